@@ -1,0 +1,71 @@
+// One series of jumps: who jumped, when the series started and the raw capture
+// instants in microseconds. Flight time, height and statistics are derived.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/JumpStatistics.h"
+#include "settings/MeasurementSettings.h"
+
+namespace brumo {
+
+// A local calendar reading; month is 1..12, year the full year.
+struct CalendarTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    static CalendarTime Now();
+};
+
+struct JumpValues {
+    double takeOffSeconds = 0.0;
+    double landingSeconds = 0.0;
+    double flightSeconds = 0.0;
+    double heightMetres = 0.0;
+};
+
+class ResultSet {
+public:
+    // year % 100, month, day, hour, minute, second; all 0 until stamped.
+    std::array<uint8_t, 6> startTime{};
+    uint32_t subjectNumber = 0;
+    std::string subjectName;  // UTF-8
+    float subjectWeightKg = 0.0f;
+    uint32_t trialNumber = 0;
+    uint32_t instantCapacity = 0;
+    // Take-off of jump k at 2k-2, landing at 2k-1; an odd length ends in a
+    // take-off still in the air. Never normalised across the counter wrap.
+    std::vector<uint32_t> instants;
+
+    void Reset();
+    // Prepares an empty series for the subject of `settings`; returns the
+    // codes of the failing steps in order (empty when all passed). Every
+    // step runs even after an earlier one failed.
+    std::vector<int32_t> BeginSeries(const MeasurementSettings& settings);
+    void StampStartTime() { StampStartTime(CalendarTime::Now()); }
+    // Keeps the previous start time when `now` is not a valid reading.
+    void StampStartTime(const CalendarTime& now);
+
+    uint32_t GetJumpCount() const { return static_cast<uint32_t>(instants.size() / 2); }
+    // Values of jump k (1-based); false when k is outside 1..GetJumpCount().
+    bool GetJumpValues(uint32_t k, JumpValues& values) const;
+    bool ComputeStatistics(JumpStatistics& flight, JumpStatistics& height, JumpStatistics& power,
+                           int32_t& error) const;
+
+    void AppendInstant(uint32_t instant) { instants.push_back(instant); }
+    void RemoveLastInstant() {
+        if (!instants.empty()) instants.pop_back();
+    }
+
+    static double FlightSeconds(uint32_t takeOff, uint32_t landing);
+    static double HeightMetres(double flightSeconds);
+};
+
+}  // namespace brumo
