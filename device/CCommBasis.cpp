@@ -1,0 +1,166 @@
+#include "device/CCommBasis.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "device/CommErrorText.h"
+#include "platform/PortCatalog.h"
+#include "platform/SerialLine.h"
+
+namespace brumo {
+namespace {
+
+bool IsAcceptedBaudRate(uint32_t rate) {
+    static const uint32_t kRates[] = {110,   300,   600,   1200,   2400,   4800,
+                                      9600,  14400, 19200, 38400,  56000,  57600,
+                                      115200, 128000, 256000, 500000, 1000000};
+    for (uint32_t r : kRates) {
+        if (r == rate) return true;
+    }
+    return false;
+}
+
+constexpr int kNoHandle = -8;
+
+}  // namespace
+
+int CCommBasis::Trace(const char* operation, int code) const {
+    if (traceSink_) {
+        std::string text = "成功";
+        if (code != 0) text = DeviceErrorText(code);
+        TraceLog("CCommBasis", operation, text);
+    }
+    return code;
+}
+
+bool CCommBasis::TraceLog(const char* className, const char* operation,
+                          const std::string& text) const {
+    if (!traceSink_) return false;
+    traceSink_(std::string(className) + "[" + operation + "]：" + text + "\n");
+    return true;
+}
+
+int CCommBasis::SetDcbBase(uint32_t baudRate, uint8_t parity, uint8_t dataBits,
+                           uint8_t stopBits) {
+    if (!IsAcceptedBaudRate(baudRate)) return Trace("SetDcbBase", -1);
+    if (parity > 4) return Trace("SetDcbBase", -2);
+    if (dataBits < 4 || dataBits > 8) return Trace("SetDcbBase", -3);
+    if (stopBits > 2) return Trace("SetDcbBase", -4);
+    BaudRate = baudRate;
+    ByteSize = dataBits;
+    Parity = parity;
+    StopBits = stopBits;
+    fParity = 1;
+    return Trace("SetDcbBase", 0);
+}
+
+int CCommBasis::SetDcbFlow(uint32_t rtsControl, uint32_t dtrControl, uint32_t outxCtsFlow,
+                           uint32_t outxDsrFlow, uint32_t dsrSensitivity) {
+    if (rtsControl > 3) return Trace("SetDcbFlow", -5);
+    if (dtrControl > 2) return Trace("SetDcbFlow", -6);
+    fRtsControl = rtsControl;
+    fDtrControl = dtrControl;
+    fOutxCtsFlow = outxCtsFlow;
+    fOutxDsrFlow = outxDsrFlow;
+    fDsrSensitivity = dsrSensitivity;
+    return Trace("SetDcbFlow", 0);
+}
+
+int CCommBasis::Open(int portNumber, int& handle) {
+    handle = -1;
+    if (portNumber < kPortMin || portNumber > kPortMax) return Trace("Open", -7);
+    std::string path;
+    bool found = catalog_ != nullptr ? catalog_->Resolve(portNumber, path)
+                                     : PortCatalog::Default().Resolve(portNumber, path);
+    if (!found) return Trace("Open", ENOENT);
+    // Line settings Linux has no form for: RTS toggle, DTR handshake and DSR
+    // flow fail clearly instead of running the line some other way.
+    if (fRtsControl == 3 || fDtrControl == 2 || fOutxDsrFlow != 0 || fDsrSensitivity != 0) {
+        return Trace("Open", EINVAL);
+    }
+    int fd = -1;
+    if (int err = SerialLine::OpenExclusive(path, fd); err != 0) return Trace("Open", err);
+    LineSettings s;
+    s.baudRate = BaudRate;
+    s.parity = Parity;
+    s.dataBits = ByteSize;
+    s.stopBits = StopBits;
+    s.checkParity = fParity != 0;
+    s.ctsOutputFlow = fOutxCtsFlow != 0 || fRtsControl == 2;
+    s.xonOutput = fOutX != 0;
+    s.xonInput = fInX != 0;
+    s.xonChar = XonChar;
+    s.xoffChar = XoffChar;
+    s.rts = fRtsControl == 1;
+    s.dtr = fDtrControl == 1;
+    if (int err = SerialLine::Apply(fd, s); err != 0) {
+        ::close(fd);
+        return Trace("Open", err);
+    }
+    handle = fd;
+    return Trace("Open", 0);
+}
+
+int CCommBasis::Close(int handle) {
+    if (handle < 0) return Trace("Close", kNoHandle);
+    return Trace("Close", ::close(handle) == 0 ? 0 : errno);
+}
+
+int CCommBasis::SetupBuffer(int handle) {
+    return Trace("SetupBuffer", handle < 0 ? kNoHandle : 0);
+}
+
+int CCommBasis::PurgeBuffer(int handle) {
+    if (handle < 0) return Trace("PurgeBuffer", kNoHandle);
+    return Trace("PurgeBuffer", SerialLine::Flush(handle));
+}
+
+int CCommBasis::SetTimeout(int handle) {
+    return Trace("SetTimeout", handle < 0 ? kNoHandle : 0);
+}
+
+int CCommBasis::SetEventMask(int handle) {
+    return Trace("SetEventMask", handle < 0 ? kNoHandle : 0);
+}
+
+int CCommBasis::Read(int handle, uint8_t* area, uint32_t& count) {
+    count = 0;
+    if (handle < 0) return kNoHandle;
+    ssize_t n = ::read(handle, area, kReadChunk);
+    if (n > 0) {
+        count = static_cast<uint32_t>(n);
+        return 0;
+    }
+    if (n == 0) return EIO;  // readable but empty: the other side hung up
+    return errno == EWOULDBLOCK ? EAGAIN : errno;
+}
+
+int CCommBasis::Write(int handle, uint32_t length, const uint8_t* data, uint32_t& count,
+                      int waitMs) {
+    count = 0;
+    if (handle < 0) return Trace("Write", kNoHandle);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (count < length) {
+        ssize_t n = ::write(handle, data + count, length - count);
+        if (n > 0) {
+            count += static_cast<uint32_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Trace("Write", errno);
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Trace("Write", EAGAIN);
+        pollfd p{handle, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            return Trace("Write", errno);
+        }
+    }
+    return Trace("Write", 0);
+}
+
+}  // namespace brumo

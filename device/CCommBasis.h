@@ -1,0 +1,89 @@
+// The line settings of a serial port and thin wrappers over the tty calls.
+// The settings are held field by field as the station's line image; they are
+// turned into termios when the port is opened.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "device/CThreadQv_Interface.h"
+
+namespace brumo {
+
+class PortCatalog;
+
+class CCommBasis : public CThreadQv_Interface {
+public:
+    static constexpr int kPortMin = 1;
+    static constexpr int kPortMax = 512;
+    static constexpr uint32_t kReadChunk = 128;
+
+    using TraceSink = std::function<void(const std::string& line)>;
+
+    // Checks baud rate (−1), parity (−2), data bits (−3), stop bits (−4) in
+    // that order; stores them only when all pass.
+    int SetDcbBase(uint32_t baudRate, uint8_t parity, uint8_t dataBits, uint8_t stopBits);
+    // Checks RTS control (−5), then DTR control (−6).
+    int SetDcbFlow(uint32_t rtsControl, uint32_t dtrControl, uint32_t outxCtsFlow,
+                   uint32_t outxDsrFlow, uint32_t dsrSensitivity);
+
+    // Opens COMn through the port catalog and applies the line image.
+    int Open(int portNumber, int& handle);
+    int Close(int handle);
+    // The kernel's tty queues are fixed; kept for the open sequence.
+    int SetupBuffer(int handle);
+    int PurgeBuffer(int handle);
+    // Reads are bounded by poll() in CCommQv; nothing to set on the tty.
+    int SetTimeout(int handle);
+    // Breaks are always marked in the input; this arms their watch.
+    int SetEventMask(int handle);
+    // One non-blocking read of up to 128 bytes: 0, EAGAIN when nothing is
+    // there, or an errno (EIO when the other side hung up).
+    int Read(int handle, uint8_t* area, uint32_t& count);
+    // Writes all `length` bytes, waiting at most `waitMs` for room in the
+    // tty's queue; EAGAIN when it did not make room in time.
+    int Write(int handle, uint32_t length, const uint8_t* data, uint32_t& count, int waitMs);
+
+    bool TraceLog(const char* className, const char* operation, const std::string& text) const;
+    void SetTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
+    // Where COMn is looked up; the user's catalog when none is set.
+    void SetPortCatalog(const PortCatalog* catalog) { catalog_ = catalog; }
+
+    // The line image.
+    uint32_t BaudRate = 9600;
+    uint32_t fBinary = 1;
+    uint32_t fParity = 1;
+    uint32_t fOutxCtsFlow = 0;
+    uint32_t fOutxDsrFlow = 0;
+    uint32_t fDtrControl = 0;
+    uint32_t fDsrSensitivity = 0;
+    uint32_t fTXContinueOnXoff = 0;
+    uint32_t fOutX = 0;
+    uint32_t fInX = 0;
+    uint32_t fErrorChar = 1;
+    uint32_t fNull = 1;
+    uint32_t fRtsControl = 0;
+    uint32_t fAbortOnError = 0;
+    uint32_t fDummy2 = 0;
+    uint16_t XonLim = 0;
+    uint16_t XoffLim = 0;
+    uint8_t ByteSize = 8;
+    uint8_t Parity = 0;
+    uint8_t StopBits = 0;
+    uint8_t XonChar = 0;
+    uint8_t XoffChar = 0;
+    uint8_t ErrorChar = 0x3F;
+    uint8_t EofChar = 0x21;
+    uint8_t EvtChar = 0x23;
+    uint16_t wReserved1 = 0;
+
+protected:
+    int Trace(const char* operation, int code) const;
+
+private:
+    TraceSink traceSink_;
+    const PortCatalog* catalog_ = nullptr;
+};
+
+}  // namespace brumo

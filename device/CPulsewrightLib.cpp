@@ -1,0 +1,233 @@
+#include "device/CPulsewrightLib.h"
+
+#include <climits>
+#include <cstring>
+
+namespace brumo {
+namespace {
+
+constexpr int32_t kWrongReplyFormat = 200001;
+
+bool IsCSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// strtol within [p, end): white space, sign, digits; saturates like strtol.
+int64_t ParseCLong(const uint8_t* p, const uint8_t* end) {
+    while (p < end && IsCSpace(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    uint64_t v = 0;
+    bool saturated = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        if (v > (static_cast<uint64_t>(LLONG_MAX) - (*p - '0')) / 10) saturated = true;
+        if (!saturated) v = v * 10 + (*p - '0');
+    }
+    if (saturated) return negative ? LLONG_MIN : LLONG_MAX;
+    return negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+}
+
+// atoi keeps the low 32 bits of strtol's long; the field keeps the low 8.
+uint8_t Atoi8(const uint8_t* p, const uint8_t* end) {
+    return static_cast<uint8_t>(static_cast<uint64_t>(ParseCLong(p, end)) & 0xFF);
+}
+
+uint32_t Atoll32(const uint8_t* p, const uint8_t* end) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(ParseCLong(p, end)) & 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+CPulsewrightLib::CPulsewrightLib() = default;
+
+int CPulsewrightLib::SetDcbExchange(uint8_t port, uint32_t baudRate, uint8_t parity,
+                                    uint8_t dataBits, uint8_t stopBits) {
+    if (int err = SetDcbBase(baudRate, parity, dataBits, stopBits); err < 0) return err;
+    if (int err = SetDcbFlow(1, fDtrControl, fOutxCtsFlow, fOutxDsrFlow, fDsrSensitivity);
+        err < 0) {
+        return err;
+    }
+    fNull = 0;
+    // A new link starts with no reply half received.
+    replyAssemblyLength_ = 0;
+    discardingLongReply_ = false;
+    return Open(port);
+}
+
+bool CPulsewrightLib::SetSendData(const char* text, int& error) {
+    error = 0;
+    const size_t length = text == nullptr ? 0 : ::strnlen(text, kMaxCommandBytes + 1);
+    if (length < 1 || length > static_cast<size_t>(kMaxCommandBytes)) {
+        error = GetLibErrorNo(2);
+        return false;
+    }
+    std::memcpy(sendBuffer, text, length);
+    sendBuffer[length] = '\r';
+    sendBuffer[length + 1] = '\n';
+    sendBuffer[length + 2] = '\0';
+    sendLength = static_cast<int32_t>(length + 2);
+    uint32_t written = 0;
+    error = Write(static_cast<uint32_t>(sendLength), sendBuffer, written);
+    if (error != 0) {
+        sendLength = 0;
+        return false;
+    }
+    return true;
+}
+
+int CPulsewrightLib::SendPrep() {
+    int error = 0;
+    SetSendData("PREP", error);
+    return error;
+}
+
+int CPulsewrightLib::SendStart() {
+    int error = 0;
+    SetSendData("STAR", error);
+    return error;
+}
+
+bool CPulsewrightLib::AssemblyComplete() const {
+    return replyAssemblyLength_ >= 3 && replyAssembly_[replyAssemblyLength_ - 2] == '\r' &&
+           replyAssembly_[replyAssemblyLength_ - 1] == '\n';
+}
+
+void CPulsewrightLib::Assemble(uint8_t byte) {
+    if (discardingLongReply_) {
+        if (lastDiscarded_ == '\r' && byte == '\n') discardingLongReply_ = false;
+        lastDiscarded_ = byte;
+        return;
+    }
+    if (replyAssemblyLength_ >= kAssemblyBytes) replyAssemblyLength_ = 0;  // never overrun
+    replyAssembly_[replyAssemblyLength_++] = byte;
+    if (replyAssemblyLength_ == kAssemblyBytes && !AssemblyComplete()) {
+        // No reply of the device is this long: drop it rather than queue a
+        // fragment that would be read as another reply.
+        discardingLongReply_ = true;
+        lastDiscarded_ = byte;
+        replyAssemblyLength_ = 0;
+    }
+}
+
+int CPulsewrightLib::QueueAssembly(bool insideChunk) {
+    if (!replies_.Append(replyAssembly_, replyAssemblyLength_)) {
+        readFailureText_ = insideChunk ? "NG(2-1)" : "NG(3-1)";
+        return kLinkFailed;
+    }
+    int32_t pending = ++pendingReplyCount_;
+    if (pending < 1 || pending > maxPendingReplies) {
+        --pendingReplyCount_;
+        readFailureText_ = insideChunk ? "NG(2-2)" : "NG(3-2)";
+        return kLinkFailed;
+    }
+    replyAssemblyLength_ = 0;
+    return 0;
+}
+
+int CPulsewrightLib::WaitEvent() {
+    uint8_t chunk[kReadChunk] = {};
+    uint32_t count = 0;
+    if (Read(chunk, count) != 0) {
+        readFailureText_ = "NG(1)";
+        return kLinkFailed;
+    }
+    bool completeBeforeByte = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        // A reply completed by the previous byte is queued when the next is taken.
+        if (completeBeforeByte) {
+            if (QueueAssembly(true) != 0) return kLinkFailed;
+        }
+        Assemble(chunk[i]);
+        completeBeforeByte = !discardingLongReply_ && AssemblyComplete();
+    }
+    if (completeBeforeByte) {
+        if (QueueAssembly(false) != 0) return kLinkFailed;
+    }
+    return pendingReplyCount_.load() > 0 ? kReplyQueued : kNoReplyYet;
+}
+
+void CPulsewrightLib::ReleaseReplies() {
+    replies_.FreeAll();
+    pendingReplyCount_.store(0);
+}
+
+bool CPulsewrightLib::ReadReplyText(std::string& text, int& error) {
+    error = 0;
+    uint8_t area[kReadChunk] = {};
+    uint32_t count = 0;
+    int result = Read(area, count);
+    if (result != 0 || count < 1 || count > kReadChunk) {
+        error = GetLibErrorNo(1);
+        return false;
+    }
+    text.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (area[i] != '\r' && area[i] != '\n') text.push_back(static_cast<char>(area[i]));
+    }
+    return true;
+}
+
+int CPulsewrightLib::ParseReply(int32_t length, const uint8_t* data, DeviceReply& reply) {
+    reply = DeviceReply{};
+    if (length < 2 || data == nullptr || data[length - 2] != '\r' || data[length - 1] != '\n') {
+        return kWrongReplyFormat;
+    }
+    lastReplyLength = length;
+    std::memcpy(lastReply, data, std::min<int32_t>(length, kLastReplyBytes));
+    const int32_t n = length - 2;
+    const uint8_t* body = data;
+    const uint8_t* end = data + n;
+    auto is = [&](const char* word) { return n >= 4 && std::memcmp(body, word, 4) == 0; };
+    auto commaAt = [&](int32_t pos) { return pos < n && body[pos] == ','; };
+    if (n == 0 || n == 1 || n == 3) {
+        reply.kind = kReplyOther;
+        return 0;
+    }
+    if (n == 2) {
+        if (body[0] == 'O' && body[1] == 'K') {
+            reply.kind = kReplyOkNg;
+            reply.ok = 1;
+            return 0;
+        }
+        if (body[0] == 'N' && body[1] == 'G') {
+            reply.kind = kReplyOkNg;
+            return 0;
+        }
+        return kWrongReplyFormat;
+    }
+    if (n == 4) {
+        if (is("OFLW")) reply.kind = kReplyOverflow;
+        else if (is("TOUT")) reply.kind = kReplyTimeout;
+        else return kWrongReplyFormat;
+        return 0;
+    }
+    // A missing first comma after PUTN, TOUT or STAT is a wrong format too.
+    if (is("PUTN")) {
+        if (!commaAt(4) || !commaAt(8)) return kWrongReplyFormat;
+        reply.kind = kReplyPutn;
+        reply.user = Atoi8(body + 5, end);
+        reply.capture = Atoi8(body + 9, end);
+        return 0;
+    }
+    if (is("PUTD")) {
+        if (!commaAt(4) || !commaAt(8) || !commaAt(12)) return kWrongReplyFormat;
+        reply.kind = kReplyPutd;
+        reply.user = Atoi8(body + 5, end);
+        reply.capture = Atoi8(body + 9, end);
+        reply.timeUs = Atoll32(body + 13, end);
+        return 0;
+    }
+    if (is("TOUT") || is("STAT")) {
+        if (!commaAt(4)) return kWrongReplyFormat;
+        reply.kind = body[0] == 'T' ? kReplyTimeoutN : kReplyStat;
+        reply.user = Atoi8(body + 5, end);
+        return 0;
+    }
+    return kWrongReplyFormat;
+}
+
+int CPulsewrightLib::GetLibErrorNo(int index) {
+    if (index != 1 && index != 2) return -1;
+    lastErrorNo = 200000 + index;
+    return lastErrorNo;
+}
+
+}  // namespace brumo

@@ -1,0 +1,74 @@
+// The timing device: opening its line, framing commands, cutting the input
+// into replies for the listener, and parsing a reply.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "device/CCommQv.h"
+#include "device/DeviceReply.h"
+#include "device/LinkedListReply.h"
+
+namespace brumo {
+
+class CPulsewrightLib : public CCommQv {
+public:
+    static constexpr int32_t kMaxCommandBytes = 1024;
+    static constexpr int32_t kAssemblyBytes = 64;
+    static constexpr int32_t kLastReplyBytes = 1024;
+    static constexpr int kReplyQueued = 1;
+    static constexpr int kLinkFailed = 2;
+    static constexpr int kNoReplyYet = 260;
+
+    CPulsewrightLib();
+
+    int SetDcbExchange(uint8_t port, uint32_t baudRate, uint8_t parity, uint8_t dataBits,
+                       uint8_t stopBits);
+    // Frames `text` with CR LF and hands it to the port; false (with the code
+    // in `error`) when the text is empty, over 1024 bytes or the write failed.
+    bool SetSendData(const char* text, int& error);
+    int SendPrep();
+    int SendStart();
+
+    // The listener's read step: one chunk of at most 128 bytes cut into
+    // replies. On 2 the failure's text is in ReadFailureText().
+    int WaitEvent() override;
+    const std::string& ReadFailureText() const { return readFailureText_; }
+
+    // One read of whatever the device sent, without CR and LF.
+    bool ReadReplyText(std::string& text, int& error);
+    int ParseReply(int32_t length, const uint8_t* data, DeviceReply& reply);
+    int GetLibErrorNo(int index);
+
+    // The owner's side of the hand-off: the queue to walk, and the release
+    // after the walk. The release keeps the bytes of a reply still being
+    // received, so a reply split across reads is never lost.
+    LinkedListReply& Replies() { return replies_; }
+    void ReleaseReplies();
+    int32_t PendingReplyCount() const { return pendingReplyCount_.load(); }
+
+    int32_t sendLength = 0;
+    uint8_t sendBuffer[kMaxCommandBytes + 3] = {};
+    int32_t lastReplyLength = 0;
+    uint8_t lastReply[kLastReplyBytes] = {};
+    int32_t lastErrorNo = 0;
+    int32_t maxPendingReplies = 5;
+
+private:
+    // Appends one byte to the assembly; a reply that outgrows the area is
+    // dropped whole, up to and including its CR LF.
+    void Assemble(uint8_t byte);
+    bool AssemblyComplete() const;
+    int QueueAssembly(bool insideChunk);
+
+    LinkedListReply replies_;
+    uint8_t replyAssembly_[kAssemblyBytes] = {};
+    int32_t replyAssemblyLength_ = 0;
+    bool discardingLongReply_ = false;
+    uint8_t lastDiscarded_ = 0;
+    std::atomic<int32_t> pendingReplyCount_{0};
+    std::string readFailureText_;
+};
+
+}  // namespace brumo

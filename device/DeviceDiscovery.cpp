@@ -1,0 +1,80 @@
+#include "device/DeviceDiscovery.h"
+
+#include <chrono>
+#include <thread>
+
+#include "device/CPulsewrightLib.h"
+#include "platform/PortCatalog.h"
+
+namespace brumo {
+
+DeviceDiscovery::DeviceDiscovery(CPulsewrightLib* device, const PortCatalog& catalog)
+    : device_(device), catalog_(catalog) {}
+
+void DeviceDiscovery::SetFraming(uint8_t parity, uint8_t dataBits, uint8_t stopBits) {
+    parity_ = parity;
+    dataBits_ = dataBits;
+    stopBits_ = stopBits;
+}
+
+const std::vector<std::string>& DeviceDiscovery::Patterns() {
+    static const std::vector<std::string> kPatterns = {"qelmira USB UART", "USB シリアル デバイス",
+                                                       "USB Serial Device"};
+    return kPatterns;
+}
+
+void DeviceDiscovery::Pause() const {
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs_));
+}
+
+void DeviceDiscovery::EnumComPorts(ComPortList& list) const {
+    list = ComPortList{};
+    for (const PortEntry& e : catalog_.List()) {
+        if (list.numbers.size() >= ComPortList::kMaxPorts) break;
+        // Port numbers are held in 8 bits, as the settings hold them.
+        list.numbers.push_back(static_cast<uint8_t>(e.number));
+        list.names.push_back(e.friendlyName);
+    }
+    list.count = static_cast<int>(list.numbers.size());
+}
+
+bool DeviceDiscovery::IdentifyDevice(uint8_t port) {
+    if (device_ == nullptr) return false;
+    device_->SetPortCatalog(&catalog_);
+    if (device_->SetDcbExchange(port, kIdentifyBaudRate, parity_, dataBits_, stopBits_) != 0) {
+        return false;
+    }
+    Pause();
+    int error = 0;
+    if (!device_->SetSendData("QVID", error)) {
+        device_->Close();
+        return false;
+    }
+    Pause();
+    std::string text;
+    if (!device_->ReadReplyText(text, error)) {
+        device_->Close();
+        return false;
+    }
+    Pause();
+    device_->Close();
+    return text == "PulsewrightQv";
+}
+
+bool DeviceDiscovery::FindDevicePort(uint8_t& port, uint32_t& baudRate) {
+    ComPortList list;
+    EnumComPorts(list);
+    for (const std::string& pattern : Patterns()) {
+        for (int i = 0; i < list.count; ++i) {
+            if (list.names[i].find(pattern) == std::string::npos) continue;
+            if (IdentifyDevice(list.numbers[i])) {
+                port = list.numbers[i];
+                baudRate = kIdentifyBaudRate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace brumo

@@ -1,0 +1,33 @@
+// A ReplySink that queues messages for a thread that waits for them (the
+// command-line front end, tests, benchmarks).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "device/ReplySink.h"
+
+namespace brumo {
+
+struct PostedMessage {
+    uint32_t message = 0;
+    std::string text;
+    std::chrono::steady_clock::time_point postedAt;
+};
+
+class QueuedReplySink : public ReplySink {
+public:
+    void PostReplyMessage(uint32_t message, const std::string& text) override;
+    // Takes the oldest message; false when none came within `timeout`.
+    bool WaitNext(PostedMessage& out, std::chrono::milliseconds timeout);
+    size_t Size() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<PostedMessage> queue_;
+};
+
+}  // namespace brumo

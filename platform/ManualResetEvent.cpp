@@ -1,0 +1,33 @@
+#include "platform/ManualResetEvent.h"
+
+namespace brumo {
+
+void ManualResetEvent::Set() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        signalled_ = true;
+    }
+    cv_.notify_all();
+}
+
+void ManualResetEvent::Reset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    signalled_ = false;
+}
+
+bool ManualResetEvent::IsSet() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return signalled_;
+}
+
+void ManualResetEvent::Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait(lock, [this] { return signalled_; });
+}
+
+bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, timeout, [this] { return signalled_; });
+}
+
+}  // namespace brumo

@@ -1,0 +1,105 @@
+// The timing device on a pseudo-terminal: answers the station's commands byte
+// for byte and simulates jumps on a free-running 32-bit microsecond counter,
+// or plays a script of timed replies. Registered in the ports folder as COMn
+// with a friendly name, so the station finds and opens it like a real port.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/emulator/EmulatorScript.h"
+
+namespace brumo {
+
+struct EmulatorOptions {
+    int com = 0;                            // 0: not registered
+    std::string name = "qelmira USB UART";  // friendly name of the registration
+    std::string portsFolder;                // empty: the user's ports folder
+    std::string identity = "PulsewrightQv"; // answer to QVID
+    bool answers = true;                    // false: a port that never answers
+    uint32_t flightMinMs = 300, flightMaxMs = 600;
+    uint32_t waitMinMs = 400, waitMaxMs = 1200;
+    uint32_t seed = 1;
+    double blipChance = 0.0;   // an unweighting landing before the real jump
+    uint32_t blipMs = 120;     // its flight, within the usual cancel time
+    uint32_t counterStart = 0;
+    uint32_t toutAfterMs = 0;  // armed and no take-off by then: "TOUT"; 0 never
+    std::vector<ScriptStep> script;  // non-empty: replaces the jump simulation
+    bool verbose = false;
+};
+
+class DeviceEmulator {
+public:
+    explicit DeviceEmulator(EmulatorOptions options);
+    ~DeviceEmulator();
+    DeviceEmulator(const DeviceEmulator&) = delete;
+    DeviceEmulator& operator=(const DeviceEmulator&) = delete;
+
+    // Opens the pseudo-terminal, registers it and starts answering; 0 or errno.
+    int Start();
+    // Stops, closes the line and removes the registration.
+    void Stop();
+
+    const std::string& SlavePath() const { return slavePath_; }
+    // Everything the device has received so far.
+    std::string Received() const;
+    // Waits until `command` has been received `times` times in all.
+    bool WaitForCommand(const std::string& command, int times, std::chrono::milliseconds timeout);
+    // True once the script has run to its end.
+    bool ScriptDone() const { return scriptDone_.load(); }
+    // Writes bytes as one chunk now (from any thread).
+    void Send(const std::string& bytes);
+    // Closes the line as an unplugged device does.
+    void Hangup();
+    // The counter value now.
+    uint32_t CounterNow() const;
+
+private:
+    struct Pending {
+        std::chrono::steady_clock::time_point at;
+        std::string bytes;
+    };
+    void Loop();
+    void OnBytes(const char* data, size_t n);
+    void OnCommand(const std::string& body);
+    void Arm();
+    void RunScript();
+    void Write(const std::string& bytes);
+    std::string Putd(uint32_t user, uint32_t timeUs);
+    uint32_t CounterAt(std::chrono::steady_clock::time_point t) const;
+    int Register();
+    void Unregister();
+
+    EmulatorOptions options_;
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_[2] = {-1, -1};
+    std::string slavePath_;
+    std::string linkPath_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> hangup_{false};
+    std::atomic<bool> scriptDone_{false};
+    std::chrono::steady_clock::time_point t0_;
+    std::mt19937 rng_;
+    uint32_t capture_ = 0;
+    std::string line_;
+    std::vector<Pending> pending_;  // jump simulation, by time
+    size_t scriptPos_ = 0;
+    std::chrono::steady_clock::time_point scriptSleepUntil_{};
+    std::map<std::string, int> consumed_;
+
+    mutable std::mutex mutex_;  // guards received_, counts_, outbox_
+    std::string received_;
+    std::map<std::string, int> counts_;
+    std::vector<std::string> outbox_;
+};
+
+}  // namespace brumo
