@@ -1,37 +1,28 @@
 #include "device/CPulsewrightLib.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "platform/NumberText.h"
 
 namespace brumo {
 namespace {
 
 constexpr int32_t kWrongReplyFormat = 200001;
 
-bool IsCSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// strtol within [p, end): white space, sign, digits; saturates like strtol.
-int64_t ParseCLong(const uint8_t* p, const uint8_t* end) {
-    while (p < end && IsCSpace(*p)) ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    uint64_t v = 0;
-    bool saturated = false;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (v > (static_cast<uint64_t>(LLONG_MAX) - (*p - '0')) / 10) saturated = true;
-        if (!saturated) v = v * 10 + (*p - '0');
-    }
-    if (saturated) return negative ? LLONG_MIN : LLONG_MAX;
-    return negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+std::string_view Field(const uint8_t* p, const uint8_t* end) {
+    return std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
 }
 
-// atoi keeps the low 32 bits of strtol's long; the field keeps the low 8.
+// atoi keeps its 32-bit result; the reply field keeps the low 8 bits.
 uint8_t Atoi8(const uint8_t* p, const uint8_t* end) {
-    return static_cast<uint8_t>(static_cast<uint64_t>(ParseCLong(p, end)) & 0xFF);
+    return static_cast<uint8_t>(NumberText::Atoi(Field(p, end)) & 0xFF);
 }
 
+// atoll keeps its 64-bit result; the instant keeps the low 32 bits.
 uint32_t Atoll32(const uint8_t* p, const uint8_t* end) {
-    return static_cast<uint32_t>(static_cast<uint64_t>(ParseCLong(p, end)) & 0xFFFFFFFFu);
+    return static_cast<uint32_t>(static_cast<uint64_t>(NumberText::Atoll(Field(p, end))));
 }
 
 }  // namespace

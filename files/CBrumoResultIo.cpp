@@ -1,0 +1,219 @@
+#include "files/CBrumoResultIo.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/ResultErrorText.h"
+#include "platform/NumberText.h"
+
+namespace brumo {
+namespace {
+
+std::string F3(double v) { return NumberText::Fixed3(v); }
+
+// The text after the first comma, or false when there is none.
+bool AfterComma(const std::string& line, std::string& rest) {
+    size_t comma = line.find(',');
+    if (comma == std::string::npos) return false;
+    rest = line.substr(comma + 1);
+    return true;
+}
+
+}  // namespace
+
+void CBrumoResultIo::Reset() {
+    series.Reset();
+    ResetFile();
+}
+
+bool CBrumoResultIo::ErrorText(int32_t code, std::string& text) {
+    if (const char* message = ResultErrorMessage(code)) {
+        text = FormatError(code, message);
+        return true;
+    }
+    return BaseErrorText(code, text);
+}
+
+bool CBrumoResultIo::Open(const std::string& path, uint32_t mode, int32_t& error) {
+    error = 0;
+    if (!CTextFileQv::Open(path, mode, error)) return false;
+    if (mode != kModeRead) return SetVersion(1, 0, 1, error);
+    return true;
+}
+
+bool CBrumoResultIo::WriteHeader(int32_t& error) {
+    const auto& t = series.startTime;
+    char line[256];
+    std::snprintf(line, sizeof line, "計測開始時刻,%02d/%02d/%02d %02d:%02d:%02d,", t[0], t[1], t[2],
+                  t[3], t[4], t[5]);
+    JumpStatistics f, h, p;
+    int32_t statsError = 0;
+    // The stations print the unsigned subject and trial numbers with %d.
+    auto d = [](uint32_t v) { return std::to_string(static_cast<int32_t>(v)); };
+    auto pos = [](double v) { return std::to_string(static_cast<int32_t>(v)); };
+    if (!WriteVersion(error) || !CTextFileQv::Write(line, error) ||
+        !CTextFileQv::Write("被験者番号," + d(series.subjectNumber), error) ||
+        !CTextFileQv::Write("被験者名," + series.subjectName, error) ||
+        !CTextFileQv::Write("被験者体重(kg)," + F3(series.subjectWeightKg), error) ||
+        !CTextFileQv::Write("被験者試技番号," + d(series.trialNumber), error) ||
+        !CTextFileQv::Write("", error)) {
+        return false;
+    }
+    if (!series.ComputeStatistics(f, h, p, statsError)) {
+        error = statsError;
+        return false;
+    }
+    const std::string lines[] = {
+        "名称,,,滞空時間,跳躍高,",
+        ",,,(sec),(cm),",
+        "平均,,," + F3(f.mean) + "," + F3(h.mean * 100.0) + ",",
+        "標準偏差,,," + F3(f.standardDeviation) + "," + F3(h.standardDeviation * 100.0) + ",",
+        "最大値,,," + F3(f.maximum) + "," + F3(h.maximum * 100.0) + ",",
+        "最大値位置,,," + pos(f.maximumPosition) + "," + pos(h.maximumPosition) + ",",
+        "最小値,,," + F3(f.minimum) + "," + F3(h.minimum * 100.0) + ",",
+        "最小値位置,,," + pos(f.minimumPosition) + "," + pos(h.minimumPosition) + ",",
+        "",
+        "データ数," + d(series.GetJumpCount()) + ",",
+        "No.,離地時間,着地時間,滞空時間,跳躍高,",
+        ",(sec),(sec),(sec),(cm),",
+    };
+    for (const std::string& l : lines) {
+        if (!CTextFileQv::Write(l, error)) return false;
+    }
+    return true;
+}
+
+bool CBrumoResultIo::GetDataLine(uint32_t k, std::string& text, int32_t& error) const {
+    JumpValues v;
+    if (!series.GetJumpValues(k, v)) {
+        error = kResultBadDataNumber;
+        return false;
+    }
+    text = std::to_string(static_cast<int32_t>(k)) + "," + F3(v.takeOffSeconds) + "," +
+           F3(v.landingSeconds) + "," + F3(v.flightSeconds) + "," + F3(v.heightMetres * 100.0) +
+           ",";
+    return true;
+}
+
+bool CBrumoResultIo::Write(int32_t& error) {
+    std::string line;
+    for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+        if (!GetDataLine(k, line, error) || !CTextFileQv::Write(line, error)) return false;
+    }
+    return true;
+}
+
+bool CBrumoResultIo::ReadHeader(int32_t& error) {
+    if (!ReadVersion(error)) return false;
+    std::string line, rest;
+    if (!CTextFileQv::Read(line, error)) return false;
+    if (line.empty() || !AfterComma(line, rest) || rest.size() < 17) {
+        error = kResultStartTimeLineForm;
+        return false;
+    }
+    uint8_t t[6];
+    for (int i = 0; i < 6; ++i) {
+        t[i] = static_cast<uint8_t>(NumberText::Atoi(std::string_view(rest).substr(i * 3, 2)));
+    }
+    if (t[1] < 1 || t[1] > 12 || t[2] < 1 || t[2] > 31 || t[3] > 23 || t[4] > 59 || t[5] > 59) {
+        error = kResultBadStartTime;
+        return false;
+    }
+    std::copy(t, t + 6, series.startTime.begin());
+
+    if (!CTextFileQv::Read(line, error)) return false;
+    if (!AfterComma(line, rest)) return error = kResultSubjectNumberLineForm, false;
+    int32_t subject = NumberText::Atoi(rest);
+    if (subject == 0) return error = kResultBadSubjectNumber, false;
+    series.subjectNumber = static_cast<uint32_t>(subject);
+
+    if (!CTextFileQv::Read(line, error)) return false;
+    if (!AfterComma(line, rest)) return error = kResultSubjectNameLineForm, false;
+    series.subjectName = rest;
+
+    if (!CTextFileQv::Read(line, error)) return false;
+    if (!AfterComma(line, rest)) return error = kResultWeightLineForm, false;
+    float weight = static_cast<float>(NumberText::Strtod(rest));
+    if (!(weight > 0.0f)) return error = kResultBadWeight, false;
+    series.subjectWeightKg = weight;
+
+    if (!CTextFileQv::Read(line, error)) return false;
+    if (!AfterComma(line, rest)) return error = kResultTrialNumberLineForm, false;
+    int32_t trial = NumberText::Atoi(rest);
+    if (trial == 0) return error = kResultBadTrialNumber, false;
+    series.trialNumber = static_cast<uint32_t>(trial);
+
+    for (int i = 0; i < 8; ++i) {
+        if (!CTextFileQv::Read(line, error)) return false;
+    }
+    if (!CTextFileQv::Read(line, error)) return false;
+    if (!AfterComma(line, rest)) return error = kResultDataCountLineForm, false;
+    int32_t n = NumberText::Atoi(rest);
+    series.instants.clear();
+    if (n >= 1) {
+        series.instantCapacity = 2u * static_cast<uint32_t>(n);
+        // The count is only a hint; a hand-edited file cannot make us reserve gigabytes.
+        series.instants.reserve(2u * std::min<uint32_t>(static_cast<uint32_t>(n), kJumpsPerSetBound));
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!CTextFileQv::Read(line, error)) return false;
+    }
+    return true;
+}
+
+bool CBrumoResultIo::SecondsToInstant(double seconds, uint32_t& instant) {
+    double us = std::trunc(seconds * 1000000.0);
+    if (!std::isfinite(us)) return false;
+    double wrapped = std::fmod(us, 4294967296.0);
+    if (wrapped < 0) wrapped += 4294967296.0;
+    instant = static_cast<uint32_t>(wrapped);
+    return true;
+}
+
+bool CBrumoResultIo::SetDataLine(const std::string& text, int32_t& error) {
+    size_t comma = text.find(',');
+    if (text.empty() || comma == std::string::npos) return error = kResultDataLineForm, false;
+    double values[4];
+    for (double& v : values) {
+        size_t next = text.find(',', comma + 1);
+        if (next == std::string::npos) return error = kResultDataLineForm, false;
+        v = NumberText::Strtod(std::string_view(text).substr(comma + 1, next - comma - 1));
+        comma = next;
+    }
+    uint32_t takeOff = 0, landing = 0;
+    if (!SecondsToInstant(values[0], takeOff) || !SecondsToInstant(values[1], landing)) {
+        return error = kResultDataLineForm, false;
+    }
+    series.AppendInstant(takeOff);
+    series.AppendInstant(landing);
+    return true;
+}
+
+bool CBrumoResultIo::Read(int32_t& error) {
+    std::string line;
+    int32_t ended = 0;
+    while (CTextFileQv::Read(line, ended)) {
+        if (!SetDataLine(line, error)) return false;
+    }
+    // A read error is not the end of the data: the file could not be read whole.
+    if (ended > 0) return error = ended, false;
+    return true;
+}
+
+bool CBrumoResultIo::Save(const std::string& path, const ResultSet& series, int32_t& error) {
+    CBrumoResultIo file;
+    file.series = series;
+    return file.Open(path, kModeWrite, error) && file.WriteHeader(error) && file.Write(error) &&
+           file.Commit(error);
+}
+
+bool CBrumoResultIo::Load(const std::string& path, ResultSet& out, int32_t& error) {
+    CBrumoResultIo file;
+    if (!file.Open(path, kModeRead, error) || !file.ReadHeader(error) || !file.Read(error)) {
+        return false;
+    }
+    out = std::move(file.series);
+    return true;
+}
+
+}  // namespace brumo

@@ -1,0 +1,43 @@
+// The result file: one series with its start time, subject, a statistics
+// block for spreadsheet readers, and a data line per jump.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/ResultSet.h"
+#include "files/CTextFileQv.h"
+
+namespace brumo {
+
+class CBrumoResultIo : public CTextFileQv {
+public:
+    CBrumoResultIo() = default;
+    ~CBrumoResultIo() = default;
+
+    // Empties the series and restores the file defaults.
+    void Reset();
+    bool Open(const std::string& path, uint32_t mode, int32_t& error);
+    bool WriteHeader(int32_t& error);
+    bool Write(int32_t& error);
+    bool ReadHeader(int32_t& error);
+    bool Read(int32_t& error);
+    bool GetDataLine(uint32_t k, std::string& text, int32_t& error) const;
+    bool SetDataLine(const std::string& text, int32_t& error);
+    void SetSubjectName(const std::string& name) { series.subjectName = name; }
+    static bool ErrorText(int32_t code, std::string& text);
+
+    // Writes `series` to `path` (replacing it only when all went well).
+    static bool Save(const std::string& path, const ResultSet& series, int32_t& error);
+    // Reads `path` into a fresh series; `out` is replaced only on success.
+    static bool Load(const std::string& path, ResultSet& out, int32_t& error);
+
+    // Turns a time in seconds from a file into a counter instant: the
+    // microseconds truncated toward zero, taken modulo 2^32 as the device's
+    // counter wraps. False for a value that is not a finite number.
+    static bool SecondsToInstant(double seconds, uint32_t& instant);
+
+    ResultSet series;
+};
+
+}  // namespace brumo

@@ -1,0 +1,115 @@
+// The settings file: a version line, then "key:value" lines with Japanese
+// keys. Unknown keys, repeated keys and values a setter would refuse pass
+// through a read and a write unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/CTextFileQv.h"
+
+namespace brumo {
+
+class CBrumoTimerIniIo : public CTextFileQv {
+public:
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+
+    // Key texts.
+    static constexpr const char* kPortNumber = "ポート番号";
+    static constexpr const char* kBaudRate = "ボーレート";
+    static constexpr const char* kParity = "パリティ";
+    static constexpr const char* kStopBits = "ストップビット";
+    static constexpr const char* kDataBits = "データビット";
+    static constexpr const char* kFlowControl = "フロー制御";
+    static constexpr const char* kSubjectNumber = "被験者番号";
+    static constexpr const char* kSubjectName = "被験者名";
+    static constexpr const char* kSubjectWeight = "被験者体重(kg)";
+    static constexpr const char* kTrialNumber = "被験者試技番号";
+    static constexpr const char* kEdgeCount = "計測回数";
+    static constexpr const char* kEdgeMode = "計測パルスのエッジモード";
+    static constexpr const char* kJumpsPerSet = "測定回数";
+    static constexpr const char* kAutoReset = "自動リセットフラグ";
+    static constexpr const char* kUnweightCancel = "抜重キャンセル時間(ms)";
+    static constexpr const char* kGraphCount = "グラフ数";
+    static constexpr const char* kGraphFlag = "グラフフラグ";
+    static constexpr const char* kGraphRangeType = "グラフレンジタイプ";
+    static constexpr const char* kGraphRangeUpper = "グラフレンジ上";
+    static constexpr const char* kGraphRangeLower = "グラフレンジ下";
+    static constexpr const char* kCurrentValueFlag = "現在値表示フラグ";
+    static constexpr const char* kCurrentValueFont = "現在値表示フォントポイント";
+    static constexpr const char* kAllHeightsFlag = "全跳躍高表示フラグ";
+    static constexpr const char* kAllHeightsFont = "全跳躍高表示フォントポイント";
+    static constexpr const char* kStatisticsFlag = "統計情報表示フラグ";
+    static constexpr const char* kStatisticsFont = "統計情報表示フォントポイント";
+    static constexpr const char* kFontName = "フォント名称";
+
+    void Reset();
+    // Appends the data lines of the open file to `entries`.
+    bool Read(int32_t& error);
+    // Writes the version line and every entry in order.
+    bool Write(int32_t& error);
+    // The first entry with exactly this key, or nullptr.
+    const Entry* Find(std::string_view key) const;
+
+    // The value kinds, read as the file defines them.
+    static uint32_t ReadUnsigned(std::string_view value);
+    static int32_t ReadSigned(std::string_view value);
+    static double ReadReal(std::string_view value);
+    static bool ReadFlag(std::string_view value) { return value == "true"; }
+
+    bool SetPortNumber(uint32_t value, int32_t& error);
+    bool SetBaudRate(uint32_t value, int32_t& error);
+    bool SetParity(uint32_t value, int32_t& error);
+    bool SetStopBits(uint32_t value, int32_t& error);
+    bool SetDataBits(uint32_t value, int32_t& error);
+    bool SetFlowControl(int32_t& error);
+    bool SetSubjectNumber(uint32_t value, int32_t& error);
+    bool SetSubjectName(const std::string& value, int32_t& error);
+    bool SetSubjectWeight(float value, int32_t& error);
+    bool SetTrialNumber(uint32_t value, int32_t& error);
+    bool SetEdgeCount(uint32_t value, int32_t& error);
+    bool SetEdgeMode(uint32_t number, uint32_t mode, int32_t& error);
+    bool SetJumpsPerSet(uint32_t value, int32_t& error);
+    bool SetAutoReset(bool value, int32_t& error);
+    bool SetUnweightCancelTime(uint32_t value, int32_t& error);
+    bool SetGraphCount(uint32_t value, int32_t& error);
+    bool SetGraphFlag(uint32_t number, bool value, int32_t& error);
+    bool SetGraphRangeType(uint32_t number, uint32_t type, int32_t& error);
+    bool SetGraphRangeUpper(uint32_t number, float value, int32_t& error);
+    bool SetGraphRangeLower(uint32_t number, float value, int32_t& error);
+    bool SetCurrentValueFlag(bool value, int32_t& error);
+    bool SetCurrentValueFontPoint(int32_t value, int32_t& error);
+    bool SetAllHeightsFlag(bool value, int32_t& error);
+    bool SetAllHeightsFontPoint(int32_t value, int32_t& error);
+    bool SetStatisticsFlag(bool value, int32_t& error);
+    bool SetStatisticsFontPoint(int32_t value, int32_t& error);
+    bool SetFontName(const std::string& value, int32_t& error);
+
+    // 255 when the key is absent.
+    uint8_t GetEdgeCount() const;
+    uint8_t GetGraphCount() const;
+    bool GetEdgeMode(uint32_t number, uint8_t& out) const;
+    bool GetGraphFlag(uint32_t number, bool& out) const;
+    bool GetGraphRangeType(uint32_t number, uint8_t& out) const;
+    bool GetGraphRangeUpper(uint32_t number, float& out) const;
+    bool GetGraphRangeLower(uint32_t number, float& out) const;
+
+    bool SetDefault(int32_t& error);
+    static bool ErrorText(int32_t code, std::string& text);
+
+    std::vector<Entry> entries;
+    char separator = ':';
+
+private:
+    // Replaces the first entry's value or appends (key, value).
+    bool Put(const std::string& key, const std::string& value);
+    // The numbered key's entry when number is 1..count; nullptr otherwise.
+    const Entry* FindNumbered(const char* key, uint32_t number, uint8_t count) const;
+};
+
+}  // namespace brumo

@@ -1,0 +1,300 @@
+#include "files/CTextFileQv.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/Cp932.h"
+#include "platform/NumberText.h"
+
+namespace brumo {
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kWriteChunk = 64 * 1024;
+
+const char* const kBaseMessages[] = {
+    "バージョン情報が不正です。",                      // -1001
+    "コメント行の先頭文字が不正です。",                // -1002
+    "ファイル名が指定されていません。",                // -1003
+    "ファイルはオープン済みです。",                    // -1004
+    "読み込みファイルのオープンに失敗しました。",      // -1005
+    "書き込みファイルのオープンに失敗しました。",      // -1006
+    "ファイルがオープンしていません。",                // -1007
+    "位置移動の指定が不正です。",                      // -1008
+    "ファイルは書き込みモードでオープンしています。",  // -1009
+    "バージョン情報の書式が不正です。",                // -1010
+    "ファイルは読み込みモードでオープンしています。",  // -1011
+    "連続コメント行の上限値を超えました。",            // -1012
+};
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+CTextFileQv::~CTextFileQv() { Close(); }
+
+std::string CTextFileQv::FormatError(int32_t code, const char* message) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "Error No. [%d] : %s", code, message);
+    return buf;
+}
+
+bool CTextFileQv::BaseErrorText(int32_t code, std::string& text) {
+    if (code > 0) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "Error No. [%d] : GetLastError", code);
+        text = buf;
+        return true;
+    }
+    if (code <= -1001 && code >= -1012) {
+        text = FormatError(code, kBaseMessages[-1001 - code]);
+        return true;
+    }
+    return false;
+}
+
+bool CTextFileQv::Log(const char* className, const char* operation, bool ok, int32_t code,
+                      bool (*errorText)(int32_t, std::string&)) const {
+    if (logSink) {
+        std::string text = "成功";
+        if (!ok && !errorText(code, text)) text.clear();
+        logSink(std::string(className) + "[" + operation + "]：" + text + "\n");
+    }
+    return ok;
+}
+
+bool CTextFileQv::Fail(const char* operation, int32_t code, int32_t& error) const {
+    error = code;
+    return Log("CTextFileQv", operation, false, code, &BaseErrorText);
+}
+
+bool CTextFileQv::Succeed(const char* operation) const {
+    return Log("CTextFileQv", operation, true, 0, &BaseErrorText);
+}
+
+void CTextFileQv::ResetFile() {
+    Close();
+    versionMajor = 1;
+    versionMinor = 0;
+    versionRevision = 1;
+    commentLineLimit = 50;
+    commentChar = '!';
+}
+
+bool CTextFileQv::Open(const std::string& path, uint32_t mode, int32_t& error) {
+    if (path.empty()) return Fail("Open", -1003, error);
+    if (IsOpen()) return Fail("Open", -1004, error);
+    if (mode == kModeRead) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Fail("Open", -1005, error);
+        // Readers share; a writer holding the file keeps readers out.
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            ::close(fd);
+            return Fail("Open", -1005, error);
+        }
+        fd_ = fd;
+        readBuffer_.clear();
+        readPos_ = 0;
+        atEnd_ = false;
+    } else {
+        // An existing target is locked for the whole write, so no reader or
+        // second writer works on it meanwhile.
+        int lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lockFd);
+            return Fail("Open", -1006, error);
+        }
+        if (lockFd < 0 && errno != ENOENT) return Fail("Open", -1006, error);
+        std::string temp = path + ".tmp-XXXXXX";
+        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            if (lockFd >= 0) ::close(lockFd);
+            return Fail("Open", -1006, error);
+        }
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        fd_ = fd;
+        lockFd_ = lockFd;
+        tempPath_ = temp;
+        target_ = path;
+        writeBuffer_.clear();
+        writeOffset_ = 0;
+    }
+    openMode = mode;
+    return Succeed("Open");
+}
+
+void CTextFileQv::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (lockFd_ >= 0) ::close(lockFd_);
+    fd_ = -1;
+    lockFd_ = -1;
+    tempPath_.clear();
+    target_.clear();
+    writeBuffer_.clear();
+    readBuffer_.clear();
+}
+
+void CTextFileQv::Close() {
+    Discard();
+    openMode = 0;
+}
+
+int CTextFileQv::Flush() {
+    size_t done = 0;
+    while (done < writeBuffer_.size()) {
+        ssize_t n = ::pwrite(fd_, writeBuffer_.data() + done, writeBuffer_.size() - done,
+                             writeOffset_);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+        writeOffset_ += n;
+    }
+    writeBuffer_.clear();
+    return 0;
+}
+
+bool CTextFileQv::Commit(int32_t& error) {
+    if (!IsOpen()) return Fail("Commit", -1007, error);
+    if (openMode == kModeRead) return Fail("Commit", -1011, error);
+    int err = Flush();
+    if (err == 0 && ::ftruncate(fd_, writeOffset_) != 0) err = errno;
+    if (err == 0 && ::fsync(fd_) != 0) err = errno;
+    if (err == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) err = errno;
+    if (err != 0) {
+        Close();
+        return Fail("Commit", err, error);
+    }
+    tempPath_.clear();  // now the target: nothing to remove
+    int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    Close();
+    return Succeed("Commit");
+}
+
+bool CTextFileQv::SetVersion(uint32_t major, uint32_t minor, uint32_t revision, int32_t& error) {
+    if (major == 0 || revision == 0) return Fail("SetVersion", -1001, error);
+    versionMajor = major;
+    versionMinor = minor;
+    versionRevision = revision;
+    return Succeed("SetVersion");
+}
+
+bool CTextFileQv::AccessHandle(int32_t& error) {
+    if (!IsOpen()) return Fail("AccessHandle", -1007, error);
+    if (openMode == kModeRead) {
+        if (::lseek(fd_, 0, SEEK_SET) < 0) return Fail("AccessHandle", errno, error);
+        readBuffer_.clear();
+        readPos_ = 0;
+        atEnd_ = false;
+    } else {
+        if (int err = Flush(); err != 0) return Fail("AccessHandle", err, error);
+        writeOffset_ = 0;
+    }
+    return Succeed("AccessHandle");
+}
+
+int CTextFileQv::ReadRawLine(std::string& line) {
+    line.clear();
+    while (true) {
+        size_t lf = readBuffer_.find('\n', readPos_);
+        if (lf != std::string::npos) {
+            line.append(readBuffer_, readPos_, lf - readPos_);
+            readPos_ = lf + 1;
+            break;
+        }
+        line.append(readBuffer_, readPos_, std::string::npos);
+        readBuffer_.clear();
+        readPos_ = 0;
+        if (atEnd_) break;
+        readBuffer_.resize(kReadChunk);
+        ssize_t n;
+        do {
+            n = ::read(fd_, readBuffer_.data(), kReadChunk);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            readBuffer_.clear();
+            return errno;
+        }
+        readBuffer_.resize(static_cast<size_t>(n));
+        if (n == 0) atEnd_ = true;
+    }
+    // A CR LF line end loses both bytes, as text mode reads it.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return 0;
+}
+
+bool CTextFileQv::ReadVersion(int32_t& error) {
+    if (!IsOpen()) return Fail("ReadVersion", -1007, error);
+    if (!AccessHandle(error)) return false;
+    std::string line;
+    if (int err = ReadRawLine(line); err != 0) return Fail("ReadVersion", err, error);
+    if (line.size() < 9 || line.compare(0, 2, "#V") != 0) return Fail("ReadVersion", -1010, error);
+    std::string_view rest(line);
+    rest.remove_prefix(2);
+    size_t dot1 = rest.find('.');
+    if (dot1 == std::string_view::npos) return Fail("ReadVersion", -1010, error);
+    size_t dot2 = rest.find('.', dot1 + 1);
+    if (dot2 == std::string_view::npos) return Fail("ReadVersion", -1010, error);
+    auto number = [](std::string_view t) {
+        return static_cast<uint32_t>(NumberText::Atoi(t));
+    };
+    int32_t code = 0;
+    if (!SetVersion(number(rest.substr(0, dot1)), number(rest.substr(dot1 + 1, dot2 - dot1 - 1)),
+                    number(rest.substr(dot2 + 1)), code)) {
+        return Fail("ReadVersion", code, error);
+    }
+    return Succeed("ReadVersion");
+}
+
+bool CTextFileQv::WriteVersion(int32_t& error) {
+    if (!IsOpen()) return Fail("WriteVersion", -1007, error);
+    if (openMode == kModeRead) return Fail("WriteVersion", -1011, error);
+    if (!AccessHandle(error)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "#V%u.%02u.%02u", versionMajor, versionMinor, versionRevision);
+    return Write(line, error);
+}
+
+bool CTextFileQv::Read(std::string& line, int32_t& error) {
+    if (!IsOpen()) return Fail("Read", -1007, error);
+    std::string raw;
+    for (int32_t i = 0;; ++i) {
+        if (int err = ReadRawLine(raw); err != 0) return Fail("Read", err, error);
+        if (!raw.empty() && raw[0] != commentChar) break;
+        if (commentLineLimit >= 0 && i >= commentLineLimit) return Fail("Read", -1012, error);
+    }
+    if (int err = Cp932::ToUtf8(raw, line); err != 0) return Fail("Read", err, error);
+    return Succeed("Read");
+}
+
+bool CTextFileQv::Write(std::string_view text, int32_t& error) {
+    if (!IsOpen()) return Fail("Write", -1007, error);
+    if (openMode == kModeRead) return Fail("Write", -1011, error);
+    std::string bytes;
+    if (int err = Cp932::FromUtf8(text, bytes); err != 0) return Fail("Write", err, error);
+    writeBuffer_ += bytes;
+    writeBuffer_ += "\r\n";
+    if (writeBuffer_.size() >= kWriteChunk) {
+        if (int err = Flush(); err != 0) return Fail("Write", err, error);
+    }
+    return Succeed("Write");
+}
+
+}  // namespace brumo

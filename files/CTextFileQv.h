@@ -1,0 +1,86 @@
+// A line-oriented text file with a version line, comment lines and numeric
+// error codes: the base of the result file and the settings file.
+//
+// On disk: code page 932, CR LF line ends (LF alone is read too). In memory:
+// UTF-8. Writing goes to a temporary file beside the target that replaces it
+// only on Commit, so a failed or interrupted write never leaves a truncated
+// file behind. Readers share a file with readers; a writer excludes all
+// (advisory locks).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace brumo {
+
+class CTextFileQv {
+public:
+    static constexpr uint32_t kModeRead = 1;
+    static constexpr uint32_t kModeWrite = 0;
+    using LogSink = std::function<void(const std::string& line)>;
+
+    CTextFileQv() = default;
+    ~CTextFileQv();
+    CTextFileQv(const CTextFileQv&) = delete;
+    CTextFileQv& operator=(const CTextFileQv&) = delete;
+
+    bool Open(const std::string& path, uint32_t mode, int32_t& error);
+    // Read mode: closes. Write mode without Commit: drops what was written
+    // and leaves the target as it was.
+    void Close();
+    // Write mode: flushes, syncs and moves the written file over the target,
+    // then closes. A failure (a positive errno) leaves the target untouched.
+    bool Commit(int32_t& error);
+    bool SetVersion(uint32_t major, uint32_t minor, uint32_t revision, int32_t& error);
+    bool AccessHandle(int32_t& error);
+    bool ReadVersion(int32_t& error);
+    bool WriteVersion(int32_t& error);
+    // The next line that is neither empty nor a comment.
+    bool Read(std::string& line, int32_t& error);
+    // Writes `text` and a line end.
+    bool Write(std::string_view text, int32_t& error);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // The text of a positive code or of −1001..−1012; false for any other.
+    static bool BaseErrorText(int32_t code, std::string& text);
+    bool ErrorText(int32_t code, std::string& text) const { return BaseErrorText(code, text); }
+
+    uint32_t openMode = 0;
+    uint32_t versionMajor = 1;
+    uint32_t versionMinor = 0;
+    uint32_t versionRevision = 1;
+    int32_t commentLineLimit = 50;
+    char commentChar = '!';
+    LogSink logSink;
+
+protected:
+    // Closes the file and restores every default.
+    void ResetFile();
+    // "class[operation]：成功 / error text" to the log sink, if any; passes `ok` on.
+    bool Log(const char* className, const char* operation, bool ok, int32_t code,
+             bool (*errorText)(int32_t, std::string&)) const;
+    bool Fail(const char* operation, int32_t code, int32_t& error) const;
+    bool Succeed(const char* operation) const;
+    // Formats "Error No. [%d] : %s".
+    static std::string FormatError(int32_t code, const char* message);
+
+private:
+    // One raw line without its line end; at the end of the file an empty line.
+    int ReadRawLine(std::string& line);
+    int Flush();
+    void Discard();
+
+    int fd_ = -1;
+    int lockFd_ = -1;
+    std::string target_;
+    std::string tempPath_;
+    std::string readBuffer_;
+    size_t readPos_ = 0;
+    bool atEnd_ = false;
+    std::string writeBuffer_;
+    int64_t writeOffset_ = 0;
+};
+
+}  // namespace brumo

@@ -1,0 +1,28 @@
+// Numbers to and from text exactly as the C library of the Windows stations
+// converts them (32-bit long), independent of the process locale: a GUI
+// that sets the user's locale must not turn "0.500" into "0,500".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brumo {
+
+class NumberText {
+public:
+    // White space, optional sign, digits up to the first other byte; no
+    // digits give 0. Out-of-range values saturate as strtol/strtoul do.
+    static int32_t Atoi(std::string_view text);
+    static int64_t Atoll(std::string_view text);
+    // strtoul with a 32-bit result: a minus sign negates modulo 2^32.
+    static uint32_t Strtoul32(std::string_view text);
+    // strtod in the "C" locale: the longest prefix that is a number; else 0.
+    static double Strtod(std::string_view text);
+
+    // "%.3f" and "%g" in the "C" locale.
+    static std::string Fixed3(double value);
+    static std::string General(double value);
+};
+
+}  // namespace brumo

@@ -1,0 +1,239 @@
+#include "files/CBrumoResultIo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "tests/files/FileTestSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace brumo {
+namespace {
+
+ResultSet TwoJumps() {
+    ResultSet s;
+    s.startTime = {26, 12, 16, 9, 30, 59};
+    s.subjectNumber = 12;
+    s.subjectName = "山田 太郎";
+    s.subjectWeightKg = 61.5f;
+    s.trialNumber = 2;
+    s.instants = {12345678, 12845678, 20000000, 20600000};
+    return s;
+}
+
+std::vector<std::string> GoldenLines() {
+    std::string utf8;
+    Cp932::ToUtf8(test::Golden("result_two_jumps.csv"), utf8);
+    std::vector<std::string> lines;
+    std::istringstream in(utf8);
+    for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return test::Cp932Text(s);
+}
+
+class ResultFile : public ::testing::Test {
+protected:
+    std::string Path() const { return dir.Join("r.csv"); }
+    test::TempDir dir;
+    int32_t error = 0;
+};
+
+TEST_F(ResultFile, WritesTheGoldenFileByteForByte) {
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), TwoJumps(), error)) << error;
+    EXPECT_EQ(test::ReadBytes(Path()), test::Golden("result_two_jumps.csv"));
+}
+
+TEST_F(ResultFile, ReadsTheGoldenFileAndWritesItBackTheSame) {
+    dir.Write("g.csv", test::Golden("result_two_jumps.csv"));
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("g.csv"), loaded, error)) << error;
+    EXPECT_EQ(loaded.startTime, (std::array<uint8_t, 6>{26, 12, 16, 9, 30, 59}));
+    EXPECT_EQ(loaded.subjectNumber, 12u);
+    EXPECT_EQ(loaded.subjectName, "山田 太郎");
+    EXPECT_FLOAT_EQ(loaded.subjectWeightKg, 61.5f);
+    EXPECT_EQ(loaded.trialNumber, 2u);
+    EXPECT_EQ(loaded.GetJumpCount(), 2u);
+    EXPECT_EQ(loaded.instantCapacity, 4u);
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), loaded, error));
+    EXPECT_EQ(test::ReadBytes(Path()), test::Golden("result_two_jumps.csv"));
+}
+
+TEST_F(ResultFile, TolerantReading) {
+    std::vector<std::string> lines = GoldenLines();
+    lines[3] = "被験者名,山田,太郎:2";           // commas and colons stay in the name
+    lines[16] = "データ数,3,";                   // the count is not compared
+    lines.insert(lines.begin() + 2, "!a comment line");
+    lines.insert(lines.begin() + 5, "");
+    lines.push_back("3,30.000,30.400,0.400,19.620,");
+    lines.push_back("");
+    lines.push_back("4,40.000,40.300,0.300,11.036,");
+    lines.push_back("5,50.000,50.500,0.500,30.656,");
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";  // LF only
+    dir.Write("t.csv", test::Cp932Text(text));
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("t.csv"), loaded, error)) << error;
+    EXPECT_EQ(loaded.subjectName, "山田,太郎:2");
+    EXPECT_EQ(loaded.GetJumpCount(), 5u);
+}
+
+TEST_F(ResultFile, HeaderFailuresPerLine) {
+    struct Case {
+        size_t line;  // 0-based index into the golden lines
+        const char* text;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {1, "計測開始時刻 26/12/16 09:30:59", -2112},
+        {1, "計測開始時刻,26/12/16 09:30", -2112},
+        {1, "計測開始時刻,24/13/01 10:00:00,", -2102},
+        {1, "計測開始時刻,24/12/00 10:00:00,", -2102},
+        {1, "計測開始時刻,24/12/01 24:00:00,", -2102},
+        {1, "計測開始時刻,24/12/01 10:60:00,", -2102},
+        {2, "被験者番号 12", -2113},
+        {2, "被験者番号,0", -2103},
+        {2, "被験者番号,abc", -2103},
+        {3, "被験者名 山田", -2114},
+        {4, "被験者体重(kg) 61.5", -2115},
+        {4, "被験者体重(kg),0", -2105},
+        {4, "被験者体重(kg),-3", -2105},
+        {5, "被験者試技番号 2", -2116},
+        {5, "被験者試技番号,0", -2106},
+        {16, "データ数 2", -2117},
+        {0, "#V2.3.4", -1010},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = GoldenLines();
+        lines[c.line] = c.text;
+        dir.Write("h.csv", Join(lines));
+        CBrumoResultIo file;
+        int32_t err = 0;
+        ASSERT_TRUE(file.Open(dir.Join("h.csv"), CTextFileQv::kModeRead, err));
+        EXPECT_FALSE(file.ReadHeader(err)) << c.text;
+        EXPECT_EQ(err, c.error) << c.text;
+    }
+}
+
+TEST_F(ResultFile, ABadDataLineStopsTheReadWithTheEarlierLinesLoaded) {
+    std::vector<std::string> lines = GoldenLines();
+    lines[20] = "2,20.000,20.600,0.600";  // four commas
+    lines.push_back("3,30.000,30.400,0.400,19.620,");
+    dir.Write("d.csv", Join(lines));
+    CBrumoResultIo file;
+    ASSERT_TRUE(file.Open(dir.Join("d.csv"), CTextFileQv::kModeRead, error));
+    ASSERT_TRUE(file.ReadHeader(error));
+    EXPECT_FALSE(file.Read(error));
+    EXPECT_EQ(error, -2118);
+    EXPECT_EQ(file.series.GetJumpCount(), 1u);
+    EXPECT_EQ(file.series.subjectNumber, 12u);
+}
+
+TEST_F(ResultFile, AFailedLoadLeavesTheCurrentSeriesAlone) {
+    std::vector<std::string> lines = GoldenLines();
+    lines.resize(10);  // ends inside the statistics block
+    dir.Write("short.csv", Join(lines));
+    ResultSet current = TwoJumps();
+    current.subjectName = "current";
+    EXPECT_FALSE(CBrumoResultIo::Load(dir.Join("short.csv"), current, error));
+    EXPECT_EQ(error, -1012);
+    EXPECT_EQ(current.subjectName, "current");
+    EXPECT_EQ(current.instants.size(), 4u);
+    EXPECT_FALSE(CBrumoResultIo::Load(dir.Join("missing.csv"), current, error));
+    EXPECT_EQ(error, -1005);
+}
+
+TEST_F(ResultFile, NoCompleteJumpAndAPendingTakeOff) {
+    ResultSet s = TwoJumps();
+    s.instants = {5000000};
+    s.subjectWeightKg = 50.0f;
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error));
+    std::vector<std::string> lines = GoldenLines();
+    lines.resize(19);
+    lines[4] = "被験者体重(kg),50.000";
+    for (size_t i : {9u, 10u, 11u, 13u}) lines[i] = lines[i].substr(0, lines[i].find(",,,")) + ",,,0.000,0.000,";
+    lines[12] = "最大値位置,,,0,0,";
+    lines[14] = "最小値位置,,,0,0,";
+    lines[16] = "データ数,0,";
+    EXPECT_EQ(test::ReadBytes(Path()), Join(lines));
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error));
+    EXPECT_TRUE(loaded.instants.empty());
+}
+
+TEST_F(ResultFile, DataLines) {
+    CBrumoResultIo file;
+    file.series = TwoJumps();
+    std::string line;
+    ASSERT_TRUE(file.GetDataLine(1, line, error));
+    EXPECT_EQ(line, "1,12.346,12.846,0.500,30.656,");
+    EXPECT_FALSE(file.GetDataLine(0, line, error));
+    EXPECT_EQ(error, -2111);
+    EXPECT_FALSE(file.GetDataLine(3, line, error));
+    EXPECT_EQ(error, -2111);
+    file.series.instants.clear();
+    ASSERT_TRUE(file.SetDataLine("9,4294.967,0.5,x,y,", error));
+    EXPECT_EQ(file.series.instants, (std::vector<uint32_t>{4294966999u, 500000u}));
+    EXPECT_FALSE(file.SetDataLine("", error));
+    EXPECT_EQ(error, -2118);
+    EXPECT_FALSE(file.SetDataLine("1,2,3,4", error));
+    EXPECT_EQ(error, -2118);
+    EXPECT_FALSE(file.SetDataLine("1,nan,3,4,5,", error));
+    EXPECT_EQ(error, -2118);
+    EXPECT_EQ(file.series.instants.size(), 2u);
+}
+
+TEST(ResultFileInstants, SecondsToInstantIsDefinedForAnyNumber) {
+    struct Case {
+        double seconds;
+        bool ok;
+        uint32_t instant;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {12.845678, true, 12845678},      {4294.967, true, 4294966999u},
+        {4294.967295, true, 4294967295u}, {4294.967296, true, 0},
+        {4300.0, true, 5032704},          {-0.000001, true, 4294967295u},
+        {-0.0000005, true, 0},            {1e300, true, 0},
+        {inf, false, 0},                  {-inf, false, 0},
+        {std::nan(""), false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t instant = 77;
+        EXPECT_EQ(CBrumoResultIo::SecondsToInstant(c.seconds, instant), c.ok) << c.seconds;
+        if (c.ok) {
+            EXPECT_EQ(instant, c.instant) << c.seconds;
+        }
+    }
+}
+
+TEST(ResultFileErrorText, Convention) {
+    struct Case {
+        int32_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-2102, "Error No. [-2102] : 計測開始時刻が不正です。"},
+        {-2118, "Error No. [-2118] : 計測データ行の書式が不正です。"},
+        {-1010, "Error No. [-1010] : バージョン情報の書式が不正です。"},
+        {5, "Error No. [5] : GetLastError"},
+        {-1999, nullptr},
+        {-2119, nullptr},
+        {0, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string text = "kept";
+        EXPECT_EQ(CBrumoResultIo::ErrorText(c.code, text), c.text != nullptr) << c.code;
+        EXPECT_EQ(text, c.text ? c.text : "kept") << c.code;
+    }
+}
+
+}  // namespace
+}  // namespace brumo
