@@ -40,8 +40,8 @@ const char* const kQvTexts[] = {
     "入力上でブレークを検出しました。[EV_BREAK]",            // -64
     "CTS（ 送信可）信号の状態が変わりました。[EV_CTS]",      // -65
     "DSR（ データセットレディ）信号の状態が変わりました。[EV_DSR]",  // -66
-    "回線状態エラーが発生したとき。回線状態エラーには、CE_FRAME、CE_OVERRUN、CE_RXPARITY "
-    "があります。[EV_ERR]",                                  // -67
+    ("回線状態エラーが発生したとき。回線状態エラーには、CE_FRAME、CE_OVERRUN、CE_RXPARITY "
+     "があります。[EV_ERR]"),                                // -67
     "呼び出し信号を検出しました。[EV_RING]",                 // -68
     "RLSD(=CD)（ 受信線信号検出）信号の状態が変わりました。[EV_RLSD]",  // -69
     "1 文字受信し、入力バッファに入れました。[EV_RXCHAR]",   // -70
