@@ -49,6 +49,7 @@ public:
     void SetTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
     // Where COMn is looked up; the user's catalog when none is set.
     void SetPortCatalog(const PortCatalog* catalog) { catalog_ = catalog; }
+    const PortCatalog* GetPortCatalog() const { return catalog_; }
 
     // The line image.
     uint32_t BaudRate = 9600;

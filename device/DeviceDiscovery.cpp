@@ -38,9 +38,27 @@ void DeviceDiscovery::EnumComPorts(ComPortList& list) const {
     list.count = static_cast<int>(list.numbers.size());
 }
 
+namespace {
+
+// Lends the search's catalog to the device for one exchange.
+class CatalogLoan {
+public:
+    CatalogLoan(CPulsewrightLib& device, const PortCatalog& catalog)
+        : device_(device), previous_(device.GetPortCatalog()) {
+        device_.SetPortCatalog(&catalog);
+    }
+    ~CatalogLoan() { device_.SetPortCatalog(previous_); }
+
+private:
+    CPulsewrightLib& device_;
+    const PortCatalog* previous_;
+};
+
+}  // namespace
+
 bool DeviceDiscovery::IdentifyDevice(uint8_t port) {
     if (device_ == nullptr) return false;
-    device_->SetPortCatalog(&catalog_);
+    CatalogLoan loan(*device_, catalog_);
     if (device_->SetDcbExchange(port, kIdentifyBaudRate, parity_, dataBits_, stopBits_) != 0) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/ResultErrorText.h"
 #include "platform/NumberText.h"
@@ -46,11 +47,8 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
     char line[256];
     std::snprintf(line, sizeof line, "計測開始時刻,%02d/%02d/%02d %02d:%02d:%02d,", t[0], t[1], t[2],
                   t[3], t[4], t[5]);
-    JumpStatistics f, h, p;
-    int32_t statsError = 0;
     // The stations print the unsigned subject and trial numbers with %d.
     auto d = [](uint32_t v) { return std::to_string(static_cast<int32_t>(v)); };
-    auto pos = [](double v) { return std::to_string(static_cast<int32_t>(v)); };
     if (!WriteVersion(error) || !CTextFileQv::Write(line, error) ||
         !CTextFileQv::Write("被験者番号," + d(series.subjectNumber), error) ||
         !CTextFileQv::Write("被験者名," + series.subjectName, error) ||
@@ -59,11 +57,24 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
         !CTextFileQv::Write("", error)) {
         return false;
     }
-    if (!series.ComputeStatistics(f, h, p, statsError)) {
-        error = statsError;
-        return false;
+    std::vector<std::string> lines;
+    if (!StatisticsLines(series, lines, error)) return false;
+    lines.push_back("");
+    lines.push_back("データ数," + d(series.GetJumpCount()) + ",");
+    lines.push_back("No.,離地時間,着地時間,滞空時間,跳躍高,");
+    lines.push_back(",(sec),(sec),(sec),(cm),");
+    for (const std::string& l : lines) {
+        if (!CTextFileQv::Write(l, error)) return false;
     }
-    const std::string lines[] = {
+    return true;
+}
+
+bool CBrumoResultIo::StatisticsLines(const ResultSet& series, std::vector<std::string>& lines,
+                                     int32_t& error) {
+    JumpStatistics f, h, p;
+    if (!series.ComputeStatistics(f, h, p, error)) return false;
+    auto pos = [](double v) { return std::to_string(static_cast<int32_t>(v)); };
+    lines = {
         "名称,,,滞空時間,跳躍高,",
         ",,,(sec),(cm),",
         "平均,,," + F3(f.mean) + "," + F3(h.mean * 100.0) + ",",
@@ -72,14 +83,7 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
         "最大値位置,,," + pos(f.maximumPosition) + "," + pos(h.maximumPosition) + ",",
         "最小値,,," + F3(f.minimum) + "," + F3(h.minimum * 100.0) + ",",
         "最小値位置,,," + pos(f.minimumPosition) + "," + pos(h.minimumPosition) + ",",
-        "",
-        "データ数," + d(series.GetJumpCount()) + ",",
-        "No.,離地時間,着地時間,滞空時間,跳躍高,",
-        ",(sec),(sec),(sec),(cm),",
     };
-    for (const std::string& l : lines) {
-        if (!CTextFileQv::Write(l, error)) return false;
-    }
     return true;
 }
 

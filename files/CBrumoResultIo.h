@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ResultSet.h"
 #include "files/CTextFileQv.h"
@@ -26,6 +27,9 @@ public:
     bool SetDataLine(const std::string& text, int32_t& error);
     void SetSubjectName(const std::string& name) { series.subjectName = name; }
     static bool ErrorText(int32_t code, std::string& text);
+    // The statistics block of the file (title, units and six rows).
+    static bool StatisticsLines(const ResultSet& series, std::vector<std::string>& lines,
+                                int32_t& error);
 
     // Writes `series` to `path` (replacing it only when all went well).
     static bool Save(const std::string& path, const ResultSet& series, int32_t& error);

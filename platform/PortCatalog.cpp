@@ -150,7 +150,8 @@ std::vector<PortEntry> PortCatalog::ListFolder() const {
     for (const std::string& name : DirNames(portsFolder_)) {
         int number = TrailingIndex(name, "COM");
         if (number < 1 || number > 999) continue;
-        const std::string link = portsFolder_ + "/" + name;
+        const std::string link =
+            portsFolder_ + (portsFolder_.back() == '/' ? "" : "/") + name;
         // A registration whose device is gone (an unplugged adapter, an
         // emulator that died) is not a present port.
         if (!Exists(link)) continue;

@@ -1,0 +1,170 @@
+#include "app/CBrumoTimerQvDoc.h"
+
+#include <cstdio>
+
+#include "platform/DataFolder.h"
+
+namespace brumo {
+
+using Ini = CBrumoTimerIniIo;
+
+void CBrumoTimerQvDoc::FileMessage(const char* lead, const char* tail, int32_t code) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%s%s%s[%d]", lead, kSettingsName, tail, code);
+    host_.ShowMessage(text, true);
+}
+
+bool CBrumoTimerQvDoc::LoadSettings() {
+    title = kTitle;
+    madeDefaults_ = false;
+    dataFolder = DataFolder::Path();
+    if (dataFolder.empty()) {
+        // No XDG_CONFIG_HOME and no home folder: the folder lookup itself failed.
+        host_.ShowMessage("Error LoadLibrary(shfolder.dll)");
+        return false;
+    }
+    DataFolder::MakeSure(dataFolder);  // a folder that cannot be made fails the open below
+    settingsFile.Reset();
+    int32_t error = 0;
+    if (settingsFile.Open(SettingsPath(), CTextFileQv::kModeRead, error)) {
+        bool read = settingsFile.Read(error);
+        settingsFile.Close();
+        if (!read) {
+            FileMessage("ファイル\r\n(", ")\r\nの読込みに失敗しました。", error);
+            return false;
+        }
+    } else {
+        FileMessage("読込みファイル\r\n(", ")\r\nがオープンできません。", error);
+        if (!settingsFile.SetDefault(error)) {
+            FileMessage("ｉｎｉファイル\r\n(", ")\r\nが初期化できません。", error);
+            return false;
+        }
+        madeDefaults_ = true;
+    }
+    resultSaved = true;
+    FillSettings();
+    return true;
+}
+
+void CBrumoTimerQvDoc::FillSettings() {
+    MeasurementSettings& s = settings;
+    const MeasurementSettings absent = MeasurementSettings::Absent();
+    auto text = [&](const char* key, const std::string& fallback) {
+        const Ini::Entry* e = settingsFile.Find(key);
+        if (e == nullptr) return fallback;
+        return e->value.substr(0, e->value.find('\0'));
+    };
+    auto unsignedValue = [&](const char* key, uint32_t fallback) {
+        const Ini::Entry* e = settingsFile.Find(key);
+        return e == nullptr ? fallback : Ini::ReadUnsigned(e->value);
+    };
+    auto signedValue = [&](const char* key, int32_t fallback) {
+        const Ini::Entry* e = settingsFile.Find(key);
+        return e == nullptr ? fallback : Ini::ReadSigned(e->value);
+    };
+    auto flag = [&](const char* key) {
+        const Ini::Entry* e = settingsFile.Find(key);
+        return e != nullptr && Ini::ReadFlag(e->value);
+    };
+    s.portNumber = static_cast<uint8_t>(unsignedValue(Ini::kPortNumber, absent.portNumber));
+    s.baudRate = unsignedValue(Ini::kBaudRate, absent.baudRate);
+    s.parity = static_cast<uint8_t>(unsignedValue(Ini::kParity, absent.parity));
+    s.stopBits = static_cast<uint8_t>(unsignedValue(Ini::kStopBits, absent.stopBits));
+    s.dataBits = static_cast<uint8_t>(unsignedValue(Ini::kDataBits, absent.dataBits));
+    s.subjectNumber = unsignedValue(Ini::kSubjectNumber, absent.subjectNumber);
+    s.subjectName = text(Ini::kSubjectName, absent.subjectName);
+    const Ini::Entry* weight = settingsFile.Find(Ini::kSubjectWeight);
+    s.subjectWeightKg =
+        weight == nullptr ? absent.subjectWeightKg : static_cast<float>(Ini::ReadReal(weight->value));
+    s.trialNumber = unsignedValue(Ini::kTrialNumber, absent.trialNumber);
+
+    s.edgeCount = settingsFile.GetEdgeCount();
+    s.edgeModes.fill(1);
+    for (int n = 1; n <= s.EdgeEntryCount(); ++n) settingsFile.GetEdgeMode(n, s.edgeModes[n - 1]);
+
+    s.jumpsPerSet = unsignedValue(Ini::kJumpsPerSet, absent.jumpsPerSet);
+    s.autoReset = flag(Ini::kAutoReset);
+    s.unweightCancelMs = unsignedValue(Ini::kUnweightCancel, absent.unweightCancelMs);
+
+    s.graphCount = std::min<uint8_t>(settingsFile.GetGraphCount(), kGraphSlots);
+    s.graphEnabled.fill(false);
+    s.graphRangeType.fill(0);
+    s.graphRangeUpper.fill(1.0f);
+    s.graphRangeLower.fill(-1.0f);
+    for (int n = 1; n <= s.graphCount; ++n) {
+        settingsFile.GetGraphFlag(n, s.graphEnabled[n - 1]);
+        settingsFile.GetGraphRangeType(n, s.graphRangeType[n - 1]);
+        settingsFile.GetGraphRangeUpper(n, s.graphRangeUpper[n - 1]);
+        settingsFile.GetGraphRangeLower(n, s.graphRangeLower[n - 1]);
+    }
+    s.ResetGraphAxes();
+
+    s.showCurrentValue = flag(Ini::kCurrentValueFlag);
+    s.currentValueFontPt = signedValue(Ini::kCurrentValueFont, absent.currentValueFontPt);
+    s.showAllHeights = flag(Ini::kAllHeightsFlag);
+    s.allHeightsFontPt = signedValue(Ini::kAllHeightsFont, absent.allHeightsFontPt);
+    s.showStatistics = flag(Ini::kStatisticsFlag);
+    s.statisticsFontPt = signedValue(Ini::kStatisticsFont, absent.statisticsFontPt);
+    s.fontName = text(Ini::kFontName, absent.fontName);
+}
+
+bool CBrumoTimerQvDoc::SaveModified() {
+    if (!resultSaved || series.GetJumpCount() >= 1) {
+        if (!host_.AskYesNo("計測結果が保存されていません。終了しますか？")) return false;
+    }
+    StoreSettings();
+    return true;
+}
+
+void CBrumoTimerQvDoc::StoreSettings() {
+    const MeasurementSettings& s = settings;
+    Ini& f = settingsFile;
+    auto report = [&](bool ok, int32_t code) {
+        if (ok) return;
+        std::string text;
+        Ini::ErrorText(code, text);
+        char line[512];
+        std::snprintf(line, sizeof line, "[%d] - %s", code, text.c_str());
+        host_.ShowMessage(line, true);
+    };
+    int32_t e = 0;
+    report(f.SetPortNumber(s.portNumber, e), e);
+    report(f.SetBaudRate(s.baudRate, e), e);
+    report(f.SetParity(s.parity, e), e);
+    report(f.SetStopBits(s.stopBits, e), e);
+    report(f.SetDataBits(s.dataBits, e), e);
+    report(f.SetSubjectNumber(s.subjectNumber, e), e);
+    report(f.SetSubjectName(s.subjectName, e), e);
+    report(f.SetSubjectWeight(s.subjectWeightKg, e), e);
+    report(f.SetTrialNumber(s.trialNumber, e), e);
+    report(f.SetEdgeCount(s.edgeCount, e), e);
+    for (int n = 1; n <= s.EdgeEntryCount(); ++n) report(f.SetEdgeMode(n, s.edgeModes[n - 1], e), e);
+    report(f.SetJumpsPerSet(s.jumpsPerSet, e), e);
+    report(f.SetAutoReset(s.autoReset, e), e);
+    report(f.SetUnweightCancelTime(s.unweightCancelMs, e), e);
+    report(f.SetGraphCount(s.graphCount, e), e);
+    for (int n = 1; n <= s.GraphSlotCount(); ++n) {
+        report(f.SetGraphFlag(n, s.graphEnabled[n - 1], e), e);
+        report(f.SetGraphRangeType(n, s.graphRangeType[n - 1], e), e);
+        report(f.SetGraphRangeUpper(n, s.graphRangeUpper[n - 1], e), e);
+        report(f.SetGraphRangeLower(n, s.graphRangeLower[n - 1], e), e);
+    }
+    report(f.SetCurrentValueFlag(s.showCurrentValue, e), e);
+    report(f.SetCurrentValueFontPoint(s.currentValueFontPt, e), e);
+    report(f.SetAllHeightsFlag(s.showAllHeights, e), e);
+    report(f.SetAllHeightsFontPoint(s.allHeightsFontPt, e), e);
+    report(f.SetStatisticsFlag(s.showStatistics, e), e);
+    report(f.SetStatisticsFontPoint(s.statisticsFontPt, e), e);
+    report(f.SetFontName(s.fontName, e), e);
+
+    if (!f.Open(SettingsPath(), CTextFileQv::kModeWrite, e)) {
+        FileMessage("書込みファイル\r\n(", ")\r\nがオープンできません。", e);
+        return;
+    }
+    if (!f.Write(e) || !f.Commit(e)) {
+        FileMessage("ファイル\r\n(", ")\r\nの書込みに失敗しました。", e);
+    }
+    f.Close();
+}
+
+}  // namespace brumo

@@ -1,0 +1,41 @@
+#include "app/ResultFileTexts.h"
+
+#include <cstdio>
+
+namespace brumo {
+namespace {
+
+// The open step of the text file base fails with −1003..−1006.
+bool IsOpenFailure(int32_t code) { return code <= -1003 && code >= -1006; }
+
+std::string Compose(const char* lead, const std::string& path, const char* tail, int32_t code) {
+    char number[32];
+    std::snprintf(number, sizeof number, "[%d]", code);
+    return std::string(lead) + path + tail + number;
+}
+
+}  // namespace
+
+std::string ResultFileTexts::ResultPath(const std::string& chosen) {
+    // Only the file name counts: a dot in a folder name is not an extension.
+    const size_t slash = chosen.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (chosen.find('.', nameStart) == std::string::npos) return chosen + ".csv";
+    return chosen;
+}
+
+std::string ResultFileTexts::LoadFailure(const std::string& path, int32_t code) {
+    if (IsOpenFailure(code)) {
+        return Compose("読込みファイル\r\n(", path, ")\r\nがオープンできません。", code);
+    }
+    return Compose("ファイル\r\n(", path, ")\r\nの読込みに失敗しました。", code);
+}
+
+std::string ResultFileTexts::SaveFailure(const std::string& path, int32_t code) {
+    if (IsOpenFailure(code)) {
+        return Compose("書き込みファイル\r\n(", path, ")\r\nがオープンできません。", code);
+    }
+    return Compose("ファイル\r\n(", path, ")\r\nの書き込みに失敗しました。", code);
+}
+
+}  // namespace brumo

@@ -1,0 +1,19 @@
+// The texts and the path rule of the result load and save commands, shared by
+// the GUI commands and the command-line front end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brumo {
+
+class ResultFileTexts {
+public:
+    // Appends ".csv" to a path whose file name has no '.'.
+    static std::string ResultPath(const std::string& chosen);
+    // "%s%s%s[%d]" messages for a failed load or save of `path`.
+    static std::string LoadFailure(const std::string& path, int32_t code);
+    static std::string SaveFailure(const std::string& path, int32_t code);
+};
+
+}  // namespace brumo

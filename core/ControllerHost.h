@@ -1,0 +1,31 @@
+// Everything the measurement controller needs from its surroundings: the
+// operator, the status pane, the conditions dialog and the drawing side of
+// the display. The GUI, the command-line front end and the tests implement it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/MessageHost.h"
+#include "settings/MeasurementSettings.h"
+
+namespace brumo {
+
+class CPulsewrightLib;
+
+class ControllerHost : public MessageHost {
+public:
+    // The text of status pane 122 (device replies, batch errors).
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void Repaint(bool erase) = 0;
+    // Runs the conditions dialog on `copy`; true for OK. `device` is lent
+    // for the device search while the link is closed.
+    virtual bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) = 0;
+    // Drawing: blank the shown values (and the plots), lay out and replot
+    // every stored jump, plot stored jump n.
+    virtual void ClearDisplay(bool clearPlots) = 0;
+    virtual void RebuildDisplay(bool erase) = 0;
+    virtual void PlotJump(uint32_t n) = 0;
+};
+
+}  // namespace brumo

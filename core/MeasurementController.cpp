@@ -1,0 +1,325 @@
+#include "core/MeasurementController.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/ResultErrorText.h"
+#include "device/CommErrorText.h"
+
+namespace brumo {
+namespace {
+
+std::string Format(const char* format, int a, int b = 0, int c = 0, unsigned long d = 0) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, a, b, c, d);
+    return buf;
+}
+
+}  // namespace
+
+MeasurementController::MeasurementController(StationDocument* document, ControllerHost& host,
+                                             ReplySink& sink)
+    : doc_(document), host_(host), sink_(sink) {
+    device_.maxPendingReplies = 5;
+}
+
+MeasurementController::~MeasurementController() {
+    if (linkOpen) CloseLink();
+}
+
+void MeasurementController::Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void MeasurementController::ShowCode(int code) {
+    if (code != 0) host_.ShowMessage(DeviceErrorText(code));
+}
+
+void MeasurementController::Send(const char* text) {
+    int error = 0;
+    device_.SetSendData(text, error);
+    ShowCode(error);
+}
+
+void MeasurementController::CloseLink() {
+    listener_.StopQvEventThread();
+    ShowCode(device_.Close());
+    linkOpen = false;
+}
+
+void MeasurementController::BeginSeriesWithMessages() {
+    for (int32_t code : doc_->series.BeginSeries(doc_->settings)) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Error No. [%d] : %s", code, ResultErrorMessage(code));
+        host_.ShowMessage(text);
+    }
+    doc_->graphJumpCount = doc_->settings.jumpsPerSet;
+}
+
+void MeasurementController::ResetSeries(bool clearPlots) {
+    if (doc_ == nullptr) return;
+    BeginSeriesWithMessages();
+    host_.ClearDisplay(clearPlots);
+}
+
+bool MeasurementController::UpdateAutoRanges(bool reset) {
+    MeasurementSettings& s = doc_->settings;
+    bool changed = false;
+    const uint32_t jumps = doc_->series.GetJumpCount();
+    if (doc_->graphJumpCount < jumps) {
+        doc_->graphJumpCount = jumps;
+        changed = true;
+    }
+    const JumpStatistics* stats[3] = {&flightStatistics, &heightStatistics, &powerStatistics};
+    for (int k = 0; k < kGraphSlots; ++k) {
+        if (s.graphRangeType[k] != 1) continue;
+        const float max = static_cast<float>(stats[k]->maximum);
+        const float min = static_cast<float>(stats[k]->minimum);
+        if (reset || stats[k]->maximum == stats[k]->minimum) {
+            s.effectiveRangeUpper[k] = max;
+            s.effectiveRangeLower[k] = min;
+            changed = true;
+            continue;
+        }
+        if (stats[k]->maximum > s.effectiveRangeUpper[k]) {
+            s.effectiveRangeUpper[k] = max;
+            changed = true;
+        }
+        if (stats[k]->minimum < s.effectiveRangeLower[k]) {
+            s.effectiveRangeLower[k] = min;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void MeasurementController::InitialUpdate() {
+    if (doc_ == nullptr) return;
+    BeginSeriesWithMessages();
+    OnConditions();
+}
+
+void MeasurementController::OnConditions() {
+    if (doc_ == nullptr) return;
+    if (linkOpen) CloseLink();
+    MeasurementSettings& s = doc_->settings;
+    MeasurementSettings copy = s;
+    if (host_.RunConditionsDialog(copy, device_)) {
+        // Only the dialog's fields come back; edge entries and the font stay.
+        copy.edgeCount = s.edgeCount;
+        copy.edgeModes = s.edgeModes;
+        copy.fontName = s.fontName;
+        copy.effectiveRangeUpper = s.effectiveRangeUpper;
+        copy.effectiveRangeLower = s.effectiveRangeLower;
+        s = copy;
+        ResetSeries(false);
+    }
+    s.ResetGraphAxes();
+    bool autoGraph = false;
+    for (int k = 0; k < s.GraphSlotCount(); ++k) autoGraph |= s.graphRangeType[k] == 1;
+    if (doc_->series.GetJumpCount() >= 1 && autoGraph) UpdateAutoRanges(true);
+    host_.RebuildDisplay(false);
+
+    if (int code = device_.SetDcbExchange(s.portNumber, s.baudRate, s.parity, s.dataBits,
+                                          s.stopBits);
+        code != 0) {
+        ShowCode(code);
+        return;
+    }
+    if (!listener_.StartQvEventThread(&sink_, &device_)) {
+        host_.ShowMessage("StartQvEventThread()に失敗しました。");
+    }
+    linkOpen = true;
+    controllerState = kPrepared;
+    for (int i = 1; i <= s.EdgeEntryCount(); ++i) {
+        char command[32];
+        std::snprintf(command, sizeof command, "EDGE,%3d,%3d", i, s.edgeModes[i - 1]);
+        Send(command);
+        Pause(50);
+    }
+    char meas[16];
+    std::snprintf(meas, sizeof meas, "MEAS,%3d", 2);
+    Send(meas);
+    Pause(1);
+    Send("PREP");
+    awaitingTakeOff = true;
+    host_.Repaint(true);
+}
+
+void MeasurementController::Arm() {
+    controllerState = kPrepared;
+    Send("PREP");
+    awaitingTakeOff = true;
+    Pause(1);
+    controllerState = kStarted;
+    Send("STAR");
+    host_.Repaint(false);
+}
+
+void MeasurementController::OnNext() {
+    if (doc_ == nullptr) return;
+    if (!doc_->resultSaved) {
+        if (!host_.AskYesNo("計測結果が保存されていません。データを上書きしてよろしいですか？")) {
+            return;
+        }
+        doc_->resultSaved = true;
+        ResetSeries(true);
+    }
+    auto& instants = doc_->series.instants;
+    if (instants.size() % 2 == 1) instants.pop_back();
+    if (instants.empty()) doc_->series.StampStartTime();
+    Arm();
+}
+
+void MeasurementController::OnRedo() {
+    if (doc_ == nullptr) return;
+    auto& instants = doc_->series.instants;
+    if (instants.size() % 2 == 1) {
+        instants.pop_back();
+    } else if (instants.size() >= 2) {
+        instants.resize(instants.size() - 2);
+    }
+    Arm();
+}
+
+bool MeasurementController::IsCommandEnabled(int command) const {
+    switch (controllerState) {
+        case kIdle: return command == kCommandConditions;
+        case kStarted:
+        case kPrepared: return true;
+        case kCapturing: return command != kCommandConditions;
+        default: return false;
+    }
+}
+
+void MeasurementController::OnMessage(uint32_t message, const std::string& text) {
+    if (message == kReplyMessage) {
+        OnReplyBatch();
+    } else if (message == kFailureMessage) {
+        if (!text.empty()) host_.ShowMessage(text);
+        OnLinkFailure();
+    }
+}
+
+void MeasurementController::OnLinkFailure() {
+    listener_.StopQvEventThread();
+    ShowCode(device_.Close());
+    linkOpen = false;
+    controllerState = kIdle;
+    host_.ShowMessage("通信障害 発生!");
+}
+
+void MeasurementController::CompletionCheck(bool& completedInBatch) {
+    completedInBatch = false;
+    if (doc_->series.GetJumpCount() >= doc_->settings.jumpsPerSet) {
+        doc_->resultSaved = false;
+        completedInBatch = true;
+    }
+}
+
+void MeasurementController::HandleTimeout() {
+    host_.ShowMessage("タイムアウトが発生しました。");
+    controllerState = kPrepared;
+    Send("PREP");
+    awaitingTakeOff = true;
+    doc_->resultSaved = false;
+}
+
+void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedInBatch) {
+    ResultSet& series = doc_->series;
+    if (r.user == 2) {
+        if (controllerState == kPrepared || completedInBatch || !awaitingTakeOff) return;
+        awaitingTakeOff = false;
+        controllerState = kCapturing;
+        series.AppendInstant(r.timeUs);
+        CompletionCheck(completedInBatch);
+    } else if (r.user == 1) {
+        if (controllerState == kPrepared || completedInBatch || awaitingTakeOff) return;
+        awaitingTakeOff = true;
+        controllerState = kCapturing;
+        if (series.instants.empty()) return;  // no pending take-off to pair with
+        const uint32_t takeOff = series.instants.back();
+        const uint32_t threshold = doc_->settings.unweightCancelMs * 1000u;
+        if (threshold >= r.timeUs - takeOff) {
+            // Too soon to end a flight: the take-off was unweighting.
+            series.RemoveLastInstant();
+            return;
+        }
+        const uint32_t before = series.GetJumpCount();
+        series.AppendInstant(r.timeUs);
+        if (series.GetJumpCount() > before) {
+            int32_t error = 0;
+            if (!series.ComputeStatistics(flightStatistics, heightStatistics, powerStatistics,
+                                          error)) {
+                char text[256];
+                std::snprintf(text, sizeof text, "Error No. [%d] : %s", error,
+                              ResultErrorMessage(error));
+                host_.ShowMessage(text);
+            }
+            if (UpdateAutoRanges(false)) {
+                host_.RebuildDisplay(false);
+            } else {
+                host_.PlotJump(series.GetJumpCount());
+            }
+            controllerState = kPrepared;
+            Send("PREP");
+            awaitingTakeOff = true;
+        }
+        CompletionCheck(completedInBatch);
+    }
+    host_.SetStatusText(Format("Reply[%d], User[%d], Capture[%d], Time[%lu]", r.kind, r.user,
+                               r.capture, r.timeUs));
+    host_.Repaint(true);
+}
+
+void MeasurementController::OnReplyBatch() {
+    if (doc_ == nullptr) return;
+    LinkedListReply& list = device_.Replies();
+    const ReplyNode* node = list.First();
+    if (node == nullptr) {
+        host_.SetStatusText("LinkedListReply_First() error");
+        listener_.HandBack();
+        return;
+    }
+    bool completedInBatch = false;
+    for (; node != nullptr; node = list.Next()) {
+        DeviceReply r;
+        if (int code = device_.ParseReply(node->length, node->data.data(), r); code != 0) {
+            host_.SetStatusText(DeviceErrorText(code));
+            break;
+        }
+        switch (r.kind) {
+            case kReplyOkNg:
+                host_.SetStatusText(Format(r.ok == 1 ? "Reply[%d], OK" : "Reply[%d], NG", r.kind));
+                break;
+            case kReplyPutn:
+                host_.SetStatusText(
+                    Format("Reply[%d], User[%d], Capture[%d]", r.kind, r.user, r.capture));
+                break;
+            case kReplyOverflow:
+                host_.SetStatusText(Format("Reply[%d], OverFlow", r.kind));
+                break;
+            case kReplyTimeout:
+                host_.SetStatusText(Format("Reply[%d], Timeout", r.kind));
+                HandleTimeout();
+                break;
+            case kReplyTimeoutN:
+                if (static_cast<int>(r.user) > static_cast<int>(doc_->settings.edgeCount) - 1) {
+                    break;
+                }
+                host_.SetStatusText(Format("Reply[%d], Timeout[%d]", r.kind, r.user));
+                HandleTimeout();
+                break;
+            case kReplyPutd:
+                HandleCapture(r, completedInBatch);
+                break;
+            default:
+                host_.SetStatusText(Format("Reply[%d]", r.kind));
+                break;
+        }
+    }
+    listener_.HandBack();
+}
+
+}  // namespace brumo

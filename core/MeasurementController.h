@@ -1,0 +1,89 @@
+// Runs a series of jumps: opens and configures the timing device, arms it for
+// each jump, turns captured edges into take-off and landing instants, drops
+// unweighting, keeps the statistics and decides when the series is complete.
+// Runs on the owning thread only; replies arrive as messages 1057/1058
+// through the ReplySink handed in, and are passed to OnMessage.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/ControllerHost.h"
+#include "core/JumpStatistics.h"
+#include "core/StationDocument.h"
+#include "device/CPulsewrightLib.h"
+#include "device/DeviceReply.h"
+#include "device/QvEventThread.h"
+
+namespace brumo {
+
+class PortCatalog;
+
+class MeasurementController {
+public:
+    static constexpr int kCommandConditions = 32773;
+    static constexpr int kCommandNext = 32774;
+    static constexpr int kCommandRedo = 32775;
+
+    enum State : int32_t { kIdle = 0, kStarted = 1, kCapturing = 2, kPrepared = 3 };
+
+    // `document` may be null (no document: commands do nothing). `sink`
+    // receives the listener's messages for the owning thread.
+    MeasurementController(StationDocument* document, ControllerHost& host, ReplySink& sink);
+    // Teardown: stops the listener and closes the link.
+    ~MeasurementController();
+    MeasurementController(const MeasurementController&) = delete;
+    MeasurementController& operator=(const MeasurementController&) = delete;
+
+    // Where COMn is looked up (the user's catalog when not set).
+    void SetPortCatalog(const PortCatalog* catalog) { device_.SetPortCatalog(catalog); }
+
+    // The view's first update: begins an empty series, then the conditions command.
+    void InitialUpdate();
+    void OnConditions();
+    void OnNext();
+    void OnRedo();
+    // Messages from the listener: 1057 the reply batch, 1058 the link failure
+    // (its text, e.g. "NG(1)", is shown first).
+    void OnMessage(uint32_t message, const std::string& text);
+    bool IsCommandEnabled(int command) const;
+
+    // Display arithmetic shared by every front end.
+    // Empties the shown series and begins a new one for the current subject.
+    void ResetSeries(bool clearPlots);
+    // Widens (or with `reset` snaps) the automatic ranges to the statistics
+    // and raises graphJumpCount to the stored jumps; true when anything changed.
+    bool UpdateAutoRanges(bool reset);
+
+    int32_t controllerState = kIdle;
+    bool linkOpen = false;
+    bool awaitingTakeOff = false;
+    JumpStatistics flightStatistics;
+    JumpStatistics heightStatistics;
+    JumpStatistics powerStatistics;
+
+    CPulsewrightLib& Device() { return device_; }
+
+private:
+    void OnReplyBatch();
+    void OnLinkFailure();
+    void HandleCapture(const DeviceReply& reply, bool& completedInBatch);
+    void HandleTimeout();
+    void CompletionCheck(bool& completedInBatch);
+    void Arm();
+    void CloseLink();
+    // Sends a command; a failure's text is shown and the caller goes on.
+    void Send(const char* text);
+    void ShowCode(int code);
+    void Pause(int ms);
+    void BeginSeriesWithMessages();
+
+    StationDocument* doc_;
+    ControllerHost& host_;
+    ReplySink& sink_;
+    CPulsewrightLib device_;
+    QvEventThread listener_;
+};
+
+}  // namespace brumo

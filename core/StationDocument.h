@@ -1,0 +1,21 @@
+// The data a station works on: the settings, the current series and the two
+// series values. The document of the application adds loading and storing.
+#pragma once
+
+#include <cstdint>
+
+#include "core/ResultSet.h"
+#include "settings/MeasurementSettings.h"
+
+namespace brumo {
+
+struct StationDocument {
+    MeasurementSettings settings;
+    ResultSet series;
+    // True while no finished result waits to be saved.
+    bool resultSaved = true;
+    // The number of jumps the graphs' horizontal axis is divided into.
+    uint32_t graphJumpCount = 0;
+};
+
+}  // namespace brumo

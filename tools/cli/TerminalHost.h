@@ -1,0 +1,29 @@
+// The controller's and the document's surroundings on a terminal: messages
+// and reply texts on stderr, questions answered by a line on stdin.
+#pragma once
+
+#include <string>
+
+#include "core/ControllerHost.h"
+
+namespace brumo {
+
+class TerminalHost : public ControllerHost {
+public:
+    void ShowMessage(const std::string& text, bool error = false) override;
+    bool AskYesNo(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void Repaint(bool) override {}
+    // The command line has already set what the dialog would: OK.
+    bool RunConditionsDialog(MeasurementSettings&, CPulsewrightLib&) override { return true; }
+    void ClearDisplay(bool) override {}
+    void RebuildDisplay(bool) override {}
+    void PlotJump(uint32_t) override {}
+
+    // One line of stdin without its end; false at the end of input.
+    static bool ReadLine(std::string& line);
+    // Replaces the CR LF of the system's texts with a plain line break.
+    static std::string ForTerminal(const std::string& text);
+};
+
+}  // namespace brumo
