@@ -119,43 +119,45 @@ bool CBrumoTimerQvDoc::SaveModified() {
 void CBrumoTimerQvDoc::StoreSettings() {
     const MeasurementSettings& s = settings;
     Ini& f = settingsFile;
-    auto report = [&](bool ok, int32_t code) {
+    int32_t e = 0;
+    // Reads the code after the setter ran; a refused key is reported and the
+    // next setter runs all the same.
+    auto report = [&](bool ok) {
         if (ok) return;
         std::string text;
-        Ini::ErrorText(code, text);
+        Ini::ErrorText(e, text);
         char line[512];
-        std::snprintf(line, sizeof line, "[%d] - %s", code, text.c_str());
+        std::snprintf(line, sizeof line, "[%d] - %s", e, text.c_str());
         host_.ShowMessage(line, true);
     };
-    int32_t e = 0;
-    report(f.SetPortNumber(s.portNumber, e), e);
-    report(f.SetBaudRate(s.baudRate, e), e);
-    report(f.SetParity(s.parity, e), e);
-    report(f.SetStopBits(s.stopBits, e), e);
-    report(f.SetDataBits(s.dataBits, e), e);
-    report(f.SetSubjectNumber(s.subjectNumber, e), e);
-    report(f.SetSubjectName(s.subjectName, e), e);
-    report(f.SetSubjectWeight(s.subjectWeightKg, e), e);
-    report(f.SetTrialNumber(s.trialNumber, e), e);
-    report(f.SetEdgeCount(s.edgeCount, e), e);
-    for (int n = 1; n <= s.EdgeEntryCount(); ++n) report(f.SetEdgeMode(n, s.edgeModes[n - 1], e), e);
-    report(f.SetJumpsPerSet(s.jumpsPerSet, e), e);
-    report(f.SetAutoReset(s.autoReset, e), e);
-    report(f.SetUnweightCancelTime(s.unweightCancelMs, e), e);
-    report(f.SetGraphCount(s.graphCount, e), e);
+    report(f.SetPortNumber(s.portNumber, e));
+    report(f.SetBaudRate(s.baudRate, e));
+    report(f.SetParity(s.parity, e));
+    report(f.SetStopBits(s.stopBits, e));
+    report(f.SetDataBits(s.dataBits, e));
+    report(f.SetSubjectNumber(s.subjectNumber, e));
+    report(f.SetSubjectName(s.subjectName, e));
+    report(f.SetSubjectWeight(s.subjectWeightKg, e));
+    report(f.SetTrialNumber(s.trialNumber, e));
+    report(f.SetEdgeCount(s.edgeCount, e));
+    for (int n = 1; n <= s.EdgeEntryCount(); ++n) report(f.SetEdgeMode(n, s.edgeModes[n - 1], e));
+    report(f.SetJumpsPerSet(s.jumpsPerSet, e));
+    report(f.SetAutoReset(s.autoReset, e));
+    report(f.SetUnweightCancelTime(s.unweightCancelMs, e));
+    report(f.SetGraphCount(s.graphCount, e));
     for (int n = 1; n <= s.GraphSlotCount(); ++n) {
-        report(f.SetGraphFlag(n, s.graphEnabled[n - 1], e), e);
-        report(f.SetGraphRangeType(n, s.graphRangeType[n - 1], e), e);
-        report(f.SetGraphRangeUpper(n, s.graphRangeUpper[n - 1], e), e);
-        report(f.SetGraphRangeLower(n, s.graphRangeLower[n - 1], e), e);
+        report(f.SetGraphFlag(n, s.graphEnabled[n - 1], e));
+        report(f.SetGraphRangeType(n, s.graphRangeType[n - 1], e));
+        report(f.SetGraphRangeUpper(n, s.graphRangeUpper[n - 1], e));
+        report(f.SetGraphRangeLower(n, s.graphRangeLower[n - 1], e));
     }
-    report(f.SetCurrentValueFlag(s.showCurrentValue, e), e);
-    report(f.SetCurrentValueFontPoint(s.currentValueFontPt, e), e);
-    report(f.SetAllHeightsFlag(s.showAllHeights, e), e);
-    report(f.SetAllHeightsFontPoint(s.allHeightsFontPt, e), e);
-    report(f.SetStatisticsFlag(s.showStatistics, e), e);
-    report(f.SetStatisticsFontPoint(s.statisticsFontPt, e), e);
-    report(f.SetFontName(s.fontName, e), e);
+    report(f.SetCurrentValueFlag(s.showCurrentValue, e));
+    report(f.SetCurrentValueFontPoint(s.currentValueFontPt, e));
+    report(f.SetAllHeightsFlag(s.showAllHeights, e));
+    report(f.SetAllHeightsFontPoint(s.allHeightsFontPt, e));
+    report(f.SetStatisticsFlag(s.showStatistics, e));
+    report(f.SetStatisticsFontPoint(s.statisticsFontPt, e));
+    report(f.SetFontName(s.fontName, e));
 
     if (!f.Open(SettingsPath(), CTextFileQv::kModeWrite, e)) {
         FileMessage("書込みファイル\r\n(", ")\r\nがオープンできません。", e);

@@ -1,0 +1,213 @@
+#include "app/CBrumoTimerQvDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "tests/files/FileTestSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace brumo {
+namespace {
+
+class RecordingMessages : public MessageHost {
+public:
+    void ShowMessage(const std::string& text, bool error) override {
+        messages.push_back(text);
+        errorIcons.push_back(error);
+    }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return yes;
+    }
+    std::vector<std::string> messages, questions;
+    std::vector<bool> errorIcons;
+    std::deque<bool> answers;
+};
+
+class Document : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+        folder = dir.Join("qelmira/BrumoTimer/");
+    }
+    std::string IniPath() const { return folder + "BrumoTimer.ini"; }
+    std::string IniText() const {
+        std::string utf8;
+        Cp932::ToUtf8(test::ReadBytes(IniPath()), utf8);
+        return utf8;
+    }
+    void WriteIni(const std::string& utf8) const {
+        std::filesystem::create_directories(folder);
+        std::ofstream(IniPath(), std::ios::binary) << test::Cp932Text(utf8);
+    }
+    int Count(const std::string& text, const std::string& what) const {
+        int n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        return n;
+    }
+
+    test::TempDir dir;
+    std::string folder;
+    RecordingMessages host;
+    CBrumoTimerQvDoc doc{host};
+};
+
+TEST_F(Document, FirstStartMakesTheFolderAndDefaults) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(doc.title, "ペロリカ");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              "読込みファイル\r\n(.\\BrumoTimer.ini)\r\nがオープンできません。[-1005]");
+    EXPECT_TRUE(host.errorIcons[0]);
+    EXPECT_EQ(doc.settings.graphCount, 3);
+    EXPECT_EQ(doc.settings.jumpsPerSet, 20u);
+    EXPECT_EQ(doc.settings.fontName, "ＭＳ Ｐゴシック");
+    EXPECT_TRUE(doc.resultSaved);
+    ASSERT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(host.questions.empty());
+    // The golden defaults with the record's graph count; graphs 4 to 6 stay.
+    std::string want;
+    Cp932::ToUtf8(test::Golden("settings_default.ini"), want);
+    want.replace(want.find("グラフ数:6"), std::string("グラフ数:6").size(), "グラフ数:3");
+    EXPECT_EQ(IniText(), want);
+}
+
+TEST_F(Document, ADamagedFirstLineStopsTheStartAndLeavesTheFile) {
+    WriteIni("#V1.0\r\nポート番号:3\r\n");
+    const std::string before = test::ReadBytes(IniPath());
+    EXPECT_FALSE(doc.OnNewDocument());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              "ファイル\r\n(.\\BrumoTimer.ini)\r\nの読込みに失敗しました。[-1010]");
+    EXPECT_EQ(test::ReadBytes(IniPath()), before);
+}
+
+TEST_F(Document, TheExitQuestion) {
+    struct Case {
+        const char* name;
+        bool resultSaved;
+        std::vector<uint32_t> instants;
+        std::deque<bool> answers;
+        bool asked, closes;
+    };
+    const Case cases[] = {
+        {"saved, empty", true, {}, {}, false, true},
+        {"saved, pending take-off only", true, {5}, {}, false, true},
+        {"complete and unsaved, No", false, {1, 2, 3, 4}, {false}, true, false},
+        {"complete and unsaved, Yes", false, {1, 2, 3, 4}, {true}, true, true},
+        {"one jump of three", true, {1, 2}, {false}, true, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        RecordingMessages h;
+        CBrumoTimerQvDoc d(h);
+        ASSERT_TRUE(d.OnNewDocument());
+        d.resultSaved = c.resultSaved;
+        d.series.instants = c.instants;
+        h.answers = c.answers;
+        EXPECT_EQ(d.SaveModified(), c.closes) << c.name;
+        EXPECT_EQ(h.questions.size(), c.asked ? 1u : 0u) << c.name;
+        if (c.asked) {
+            EXPECT_EQ(h.questions[0], "計測結果が保存されていません。終了しますか？");
+        }
+        EXPECT_EQ(std::filesystem::exists(IniPath()), c.closes) << c.name;
+    }
+}
+
+TEST_F(Document, ARefusedValueIsReportedAndTheFileKeepsTheOldOne) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.StoreSettings();
+    host.messages.clear();
+    doc.settings.currentValueFontPt = 2;
+    doc.settings.statisticsFontPt = 12;
+    doc.StoreSettings();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              "[-2042] - Error No. [-2042] : 現在値表示フォントポイントの書式が不正です。");
+    const std::string text = IniText();
+    EXPECT_NE(text.find("現在値表示フォントポイント:25\r\n"), std::string::npos);
+    EXPECT_NE(text.find("統計情報表示フォントポイント:12\r\n"), std::string::npos);
+}
+
+TEST_F(Document, RenewalsKeepOneLinePerKey) {
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(doc.SaveModified());
+        ASSERT_TRUE(doc.OnNewDocument());
+    }
+    const std::string text = IniText();
+    EXPECT_EQ(Count(text, "ポート番号:"), 1);
+    EXPECT_EQ(Count(text, "グラフフラグ1:"), 1);
+    EXPECT_EQ(Count(text, "#V1.00.01"), 1);
+}
+
+TEST_F(Document, LoadingFillsTheRecordByKind) {
+    WriteIni("#V1.00.01\r\n"
+             "ポート番号:300\r\n"
+             "被験者名:山田:太郎\r\n"
+             "被験者体重(kg):65.5\r\n"
+             "計測回数:14\r\n"
+             "計測パルスのエッジモード2:3\r\n"
+             "計測パルスのエッジモード13:2\r\n"
+             "グラフ数:9\r\n"
+             "グラフフラグ2:true\r\n"
+             "グラフレンジタイプ1:2\r\n"
+             "グラフレンジタイプ2:3\r\n"
+             "グラフレンジ上2:60\r\n"
+             "グラフレンジ下2:20\r\n"
+             "グラフフラグ4:true\r\n"
+             "全跳躍高表示フラグ:TRUE\r\n"
+             "統計情報表示フラグ:true\r\n");
+    ASSERT_TRUE(doc.OnNewDocument());
+    const MeasurementSettings& s = doc.settings;
+    EXPECT_EQ(s.portNumber, 44);
+    EXPECT_EQ(s.baudRate, 4294967295u);  // absent
+    EXPECT_EQ(s.subjectName, "山田:太郎");
+    EXPECT_FLOAT_EQ(s.subjectWeightKg, 65.5f);
+    EXPECT_EQ(s.edgeCount, 14);          // kept as read; walks stop at 12
+    EXPECT_EQ(s.edgeModes[1], 3);
+    EXPECT_EQ(s.edgeModes[0], 1);
+    EXPECT_EQ(s.graphCount, 3);
+    EXPECT_EQ(s.graphEnabled, (std::array<bool, 3>{false, true, false}));
+    EXPECT_FLOAT_EQ(s.effectiveRangeUpper[0], 1.0f);
+    EXPECT_FLOAT_EQ(s.effectiveRangeLower[0], 0.0f);
+    EXPECT_FLOAT_EQ(s.effectiveRangeUpper[1], 60.0f);
+    EXPECT_FLOAT_EQ(s.effectiveRangeLower[1], 20.0f);
+    EXPECT_EQ(s.graphRangeType[2], 0);
+    EXPECT_FALSE(s.showCurrentValue);    // key absent
+    EXPECT_FALSE(s.showAllHeights);      // "TRUE" is not "true"
+    EXPECT_TRUE(s.showStatistics);
+    EXPECT_EQ(s.allHeightsFontPt, 25);
+    EXPECT_EQ(s.jumpsPerSet, 4294967295u);
+    EXPECT_EQ(s.BoundedJumpsPerSet(), kJumpsPerSetBound);
+    // At exit the graph count becomes 3 and graph 4's line stays.
+    doc.StoreSettings();
+    const std::string text = IniText();
+    EXPECT_NE(text.find("グラフ数:3\r\n"), std::string::npos);
+    EXPECT_NE(text.find("グラフフラグ4:true\r\n"), std::string::npos);
+    EXPECT_NE(text.find("計測回数:14\r\n"), std::string::npos);  // refused: kept
+}
+
+TEST_F(Document, AFolderThatCannotBeFoundFailsTheLoad) {
+    unsetenv("XDG_CONFIG_HOME");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "relative", 1);
+    // getpwuid still knows a home for a real user; only a user without one fails.
+    const bool failed = !doc.OnNewDocument();
+    setenv("HOME", home.c_str(), 1);
+    if (failed) {
+        EXPECT_EQ(host.messages.back(), "Error LoadLibrary(shfolder.dll)");
+    } else {
+        EXPECT_FALSE(doc.dataFolder.empty());
+    }
+}
+
+}  // namespace
+}  // namespace brumo

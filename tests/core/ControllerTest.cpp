@@ -1,0 +1,337 @@
+#include "core/MeasurementController.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/QueuedReplySink.h"
+#include "tests/support/LinkFixture.h"
+
+namespace brumo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records what the controller shows and answers its questions from a list.
+class RecordingHost : public ControllerHost {
+public:
+    void ShowMessage(const std::string& text, bool) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return yes;
+    }
+    void SetStatusText(const std::string& text) override { status.push_back(text); }
+    void Repaint(bool) override { ++repaints; }
+    bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib&) override {
+        if (edit) edit(copy);
+        return dialogOk;
+    }
+    void ClearDisplay(bool clearPlots) override { cleared.push_back(clearPlots); }
+    void RebuildDisplay(bool) override { ++rebuilds; }
+    void PlotJump(uint32_t n) override { plotted.push_back(n); }
+
+    bool HasStatus(const std::string& s) const {
+        for (const std::string& t : status) {
+            if (t == s) return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> messages, questions, status;
+    std::deque<bool> answers;
+    std::vector<bool> cleared;
+    std::vector<uint32_t> plotted;
+    int repaints = 0, rebuilds = 0;
+    bool dialogOk = true;
+    std::function<void(MeasurementSettings&)> edit;
+};
+
+class Controller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.settings.portNumber = 5;
+        doc.settings.baudRate = 256000;
+        doc.settings.jumpsPerSet = 3;
+        controller.SetPortCatalog(&fx.Catalog());
+    }
+
+    DeviceEmulator& Device(const std::string& script = "") {
+        EmulatorOptions o;
+        std::string error;
+        EXPECT_TRUE(EmulatorScript::Parse(script, o.script, error)) << error;
+        if (script.empty()) o.waitMinMs = o.waitMaxMs = 100000;  // never jumps on its own
+        return fx.AddDevice(5, o);
+    }
+
+    // Hands the listener's messages to the controller until `done` or the time is up.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            PostedMessage m;
+            if (sink.WaitNext(m, 20ms)) controller.OnMessage(m.message, m.text);
+        }
+        return true;
+    }
+    // Hands messages on until none came for a while.
+    void PumpQuiet(std::chrono::milliseconds quiet = 150ms) {
+        PostedMessage m;
+        while (sink.WaitNext(m, quiet)) controller.OnMessage(m.message, m.text);
+    }
+    void Open() {
+        controller.OnConditions();
+        ASSERT_TRUE(controller.linkOpen);
+        PumpQuiet();
+    }
+
+    test::LinkFixture fx;
+    StationDocument doc;
+    RecordingHost host;
+    QueuedReplySink sink;
+    MeasurementController controller{&doc, host, sink};
+};
+
+TEST_F(Controller, ConfiguresTheDeviceWithTheExactCommands) {
+    DeviceEmulator& device = Device();
+    doc.settings.edgeModes = {1, 2, 3};
+    Open();
+    EXPECT_EQ(controller.controllerState, MeasurementController::kPrepared);
+    EXPECT_TRUE(controller.awaitingTakeOff);
+    const std::string configuration =
+        "EDGE,  1,  1\r\nEDGE,  2,  2\r\nEDGE,  3,  3\r\nMEAS,  2\r\nPREP\r\n";
+    EXPECT_EQ(device.Received(), configuration);
+    EXPECT_TRUE(host.HasStatus("Reply[1], OK"));
+    controller.OnNext();
+    EXPECT_EQ(controller.controllerState, MeasurementController::kStarted);
+    EXPECT_TRUE(device.WaitForCommand("STAR", 1, 2s));
+    EXPECT_EQ(device.Received(), configuration + "PREP\r\nSTAR\r\n");
+    EXPECT_NE(doc.series.startTime[1], 0);  // stamped on the empty series
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
+    Device(
+        "expect STAR\n"
+        "sleep 20\nputd 2 1000000\nsleep 20\nputd 1 1150000\n"   // 150 ms: unweighting
+        "sleep 20\nputd 2 2000000\nsleep 20\nputd 1 2200000\n"   // exactly 200 ms: too
+        "sleep 20\nputd 2 3000000\nsleep 20\nputd 1 3200001\n"   // 1 us over: a jump
+        "sleep 20\nputd 2 3300000\n"                             // prepared: ignored
+        "expect STAR\n"
+        "sleep 20\nputd 2 4294900000\nsleep 20\nputd 1 1000000\n"  // across the wrap
+        "expect STAR\n"
+        "sleep 20\nputd 1 1500000\n"                             // landing first: ignored
+        "sleep 20\nputd 2 5000000\nsleep 20\nputd 2 5100000\n"   // second take-off: ignored
+        "sleep 20\nputd 1 5500000\n");
+    Open();
+    for (uint32_t jump = 1; jump <= 3; ++jump) {
+        controller.OnNext();
+        ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == jump; })) << jump;
+        PumpQuiet(100ms);
+    }
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{3000000, 3200001, 4294900000u,
+                                                          1000000, 5000000, 5500000}));
+    JumpValues v;
+    ASSERT_TRUE(doc.series.GetJumpValues(2, v));
+    EXPECT_DOUBLE_EQ(v.flightSeconds, 1.067296);
+    EXPECT_FALSE(doc.resultSaved);  // complete: waits to be saved
+    EXPECT_EQ(controller.controllerState, MeasurementController::kPrepared);
+    EXPECT_DOUBLE_EQ(controller.flightStatistics.maximum, 1.067296);
+    EXPECT_DOUBLE_EQ(controller.flightStatistics.maximumPosition, 2);
+    // Each stored jump is drawn once: plotted, or replotted with a rebuild
+    // (beside the one rebuild of the conditions command).
+    EXPECT_EQ(host.plotted.size() + host.rebuilds - 1, 3u);
+    // The dropped landings and the ignored captures show nothing.
+    for (const char* time : {"1150000", "2200000", "3300000", "1500000", "5100000"}) {
+        for (const std::string& s : host.status) {
+            EXPECT_EQ(s.find(std::string("Time[") + time), std::string::npos) << s;
+        }
+    }
+    EXPECT_TRUE(host.HasStatus("Reply[3], User[1], Capture[6], Time[3200001]"));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Controller, CompletionInsideABatchIgnoresTheLaterCaptures) {
+    doc.settings.jumpsPerSet = 0;  // the first accepted capture completes the series
+    DeviceEmulator& device = Device("expect STAR\nsleep 20\n"
+                                    "send PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1600000\\r\\n\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return device.ScriptDone() && !doc.resultSaved; }));
+    PumpQuiet(100ms);
+    EXPECT_EQ(doc.series.instants, std::vector<uint32_t>{1000000});
+}
+
+TEST_F(Controller, TimeoutsRePrepareAndMakeTheSeriesSaveable) {
+    doc.settings.edgeCount = 3;
+    DeviceEmulator& device = Device("expect STAR\nsleep 20\nsend TOUT,  3\\r\\n\n"
+                                    "sleep 60\nsend TOUT,  2\\r\\n\n"
+                                    "expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return !host.messages.empty(); }));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
+    EXPECT_TRUE(host.HasStatus("Reply[6], Timeout[2]"));
+    EXPECT_FALSE(host.HasStatus("Reply[6], Timeout[3]"));  // user == edgeCount: ignored
+    EXPECT_EQ(controller.controllerState, MeasurementController::kPrepared);
+    EXPECT_FALSE(doc.resultSaved);
+    EXPECT_TRUE(device.WaitForCommand("PREP", 3, 2s));
+    host.answers = {false};
+    controller.OnNext();  // the time-out made the series saveable: the question comes
+    EXPECT_EQ(host.questions.size(), 1u);
+    doc.resultSaved = true;
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return host.messages.size() == 2; }));
+    EXPECT_TRUE(host.HasStatus("Reply[5], Timeout"));
+}
+
+TEST_F(Controller, ABatchStopsAtTheFirstReplyThatDoesNotParse) {
+    Device("expect STAR\nsleep 30\nsend OFLW\\r\\nXX\\r\\nPUTD,  2,  1,5000000\\r\\n\n"
+           "sleep 30\nputd 2 6000000\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.instants.size() == 1; }));
+    EXPECT_TRUE(host.HasStatus("Reply[4], OverFlow"));
+    EXPECT_TRUE(host.HasStatus("Error No. [200001] : Wrong reply format."));
+    EXPECT_EQ(doc.series.instants, std::vector<uint32_t>{6000000});  // the third was dropped
+}
+
+TEST_F(Controller, ALinkFailureKeepsTheJumps) {
+    Device("expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n"
+           "expect STAR\nsleep 20\nputd 2 2000000\nsleep 20\nhangup\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return !controller.linkOpen; }));
+    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
+    ASSERT_GE(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[host.messages.size() - 2], "NG(1)");
+    EXPECT_EQ(host.messages.back(), "通信障害 発生!");
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1500000, 2000000}));
+    EXPECT_TRUE(controller.IsCommandEnabled(MeasurementController::kCommandConditions));
+    EXPECT_FALSE(controller.IsCommandEnabled(MeasurementController::kCommandNext));
+}
+
+TEST_F(Controller, AFailedOpenEndsTheConditionsCommand) {
+    controller.OnConditions();  // no device on COM5
+    EXPECT_FALSE(controller.linkOpen);
+    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Error No. [2] : GetLastError"});
+}
+
+TEST_F(Controller, TheDialogChangesTheSettingsOnlyOnOk) {
+    Device();
+    host.dialogOk = false;
+    host.edit = [](MeasurementSettings& s) { s.jumpsPerSet = 7; };
+    Open();
+    EXPECT_EQ(doc.settings.jumpsPerSet, 3u);
+    EXPECT_TRUE(host.cleared.empty());
+    host.dialogOk = true;
+    host.edit = [](MeasurementSettings& s) {
+        s.jumpsPerSet = 7;
+        s.edgeCount = 9;  // not the dialog's: stays
+    };
+    controller.OnConditions();
+    PumpQuiet();
+    EXPECT_EQ(doc.settings.jumpsPerSet, 7u);
+    EXPECT_EQ(doc.settings.edgeCount, 3);
+    EXPECT_EQ(doc.graphJumpCount, 7u);
+    EXPECT_EQ(host.cleared, std::vector<bool>{false});
+}
+
+// The instant lists that next and redo leave, with the link closed (the
+// commands still run and show the send failures).
+TEST_F(Controller, NextAndRedoEditTheInstants) {
+    struct Case {
+        const char* name;
+        bool redo;
+        std::vector<uint32_t> before, after;
+    };
+    const Case cases[] = {
+        {"redo with a pending take-off", true, {1, 2, 3}, {1, 2}},
+        {"redo after two jumps", true, {1, 2, 3, 4}, {1, 2}},
+        {"redo on nothing", true, {}, {}},
+        {"next with a pending take-off", false, {1, 2, 3}, {1, 2}},
+        {"next after a jump", false, {1, 2}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        doc.series.instants = c.before;
+        doc.series.startTime = {};
+        host.messages.clear();
+        c.redo ? controller.OnRedo() : controller.OnNext();
+        EXPECT_EQ(doc.series.instants, c.after) << c.name;
+        EXPECT_EQ(controller.controllerState, MeasurementController::kStarted) << c.name;
+        EXPECT_EQ(host.messages.size(), 2u) << c.name;  // PREP and STAR: −54
+        const bool stamped = doc.series.startTime[1] != 0;
+        EXPECT_EQ(stamped, !c.redo && c.after.empty()) << c.name;
+    }
+}
+
+TEST_F(Controller, NextOnACompleteUnsavedSeriesAsksFirst) {
+    doc.series.instants = {1, 2, 3, 4, 5, 6};
+    doc.resultSaved = false;
+    host.answers = {false};
+    controller.OnNext();
+    EXPECT_EQ(host.questions,
+              std::vector<std::string>{
+                  "計測結果が保存されていません。データを上書きしてよろしいですか？"});
+    EXPECT_EQ(doc.series.instants.size(), 6u);
+    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
+    EXPECT_TRUE(host.messages.empty());  // nothing was sent
+    host.answers = {true};
+    controller.OnNext();
+    EXPECT_TRUE(doc.resultSaved);
+    EXPECT_TRUE(doc.series.instants.empty());
+    EXPECT_EQ(host.cleared, std::vector<bool>{true});
+}
+
+TEST_F(Controller, EnablingFollowsTheState) {
+    using C = MeasurementController;
+    const struct {
+        int32_t state;
+        bool conditions, next, redo;
+    } cases[] = {{0, true, false, false}, {1, true, true, true}, {2, false, true, true},
+                 {3, true, true, true},   {4, false, false, false}};
+    for (const auto& c : cases) {
+        controller.controllerState = c.state;
+        EXPECT_EQ(controller.IsCommandEnabled(C::kCommandConditions), c.conditions) << c.state;
+        EXPECT_EQ(controller.IsCommandEnabled(C::kCommandNext), c.next) << c.state;
+        EXPECT_EQ(controller.IsCommandEnabled(C::kCommandRedo), c.redo) << c.state;
+    }
+    controller.controllerState = C::kIdle;
+}
+
+TEST_F(Controller, AutoRangesWidenSnapAndRaiseTheJumpCount) {
+    MeasurementSettings& s = doc.settings;
+    s.graphRangeType = {1, 1, 3};
+    s.effectiveRangeUpper = {1.0f, 1.0f, 60.0f};
+    s.effectiveRangeLower = {-1.0f, -1.0f, 20.0f};
+    controller.flightStatistics.maximum = 0.6;
+    controller.flightStatistics.minimum = 0.4;
+    controller.heightStatistics.maximum = 0.5;
+    controller.heightStatistics.minimum = -2.0;
+    doc.graphJumpCount = 1;
+    doc.series.instants = {1, 2, 3, 4};
+    EXPECT_TRUE(controller.UpdateAutoRanges(false));
+    EXPECT_EQ(doc.graphJumpCount, 2u);
+    EXPECT_FLOAT_EQ(s.effectiveRangeUpper[0], 1.0f);   // inside: kept
+    EXPECT_FLOAT_EQ(s.effectiveRangeLower[1], -2.0f);  // widened
+    EXPECT_FLOAT_EQ(s.effectiveRangeUpper[2], 60.0f);  // manual: untouched
+    EXPECT_FALSE(controller.UpdateAutoRanges(false));
+    EXPECT_TRUE(controller.UpdateAutoRanges(true));    // snaps to the data
+    EXPECT_FLOAT_EQ(s.effectiveRangeUpper[0], 0.6f);
+    EXPECT_FLOAT_EQ(s.effectiveRangeLower[0], 0.4f);
+    // Equal extremes (power: all 0) snap even when widening.
+    s.graphRangeType[2] = 1;
+    EXPECT_TRUE(controller.UpdateAutoRanges(false));
+    EXPECT_FLOAT_EQ(s.effectiveRangeUpper[2], 0.0f);
+}
+
+}  // namespace
+}  // namespace brumo
