@@ -234,11 +234,12 @@ int Measure(int argc, char** argv) {
     uint32_t printed = 0;
     bool stdinOpen = true;
     auto prompt = [&] {
-        std::fprintf(stderr, "次計測 %u / %u: Enter で計測、r Enter でやり直し、q Enter で終了\n",
-                     doc.series.GetJumpCount() + 1, total);
+        std::fprintf(stderr, "次計測 %u / %u%s\n", doc.series.GetJumpCount() + 1, total,
+                     o.automatic ? "" : ": Enter で計測、r Enter でやり直し、q Enter で終了");
     };
     auto complete = [&] { return !doc.resultSaved && doc.series.GetJumpCount() >= s.jumpsPerSet; };
     auto arm = [&] {
+        if (o.automatic) prompt();
         controller.OnNext();
         return controller.controllerState == MeasurementController::kStarted;
     };

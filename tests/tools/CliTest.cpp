@@ -1,0 +1,226 @@
+// The command-line front end checked from the outside: spawned processes,
+// the emulator on a real pseudo-terminal, files in a temporary folder.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace brumo {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1); }
+    void TearDown() override {
+        for (pid_t pid : background) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    static pid_t Spawn(const std::vector<std::string>& args, int in, int out, int err) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Runs brumotimer-cli to its end (at most 60 s) and collects its output.
+    Outcome Cli(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), BRUMO_CLI);
+        int inPipe[2], outPipe[2], errPipe[2];
+        EXPECT_EQ(pipe(inPipe), 0);
+        EXPECT_EQ(pipe(outPipe), 0);
+        EXPECT_EQ(pipe(errPipe), 0);
+        pid_t pid = Spawn(args, inPipe[0], outPipe[1], errPipe[1]);
+        close(inPipe[0]);
+        close(outPipe[1]);
+        close(errPipe[1]);
+        if (!input.empty()) {
+            EXPECT_EQ(write(inPipe[1], input.data(), input.size()), ssize_t(input.size()));
+        }
+        close(inPipe[1]);
+        Outcome r;
+        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+        auto deadline = std::chrono::steady_clock::now() + 60s;
+        int open = 2;
+        while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+            if (poll(fds, 2, 1000) <= 0) continue;
+            for (int i = 0; i < 2; ++i) {
+                if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+                char buf[4096];
+                ssize_t n = read(fds[i].fd, buf, sizeof buf);
+                if (n <= 0) {
+                    close(fds[i].fd);
+                    fds[i].fd = -1;
+                    --open;
+                } else {
+                    (i == 0 ? r.out : r.err).append(buf, n);
+                }
+            }
+        }
+        if (open > 0) kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        for (auto& f : fds) {
+            if (f.fd >= 0) close(f.fd);
+        }
+        return r;
+    }
+
+    // Starts the emulator in the background and waits until it is registered.
+    void Emulator(std::vector<std::string> args) {
+        args.insert(args.begin(), BRUMO_EMU);
+        int devnull = open("/dev/null", O_RDWR);
+        background.push_back(Spawn(args, devnull, devnull, devnull));
+        close(devnull);
+        const std::string link = dir.Join("qelmira/BrumoTimer/ports/COM9");
+        for (int i = 0; i < 200 && access(link.c_str(), F_OK) != 0; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+
+    test::TempDir dir;
+    std::vector<pid_t> background;
+};
+
+TEST_F(CommandLine, MeasuresASeriesAndShowsItAgain) {
+    Emulator({"--com", "9", "--wait", "50-150", "--flight", "300-450", "--blip", "0.5"});
+    const std::string out = dir.Join("session");
+    Outcome m = Cli({"measure", "--auto", "--jumps", "3", "--out", out});
+    ASSERT_EQ(m.status, 0) << m.err;
+    std::vector<std::string> lines = Lines(m.out);
+    ASSERT_EQ(lines.size(), 3u + 8u) << m.out;
+    const std::regex data(R"(\d,\d+\.\d{3},\d+\.\d{3},0\.(3\d\d|4[0-5]\d),\d+\.\d{3},)");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], data)) << lines[i];
+        EXPECT_EQ(lines[i][0], '1' + i);
+    }
+    EXPECT_EQ(lines[3], "名称,,,滞空時間,跳躍高,");
+    EXPECT_NE(m.err.find("Reply[3], User[1]"), std::string::npos);
+    EXPECT_NE(m.err.find("次計測"), std::string::npos);
+
+    Outcome s = Cli({"show", out + ".csv"});
+    ASSERT_EQ(s.status, 0) << s.err;
+    std::vector<std::string> shown = Lines(s.out);
+    ASSERT_EQ(shown.size(), 1u + 3u + 8u);
+    EXPECT_EQ(shown[0], "番号：1  (50.00 kg) 試技番号：1");
+    // Recomputed from the saved instants: the same lines.
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), lines);
+    // The settings file was made on first use.
+    EXPECT_EQ(access(dir.Join("qelmira/BrumoTimer/BrumoTimer.ini").c_str(), F_OK), 0);
+}
+
+TEST_F(CommandLine, ALinkFailureKeepsTheJumpsMeasuredSoFar) {
+    std::ofstream(dir.Join("script.txt")) << "expect STAR\nsleep 50\nputd 2 1000000\n"
+                                             "sleep 50\nputd 1 1500000\n"
+                                             "expect STAR\nsleep 50\nhangup\n";
+    Emulator({"--com", "9", "--script", dir.Join("script.txt")});
+    const std::string out = dir.Join("partial.csv");
+    Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "3", "--out", out});
+    EXPECT_EQ(m.status, 1);
+    EXPECT_NE(m.err.find("通信障害 発生!"), std::string::npos) << m.err;
+    EXPECT_EQ(Lines(m.out), std::vector<std::string>{"1,1.000,1.500,0.500,30.656,"});
+    Outcome s = Cli({"show", out});
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(Lines(s.out)[1], "1,1.000,1.500,0.500,30.656,");
+}
+
+TEST_F(CommandLine, PortsAndFind) {
+    Outcome none = Cli({"find"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("装置が未接続です。装置を接続してからＯＫボタンを押してください"),
+              std::string::npos);
+    Emulator({"--com", "9"});
+    Outcome ports = Cli({"ports"});
+    ASSERT_EQ(ports.status, 0);
+    EXPECT_NE(ports.out.find("COM9\t" + dir.Join("qelmira/BrumoTimer/ports/COM9") +
+                             "\tqelmira USB UART\n"),
+              std::string::npos)
+        << ports.out;
+    Outcome found = Cli({"find"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, "COM9\n");
+}
+
+TEST_F(CommandLine, ABrokenResultFileIsReportedWithItsCode) {
+    std::ofstream(dir.Join("bad.csv"), std::ios::binary)
+        << "#V1.00.01\r\nX,24/13/01 10:00:00,\r\n";
+    Outcome s = Cli({"show", dir.Join("bad.csv")});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.err.find("の読込みに失敗しました。[-2102]"), std::string::npos) << s.err;
+    Outcome missing = Cli({"show", dir.Join("missing.csv")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("がオープンできません。[-1005]"), std::string::npos);
+}
+
+TEST_F(CommandLine, UsageAndHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{}, 2},
+        {{"--help"}, 0},
+        {{"nonsense"}, 2},
+        {{"ports", "--help"}, 0},
+        {{"find", "--help"}, 0},
+        {{"measure", "--help"}, 0},
+        {{"show", "--help"}, 0},
+        {{"show"}, 2},
+        {{"measure", "--port", "0"}, 2},
+        {{"measure", "--port", "256"}, 2},
+        {{"measure", "--jumps", "x"}, 2},
+        {{"measure", "--unweight"}, 2},
+        {{"measure", "--bogus"}, 2},
+        {{"ports", "extra"}, 2},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Cli(c.args);
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        EXPECT_EQ(r.status, c.status) << joined;
+        EXPECT_NE((c.status == 0 ? r.out : r.err).find("usage: brumotimer-cli"),
+                  std::string::npos)
+            << joined;
+    }
+}
+
+}  // namespace
+}  // namespace brumo
