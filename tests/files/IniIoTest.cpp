@@ -259,11 +259,7 @@ TEST_F(SettingsFile, ReadingEdges) {
 }
 
 TEST(SettingsFileErrorText, Convention) {
-    struct Case {
-        int32_t code;
-        const char* text;
-    };
-    const Case cases[] = {
+    test::ExpectErrorTexts(&Ini::ErrorText, {
         {-2012, "Error No. [-2012] : ボーレートの書式が不正です。"},
         {-2018, "Error No. [-2018] : 被験者名の書式が不正です。"},
         {-2021, "Error No. [-2021] : dummy"},
@@ -276,12 +272,7 @@ TEST(SettingsFileErrorText, Convention) {
         {-2049, nullptr},
         {-2102, nullptr},
         {0, nullptr},
-    };
-    for (const Case& c : cases) {
-        std::string text = "kept";
-        EXPECT_EQ(Ini::ErrorText(c.code, text), c.text != nullptr) << c.code;
-        EXPECT_EQ(text, c.text ? c.text : "kept") << c.code;
-    }
+    });
 }
 
 }  // namespace

@@ -215,11 +215,7 @@ TEST(ResultFileInstants, SecondsToInstantIsDefinedForAnyNumber) {
 }
 
 TEST(ResultFileErrorText, Convention) {
-    struct Case {
-        int32_t code;
-        const char* text;
-    };
-    const Case cases[] = {
+    test::ExpectErrorTexts(&CBrumoResultIo::ErrorText, {
         {-2102, "Error No. [-2102] : 計測開始時刻が不正です。"},
         {-2118, "Error No. [-2118] : 計測データ行の書式が不正です。"},
         {-1010, "Error No. [-1010] : バージョン情報の書式が不正です。"},
@@ -227,12 +223,7 @@ TEST(ResultFileErrorText, Convention) {
         {-1999, nullptr},
         {-2119, nullptr},
         {0, nullptr},
-    };
-    for (const Case& c : cases) {
-        std::string text = "kept";
-        EXPECT_EQ(CBrumoResultIo::ErrorText(c.code, text), c.text != nullptr) << c.code;
-        EXPECT_EQ(text, c.text ? c.text : "kept") << c.code;
-    }
+    });
 }
 
 }  // namespace

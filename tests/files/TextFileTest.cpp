@@ -239,11 +239,7 @@ TEST_F(TextFile, ReadersShareAndAWriterExcludes) {
 }
 
 TEST(TextFileErrorText, Convention) {
-    struct Case {
-        int32_t code;
-        const char* text;
-    };
-    const Case cases[] = {
+    test::ExpectErrorTexts(&CTextFileQv::BaseErrorText, {
         {5, "Error No. [5] : GetLastError"},
         {-1005, "Error No. [-1005] : 読み込みファイルのオープンに失敗しました。"},
         {-1012, "Error No. [-1012] : 連続コメント行の上限値を超えました。"},
@@ -251,12 +247,7 @@ TEST(TextFileErrorText, Convention) {
         {-1000, nullptr},
         {-1013, nullptr},
         {-2102, nullptr},
-    };
-    for (const Case& c : cases) {
-        std::string text = "kept";
-        EXPECT_EQ(CTextFileQv::BaseErrorText(c.code, text), c.text != nullptr) << c.code;
-        EXPECT_EQ(text, c.text ? c.text : "kept") << c.code;
-    }
+    });
 }
 
 }  // namespace
