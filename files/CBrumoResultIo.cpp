@@ -12,6 +12,11 @@ namespace {
 
 std::string F3(double v) { return NumberText::Fixed3(v); }
 
+bool Refuse(int32_t code, int32_t& error) {
+    error = code;
+    return false;
+}
+
 // The text after the first comma, or false when there is none.
 bool AfterComma(const std::string& line, std::string& rest) {
     size_t comma = line.find(',');
@@ -88,11 +93,13 @@ bool CBrumoResultIo::StatisticsLines(const ResultSet& series, std::vector<std::s
 }
 
 bool CBrumoResultIo::GetDataLine(uint32_t k, std::string& text, int32_t& error) const {
+    return DataLine(series, k, text, error);
+}
+
+bool CBrumoResultIo::DataLine(const ResultSet& series, uint32_t k, std::string& text,
+                              int32_t& error) {
     JumpValues v;
-    if (!series.GetJumpValues(k, v)) {
-        error = kResultBadDataNumber;
-        return false;
-    }
+    if (!series.GetJumpValues(k, v)) return Refuse(kResultBadDataNumber, error);
     text = std::to_string(static_cast<int32_t>(k)) + "," + F3(v.takeOffSeconds) + "," +
            F3(v.landingSeconds) + "," + F3(v.flightSeconds) + "," + F3(v.heightMetres * 100.0) +
            ",";
@@ -126,32 +133,32 @@ bool CBrumoResultIo::ReadHeader(int32_t& error) {
     std::copy(t, t + 6, series.startTime.begin());
 
     if (!CTextFileQv::Read(line, error)) return false;
-    if (!AfterComma(line, rest)) return error = kResultSubjectNumberLineForm, false;
+    if (!AfterComma(line, rest)) return Refuse(kResultSubjectNumberLineForm, error);
     int32_t subject = NumberText::Atoi(rest);
-    if (subject == 0) return error = kResultBadSubjectNumber, false;
+    if (subject == 0) return Refuse(kResultBadSubjectNumber, error);
     series.subjectNumber = static_cast<uint32_t>(subject);
 
     if (!CTextFileQv::Read(line, error)) return false;
-    if (!AfterComma(line, rest)) return error = kResultSubjectNameLineForm, false;
+    if (!AfterComma(line, rest)) return Refuse(kResultSubjectNameLineForm, error);
     series.subjectName = rest;
 
     if (!CTextFileQv::Read(line, error)) return false;
-    if (!AfterComma(line, rest)) return error = kResultWeightLineForm, false;
+    if (!AfterComma(line, rest)) return Refuse(kResultWeightLineForm, error);
     float weight = static_cast<float>(NumberText::Strtod(rest));
-    if (!(weight > 0.0f)) return error = kResultBadWeight, false;
+    if (!(weight > 0.0f)) return Refuse(kResultBadWeight, error);
     series.subjectWeightKg = weight;
 
     if (!CTextFileQv::Read(line, error)) return false;
-    if (!AfterComma(line, rest)) return error = kResultTrialNumberLineForm, false;
+    if (!AfterComma(line, rest)) return Refuse(kResultTrialNumberLineForm, error);
     int32_t trial = NumberText::Atoi(rest);
-    if (trial == 0) return error = kResultBadTrialNumber, false;
+    if (trial == 0) return Refuse(kResultBadTrialNumber, error);
     series.trialNumber = static_cast<uint32_t>(trial);
 
     for (int i = 0; i < 8; ++i) {
         if (!CTextFileQv::Read(line, error)) return false;
     }
     if (!CTextFileQv::Read(line, error)) return false;
-    if (!AfterComma(line, rest)) return error = kResultDataCountLineForm, false;
+    if (!AfterComma(line, rest)) return Refuse(kResultDataCountLineForm, error);
     int32_t n = NumberText::Atoi(rest);
     series.instants.clear();
     if (n >= 1) {
@@ -176,17 +183,17 @@ bool CBrumoResultIo::SecondsToInstant(double seconds, uint32_t& instant) {
 
 bool CBrumoResultIo::SetDataLine(const std::string& text, int32_t& error) {
     size_t comma = text.find(',');
-    if (text.empty() || comma == std::string::npos) return error = kResultDataLineForm, false;
+    if (text.empty() || comma == std::string::npos) return Refuse(kResultDataLineForm, error);
     double values[4];
     for (double& v : values) {
         size_t next = text.find(',', comma + 1);
-        if (next == std::string::npos) return error = kResultDataLineForm, false;
+        if (next == std::string::npos) return Refuse(kResultDataLineForm, error);
         v = NumberText::Strtod(std::string_view(text).substr(comma + 1, next - comma - 1));
         comma = next;
     }
     uint32_t takeOff = 0, landing = 0;
     if (!SecondsToInstant(values[0], takeOff) || !SecondsToInstant(values[1], landing)) {
-        return error = kResultDataLineForm, false;
+        return Refuse(kResultDataLineForm, error);
     }
     series.AppendInstant(takeOff);
     series.AppendInstant(landing);
@@ -200,7 +207,7 @@ bool CBrumoResultIo::Read(int32_t& error) {
         if (!SetDataLine(line, error)) return false;
     }
     // A read error is not the end of the data: the file could not be read whole.
-    if (ended > 0) return error = ended, false;
+    if (ended > 0) return Refuse(ended, error);
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     bool ReadHeader(int32_t& error);
     bool Read(int32_t& error);
     bool GetDataLine(uint32_t k, std::string& text, int32_t& error) const;
+    // The data line of jump k of any series.
+    static bool DataLine(const ResultSet& series, uint32_t k, std::string& text, int32_t& error);
     bool SetDataLine(const std::string& text, int32_t& error);
     void SetSubjectName(const std::string& name) { series.subjectName = name; }
     static bool ErrorText(int32_t code, std::string& text);

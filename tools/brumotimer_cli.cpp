@@ -86,11 +86,9 @@ int Usage(const char* help) {
 }
 
 void PrintDataLine(const ResultSet& series, uint32_t k) {
-    CBrumoResultIo file;
-    file.series = series;
     std::string line;
     int32_t error = 0;
-    if (file.GetDataLine(k, line, error)) std::printf("%s\n", line.c_str());
+    if (CBrumoResultIo::DataLine(series, k, line, error)) std::printf("%s\n", line.c_str());
 }
 
 void PrintStatistics(const ResultSet& series) {
