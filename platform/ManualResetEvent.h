@@ -12,8 +12,9 @@ public:
     void Set();
     void Reset();
     bool IsSet() const;
-    // Waits until signalled; false when `timeout` passed first.
+    // Waits until signalled.
     void Wait();
+    // The same, at most `timeout`; false when it passed first.
     bool WaitFor(std::chrono::milliseconds timeout);
 
 private:
