@@ -50,9 +50,7 @@ void MeasurementController::CloseLink() {
 
 void MeasurementController::BeginSeriesWithMessages() {
     for (int32_t code : doc_->series.BeginSeries(doc_->settings)) {
-        char text[256];
-        std::snprintf(text, sizeof text, "Error No. [%d] : %s", code, ResultErrorMessage(code));
-        host_.ShowMessage(text);
+        host_.ShowMessage(ResultErrorText(code));
     }
     doc_->graphJumpCount = doc_->settings.jumpsPerSet;
 }
@@ -252,10 +250,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
             int32_t error = 0;
             if (!series.ComputeStatistics(flightStatistics, heightStatistics, powerStatistics,
                                           error)) {
-                char text[256];
-                std::snprintf(text, sizeof text, "Error No. [%d] : %s", error,
-                              ResultErrorMessage(error));
-                host_.ShowMessage(text);
+                host_.ShowMessage(ResultErrorText(error));
             }
             if (UpdateAutoRanges(false)) {
                 host_.RebuildDisplay(false);

@@ -1,5 +1,7 @@
 #include "core/ResultErrorText.h"
 
+#include "platform/ErrorNumberText.h"
+
 namespace brumo {
 
 const char* ResultErrorMessage(int32_t code) {
@@ -27,6 +29,15 @@ const char* ResultErrorMessage(int32_t code) {
         return nullptr;
     }
     return kMessages[-2101 - code];
+}
+
+}  // namespace brumo
+
+namespace brumo {
+
+std::string ResultErrorText(int32_t code) {
+    const char* message = ResultErrorMessage(code);
+    return ErrorNumberText::Own(code, message != nullptr ? message : "");
 }
 
 }  // namespace brumo

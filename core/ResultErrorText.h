@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace brumo {
 
@@ -29,5 +30,7 @@ enum ResultError : int32_t {
 
 // The UTF-8 message of a code in −2101..−2118, or nullptr for any other code.
 const char* ResultErrorMessage(int32_t code);
+// "Error No. [%d] : %s" with that message (empty message for another code).
+std::string ResultErrorText(int32_t code);
 
 }  // namespace brumo

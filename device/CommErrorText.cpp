@@ -1,15 +1,9 @@
 #include "device/CommErrorText.h"
 
-#include <cstdio>
+#include "platform/ErrorNumberText.h"
 
 namespace brumo {
 namespace {
-
-std::string Format(int32_t code, const char* message) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "Error No. [%d] : %s", code, message);
-    return buf;
-}
 
 const char* const kBasisTexts[] = {
     "エラーはありません。",
@@ -53,17 +47,15 @@ const char* const kQvTexts[] = {
 
 bool GetCommErrorText(int32_t code, std::string& text) {
     if (code > 0) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "Error No. [%d] : GetLastError", code);
-        text = buf;
+        text = ErrorNumberText::System(code);
         return true;
     }
     if (code >= -8) {
-        text = Format(code, kBasisTexts[-code]);
+        text = ErrorNumberText::Own(code, kBasisTexts[-code]);
         return true;
     }
     if (code <= -51 && code >= -72) {
-        text = Format(code, kQvTexts[-51 - code]);
+        text = ErrorNumberText::Own(code, kQvTexts[-51 - code]);
     }
     return false;
 }
@@ -72,14 +64,14 @@ bool GetLibErrorText(int32_t code, std::string& text) {
     static const char* const kTexts[] = {"No error.", "Wrong reply format.",
                                          "Lack area 4 add data to send."};
     if (code < 200000 || code > 200002) return false;
-    text = Format(code, kTexts[code - 200000]);
+    text = ErrorNumberText::Own(code, kTexts[code - 200000]);
     return true;
 }
 
 std::string DeviceErrorText(int32_t code) {
     std::string text;
     if (code > 200000) {
-        if (!GetLibErrorText(code, text)) text = Format(code, "");
+        if (!GetLibErrorText(code, text)) text = ErrorNumberText::Own(code, "");
         return text;
     }
     GetCommErrorText(code, text);

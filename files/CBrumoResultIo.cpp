@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ResultErrorText.h"
+#include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 
 namespace brumo {
@@ -34,7 +35,7 @@ void CBrumoResultIo::Reset() {
 
 bool CBrumoResultIo::ErrorText(int32_t code, std::string& text) {
     if (const char* message = ResultErrorMessage(code)) {
-        text = FormatError(code, message);
+        text = ErrorNumberText::Own(code, message);
         return true;
     }
     return BaseErrorText(code, text);

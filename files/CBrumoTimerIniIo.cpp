@@ -1,5 +1,6 @@
 #include "files/CBrumoTimerIniIo.h"
 
+#include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 
 namespace brumo {
@@ -222,39 +223,33 @@ const CBrumoTimerIniIo::Entry* CBrumoTimerIniIo::FindNumbered(const char* key, u
     return Find(Numbered(key, number));
 }
 
-bool CBrumoTimerIniIo::GetEdgeMode(uint32_t number, uint8_t& out) const {
-    const Entry* e = FindNumbered(kEdgeMode, number, GetEdgeCount());
+template <typename T, typename ReadValue>
+bool CBrumoTimerIniIo::GetNumbered(const char* key, uint32_t number, uint8_t count, T& out,
+                                   ReadValue read) const {
+    const Entry* e = FindNumbered(key, number, count);
     if (e == nullptr) return false;
-    out = static_cast<uint8_t>(ReadUnsigned(e->value));
+    out = static_cast<T>(read(e->value));
     return true;
+}
+
+bool CBrumoTimerIniIo::GetEdgeMode(uint32_t number, uint8_t& out) const {
+    return GetNumbered(kEdgeMode, number, GetEdgeCount(), out, &ReadUnsigned);
 }
 
 bool CBrumoTimerIniIo::GetGraphFlag(uint32_t number, bool& out) const {
-    const Entry* e = FindNumbered(kGraphFlag, number, GetGraphCount());
-    if (e == nullptr) return false;
-    out = ReadFlag(e->value);
-    return true;
+    return GetNumbered(kGraphFlag, number, GetGraphCount(), out, &ReadFlag);
 }
 
 bool CBrumoTimerIniIo::GetGraphRangeType(uint32_t number, uint8_t& out) const {
-    const Entry* e = FindNumbered(kGraphRangeType, number, GetGraphCount());
-    if (e == nullptr) return false;
-    out = static_cast<uint8_t>(ReadUnsigned(e->value));
-    return true;
+    return GetNumbered(kGraphRangeType, number, GetGraphCount(), out, &ReadUnsigned);
 }
 
 bool CBrumoTimerIniIo::GetGraphRangeUpper(uint32_t number, float& out) const {
-    const Entry* e = FindNumbered(kGraphRangeUpper, number, GetGraphCount());
-    if (e == nullptr) return false;
-    out = static_cast<float>(ReadReal(e->value));
-    return true;
+    return GetNumbered(kGraphRangeUpper, number, GetGraphCount(), out, &ReadReal);
 }
 
 bool CBrumoTimerIniIo::GetGraphRangeLower(uint32_t number, float& out) const {
-    const Entry* e = FindNumbered(kGraphRangeLower, number, GetGraphCount());
-    if (e == nullptr) return false;
-    out = static_cast<float>(ReadReal(e->value));
-    return true;
+    return GetNumbered(kGraphRangeLower, number, GetGraphCount(), out, &ReadReal);
 }
 
 bool CBrumoTimerIniIo::SetDefault(int32_t& error) {
@@ -318,7 +313,7 @@ bool CBrumoTimerIniIo::ErrorText(int32_t code, std::string& text) {
         "全跳躍高表示フォントポイントの書式が不正です。",  // -2048
     };
     if (code <= -2011 && code >= -2048) {
-        text = FormatError(code, kMessages[-2011 - code]);
+        text = ErrorNumberText::Own(code, kMessages[-2011 - code]);
         return true;
     }
     return BaseErrorText(code, text);

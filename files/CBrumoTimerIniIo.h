@@ -110,6 +110,10 @@ private:
     bool Put(const std::string& key, const std::string& value);
     // The numbered key's entry when number is 1..count; nullptr otherwise.
     const Entry* FindNumbered(const char* key, uint32_t number, uint8_t count) const;
+    // Reads the numbered key's value into `out` (narrowed to T) with `read`.
+    template <typename T, typename ReadValue>
+    bool GetNumbered(const char* key, uint32_t number, uint8_t count, T& out,
+                     ReadValue read) const;
 };
 
 }  // namespace brumo

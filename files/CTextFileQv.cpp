@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/Cp932.h"
+#include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 
 namespace brumo {
@@ -42,21 +43,13 @@ std::string FolderOf(const std::string& path) {
 
 CTextFileQv::~CTextFileQv() { Close(); }
 
-std::string CTextFileQv::FormatError(int32_t code, const char* message) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "Error No. [%d] : %s", code, message);
-    return buf;
-}
-
 bool CTextFileQv::BaseErrorText(int32_t code, std::string& text) {
     if (code > 0) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "Error No. [%d] : GetLastError", code);
-        text = buf;
+        text = ErrorNumberText::System(code);
         return true;
     }
     if (code <= -1001 && code >= -1012) {
-        text = FormatError(code, kBaseMessages[-1001 - code]);
+        text = ErrorNumberText::Own(code, kBaseMessages[-1001 - code]);
         return true;
     }
     return false;

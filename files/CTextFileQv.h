@@ -63,8 +63,6 @@ protected:
              bool (*errorText)(int32_t, std::string&)) const;
     bool Fail(const char* operation, int32_t code, int32_t& error) const;
     bool Succeed(const char* operation) const;
-    // Formats "Error No. [%d] : %s".
-    static std::string FormatError(int32_t code, const char* message);
 
 private:
     // One raw line without its line end; at the end of the file an empty line.

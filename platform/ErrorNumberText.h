@@ -1,0 +1,17 @@
+// The one form of every error text of the system: "Error No. [%d] : %s" for
+// a code of its own, "Error No. [%d] : GetLastError" for an operating-system
+// error number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brumo {
+
+class ErrorNumberText {
+public:
+    static std::string Own(int32_t code, const char* message);
+    static std::string System(int32_t code);
+};
+
+}  // namespace brumo
