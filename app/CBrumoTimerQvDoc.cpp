@@ -17,7 +17,7 @@ void CBrumoTimerQvDoc::FileMessage(const char* lead, const char* tail, int32_t c
 bool CBrumoTimerQvDoc::LoadSettings() {
     title = kTitle;
     madeDefaults_ = false;
-    dataFolder = DataFolder::Path();
+    dataFolder = folderLookup ? folderLookup() : std::string();
     if (dataFolder.empty()) {
         // No XDG_CONFIG_HOME and no home folder: the folder lookup itself failed.
         host_.ShowMessage("Error LoadLibrary(shfolder.dll)");
@@ -49,20 +49,20 @@ bool CBrumoTimerQvDoc::LoadSettings() {
 void CBrumoTimerQvDoc::FillSettings() {
     MeasurementSettings& s = settings;
     const MeasurementSettings absent = MeasurementSettings::Absent();
-    auto text = [&](const char* key, const std::string& fallback) {
+    auto text = [&](const std::string& key, const std::string& fallback) {
         const Ini::Entry* e = settingsFile.Find(key);
         if (e == nullptr) return fallback;
         return e->value.substr(0, e->value.find('\0'));
     };
-    auto unsignedValue = [&](const char* key, uint32_t fallback) {
+    auto unsignedValue = [&](const std::string& key, uint32_t fallback) {
         const Ini::Entry* e = settingsFile.Find(key);
         return e == nullptr ? fallback : Ini::ReadUnsigned(e->value);
     };
-    auto signedValue = [&](const char* key, int32_t fallback) {
+    auto signedValue = [&](const std::string& key, int32_t fallback) {
         const Ini::Entry* e = settingsFile.Find(key);
         return e == nullptr ? fallback : Ini::ReadSigned(e->value);
     };
-    auto flag = [&](const char* key) {
+    auto flag = [&](const std::string& key) {
         const Ini::Entry* e = settingsFile.Find(key);
         return e != nullptr && Ini::ReadFlag(e->value);
     };

@@ -3,11 +3,13 @@
 // question before measured results would be lost.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/MessageHost.h"
 #include "core/StationDocument.h"
 #include "files/CBrumoTimerIniIo.h"
+#include "platform/DataFolder.h"
 
 namespace brumo {
 
@@ -26,12 +28,17 @@ public:
     bool LoadSettings();
     void StoreSettings();
 
-    // The settings file path in the data folder.
-    std::string SettingsPath() const { return dataFolder + "BrumoTimer.ini"; }
+    // The settings file path in the data folder; empty before a folder was
+    // found, so that nothing is written into the working folder.
+    std::string SettingsPath() const {
+        return dataFolder.empty() ? std::string() : dataFolder + "BrumoTimer.ini";
+    }
     // True when the last load found no settings file and made defaults.
     bool MadeDefaults() const { return madeDefaults_; }
 
     std::string dataFolder;
+    // Where the data folder is looked up; tests put a folder of their own.
+    std::function<std::string()> folderLookup = &DataFolder::Path;
     CBrumoTimerIniIo settingsFile;
     std::string title;
 

@@ -48,10 +48,13 @@ void MeasurementController::CloseLink() {
     linkOpen = false;
 }
 
+void MeasurementController::ShowSeriesCodes() {
+    for (int32_t code : seriesCodes_) host_.ShowMessage(ResultErrorText(code));
+}
+
 void MeasurementController::BeginSeriesWithMessages() {
-    for (int32_t code : doc_->series.BeginSeries(doc_->settings)) {
-        host_.ShowMessage(ResultErrorText(code));
-    }
+    seriesCodes_ = doc_->series.BeginSeries(doc_->settings);
+    ShowSeriesCodes();
     doc_->graphJumpCount = doc_->settings.jumpsPerSet;
 }
 
@@ -157,6 +160,11 @@ void MeasurementController::Arm() {
 
 void MeasurementController::OnNext() {
     if (doc_ == nullptr) return;
+    if (SeriesRefused()) {
+        // The conditions command is the way to correct the values.
+        ShowSeriesCodes();
+        return;
+    }
     if (!doc_->resultSaved) {
         if (!host_.AskYesNo("計測結果が保存されていません。データを上書きしてよろしいですか？")) {
             return;
@@ -172,6 +180,10 @@ void MeasurementController::OnNext() {
 
 void MeasurementController::OnRedo() {
     if (doc_ == nullptr) return;
+    if (SeriesRefused()) {
+        ShowSeriesCodes();
+        return;
+    }
     auto& instants = doc_->series.instants;
     if (instants.size() % 2 == 1) {
         instants.pop_back();

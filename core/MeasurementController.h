@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ControllerHost.h"
 #include "core/JumpStatistics.h"
@@ -56,6 +57,10 @@ public:
     // and raises graphJumpCount to the stored jumps; true when anything changed.
     bool UpdateAutoRanges(bool reset);
 
+    // True while the current series was begun with refused subject values:
+    // such a series could never be loaded again, so nothing is armed for it.
+    bool SeriesRefused() const { return !seriesCodes_.empty(); }
+
     int32_t controllerState = kIdle;
     bool linkOpen = false;
     bool awaitingTakeOff = false;
@@ -79,6 +84,9 @@ private:
     void Pause(int ms);
     void BeginSeriesWithMessages();
 
+    void ShowSeriesCodes();
+
+    std::vector<int32_t> seriesCodes_;  // what the current BeginSeries refused
     StationDocument* doc_;
     ControllerHost& host_;
     ReplySink& sink_;

@@ -33,6 +33,9 @@ struct JumpValues {
 
 class ResultSet {
 public:
+    // The least weight a result file shows as more than 0.000 kg.
+    static constexpr float kLeastWeightKg = 0.0005f;
+
     // year % 100, month, day, hour, minute, second; all 0 until stamped.
     std::array<uint8_t, 6> startTime{};
     uint32_t subjectNumber = 0;

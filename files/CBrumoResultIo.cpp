@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ResultErrorText.h"
+#include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 
@@ -12,6 +13,29 @@ namespace brumo {
 namespace {
 
 std::string F3(double v) { return NumberText::Fixed3(v); }
+
+// The file's fixed texts, as code page 932 bytes (converted once).
+struct Labels {
+    std::string startTime = Cp932::Bytes("計測開始時刻,");
+    std::string subjectNumber = Cp932::Bytes("被験者番号,");
+    std::string subjectName = Cp932::Bytes("被験者名,");
+    std::string weight = Cp932::Bytes("被験者体重(kg),");
+    std::string trialNumber = Cp932::Bytes("被験者試技番号,");
+    std::string dataCount = Cp932::Bytes("データ数,");
+    std::string columns = Cp932::Bytes("No.,離地時間,着地時間,滞空時間,跳躍高,");
+    std::string statisticsTitle = Cp932::Bytes("名称,,,滞空時間,跳躍高,");
+    std::string mean = Cp932::Bytes("平均,,,");
+    std::string deviation = Cp932::Bytes("標準偏差,,,");
+    std::string maximum = Cp932::Bytes("最大値,,,");
+    std::string maximumPosition = Cp932::Bytes("最大値位置,,,");
+    std::string minimum = Cp932::Bytes("最小値,,,");
+    std::string minimumPosition = Cp932::Bytes("最小値位置,,,");
+};
+
+const Labels& Label() {
+    static const Labels labels;
+    return labels;
+}
 
 bool Refuse(int32_t code, int32_t& error) {
     error = code;
@@ -30,6 +54,7 @@ bool AfterComma(const std::string& line, std::string& rest) {
 
 void CBrumoResultIo::Reset() {
     series.Reset();
+    declaredJumps_ = 0;
     ResetFile();
 }
 
@@ -50,24 +75,25 @@ bool CBrumoResultIo::Open(const std::string& path, uint32_t mode, int32_t& error
 
 bool CBrumoResultIo::WriteHeader(int32_t& error) {
     const auto& t = series.startTime;
-    char line[256];
-    std::snprintf(line, sizeof line, "計測開始時刻,%02d/%02d/%02d %02d:%02d:%02d,", t[0], t[1], t[2],
-                  t[3], t[4], t[5]);
+    const Labels& l = Label();
+    char time[64];
+    std::snprintf(time, sizeof time, "%02d/%02d/%02d %02d:%02d:%02d,", t[0], t[1], t[2], t[3], t[4],
+                  t[5]);
     // The stations print the unsigned subject and trial numbers with %d.
     auto d = [](uint32_t v) { return std::to_string(static_cast<int32_t>(v)); };
-    if (!WriteVersion(error) || !CTextFileQv::Write(line, error) ||
-        !CTextFileQv::Write("被験者番号," + d(series.subjectNumber), error) ||
-        !CTextFileQv::Write("被験者名," + series.subjectName, error) ||
-        !CTextFileQv::Write("被験者体重(kg)," + F3(series.subjectWeightKg), error) ||
-        !CTextFileQv::Write("被験者試技番号," + d(series.trialNumber), error) ||
+    if (!WriteVersion(error) || !CTextFileQv::Write(l.startTime + time, error) ||
+        !CTextFileQv::Write(l.subjectNumber + d(series.subjectNumber), error) ||
+        !CTextFileQv::Write(l.subjectName + series.subjectName, error) ||
+        !CTextFileQv::Write(l.weight + F3(series.subjectWeightKg), error) ||
+        !CTextFileQv::Write(l.trialNumber + d(series.trialNumber), error) ||
         !CTextFileQv::Write("", error)) {
         return false;
     }
     std::vector<std::string> lines;
     if (!StatisticsLines(series, lines, error)) return false;
     lines.push_back("");
-    lines.push_back("データ数," + d(series.GetJumpCount()) + ",");
-    lines.push_back("No.,離地時間,着地時間,滞空時間,跳躍高,");
+    lines.push_back(l.dataCount + d(series.GetJumpCount()) + ",");
+    lines.push_back(l.columns);
     lines.push_back(",(sec),(sec),(sec),(cm),");
     for (const std::string& l : lines) {
         if (!CTextFileQv::Write(l, error)) return false;
@@ -80,15 +106,16 @@ bool CBrumoResultIo::StatisticsLines(const ResultSet& series, std::vector<std::s
     JumpStatistics f, h, p;
     if (!series.ComputeStatistics(f, h, p, error)) return false;
     auto pos = [](double v) { return std::to_string(static_cast<int32_t>(v)); };
+    const Labels& l = Label();
     lines = {
-        "名称,,,滞空時間,跳躍高,",
+        l.statisticsTitle,
         ",,,(sec),(cm),",
-        "平均,,," + F3(f.mean) + "," + F3(h.mean * 100.0) + ",",
-        "標準偏差,,," + F3(f.standardDeviation) + "," + F3(h.standardDeviation * 100.0) + ",",
-        "最大値,,," + F3(f.maximum) + "," + F3(h.maximum * 100.0) + ",",
-        "最大値位置,,," + pos(f.maximumPosition) + "," + pos(h.maximumPosition) + ",",
-        "最小値,,," + F3(f.minimum) + "," + F3(h.minimum * 100.0) + ",",
-        "最小値位置,,," + pos(f.minimumPosition) + "," + pos(h.minimumPosition) + ",",
+        l.mean + F3(f.mean) + "," + F3(h.mean * 100.0) + ",",
+        l.deviation + F3(f.standardDeviation) + "," + F3(h.standardDeviation * 100.0) + ",",
+        l.maximum + F3(f.maximum) + "," + F3(h.maximum * 100.0) + ",",
+        l.maximumPosition + pos(f.maximumPosition) + "," + pos(h.maximumPosition) + ",",
+        l.minimum + F3(f.minimum) + "," + F3(h.minimum * 100.0) + ",",
+        l.minimumPosition + pos(f.minimumPosition) + "," + pos(h.minimumPosition) + ",",
     };
     return true;
 }
@@ -161,6 +188,7 @@ bool CBrumoResultIo::ReadHeader(int32_t& error) {
     if (!CTextFileQv::Read(line, error)) return false;
     if (!AfterComma(line, rest)) return Refuse(kResultDataCountLineForm, error);
     int32_t n = NumberText::Atoi(rest);
+    declaredJumps_ = n;
     series.instants.clear();
     if (n >= 1) {
         series.instantCapacity = 2u * static_cast<uint32_t>(n);
@@ -209,6 +237,11 @@ bool CBrumoResultIo::Read(int32_t& error) {
     }
     // A read error is not the end of the data: the file could not be read whole.
     if (ended > 0) return Refuse(ended, error);
+    // Data that ends before the declared count was cut short (or hidden by
+    // comment lines): a shorter series would pass for the whole one.
+    if (declaredJumps_ > 0 && series.GetJumpCount() < static_cast<uint32_t>(declaredJumps_)) {
+        return Refuse(kResultDataCountLineForm, error);
+    }
     return true;
 }
 
@@ -221,10 +254,17 @@ bool CBrumoResultIo::Save(const std::string& path, const ResultSet& series, int3
 
 bool CBrumoResultIo::Load(const std::string& path, ResultSet& out, int32_t& error) {
     CBrumoResultIo file;
-    if (!file.Open(path, kModeRead, error) || !file.ReadHeader(error) || !file.Read(error)) {
-        return false;
-    }
-    out = std::move(file.series);
+    return file.Open(path, kModeRead, error) && file.ReadAll(out, error);
+}
+
+bool CBrumoResultIo::Parse(std::string bytes, ResultSet& out, int32_t& error) {
+    CBrumoResultIo file;
+    return file.OpenBytes(std::move(bytes), error) && file.ReadAll(out, error);
+}
+
+bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
+    if (!ReadHeader(error) || !Read(error)) return false;
+    out = std::move(series);
     return true;
 }
 

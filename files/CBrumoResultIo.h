@@ -22,11 +22,13 @@ public:
     bool WriteHeader(int32_t& error);
     bool Write(int32_t& error);
     bool ReadHeader(int32_t& error);
+    // Reads the data lines; fewer than the header declares is −2117.
     bool Read(int32_t& error);
     bool GetDataLine(uint32_t k, std::string& text, int32_t& error) const;
     // The data line of jump k of any series.
     static bool DataLine(const ResultSet& series, uint32_t k, std::string& text, int32_t& error);
     bool SetDataLine(const std::string& text, int32_t& error);
+    // `name` is code page 932 bytes.
     void SetSubjectName(const std::string& name) { series.subjectName = name; }
     static bool ErrorText(int32_t code, std::string& text);
     // The statistics block of the file (title, units and six rows).
@@ -37,6 +39,8 @@ public:
     static bool Save(const std::string& path, const ResultSet& series, int32_t& error);
     // Reads `path` into a fresh series; `out` is replaced only on success.
     static bool Load(const std::string& path, ResultSet& out, int32_t& error);
+    // Load on a file's bytes already in memory.
+    static bool Parse(std::string bytes, ResultSet& out, int32_t& error);
 
     // Turns a time in seconds from a file into a counter instant: the
     // microseconds truncated toward zero, taken modulo 2^32 as the device's
@@ -44,6 +48,11 @@ public:
     static bool SecondsToInstant(double seconds, uint32_t& instant);
 
     ResultSet series;
+
+private:
+    bool ReadAll(ResultSet& out, int32_t& error);
+
+    int32_t declaredJumps_ = 0;  // the "データ数" of the header read last
 };
 
 }  // namespace brumo

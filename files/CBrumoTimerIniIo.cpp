@@ -1,6 +1,7 @@
 #include "files/CBrumoTimerIniIo.h"
 
 #include "platform/ErrorNumberText.h"
+#include "settings/MeasurementSettings.h"
 #include "platform/NumberText.h"
 
 namespace brumo {
@@ -11,8 +12,8 @@ bool Refuse(int32_t code, int32_t& error) {
     return false;
 }
 
-std::string Numbered(const char* key, uint32_t number) {
-    return std::string(key) + std::to_string(number);
+std::string Numbered(const std::string& key, uint32_t number) {
+    return key + std::to_string(number);
 }
 
 std::string Flag(bool value) { return value ? "true" : "false"; }
@@ -217,14 +218,14 @@ uint8_t CBrumoTimerIniIo::GetGraphCount() const {
     return e == nullptr ? 255 : static_cast<uint8_t>(ReadUnsigned(e->value));
 }
 
-const CBrumoTimerIniIo::Entry* CBrumoTimerIniIo::FindNumbered(const char* key, uint32_t number,
+const CBrumoTimerIniIo::Entry* CBrumoTimerIniIo::FindNumbered(const std::string& key, uint32_t number,
                                                               uint8_t count) const {
     if (number == 0 || number > count) return nullptr;
     return Find(Numbered(key, number));
 }
 
 template <typename T, typename ReadValue>
-bool CBrumoTimerIniIo::GetNumbered(const char* key, uint32_t number, uint8_t count, T& out,
+bool CBrumoTimerIniIo::GetNumbered(const std::string& key, uint32_t number, uint8_t count, T& out,
                                    ReadValue read) const {
     const Entry* e = FindNumbered(key, number, count);
     if (e == nullptr) return false;
@@ -275,7 +276,15 @@ bool CBrumoTimerIniIo::SetDefault(int32_t& error) {
     return SetCurrentValueFlag(true, error) && SetCurrentValueFontPoint(25, error) &&
            SetAllHeightsFlag(true, error) && SetAllHeightsFontPoint(25, error) &&
            SetStatisticsFlag(true, error) && SetStatisticsFontPoint(10, error) &&
-           SetFontName("ＭＳ Ｐゴシック", error);
+           SetFontName(MeasurementSettings::DefaultFontName(), error);
+}
+
+bool CBrumoTimerIniIo::EnterText(std::string_view typed, int32_t code, std::string& bytes,
+                                 int32_t& error) {
+    std::string converted;
+    if (Cp932::FromUtf8(typed, converted) != 0) return Refuse(code, error);
+    bytes = std::move(converted);
+    return true;
 }
 
 bool CBrumoTimerIniIo::ErrorText(int32_t code, std::string& text) {

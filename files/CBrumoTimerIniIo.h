@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/CTextFileQv.h"
+#include "platform/Cp932.h"
 
 namespace brumo {
 
@@ -19,34 +20,35 @@ public:
         std::string value;
     };
 
-    // Key texts.
-    static constexpr const char* kPortNumber = "ポート番号";
-    static constexpr const char* kBaudRate = "ボーレート";
-    static constexpr const char* kParity = "パリティ";
-    static constexpr const char* kStopBits = "ストップビット";
-    static constexpr const char* kDataBits = "データビット";
-    static constexpr const char* kFlowControl = "フロー制御";
-    static constexpr const char* kSubjectNumber = "被験者番号";
-    static constexpr const char* kSubjectName = "被験者名";
-    static constexpr const char* kSubjectWeight = "被験者体重(kg)";
-    static constexpr const char* kTrialNumber = "被験者試技番号";
-    static constexpr const char* kEdgeCount = "計測回数";
-    static constexpr const char* kEdgeMode = "計測パルスのエッジモード";
-    static constexpr const char* kJumpsPerSet = "測定回数";
-    static constexpr const char* kAutoReset = "自動リセットフラグ";
-    static constexpr const char* kUnweightCancel = "抜重キャンセル時間(ms)";
-    static constexpr const char* kGraphCount = "グラフ数";
-    static constexpr const char* kGraphFlag = "グラフフラグ";
-    static constexpr const char* kGraphRangeType = "グラフレンジタイプ";
-    static constexpr const char* kGraphRangeUpper = "グラフレンジ上";
-    static constexpr const char* kGraphRangeLower = "グラフレンジ下";
-    static constexpr const char* kCurrentValueFlag = "現在値表示フラグ";
-    static constexpr const char* kCurrentValueFont = "現在値表示フォントポイント";
-    static constexpr const char* kAllHeightsFlag = "全跳躍高表示フラグ";
-    static constexpr const char* kAllHeightsFont = "全跳躍高表示フォントポイント";
-    static constexpr const char* kStatisticsFlag = "統計情報表示フラグ";
-    static constexpr const char* kStatisticsFont = "統計情報表示フォントポイント";
-    static constexpr const char* kFontName = "フォント名称";
+    // Key texts, as the file holds them (code page 932). Entries hold the
+    // file's bytes too; the record's texts pass through them unchanged.
+    static inline const std::string kPortNumber = Cp932::Bytes("ポート番号");
+    static inline const std::string kBaudRate = Cp932::Bytes("ボーレート");
+    static inline const std::string kParity = Cp932::Bytes("パリティ");
+    static inline const std::string kStopBits = Cp932::Bytes("ストップビット");
+    static inline const std::string kDataBits = Cp932::Bytes("データビット");
+    static inline const std::string kFlowControl = Cp932::Bytes("フロー制御");
+    static inline const std::string kSubjectNumber = Cp932::Bytes("被験者番号");
+    static inline const std::string kSubjectName = Cp932::Bytes("被験者名");
+    static inline const std::string kSubjectWeight = Cp932::Bytes("被験者体重(kg)");
+    static inline const std::string kTrialNumber = Cp932::Bytes("被験者試技番号");
+    static inline const std::string kEdgeCount = Cp932::Bytes("計測回数");
+    static inline const std::string kEdgeMode = Cp932::Bytes("計測パルスのエッジモード");
+    static inline const std::string kJumpsPerSet = Cp932::Bytes("測定回数");
+    static inline const std::string kAutoReset = Cp932::Bytes("自動リセットフラグ");
+    static inline const std::string kUnweightCancel = Cp932::Bytes("抜重キャンセル時間(ms)");
+    static inline const std::string kGraphCount = Cp932::Bytes("グラフ数");
+    static inline const std::string kGraphFlag = Cp932::Bytes("グラフフラグ");
+    static inline const std::string kGraphRangeType = Cp932::Bytes("グラフレンジタイプ");
+    static inline const std::string kGraphRangeUpper = Cp932::Bytes("グラフレンジ上");
+    static inline const std::string kGraphRangeLower = Cp932::Bytes("グラフレンジ下");
+    static inline const std::string kCurrentValueFlag = Cp932::Bytes("現在値表示フラグ");
+    static inline const std::string kCurrentValueFont = Cp932::Bytes("現在値表示フォントポイント");
+    static inline const std::string kAllHeightsFlag = Cp932::Bytes("全跳躍高表示フラグ");
+    static inline const std::string kAllHeightsFont = Cp932::Bytes("全跳躍高表示フォントポイント");
+    static inline const std::string kStatisticsFlag = Cp932::Bytes("統計情報表示フラグ");
+    static inline const std::string kStatisticsFont = Cp932::Bytes("統計情報表示フォントポイント");
+    static inline const std::string kFontName = Cp932::Bytes("フォント名称");
 
     void Reset();
     // Appends the data lines of the open file to `entries`.
@@ -69,6 +71,7 @@ public:
     bool SetDataBits(uint32_t value, int32_t& error);
     bool SetFlowControl(int32_t& error);
     bool SetSubjectNumber(uint32_t value, int32_t& error);
+    // `value` is code page 932 bytes; see EnterText for a typed name.
     bool SetSubjectName(const std::string& value, int32_t& error);
     bool SetSubjectWeight(float value, int32_t& error);
     bool SetTrialNumber(uint32_t value, int32_t& error);
@@ -100,6 +103,11 @@ public:
     bool GetGraphRangeLower(uint32_t number, float& out) const;
 
     bool SetDefault(int32_t& error);
+    // A text a person typed (UTF-8) as the bytes a text entry holds: false
+    // with `code` when code page 932 cannot hold it, `bytes` untouched.
+    static bool EnterText(std::string_view typed, int32_t code, std::string& bytes,
+                          int32_t& error);
+    static constexpr int32_t kSubjectNameCode = -2018;
     static bool ErrorText(int32_t code, std::string& text);
 
     std::vector<Entry> entries;
@@ -109,10 +117,10 @@ private:
     // Replaces the first entry's value or appends (key, value).
     bool Put(const std::string& key, const std::string& value);
     // The numbered key's entry when number is 1..count; nullptr otherwise.
-    const Entry* FindNumbered(const char* key, uint32_t number, uint8_t count) const;
+    const Entry* FindNumbered(const std::string& key, uint32_t number, uint8_t count) const;
     // Reads the numbered key's value into `out` (narrowed to T) with `read`.
     template <typename T, typename ReadValue>
-    bool GetNumbered(const char* key, uint32_t number, uint8_t count, T& out,
+    bool GetNumbered(const std::string& key, uint32_t number, uint8_t count, T& out,
                      ReadValue read) const;
 };
 

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
-#include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 
@@ -38,6 +40,44 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// The file a chain of symlinks ends at (which need not exist yet); `path`
+// itself when it is no symlink. A loop stops after 40 links.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n < 0) break;
+        std::string next(target, static_cast<size_t>(n));
+        if (next.empty()) break;
+        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return path;
+}
+
+// A new file with a short random name in `folder`, created with 0666 so the
+// user's umask applies; the fd, or −1.
+int CreateTemporary(const std::string& folder, std::string& path) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder + "/.brumo-";
+        for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        name += ".tmp";
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            path = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+// A file that outgrows the size limit must fail its write with EFBIG (and a
+// message), not end the process. Set at every write, so nothing that reset
+// it since can bring the default back.
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace
 
@@ -99,31 +139,53 @@ bool CTextFileQv::Open(const std::string& path, uint32_t mode, int32_t& error) {
         readPos_ = 0;
         atEnd_ = false;
     } else {
-        // An existing target is locked for the whole write, so no reader or
-        // second writer works on it meanwhile.
-        int lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        IgnoreFileSizeSignal();
+        // A symlink stays a symlink: the file it names is the one replaced.
+        const std::string target = FollowLinks(path);
+        // The existing target must be one the user could open for writing; it
+        // is locked for the whole write, so no reader or second writer works
+        // on it meanwhile.
+        int lockFd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (lockFd < 0 && errno != ENOENT) return Fail("Open", -1006, error);
+        struct stat st {};
+        if (lockFd >= 0 && (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                            ::flock(lockFd, LOCK_EX | LOCK_NB) != 0)) {
             ::close(lockFd);
             return Fail("Open", -1006, error);
         }
-        if (lockFd < 0 && errno != ENOENT) return Fail("Open", -1006, error);
-        std::string temp = path + ".tmp-XXXXXX";
-        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        std::string temp;
+        int fd = CreateTemporary(FolderOf(target), temp);
         if (fd < 0) {
             if (lockFd >= 0) ::close(lockFd);
             return Fail("Open", -1006, error);
         }
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        if (lockFd >= 0) {
+            // The replacement keeps what the user set up on the file.
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+                ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+                // Not permitted: the file becomes the writer's, as a new one would.
+            }
+            ::fchmod(fd, st.st_mode & 07777);
+        }
         fd_ = fd;
         lockFd_ = lockFd;
         tempPath_ = temp;
-        target_ = path;
+        target_ = target;
         writeBuffer_.clear();
         writeOffset_ = 0;
     }
     openMode = mode;
+    return Succeed("Open");
+}
+
+bool CTextFileQv::OpenBytes(std::string bytes, int32_t& error) {
+    if (IsOpen()) return Fail("Open", -1004, error);
+    fromMemory_ = true;
+    memory_ = std::move(bytes);
+    readBuffer_ = memory_;
+    readPos_ = 0;
+    atEnd_ = true;
+    openMode = kModeRead;
     return Succeed("Open");
 }
 
@@ -137,6 +199,8 @@ void CTextFileQv::Discard() {
     target_.clear();
     writeBuffer_.clear();
     readBuffer_.clear();
+    memory_.clear();
+    fromMemory_ = false;
 }
 
 void CTextFileQv::Close() {
@@ -191,7 +255,10 @@ bool CTextFileQv::SetVersion(uint32_t major, uint32_t minor, uint32_t revision, 
 
 bool CTextFileQv::AccessHandle(int32_t& error) {
     if (!IsOpen()) return Fail("AccessHandle", -1007, error);
-    if (openMode == kModeRead) {
+    if (fromMemory_) {
+        readBuffer_ = memory_;
+        readPos_ = 0;
+    } else if (openMode == kModeRead) {
         if (::lseek(fd_, 0, SEEK_SET) < 0) return Fail("AccessHandle", errno, error);
         readBuffer_.clear();
         readPos_ = 0;
@@ -203,8 +270,9 @@ bool CTextFileQv::AccessHandle(int32_t& error) {
     return Succeed("AccessHandle");
 }
 
-int CTextFileQv::ReadRawLine(std::string& line) {
+int CTextFileQv::ReadRawLine(std::string& line, bool& end) {
     line.clear();
+    end = false;
     while (true) {
         size_t lf = readBuffer_.find('\n', readPos_);
         if (lf != std::string::npos) {
@@ -215,7 +283,10 @@ int CTextFileQv::ReadRawLine(std::string& line) {
         line.append(readBuffer_, readPos_, std::string::npos);
         readBuffer_.clear();
         readPos_ = 0;
-        if (atEnd_) break;
+        if (atEnd_) {
+            end = line.empty();
+            break;
+        }
         readBuffer_.resize(kReadChunk);
         ssize_t n;
         do {
@@ -237,7 +308,8 @@ bool CTextFileQv::ReadVersion(int32_t& error) {
     if (!IsOpen()) return Fail("ReadVersion", -1007, error);
     if (!AccessHandle(error)) return false;
     std::string line;
-    if (int err = ReadRawLine(line); err != 0) return Fail("ReadVersion", err, error);
+    bool end = false;
+    if (int err = ReadRawLine(line, end); err != 0) return Fail("ReadVersion", err, error);
     if (line.size() < 9 || line.compare(0, 2, "#V") != 0) return Fail("ReadVersion", -1010, error);
     std::string_view rest(line);
     rest.remove_prefix(2);
@@ -267,22 +339,21 @@ bool CTextFileQv::WriteVersion(int32_t& error) {
 
 bool CTextFileQv::Read(std::string& line, int32_t& error) {
     if (!IsOpen()) return Fail("Read", -1007, error);
-    std::string raw;
+    bool end = false;
     for (int32_t i = 0;; ++i) {
-        if (int err = ReadRawLine(raw); err != 0) return Fail("Read", err, error);
-        if (!raw.empty() && raw[0] != commentChar) break;
+        if (int err = ReadRawLine(line, end); err != 0) return Fail("Read", err, error);
+        // The end reads as the run of empty lines it would be, whatever the limit.
+        if (end) return Fail("Read", -1012, error);
+        if (!line.empty() && line[0] != commentChar) break;
         if (commentLineLimit >= 0 && i >= commentLineLimit) return Fail("Read", -1012, error);
     }
-    if (int err = Cp932::ToUtf8(raw, line); err != 0) return Fail("Read", err, error);
     return Succeed("Read");
 }
 
 bool CTextFileQv::Write(std::string_view text, int32_t& error) {
     if (!IsOpen()) return Fail("Write", -1007, error);
     if (openMode == kModeRead) return Fail("Write", -1011, error);
-    std::string bytes;
-    if (int err = Cp932::FromUtf8(text, bytes); err != 0) return Fail("Write", err, error);
-    writeBuffer_ += bytes;
+    writeBuffer_ += text;
     writeBuffer_ += "\r\n";
     if (writeBuffer_.size() >= kWriteChunk) {
         if (int err = Flush(); err != 0) return Fail("Write", err, error);

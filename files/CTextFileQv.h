@@ -1,10 +1,13 @@
 // A line-oriented text file with a version line, comment lines and numeric
 // error codes: the base of the result file and the settings file.
 //
-// On disk: code page 932, CR LF line ends (LF alone is read too). In memory:
-// UTF-8. Writing goes to a temporary file beside the target that replaces it
-// only on Commit, so a failed or interrupted write never leaves a truncated
-// file behind. Readers share a file with readers; a writer excludes all
+// Lines are code page 932 bytes, on disk and in memory alike: what is read
+// is handed on unchanged and what is written goes to disk as given, with CR
+// LF line ends (LF alone is read too). Writing goes to a temporary file in
+// the target's folder that replaces the target only on Commit, so a failed
+// or interrupted write never leaves a truncated file behind; the replacement
+// keeps the target's mode and owner, and a symlink keeps pointing at the
+// file it named. Readers share a file with readers; a writer excludes all
 // (advisory locks).
 #pragma once
 
@@ -26,7 +29,11 @@ public:
     CTextFileQv(const CTextFileQv&) = delete;
     CTextFileQv& operator=(const CTextFileQv&) = delete;
 
+    // Write mode refuses (−1006) a target the user could not open for
+    // writing, as a read-only file.
     bool Open(const std::string& path, uint32_t mode, int32_t& error);
+    // Read mode on bytes already in memory, through the same reading code.
+    bool OpenBytes(std::string bytes, int32_t& error);
     // Read mode: closes. Write mode without Commit: drops what was written
     // and leaves the target as it was.
     void Close();
@@ -37,12 +44,13 @@ public:
     bool AccessHandle(int32_t& error);
     bool ReadVersion(int32_t& error);
     bool WriteVersion(int32_t& error);
-    // The next line that is neither empty nor a comment.
+    // The next line that is neither empty nor a comment; the end of the
+    // file, like too many comment lines in a row, is −1012.
     bool Read(std::string& line, int32_t& error);
     // Writes `text` and a line end.
     bool Write(std::string_view text, int32_t& error);
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || fromMemory_; }
     // The text of a positive code or of −1001..−1012; false for any other.
     static bool BaseErrorText(int32_t code, std::string& text);
     bool ErrorText(int32_t code, std::string& text) const { return BaseErrorText(code, text); }
@@ -65,12 +73,15 @@ protected:
     bool Succeed(const char* operation) const;
 
 private:
-    // One raw line without its line end; at the end of the file an empty line.
-    int ReadRawLine(std::string& line);
+    // One raw line without its line end; `end` is set instead at the end of
+    // the file.
+    int ReadRawLine(std::string& line, bool& end);
     int Flush();
     void Discard();
 
     int fd_ = -1;
+    bool fromMemory_ = false;
+    std::string memory_;
     int lockFd_ = -1;
     std::string target_;
     std::string tempPath_;

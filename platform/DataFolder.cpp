@@ -10,22 +10,25 @@
 namespace brumo {
 
 std::string DataFolder::Path() {
+    const char* home = std::getenv("HOME");
+    const char* passwdHome = nullptr;
+    if (home == nullptr || home[0] != '/') {
+        if (const passwd* pw = getpwuid(getuid()); pw != nullptr) passwdHome = pw->pw_dir;
+    }
+    return PathFrom(std::getenv("XDG_CONFIG_HOME"), home, passwdHome);
+}
+
+std::string DataFolder::PathFrom(const char* xdg, const char* home, const char* passwdHome) {
+    auto absolute = [](const char* p) { return p != nullptr && p[0] == '/'; };
     std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
+    if (absolute(xdg)) {
         base = xdg;
+    } else if (absolute(home)) {
+        base = std::string(home) + "/.config";
+    } else if (absolute(passwdHome)) {
+        base = std::string(passwdHome) + "/.config";
     } else {
-        const char* home = std::getenv("HOME");
-        std::string h;
-        if (home != nullptr && home[0] == '/') {
-            h = home;
-        } else if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr &&
-                                                          pw->pw_dir[0] == '/') {
-            h = pw->pw_dir;
-        } else {
-            return {};
-        }
-        base = h + "/.config";
+        return {};
     }
     if (base.back() != '/') base += '/';
     return base + "qelmira/BrumoTimer/";

@@ -10,6 +10,9 @@ class DataFolder {
 public:
     // The folder path ending in '/', or empty when no home can be found.
     static std::string Path();
+    // Path() from its inputs: $XDG_CONFIG_HOME, $HOME and the password
+    // entry's home (each may be null); only absolute ones count.
+    static std::string PathFrom(const char* xdg, const char* home, const char* passwdHome);
     // The folder of registered ports: Path() + "ports/"; empty likewise.
     static std::string PortsPath();
     // Creates `path` and its parents (mode 0700); 0 or an errno.

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/Cp932.h"
+
 namespace brumo {
+
+std::string MeasurementSettings::DefaultFontName() {
+    static const std::string name = Cp932::Bytes("ＭＳ Ｐゴシック");
+    return name;
+}
 
 MeasurementSettings MeasurementSettings::Absent() {
     MeasurementSettings s;

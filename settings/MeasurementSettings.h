@@ -23,7 +23,7 @@ struct MeasurementSettings {
     uint8_t stopBits = 0;
     uint8_t dataBits = 8;
     uint32_t subjectNumber = 1;
-    std::string subjectName;  // UTF-8; CP932 on disk
+    std::string subjectName;  // code page 932 bytes
     float subjectWeightKg = 50.0f;
     uint32_t trialNumber = 1;
     uint8_t edgeCount = 3;
@@ -47,8 +47,10 @@ struct MeasurementSettings {
     int32_t allHeightsFontPt = 25;
     bool showStatistics = true;
     int32_t statisticsFontPt = 10;
-    std::string fontName = "ＭＳ Ｐゴシック";  // UTF-8; CP932 on disk
+    std::string fontName = DefaultFontName();  // code page 932 bytes
 
+    // "ＭＳ Ｐゴシック" as code page 932 bytes.
+    static std::string DefaultFontName();
     // The record with the values an absent key gives at load.
     static MeasurementSettings Absent();
 

@@ -15,6 +15,7 @@
 #include "core/MeasurementController.h"
 #include "device/DeviceDiscovery.h"
 #include "files/CBrumoResultIo.h"
+#include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
 #include "tools/cli/PipeReplySink.h"
 #include "tools/cli/TerminalHost.h"
@@ -95,7 +96,7 @@ void PrintStatistics(const ResultSet& series) {
     std::vector<std::string> lines;
     int32_t error = 0;
     if (!CBrumoResultIo::StatisticsLines(series, lines, error)) return;
-    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+    for (const std::string& l : lines) std::printf("%s\n", Cp932::Show(l).c_str());
 }
 
 int Ports(int argc, char** argv) {
@@ -179,6 +180,11 @@ bool ParseMeasure(int argc, char** argv, MeasureOptions& o) {
 // Writes what was measured; true when there was nothing to write or it worked.
 bool WriteOut(const MeasureOptions& o, const ResultSet& series) {
     if (o.out.empty()) return true;
+    if (series.GetJumpCount() == 0) {
+        std::fprintf(stderr, "跳躍が計測されていないため、結果ファイルは書き込みません: %s\n",
+                     o.out.c_str());
+        return true;
+    }
     int32_t error = 0;
     if (!CBrumoResultIo::Save(o.out, series, error)) {
         std::fprintf(stderr, "%s\n",
@@ -218,6 +224,8 @@ int Measure(int argc, char** argv) {
     }
     controller.OnConditions();
     if (!controller.linkOpen) return kFailed;
+    // Its refusal was shown: a series that could never be loaded is not measured.
+    if (controller.SeriesRefused()) return kFailed;
     // Let the device's answers to the configuration be consumed before the
     // first arming adds two more: the read step refuses more than five
     // unconsumed replies at once.
@@ -301,7 +309,7 @@ int Show(int argc, char** argv) {
         return kFailed;
     }
     std::printf("番号：%d %s (%.2f kg) 試技番号：%d\n", static_cast<int32_t>(series.subjectNumber),
-                series.subjectName.c_str(), static_cast<double>(series.subjectWeightKg),
+                Cp932::Show(series.subjectName).c_str(), static_cast<double>(series.subjectWeightKg),
                 static_cast<int32_t>(series.trialNumber));
     for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) PrintDataLine(series, k);
     PrintStatistics(series);

@@ -1,4 +1,5 @@
 #include "app/CBrumoTimerQvDoc.h"
+#include "platform/DataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST_F(Document, FirstStartMakesTheFolderAndDefaults) {
     EXPECT_TRUE(host.errorIcons[0]);
     EXPECT_EQ(doc.settings.graphCount, 3);
     EXPECT_EQ(doc.settings.jumpsPerSet, 20u);
-    EXPECT_EQ(doc.settings.fontName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(doc.settings.fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
     EXPECT_TRUE(doc.resultSaved);
     ASSERT_TRUE(doc.SaveModified());
     EXPECT_TRUE(host.questions.empty());
@@ -138,6 +139,9 @@ TEST_F(Document, ARefusedValueIsReportedAndTheFileKeepsTheOldOne) {
 }
 
 TEST_F(Document, RenewalsKeepOneLinePerKey) {
+    // Before any load there is no folder: nothing is written anywhere.
+    ASSERT_TRUE(doc.SaveModified());
+    EXPECT_FALSE(std::filesystem::exists("BrumoTimer.ini"));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(doc.SaveModified());
         ASSERT_TRUE(doc.OnNewDocument());
@@ -169,7 +173,7 @@ TEST_F(Document, LoadingFillsTheRecordByKind) {
     const MeasurementSettings& s = doc.settings;
     EXPECT_EQ(s.portNumber, 44);
     EXPECT_EQ(s.baudRate, 4294967295u);  // absent
-    EXPECT_EQ(s.subjectName, "山田:太郎");
+    EXPECT_EQ(s.subjectName, Cp932::Bytes("山田:太郎"));
     EXPECT_FLOAT_EQ(s.subjectWeightKg, 65.5f);
     EXPECT_EQ(s.edgeCount, 14);          // kept as read; walks stop at 12
     EXPECT_EQ(s.edgeModes[1], 3);
@@ -196,17 +200,48 @@ TEST_F(Document, LoadingFillsTheRecordByKind) {
 }
 
 TEST_F(Document, AFolderThatCannotBeFoundFailsTheLoad) {
-    unsetenv("XDG_CONFIG_HOME");
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", "relative", 1);
-    // getpwuid still knows a home for a real user; only a user without one fails.
-    const bool failed = !doc.OnNewDocument();
-    setenv("HOME", home.c_str(), 1);
-    if (failed) {
-        EXPECT_EQ(host.messages.back(), "Error LoadLibrary(shfolder.dll)");
-    } else {
-        EXPECT_FALSE(doc.dataFolder.empty());
+    doc.folderLookup = [] { return std::string(); };
+    EXPECT_FALSE(doc.OnNewDocument());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Error LoadLibrary(shfolder.dll)");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(DataFolderPath, FromTheEnvironmentAndThePasswordEntry) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* passwdHome;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/x", "/h", "/p", "/x/qelmira/BrumoTimer/"},
+        {"/x/", nullptr, nullptr, "/x/qelmira/BrumoTimer/"},
+        {"relative", "/h", "/p", "/h/.config/qelmira/BrumoTimer/"},
+        {nullptr, "relative", "/p", "/p/.config/qelmira/BrumoTimer/"},
+        {nullptr, "", nullptr, ""},
+        {"", "relative", "also relative", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DataFolder::PathFrom(c.xdg, c.home, c.passwdHome), c.path)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
     }
+}
+
+// Bytes that a Unicode round trip would change or refuse, in a key no one
+// uses and in the subject name: the station starts and keeps them.
+TEST_F(Document, SettingsBytesPassThroughALoadAndAStore) {
+    const std::string odd = "\xED\x40\xEE\xF9\x80\xA0\xFD\xFE\xFF\xB1\xDD";
+    std::filesystem::create_directories(folder);
+    std::ofstream(IniPath(), std::ios::binary)
+        << "#V1.00.01\r\n" + Cp932::Bytes("被験者名:") + odd + "\r\n" + odd + ":" + odd + "\r\n";
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(doc.settings.subjectName, odd);
+    doc.StoreSettings();
+    const std::string bytes = test::ReadBytes(IniPath());
+    EXPECT_NE(bytes.find(Cp932::Bytes("被験者名:") + odd + "\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n" + odd + ":" + odd + "\r\n"), std::string::npos);
 }
 
 }  // namespace

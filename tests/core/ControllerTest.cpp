@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <string>
@@ -115,6 +116,56 @@ TEST_F(Controller, ConfiguresTheDeviceWithTheExactCommands) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// A series that could never be loaded again is not measured: next and redo
+// show the refusal again and arm nothing until the conditions correct it.
+TEST_F(Controller, ASeriesBegunWithRefusedValuesIsNeverArmed) {
+    struct Case {
+        const char* name;
+        std::function<void(MeasurementSettings&)> spoil;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"weight 0", [](MeasurementSettings& s) { s.subjectWeightKg = 0.0f; }, -2105},
+        {"weight shown as 0.000", [](MeasurementSettings& s) { s.subjectWeightKg = 0.0004f; }, -2105},
+        {"weight NaN", [](MeasurementSettings& s) { s.subjectWeightKg = std::nanf(""); }, -2105},
+        {"subject 0", [](MeasurementSettings& s) { s.subjectNumber = 0; }, -2103},
+    };
+    for (const Case& c : cases) {
+        test::LinkFixture link;
+        StationDocument d;
+        d.settings.portNumber = 5;
+        d.settings.baudRate = 256000;
+        RecordingHost h;
+        h.edit = c.spoil;
+        QueuedReplySink q;
+        MeasurementController m{&d, h, q};
+        m.SetPortCatalog(&link.Catalog());
+        EmulatorOptions o;
+        o.waitMinMs = o.waitMaxMs = 100000;
+        DeviceEmulator& device = link.AddDevice(5, o);
+        m.OnConditions();
+        ASSERT_TRUE(m.linkOpen) << c.name;
+        EXPECT_TRUE(m.SeriesRefused()) << c.name;
+        ASSERT_EQ(h.messages.size(), 1u) << c.name;
+        const std::string refusal = h.messages[0];
+        EXPECT_NE(refusal.find(std::to_string(c.code)), std::string::npos) << c.name;
+        m.OnNext();
+        m.OnRedo();
+        EXPECT_EQ(h.messages, (std::vector<std::string>{refusal, refusal, refusal})) << c.name;
+        EXPECT_FALSE(device.WaitForCommand("STAR", 1, 300ms)) << c.name;
+        EXPECT_EQ(m.controllerState, MeasurementController::kPrepared) << c.name;
+        // Corrected through the conditions, the series arms.
+        h.edit = [](MeasurementSettings& s) {
+            s.subjectWeightKg = 50.0f;
+            s.subjectNumber = 1;
+        };
+        m.OnConditions();
+        EXPECT_FALSE(m.SeriesRefused()) << c.name;
+        m.OnNext();
+        EXPECT_TRUE(device.WaitForCommand("STAR", 1, 2s)) << c.name;
+    }
+}
+
 TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
     Device(
         "expect STAR\n"
@@ -157,14 +208,15 @@ TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
 }
 
 TEST_F(Controller, CompletionInsideABatchIgnoresTheLaterCaptures) {
-    doc.settings.jumpsPerSet = 0;  // the first accepted capture completes the series
+    doc.settings.jumpsPerSet = 1;  // the first jump completes the series
     DeviceEmulator& device = Device("expect STAR\nsleep 20\n"
-                                    "send PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1600000\\r\\n\n");
+                                    "send PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1600000\\r\\n"
+                                    "PUTD,  2,  3,2000000\\r\\nPUTD,  1,  4,2600000\\r\\n\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return device.ScriptDone() && !doc.resultSaved; }));
     PumpQuiet(100ms);
-    EXPECT_EQ(doc.series.instants, std::vector<uint32_t>{1000000});
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1600000}));
 }
 
 TEST_F(Controller, TimeoutsRePrepareAndMakeTheSeriesSaveable) {

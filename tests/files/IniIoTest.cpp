@@ -48,7 +48,7 @@ TEST_F(SettingsFile, TheGoldenFileReadsAndWritesBackUnchanged) {
     EXPECT_EQ(ini.GetGraphCount(), 6);
     EXPECT_EQ(ini.GetEdgeCount(), 3);
     ASSERT_NE(ini.Find(Ini::kFontName), nullptr);
-    EXPECT_EQ(ini.Find(Ini::kFontName)->value, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(ini.Find(Ini::kFontName)->value, Cp932::Bytes("ＭＳ Ｐゴシック"));
     EXPECT_EQ(WriteBytes(ini), test::Golden("settings_default.ini"));
 }
 
@@ -64,7 +64,7 @@ TEST_F(SettingsFile, KeysAndValuesAsRead) {
                          "自動リセットフラグ:TRUE\n",
                          ini));
     ASSERT_EQ(ini.entries.size(), 5u);
-    EXPECT_EQ(ini.Find(Ini::kSubjectName)->value, "山田:太郎");
+    EXPECT_EQ(ini.Find(Ini::kSubjectName)->value, Cp932::Bytes("山田:太郎"));
     EXPECT_EQ(ini.Find(Ini::kPortNumber), nullptr);  // the spaced key is another key
     EXPECT_EQ(ini.GetGraphCount(), 2);               // the first of two serves
     EXPECT_FALSE(Ini::ReadFlag(ini.Find(Ini::kAutoReset)->value));
@@ -77,6 +77,51 @@ TEST_F(SettingsFile, KeysAndValuesAsRead) {
                                                "グラフ数:3\r\n"
                                                "自動リセットフラグ:TRUE\r\n"
                                                "ポート番号:7\r\n"));
+}
+
+// Bytes a Unicode round trip would change or refuse: NEC-selected IBM
+// extensions, bytes without a mapping, half-width katakana.
+const std::string kOddBytes = "\xED\x40\xEE\xF9\x80\xA0\xFD\xFE\xFF\xB1\xDD";
+
+TEST_F(SettingsFile, EntriesKeepTheirBytesThroughReadAndWrite) {
+    const std::string text = "#V1.00.01\r\n" + Cp932::Bytes("被験者名:") + kOddBytes + "\r\n" +
+                             "!" + kOddBytes + "\r\n" +  // a comment line with them
+                             kOddBytes + ":" + kOddBytes + "\r\n" +  // a key no one uses
+                             Cp932::Bytes("ポート番号:3") + "\r\n";
+    dir.Write("odd.ini", text);
+    Ini ini;
+    ASSERT_TRUE(ini.Open(dir.Join("odd.ini"), CTextFileQv::kModeRead, error));
+    ASSERT_TRUE(ini.Read(error)) << error;
+    ini.Close();
+    ASSERT_EQ(ini.entries.size(), 3u);
+    EXPECT_EQ(ini.Find(Ini::kSubjectName)->value, kOddBytes);
+    ASSERT_TRUE(ini.SetSubjectName(ini.Find(Ini::kSubjectName)->value, error));
+    std::string expected = text;
+    expected.erase(expected.find("!"), kOddBytes.size() + 3);
+    EXPECT_EQ(WriteBytes(ini), expected);
+}
+
+TEST_F(SettingsFile, TypedTextIsEnteredOnlyWhenTheFileCanHoldIt) {
+    struct Case {
+        const char* typed;
+        bool entered;
+    };
+    const Case cases[] = {
+        {"山田 太郎", true}, {"ｱｲｳ", true}, {"～", true}, {"", true},
+        {"ë", false}, {"\xE3\x80\x9C", false} /* U+301C */, {"\xF0\x9F\x98\x80", false},
+        {"\xFF", false} /* not UTF-8 */,
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "kept";
+        int32_t e = 0;
+        EXPECT_EQ(Ini::EnterText(c.typed, Ini::kSubjectNameCode, bytes, e), c.entered) << c.typed;
+        if (c.entered) {
+            EXPECT_EQ(bytes, Cp932::Bytes(c.typed)) << c.typed;
+        } else {
+            EXPECT_EQ(e, -2018) << c.typed;
+            EXPECT_EQ(bytes, "kept") << c.typed;
+        }
+    }
 }
 
 TEST_F(SettingsFile, ValueKinds) {
@@ -118,7 +163,7 @@ TEST_F(SettingsFile, RealsInGeneralNotationReadBackAsWritten) {
     for (auto [value, text] : cases) {
         Ini ini;
         ASSERT_TRUE(ini.SetGraphRangeUpper(1, value, error));
-        EXPECT_EQ(ini.Find("グラフレンジ上1")->value, text);
+        EXPECT_EQ(ini.Find(Cp932::Bytes("グラフレンジ上1"))->value, text);
         float back = 0;
         ASSERT_TRUE(ini.GetGraphRangeUpper(1, back));
         EXPECT_FLOAT_EQ(back, value);
@@ -160,17 +205,18 @@ TEST_F(SettingsFile, SettersAcceptTheirRangeOnly) {
     };
     for (const Case& c : cases) {
         Ini ini;
+        const std::string key = Cp932::Bytes(c.key);
         for (int64_t v : c.accepted) {
             EXPECT_TRUE(c.set(ini, v, error)) << c.key << " " << v;
-            ASSERT_NE(ini.Find(c.key), nullptr) << c.key;
-            EXPECT_EQ(ini.Find(c.key)->value, std::to_string(v)) << c.key;
+            ASSERT_NE(ini.Find(key), nullptr) << c.key;
+            EXPECT_EQ(ini.Find(key)->value, std::to_string(v)) << c.key;
         }
-        const std::string kept = ini.Find(c.key)->value;
+        const std::string kept = ini.Find(key)->value;
         for (int64_t v : c.refused) {
             error = 0;
             EXPECT_FALSE(c.set(ini, v, error)) << c.key << " " << v;
             EXPECT_EQ(error, c.code) << c.key << " " << v;
-            EXPECT_EQ(ini.Find(c.key)->value, kept) << c.key;
+            EXPECT_EQ(ini.Find(key)->value, kept) << c.key;
         }
     }
 }

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <vector>
 
+#include "platform/NumberText.h"
 #include "tests/files/FileTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -17,7 +19,7 @@ ResultSet TwoJumps() {
     ResultSet s;
     s.startTime = {26, 12, 16, 9, 30, 59};
     s.subjectNumber = 12;
-    s.subjectName = "山田 太郎";
+    s.subjectName = Cp932::Bytes("山田 太郎");
     s.subjectWeightKg = 61.5f;
     s.trialNumber = 2;
     s.instants = {12345678, 12845678, 20000000, 20600000};
@@ -57,7 +59,7 @@ TEST_F(ResultFile, ReadsTheGoldenFileAndWritesItBackTheSame) {
     ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("g.csv"), loaded, error)) << error;
     EXPECT_EQ(loaded.startTime, (std::array<uint8_t, 6>{26, 12, 16, 9, 30, 59}));
     EXPECT_EQ(loaded.subjectNumber, 12u);
-    EXPECT_EQ(loaded.subjectName, "山田 太郎");
+    EXPECT_EQ(loaded.subjectName, Cp932::Bytes("山田 太郎"));
     EXPECT_FLOAT_EQ(loaded.subjectWeightKg, 61.5f);
     EXPECT_EQ(loaded.trialNumber, 2u);
     EXPECT_EQ(loaded.GetJumpCount(), 2u);
@@ -81,7 +83,7 @@ TEST_F(ResultFile, TolerantReading) {
     dir.Write("t.csv", test::Cp932Text(text));
     ResultSet loaded;
     ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("t.csv"), loaded, error)) << error;
-    EXPECT_EQ(loaded.subjectName, "山田,太郎:2");
+    EXPECT_EQ(loaded.subjectName, Cp932::Bytes("山田,太郎:2"));
     EXPECT_EQ(loaded.GetJumpCount(), 5u);
 }
 
@@ -188,6 +190,114 @@ TEST_F(ResultFile, DataLines) {
     EXPECT_FALSE(file.SetDataLine("1,nan,3,4,5,", error));
     EXPECT_EQ(error, -2118);
     EXPECT_EQ(file.series.instants.size(), 2u);
+}
+
+// Bytes a Unicode round trip would change or refuse (see the text file tests).
+const std::string kOddBytes = "\xED\x40\xEE\xF9\x80\xA0\xFD\xFE\xFF\xB1\xDD";
+
+TEST_F(ResultFile, TheSubjectNameKeepsItsBytesThroughLoadAndSave) {
+    ResultSet s = TwoJumps();
+    s.subjectName = kOddBytes + Cp932::Bytes("山田");
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
+    const std::string written = test::ReadBytes(Path());
+    EXPECT_NE(written.find(Cp932::Bytes("被験者名,") + s.subjectName + "\r\n"), std::string::npos);
+    // A comment line with such bytes is skipped like any other.
+    std::string withComment = written;
+    withComment.insert(withComment.find("\r\n") + 2, "!" + kOddBytes + "\r\n");
+    dir.Write("c.csv", withComment);
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("c.csv"), loaded, error)) << error;
+    EXPECT_EQ(loaded.subjectName, s.subjectName);
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("again.csv"), loaded, error));
+    EXPECT_EQ(test::ReadBytes(dir.Join("again.csv")), written);
+}
+
+TEST_F(ResultFile, TheStartTimeFieldsAreCountedInBytes) {
+    std::vector<std::string> lines = GoldenLines();
+    // Half-width katakana are one byte each in the file.
+    lines[1] = "計測開始時刻,26ｰ12ｰ16ｱ09ｰ30ｰ59";
+    dir.Write("k.csv", Join(lines));
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("k.csv"), loaded, error)) << error;
+    EXPECT_EQ(loaded.startTime, (std::array<uint8_t, 6>{26, 12, 16, 9, 30, 59}));
+}
+
+TEST_F(ResultFile, DataEndingBeforeTheDeclaredCountIsRefused) {
+    struct Case {
+        const char* name;
+        int declared;
+        int comments;  // comment lines before the second data line
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as declared", 2, 0, true},
+        {"more than declared", 1, 0, true},
+        {"one short", 3, 0, false},
+        {"hidden by comments past the limit", 2, 51, false},
+        {"comments within the limit", 2, 50, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = GoldenLines();
+        lines[16] = "データ数," + std::to_string(c.declared) + ",";
+        lines.insert(lines.begin() + 20, c.comments, "!skipped");
+        dir.Write("n.csv", Join(lines));
+        ResultSet loaded;
+        EXPECT_EQ(CBrumoResultIo::Load(dir.Join("n.csv"), loaded, error), c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_EQ(error, -2117) << c.name;
+        }
+    }
+}
+
+// Any series the station can hold (a valid subject, a stamped start time, any
+// instants on the wrapping counter) saves to a file that loads back equal at
+// the file's millisecond precision; a loaded series saves and loads exactly.
+TEST_F(ResultFile, AnySeriesTheStationCanHoldSavesAndLoadsBack) {
+    std::mt19937 random(20261216);
+    auto pick = [&](uint32_t lo, uint32_t hi) {
+        return std::uniform_int_distribution<uint32_t>(lo, hi)(random);
+    };
+    const float weights[] = {0.0005f, 0.001f, 61.5f, 1e6f, 3.4e38f};
+    for (int round = 0; round < 300; ++round) {
+        MeasurementSettings settings;
+        settings.subjectNumber = pick(0, 3) == 0 ? pick(0x80000000u, 0xFFFFFFFFu) : pick(1, 999);
+        settings.trialNumber = pick(0, 3) == 0 ? 0xFFFFFFFFu : pick(1, 99);
+        settings.subjectWeightKg = pick(0, 1) ? weights[pick(0, 4)]
+                                              : static_cast<float>(pick(1, 300000)) / 1000.0f;
+        settings.subjectName.clear();
+        for (uint32_t i = pick(0, 20); i > 0; --i) {
+            char c = static_cast<char>(pick(1, 255));
+            if (c != '\n') settings.subjectName += c;
+        }
+        ResultSet series;
+        ASSERT_TRUE(series.BeginSeries(settings).empty());
+        series.StampStartTime({2000 + static_cast<int>(pick(0, 99)), static_cast<int>(pick(1, 12)),
+                               static_cast<int>(pick(1, 31)), static_cast<int>(pick(0, 23)),
+                               static_cast<int>(pick(0, 59)), static_cast<int>(pick(0, 59))});
+        uint32_t t = pick(0, 0xFFFFFFFFu);
+        for (uint32_t k = pick(1, 30); k > 0; --k) {
+            series.AppendInstant(t += pick(0, 5000000));
+            series.AppendInstant(t += pick(1, 2000000));
+        }
+        ASSERT_TRUE(CBrumoResultIo::Save(Path(), series, error)) << error;
+        ResultSet loaded;
+        ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error)) << round << ": " << error;
+        EXPECT_EQ(loaded.startTime, series.startTime);
+        EXPECT_EQ(loaded.subjectNumber, series.subjectNumber);
+        EXPECT_EQ(loaded.subjectName, series.subjectName);
+        EXPECT_EQ(NumberText::Fixed3(loaded.subjectWeightKg), NumberText::Fixed3(series.subjectWeightKg));
+        EXPECT_EQ(loaded.trialNumber, series.trialNumber);
+        ASSERT_EQ(loaded.instants.size(), series.instants.size());
+        for (size_t i = 0; i < series.instants.size(); ++i) {
+            const uint32_t apart = loaded.instants[i] - series.instants[i];  // modulo 2^32
+            EXPECT_TRUE(apart <= 500 || apart >= 0xFFFFFFFFu - 500) << round << " " << i;
+        }
+        ASSERT_TRUE(CBrumoResultIo::Save(Path(), loaded, error));
+        ResultSet again;
+        ASSERT_TRUE(CBrumoResultIo::Load(Path(), again, error));
+        EXPECT_EQ(again.instants, loaded.instants);
+        EXPECT_EQ(again.subjectWeightKg, loaded.subjectWeightKg);
+    }
 }
 
 TEST(ResultFileInstants, SecondsToInstantIsDefinedForAnyNumber) {

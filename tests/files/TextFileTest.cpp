@@ -67,9 +67,11 @@ TEST_F(TextFile, CommentLimit) {
         bool reads;
     };
     const Case cases[] = {{0, 50, true}, {50, 50, true}, {51, 50, false}, {3, 2, false},
-                          {200, -1, true}};
+                          {200, -1, true}, {-1, -1, false}, {-1, 50, false}};
     for (const Case& c : cases) {
-        dir.Write("c.txt", "#V1.00.01\r\n" + Comments(c.comments) + "data\r\n");
+        // −1 comments: the file ends after a few, with no data line at all.
+        dir.Write("c.txt", "#V1.00.01\r\n" + (c.comments < 0 ? Comments(3) : Comments(c.comments) +
+                                                                              "data\r\n"));
         CTextFileQv f;
         f.commentLineLimit = c.limit;
         ASSERT_TRUE(f.Open(Path("c.txt"), CTextFileQv::kModeRead, error));
@@ -137,28 +139,56 @@ TEST_F(TextFile, Misuse) {
     EXPECT_FALSE(std::filesystem::exists(Path("b.txt")));
 }
 
-TEST_F(TextFile, WritesCp932WithCrLf) {
+// Code page 932 bytes that a round trip through a Unicode table would change
+// or refuse: NEC-selected IBM extensions (0xED40, 0xEEF9), bytes glibc's
+// table lacks (0x80, 0xA0, 0xFD..0xFF), half-width katakana.
+const std::string kOddBytes = "\xED\x40\xEE\xF9\x80\xA0\xFD\xFE\xFF\xB1\xDD";
+
+TEST_F(TextFile, LinesAreBytesWrittenAndReadUnchanged) {
     CTextFileQv f;
     ASSERT_TRUE(f.Open(Path(), CTextFileQv::kModeWrite, error));
     ASSERT_TRUE(f.SetVersion(2, 3, 4, error));
     ASSERT_TRUE(f.WriteVersion(error));
-    ASSERT_TRUE(f.Write("跳躍高,ｱ～", error));
+    ASSERT_TRUE(f.Write("key," + kOddBytes, error));
     ASSERT_TRUE(f.Write("", error));
+    ASSERT_TRUE(f.Write("!" + kOddBytes, error));  // a comment holding them
+    ASSERT_TRUE(f.Write("last", error));
     ASSERT_TRUE(f.Commit(error));
     EXPECT_FALSE(f.IsOpen());
-    EXPECT_EQ(test::ReadBytes(Path()), "#V2.03.04\r\n" + test::Cp932Text("跳躍高,ｱ～") + "\r\n\r\n");
+    EXPECT_EQ(test::ReadBytes(Path()),
+              "#V2.03.04\r\nkey," + kOddBytes + "\r\n\r\n!" + kOddBytes + "\r\nlast\r\n");
     ASSERT_TRUE(f.Open(Path(), CTextFileQv::kModeRead, error));
     ASSERT_TRUE(f.ReadVersion(error));
     std::string line;
     ASSERT_TRUE(f.Read(line, error));
-    EXPECT_EQ(line, "跳躍高,ｱ～");
+    EXPECT_EQ(line, "key," + kOddBytes);
+    ASSERT_TRUE(f.Read(line, error));
+    EXPECT_EQ(line, "last");
 }
 
-TEST_F(TextFile, TextThatCp932CannotHoldFailsTheWrite) {
-    CTextFileQv f;
-    ASSERT_TRUE(f.Open(Path(), CTextFileQv::kModeWrite, error));
-    EXPECT_FALSE(f.Write("\xf0\x9f\x98\x80", error));
-    EXPECT_EQ(error, EILSEQ);
+TEST_F(TextFile, BytesInMemoryReadAsTheFileWould) {
+    const std::string content = "#V1.00.01\r\n!c\r\n\r\na," + kOddBytes + "\nb";
+    dir.Write("m.txt", content);
+    CTextFileQv fromFile, fromMemory;
+    ASSERT_TRUE(fromFile.Open(Path("m.txt"), CTextFileQv::kModeRead, error));
+    ASSERT_TRUE(fromMemory.OpenBytes(content, error));
+    EXPECT_FALSE(fromMemory.OpenBytes(content, error));
+    EXPECT_EQ(error, -1004);
+    for (CTextFileQv* f : {&fromFile, &fromMemory}) {
+        ASSERT_TRUE(f->ReadVersion(error));
+        std::string line;
+        ASSERT_TRUE(f->Read(line, error));
+        EXPECT_EQ(line, "a," + kOddBytes);
+        ASSERT_TRUE(f->Read(line, error));
+        EXPECT_EQ(line, "b");
+        EXPECT_FALSE(f->Read(line, error));
+        EXPECT_EQ(error, -1012);
+        ASSERT_TRUE(f->ReadVersion(error));  // rewinds
+        ASSERT_TRUE(f->Read(line, error));
+        EXPECT_EQ(line, "a," + kOddBytes);
+        f->Close();
+        EXPECT_FALSE(f->IsOpen());
+    }
 }
 
 TEST_F(TextFile, AWriteReplacesTheTargetOnlyWhenCommitted) {
@@ -189,7 +219,8 @@ TEST_F(TextFile, AFailedWriteLeavesThePreviousFile) {
     getrlimit(RLIMIT_FSIZE, &saved);
     struct rlimit small = saved;
     small.rlim_cur = 4096;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    // The default action would end the process; the file layer must not let it.
+    auto previous = std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     CTextFileQv f;
     bool ok = f.Open(Path("t.txt"), CTextFileQv::kModeWrite, error);
@@ -219,6 +250,75 @@ TEST_F(TextFile, AFolderThatCannotBeWrittenFailsTheOpen) {
     EXPECT_EQ(error, -1006);
     chmod(Path("ro").c_str(), 0700);
     EXPECT_EQ(test::ReadBytes(Path("ro/t.txt")), "old\r\n");
+}
+
+// Replacing keeps what the user set up on the file. Run as an ordinary user
+// too: root writes read-only files and so hides the refusal.
+TEST_F(TextFile, AReadOnlyFileIsRefusedAndLeftAlone) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    dir.Write("ro.txt", "old\r\n");
+    chmod(Path("ro.txt").c_str(), 0444);
+    CTextFileQv f;
+    EXPECT_FALSE(f.Open(Path("ro.txt"), CTextFileQv::kModeWrite, error));
+    EXPECT_EQ(error, -1006);
+    EXPECT_EQ(test::ReadBytes(Path("ro.txt")), "old\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(Path("ro.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST_F(TextFile, ASymlinkKeepsPointingAtTheFileItNames) {
+    dir.MakeDirs("real");
+    dir.Write("real/t.txt", "old\r\n");
+    dir.Link("link.txt", "real/t.txt");  // relative, resolved from the link's folder
+    dir.Link("chain.txt", Path("link.txt"));
+    CTextFileQv f;
+    ASSERT_TRUE(f.Open(Path("chain.txt"), CTextFileQv::kModeWrite, error));
+    ASSERT_TRUE(f.Write("new", error));
+    ASSERT_TRUE(f.Commit(error));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("chain.txt")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.txt")));
+    EXPECT_EQ(test::ReadBytes(Path("real/t.txt")), "new\r\n");
+    // A link to a file not made yet makes it where the link points.
+    dir.Link("ahead.txt", "real/later.txt");
+    ASSERT_TRUE(f.Open(Path("ahead.txt"), CTextFileQv::kModeWrite, error));
+    ASSERT_TRUE(f.Write("made", error));
+    ASSERT_TRUE(f.Commit(error));
+    EXPECT_EQ(test::ReadBytes(Path("real/later.txt")), "made\r\n");
+}
+
+TEST_F(TextFile, TheReplacementKeepsTheModeAndNewFilesFollowTheUmask) {
+    dir.Write("m.txt", "old\r\n");
+    chmod(Path("m.txt").c_str(), 0604);
+    // Root can show the owner carried over; an ordinary user keeps their own.
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(Path("m.txt").c_str(), 65534, 65534), 0);
+    }
+    const mode_t before = umask(027);
+    CTextFileQv f;
+    ASSERT_TRUE(f.Open(Path("m.txt"), CTextFileQv::kModeWrite, error));
+    ASSERT_TRUE(f.Write("new", error));
+    ASSERT_TRUE(f.Commit(error));
+    ASSERT_TRUE(f.Open(Path("fresh.txt"), CTextFileQv::kModeWrite, error));
+    ASSERT_TRUE(f.Commit(error));
+    const mode_t during = umask(before);
+    EXPECT_EQ(during, 027u);  // the process umask was left alone
+    struct stat st {};
+    ASSERT_EQ(stat(Path("m.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(st.st_uid, root ? 65534u : geteuid());
+    ASSERT_EQ(stat(Path("fresh.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(TextFile, ANameOfTheLongestLegalLengthSaves) {
+    const std::string name(254, 'n');
+    CTextFileQv f;
+    ASSERT_TRUE(f.Open(Path(name), CTextFileQv::kModeWrite, error));
+    ASSERT_TRUE(f.Write("x", error));
+    ASSERT_TRUE(f.Commit(error)) << error;
+    EXPECT_EQ(test::ReadBytes(Path(name)), "x\r\n");
 }
 
 TEST_F(TextFile, ReadersShareAndAWriterExcludes) {

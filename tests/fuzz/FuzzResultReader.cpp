@@ -1,35 +1,28 @@
-// libFuzzer target: any bytes as a result file. Loading must never crash; a
-// loaded series must save again.
-#include <unistd.h>
-
+// libFuzzer target: any bytes as a result file, parsed from memory through
+// the reading code the files use. Loading must never crash; a loaded series
+// must give its data lines, statistics and shown name.
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "files/CBrumoResultIo.h"
-
-namespace {
-
-std::string TempPath(const char* name) {
-    return "/tmp/brumo-fuzz-" + std::to_string(getpid()) + "-" + name;
-}
-
-}  // namespace
+#include "platform/Cp932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string in = TempPath("in.csv");
-    static const std::string out = TempPath("out.csv");
-    if (FILE* f = std::fopen(in.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
     brumo::ResultSet series;
     int32_t error = 0;
-    if (brumo::CBrumoResultIo::Load(in, series, error)) {
-        brumo::CBrumoResultIo::Save(out, series, error);
-    } else {
+    if (!brumo::CBrumoResultIo::Parse(std::string(reinterpret_cast<const char*>(data), size),
+                                      series, error)) {
         std::string text;
         brumo::CBrumoResultIo::ErrorText(error, text);
+        return 0;
     }
+    brumo::Cp932::Show(series.subjectName);
+    std::string line;
+    for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+        if (!brumo::CBrumoResultIo::DataLine(series, k, line, error)) __builtin_trap();
+    }
+    std::vector<std::string> lines;
+    brumo::CBrumoResultIo::StatisticsLines(series, lines, error);
     return 0;
 }

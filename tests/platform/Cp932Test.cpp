@@ -47,6 +47,8 @@ TEST(Cp932, RefusesWhatItCannotRepresent) {
         {"emoji", "\xf0\x9f\x98\x80", true},
         {"Hangul", "\xea\xb0\x80", true},
         {"invalid UTF-8", "\xff", true},
+        {"only approximated (U+301C)", "\xe3\x80\x9c", true},
+        {"only approximated (e diaeresis)", "\xc3\xab", true},
         {"unmapped lead byte", "\xa0", false},
         {"unmapped trail byte", "\x81\x7f", false},
     };
@@ -55,6 +57,27 @@ TEST(Cp932, RefusesWhatItCannotRepresent) {
         int err = c.toCp932 ? Cp932::FromUtf8(c.input, out) : Cp932::ToUtf8(c.input, out);
         EXPECT_EQ(err, EILSEQ) << c.name;
         EXPECT_EQ(out, "kept") << c.name;
+    }
+}
+
+TEST(Cp932, ShowingNeverFailsAndStandsInForWhatHasNoMapping) {
+    const std::string standIn = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {Cp932::Bytes("山田 ｱ"), "山田 ｱ"},
+        {"a\x80" "b", "a" + standIn + "b"},
+        {"\xA0\xFD\xFE\xFF", standIn + standIn + standIn + standIn},
+        {"\x81 x", standIn + " x"},          // a lead byte without its trail
+        {"\xF0\x40", "\xEE\x80\x80"},   // the user-defined area shows as private use
+        {"x\x82", "x" + standIn},           // cut off after a lead byte
+        {"\xED\x40", "\xE7\xBA\x8A"},   // an NEC-selected IBM extension shows
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cp932::Show(c.bytes), c.shown);
     }
 }
 

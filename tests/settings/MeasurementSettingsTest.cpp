@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Cp932.h"
+
 namespace brumo {
 namespace {
 
@@ -14,7 +16,7 @@ TEST(MeasurementSettings, NewFileValues) {
     EXPECT_EQ(s.jumpsPerSet, 20u);
     EXPECT_EQ(s.unweightCancelMs, 200u);
     EXPECT_FLOAT_EQ(s.subjectWeightKg, 50.0f);
-    EXPECT_EQ(s.fontName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(s.fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
     EXPECT_TRUE(s.autoReset);
 }
 

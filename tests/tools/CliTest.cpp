@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/CBrumoResultIo.h"
+#include "platform/Cp932.h"
+
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -160,6 +163,41 @@ TEST_F(CommandLine, ALinkFailureKeepsTheJumpsMeasuredSoFar) {
     Outcome s = Cli({"show", out});
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(Lines(s.out)[1], "1,1.000,1.500,0.500,30.656,");
+}
+
+// What measure writes, show loads: a subject the file would refuse stops the
+// run before anything is armed, and a run without a jump writes no file.
+TEST_F(CommandLine, NothingIsMeasuredIntoAFileThatCouldNotBeLoaded) {
+    Emulator({"--com", "9", "--wait", "50-150", "--flight", "300-450"});
+    const std::string settings = dir.Join("qelmira/BrumoTimer/BrumoTimer.ini");
+    std::ofstream(settings, std::ios::binary)
+        << "#V1.00.01\r\n" + Cp932::Bytes("被験者体重(kg):0") + "\r\n";
+    Outcome refused = Cli({"measure", "--port", "9", "--auto", "--out", dir.Join("w.csv")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("[-2105]"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("次計測"), std::string::npos) << refused.err;
+    EXPECT_NE(access(dir.Join("w.csv").c_str(), F_OK), 0);
+
+    std::remove(settings.c_str());
+    Outcome quit = Cli({"measure", "--port", "9", "--out", dir.Join("q.csv")}, "q\n");
+    EXPECT_EQ(quit.status, 0) << quit.err;
+    EXPECT_NE(access(dir.Join("q.csv").c_str(), F_OK), 0);
+    EXPECT_NE(quit.err.find("結果ファイルは書き込みません"), std::string::npos) << quit.err;
+}
+
+TEST_F(CommandLine, ShowStandsInForBytesWithoutAMapping) {
+    ResultSet series;
+    series.startTime = {26, 12, 16, 9, 30, 59};
+    series.subjectNumber = 3;
+    series.subjectName = Cp932::Bytes("山田") + "\x80";
+    series.subjectWeightKg = 60.0f;
+    series.trialNumber = 1;
+    series.instants = {1000000, 1500000};
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("odd.csv"), series, error));
+    Outcome s = Cli({"show", dir.Join("odd.csv")});
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(Lines(s.out)[0], "番号：3 山田\uFFFD (60.00 kg) 試技番号：1");
 }
 
 TEST_F(CommandLine, PortsAndFind) {
