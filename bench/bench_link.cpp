@@ -79,7 +79,7 @@ private:
             for (uint32_t i = 0; i < count; ++i) {
                 assembly.push_back(static_cast<char>(area[i]));
                 if (assembly.size() >= 3 && assembly.compare(assembly.size() - 2, 2, "\r\n") == 0) {
-                    sink_.PostReplyMessage(brumo::kReplyMessage, assembly);
+                    sink_.PostReplyMessage({brumo::kReplyMessage, 0, assembly});
                     assembly.clear();
                 }
             }
@@ -96,7 +96,7 @@ struct Latency {
 };
 
 Latency Measure(Pty& pty, brumo::QueuedReplySink& sink, int replies,
-                const std::function<void()>& handBack) {
+                const std::function<void(const brumo::LinkMessage&)>& handBack) {
     std::vector<double> samples;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> gapUs(1000, 3000);
@@ -108,7 +108,7 @@ Latency Measure(Pty& pty, brumo::QueuedReplySink& sink, int replies,
         brumo::PostedMessage m;
         if (!sink.WaitNext(m, 2s)) break;
         samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        handBack();
+        handBack(m);
         // Replies come apart at random moments, as a jump's edges do.
         std::this_thread::sleep_for(std::chrono::microseconds(gapUs(rng)));
     }
@@ -139,9 +139,8 @@ int main(int argc, char** argv) {
     brumo::QueuedReplySink sink;
     brumo::QvEventThread listener;
     listener.StartQvEventThread(&sink, &lib);
-    Latency ours = Measure(pty, sink, replies, [&] {
-        lib.Replies().FreeAll();
-        listener.HandBack();
+    Latency ours = Measure(pty, sink, replies, [&](const brumo::LinkMessage& m) {
+        listener.TakeBatch(m);  // taken and ended at once: handed back
     });
     double oursIdle = IdleCpuPercent(idle);
     listener.StopQvEventThread();
@@ -153,7 +152,7 @@ int main(int argc, char** argv) {
     brumo::QueuedReplySink baseSink;
     BaselineReader reader(base, baseSink);
     reader.Start();
-    Latency baseline = Measure(pty, baseSink, replies, [] {});
+    Latency baseline = Measure(pty, baseSink, replies, [](const brumo::LinkMessage&) {});
     double baseIdle = IdleCpuPercent(idle);
     reader.Stop();
 

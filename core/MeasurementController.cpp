@@ -128,24 +128,46 @@ void MeasurementController::OnConditions() {
         ShowCode(code);
         return;
     }
-    if (!listener_.StartQvEventThread(&sink_, &device_)) {
-        host_.ShowMessage("StartQvEventThread()に失敗しました。");
-    }
     linkOpen = true;
     controllerState = kPrepared;
+    // Each command's answer is taken before the next goes out, so however
+    // many edge entries there are, no more than one answer is ever pending.
+    bool answering = true;
+    auto configure = [&](const char* command) {
+        if (!linkOpen) return;
+        Send(command);
+        if (answering) answering = AwaitAnswer();
+    };
     for (int i = 1; i <= s.EdgeEntryCount(); ++i) {
         char command[32];
         std::snprintf(command, sizeof command, "EDGE,%3d,%3d", i, s.edgeModes[i - 1]);
-        Send(command);
-        Pause(50);
+        configure(command);
     }
     char meas[16];
     std::snprintf(meas, sizeof meas, "MEAS,%3d", 2);
-    Send(meas);
-    Pause(1);
-    Send("PREP");
+    configure(meas);
+    configure("PREP");
+    if (!linkOpen) return;
+    if (!listener_.StartQvEventThread(&sink_, &device_)) {
+        host_.ShowMessage("StartQvEventThread()に失敗しました。");
+    }
     awaitingTakeOff = true;
     host_.Repaint(true);
+}
+
+bool MeasurementController::AwaitAnswer() {
+    // The listener starts after the configuration; until then the owning
+    // thread runs the read step itself, for a bounded time per command.
+    std::optional<ReplyBatch> batch;
+    const int result = device_.ReadBatch(kAnswerWaitMs, batch);
+    if (result == CPulsewrightLib::kLinkFailed) {
+        if (!device_.ReadFailureText().empty()) host_.ShowMessage(device_.ReadFailureText());
+        OnLinkFailure();
+        return false;
+    }
+    if (!batch) return false;  // no answer: the rest goes out without waiting
+    ProcessBatch(*batch);
+    return true;
 }
 
 void MeasurementController::Arm() {
@@ -203,11 +225,18 @@ bool MeasurementController::IsCommandEnabled(int command) const {
     }
 }
 
-void MeasurementController::OnMessage(uint32_t message, const std::string& text) {
-    if (message == kReplyMessage) {
-        OnReplyBatch();
-    } else if (message == kFailureMessage) {
-        if (!text.empty()) host_.ShowMessage(text);
+void MeasurementController::OnMessage(const LinkMessage& report) {
+    if (report.message == kReplyMessage) {
+        // A report of a link closed since is ignored: its replies are gone.
+        if (std::optional<ReplyBatch> batch = listener_.TakeBatch(report)) {
+            if (batch->Count() == 0) {
+                host_.SetStatusText("LinkedListReply_First() error");
+                return;
+            }
+            ProcessBatch(*batch);
+        }
+    } else if (report.message == kFailureMessage && listener_.IsCurrent(report)) {
+        if (!report.text.empty()) host_.ShowMessage(report.text);
         OnLinkFailure();
     }
 }
@@ -280,21 +309,16 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
     host_.Repaint(true);
 }
 
-void MeasurementController::OnReplyBatch() {
+void MeasurementController::ProcessBatch(ReplyBatch& batch) {
     if (doc_ == nullptr) return;
-    LinkedListReply& list = device_.Replies();
-    const ReplyNode* node = list.First();
-    if (node == nullptr) {
-        host_.SetStatusText("LinkedListReply_First() error");
-        listener_.HandBack();
-        return;
-    }
     bool completedInBatch = false;
-    for (; node != nullptr; node = list.Next()) {
+    for (const ReplyNode* node = batch.First(); node != nullptr; node = batch.Next()) {
         DeviceReply r;
         if (int code = device_.ParseReply(node->length, node->data.data(), r); code != 0) {
+            // One reply that cannot be read costs only itself: a landing in
+            // the same read must not be lost with it.
             host_.SetStatusText(DeviceErrorText(code));
-            break;
+            continue;
         }
         switch (r.kind) {
             case kReplyOkNg:
@@ -326,7 +350,6 @@ void MeasurementController::OnReplyBatch() {
                 break;
         }
     }
-    listener_.HandBack();
 }
 
 }  // namespace brumo

@@ -16,6 +16,7 @@
 #include "device/CPulsewrightLib.h"
 #include "device/DeviceReply.h"
 #include "device/QvEventThread.h"
+#include "device/ReplySink.h"
 
 namespace brumo {
 
@@ -26,6 +27,8 @@ public:
     static constexpr int kCommandConditions = 32773;
     static constexpr int kCommandNext = 32774;
     static constexpr int kCommandRedo = 32775;
+    // How long the configuration waits for each command's answer.
+    static constexpr int kAnswerWaitMs = 300;
 
     enum State : int32_t { kIdle = 0, kStarted = 1, kCapturing = 2, kPrepared = 3 };
 
@@ -45,9 +48,10 @@ public:
     void OnConditions();
     void OnNext();
     void OnRedo();
-    // Messages from the listener: 1057 the reply batch, 1058 the link failure
-    // (its text, e.g. "NG(1)", is shown first).
-    void OnMessage(uint32_t message, const std::string& text);
+    // Reports from the listener: 1057 the reply batch, 1058 the link failure
+    // (its text, e.g. "NG(1)", is shown first). Reports of a link closed
+    // since are ignored.
+    void OnMessage(const LinkMessage& report);
     bool IsCommandEnabled(int command) const;
 
     // Display arithmetic shared by every front end.
@@ -71,7 +75,10 @@ public:
     CPulsewrightLib& Device() { return device_; }
 
 private:
-    void OnReplyBatch();
+    void ProcessBatch(ReplyBatch& batch);
+    // Takes the answer to the configuration command just sent; false when
+    // none came in time or the link failed.
+    bool AwaitAnswer();
     void OnLinkFailure();
     void HandleCapture(const DeviceReply& reply, bool& completedInBatch);
     void HandleTimeout();

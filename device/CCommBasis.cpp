@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 
 #include "device/CommErrorText.h"
 #include "platform/PortCatalog.h"
@@ -98,7 +99,7 @@ int CCommBasis::Open(int portNumber, int& handle) {
     s.rts = fRtsControl == 1;
     s.dtr = fDtrControl == 1;
     if (int err = SerialLine::Apply(fd, s); err != 0) {
-        ::close(fd);
+        SerialLine::CloseExclusive(fd);
         return Trace("Open", err);
     }
     handle = fd;
@@ -107,7 +108,7 @@ int CCommBasis::Open(int portNumber, int& handle) {
 
 int CCommBasis::Close(int handle) {
     if (handle < 0) return Trace("Close", kNoHandle);
-    return Trace("Close", ::close(handle) == 0 ? 0 : errno);
+    return Trace("Close", SerialLine::CloseExclusive(handle));
 }
 
 int CCommBasis::SetupBuffer(int handle) {
@@ -143,7 +144,30 @@ int CCommBasis::Write(int handle, uint32_t length, const uint8_t* data, uint32_t
                       int waitMs) {
     count = 0;
     if (handle < 0) return Trace("Write", kNoHandle);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    using Clock = std::chrono::steady_clock;
+    auto waitUntil = [&](Clock::time_point deadline, auto ready) {
+        while (!ready()) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return EAGAIN;
+            pollfd p{handle, POLLOUT, 0};
+            if (::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 10))) < 0 &&
+                errno != EINTR) {
+                return errno;
+            }
+        }
+        return 0;
+    };
+    // A command goes out whole or not at all: it is started only once what
+    // went before has left the output queue and the tty takes output, so a
+    // time-out never leaves a cut command to be joined with the next.
+    if (int err = waitUntil(Clock::now() + std::chrono::milliseconds(waitMs),
+                            [&] { return SerialLine::OutputPending(handle) == 0; });
+        err != 0) {
+        return Trace("Write", err);
+    }
+    // Once started, the rest is finished even past the wait (a command is a
+    // few bytes, so this does not come into play on a working line).
+    const auto finish = Clock::now() + std::chrono::milliseconds(kFinishWriteMs);
     while (count < length) {
         ssize_t n = ::write(handle, data + count, length - count);
         if (n > 0) {
@@ -152,12 +176,12 @@ int CCommBasis::Write(int handle, uint32_t length, const uint8_t* data, uint32_t
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Trace("Write", errno);
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return Trace("Write", EAGAIN);
-        pollfd p{handle, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
-            return Trace("Write", errno);
+        if (int err = waitUntil(finish, [&] {
+                pollfd p{handle, POLLOUT, 0};
+                return ::poll(&p, 1, 0) > 0;
+            });
+            err != 0) {
+            return Trace("Write", err);
         }
     }
     return Trace("Write", 0);

@@ -18,6 +18,7 @@ public:
     static constexpr int kPortMin = 1;
     static constexpr int kPortMax = 512;
     static constexpr uint32_t kReadChunk = 128;
+    static constexpr int kFinishWriteMs = 1000;
 
     using TraceSink = std::function<void(const std::string& line)>;
 
@@ -41,8 +42,9 @@ public:
     // One non-blocking read of up to 128 bytes: 0, EAGAIN when nothing is
     // there, or an errno (EIO when the other side hung up).
     int Read(int handle, uint8_t* area, uint32_t& count);
-    // Writes all `length` bytes, waiting at most `waitMs` for room in the
-    // tty's queue; EAGAIN when it did not make room in time.
+    // Writes all `length` bytes or none: waits at most `waitMs` for the
+    // output queue to be empty, EAGAIN (nothing written) when it is not.
+    // A write once started is finished (within kFinishWriteMs).
     int Write(int handle, uint32_t length, const uint8_t* data, uint32_t& count, int waitMs);
 
     bool TraceLog(const char* className, const char* operation, const std::string& text) const;

@@ -35,7 +35,7 @@ int CCommQv::Open(int portNumber) {
     portHandle_ = fd;
     decoder_ = LineInputDecoder({fErrorChar != 0, ErrorChar, fNull != 0});
     endedMask_ = 0;
-    readTimeoutMs = kReadWaitMs;
+    readTimeoutMs = kReadWaitForever;
     return Trace("Open", 0);
 }
 
@@ -85,7 +85,7 @@ int CCommQv::Read(uint8_t* area, uint32_t& count) {
     uint32_t mask = 0;
     if (!CheckError(mask)) return GetEvErrorNo(mask);
     pollfd fds[2] = {{portHandle_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    int ready = ::poll(fds, 2, static_cast<int>(readTimeoutMs));
+    int ready = ::poll(fds, 2, readTimeoutMs);
     if (ready < 0) return errno == EINTR ? 0 : errno;
     if (fds[1].revents & POLLIN) {
         uint64_t drained = 0;

@@ -12,7 +12,9 @@ namespace brumo {
 
 class CCommQv : public CCommBasis {
 public:
-    static constexpr uint32_t kReadWaitMs = 100;
+    // Reads wait for input or InterruptRead, nothing else: an idle link
+    // never wakes the listener.
+    static constexpr int kReadWaitForever = -1;
     // A command is a few dozen bytes and the tty queue holds kilobytes, so a
     // write normally completes at once; this bounds the rare wait for room.
     static constexpr int kWriteWaitMs = 200;
@@ -31,9 +33,10 @@ public:
     bool CheckError(uint32_t& mask) const;
     static int GetEvErrorNo(uint32_t mask);
 
-    // Waits up to readTimeoutMs for input, then takes at most 128 bytes into
-    // `area` (at least 128 bytes). 0 with count 0 when nothing came or the
-    // wait was interrupted; −54 closed; −64.. after a line event; or an errno.
+    // Waits up to readTimeoutMs (−1: until input or InterruptRead) for
+    // input, then takes at most 128 bytes into `area` (at least 128 bytes).
+    // 0 with count 0 when nothing came or the wait was interrupted; −54
+    // closed; −64.. after a line event; or an errno.
     int Read(uint8_t* area, uint32_t& count);
     // Hands the bytes to the tty; the kernel keeps its own copy, so the
     // caller's buffer is free again when this returns.
@@ -41,7 +44,7 @@ public:
     // Wakes a Read that is waiting for input (any thread).
     void InterruptRead();
 
-    uint32_t readTimeoutMs = 0;
+    int readTimeoutMs = kReadWaitForever;
 
 protected:
     // Records a line event that ends the watch (the input decoder's break).

@@ -1,6 +1,7 @@
 #include "device/CPulsewrightLib.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string_view>
 
@@ -31,15 +32,19 @@ CPulsewrightLib::CPulsewrightLib() = default;
 
 int CPulsewrightLib::SetDcbExchange(uint8_t port, uint32_t baudRate, uint8_t parity,
                                     uint8_t dataBits, uint8_t stopBits) {
+    // An open link is refused before anything of it is touched.
+    if (IsOpen()) return Open(port);
     if (int err = SetDcbBase(baudRate, parity, dataBits, stopBits); err < 0) return err;
     if (int err = SetDcbFlow(1, fDtrControl, fOutxCtsFlow, fOutxDsrFlow, fDsrSensitivity);
         err < 0) {
         return err;
     }
     fNull = 0;
-    // A new link starts with no reply half received.
+    // A new link starts clean: no reply half received, none queued or counted
+    // from an earlier link (one that failed with five pending, say).
     replyAssemblyLength_ = 0;
     discardingLongReply_ = false;
+    ReleaseReplies();
     return Open(port);
 }
 
@@ -120,6 +125,10 @@ int CPulsewrightLib::WaitEvent() {
         readFailureText_ = "NG(1)";
         return kLinkFailed;
     }
+    return TakeChunk(chunk, count);
+}
+
+int CPulsewrightLib::TakeChunk(const uint8_t* chunk, uint32_t count) {
     bool completeBeforeByte = false;
     for (uint32_t i = 0; i < count; ++i) {
         // A reply completed by the previous byte is queued when the next is taken.
@@ -140,11 +149,32 @@ void CPulsewrightLib::ReleaseReplies() {
     pendingReplyCount_.store(0);
 }
 
+int CPulsewrightLib::ReadBatch(int waitMs, std::optional<ReplyBatch>& batch) {
+    batch.reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    const int savedWait = readTimeoutMs;
+    int result = kNoReplyYet;
+    while (result == kNoReplyYet) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        readTimeoutMs = static_cast<int>(left.count());
+        result = WaitEvent();
+    }
+    readTimeoutMs = savedWait;
+    if (result == kReplyQueued) batch.emplace(TakeReplies(), [this] { ReleaseReplies(); });
+    return result;
+}
+
 bool CPulsewrightLib::ReadReplyText(std::string& text, int& error) {
     error = 0;
     uint8_t area[kReadChunk] = {};
     uint32_t count = 0;
+    // One bounded read: a port that does not answer must not hold the search.
+    const int savedWait = readTimeoutMs;
+    readTimeoutMs = kReplyTextWaitMs;
     int result = Read(area, count);
+    readTimeoutMs = savedWait;
     if (result != 0 || count < 1 || count > kReadChunk) {
         error = GetLibErrorNo(1);
         return false;

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "device/CCommQv.h"
 #include "device/DeviceReply.h"
 #include "device/LinkedListReply.h"
+#include "device/ReplyBatch.h"
 
 namespace brumo {
 
@@ -20,6 +22,7 @@ public:
     static constexpr int kReplyQueued = 1;
     static constexpr int kLinkFailed = 2;
     static constexpr int kNoReplyYet = 260;
+    static constexpr int kReplyTextWaitMs = 100;
 
     CPulsewrightLib();
 
@@ -35,17 +38,26 @@ public:
     // replies. On 2 the failure's text is in ReadFailureText().
     int WaitEvent() override;
     const std::string& ReadFailureText() const { return readFailureText_; }
+    // The read step's second half on bytes already read (at most 128):
+    // assembles and queues replies; 1, 260 or 2 as WaitEvent.
+    int TakeChunk(const uint8_t* chunk, uint32_t count);
 
-    // One read of whatever the device sent, without CR and LF.
+    // One read (waiting at most 100 ms) of whatever the device sent, without
+    // CR and LF.
     bool ReadReplyText(std::string& text, int& error);
     int ParseReply(int32_t length, const uint8_t* data, DeviceReply& reply);
     int GetLibErrorNo(int index);
 
-    // The owner's side of the hand-off: the queue to walk, and the release
-    // after the walk. The release keeps the bytes of a reply still being
+    // The owner's side of the hand-off: the queued replies moved out for a
+    // ReplyBatch, and the release after the walk (frees what is left, zeroes
+    // the pending count). The release keeps the bytes of a reply still being
     // received, so a reply split across reads is never lost.
-    LinkedListReply& Replies() { return replies_; }
+    LinkedListReply TakeReplies() { return replies_.TakeAll(); }
     void ReleaseReplies();
+    // Runs the read step on the calling thread until a reply is queued, the
+    // link fails or `waitMs` passed; for use while no listener runs. The
+    // batch is empty when nothing came.
+    int ReadBatch(int waitMs, std::optional<ReplyBatch>& batch);
     int32_t PendingReplyCount() const { return pendingReplyCount_.load(); }
 
     int32_t sendLength = 0;

@@ -1,5 +1,6 @@
 #include "device/DeviceDiscovery.h"
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -31,7 +32,9 @@ void DeviceDiscovery::EnumComPorts(ComPortList& list) const {
     list = ComPortList{};
     for (const PortEntry& e : catalog_.List()) {
         if (list.numbers.size() >= ComPortList::kMaxPorts) break;
-        // Port numbers are held in 8 bits, as the settings hold them.
+        // Port numbers are held in 8 bits, as the settings hold them: a port
+        // beyond COM255 cannot be named, rather than be probed as another.
+        if (e.number < 1 || e.number > 255) continue;
         list.numbers.push_back(static_cast<uint8_t>(e.number));
         list.names.push_back(e.friendlyName);
     }
@@ -59,7 +62,15 @@ private:
 bool DeviceDiscovery::IdentifyDevice(uint8_t port) {
     if (device_ == nullptr) return false;
     CatalogLoan loan(*device_, catalog_);
-    if (device_->SetDcbExchange(port, kIdentifyBaudRate, parity_, dataBits_, stopBits_) != 0) {
+    if (int err = device_->SetDcbExchange(port, kIdentifyBaudRate, parity_, dataBits_, stopBits_);
+        err != 0) {
+        if (err == EACCES || err == EBUSY || err == EPERM) {
+            Refusal r;
+            r.port = port;
+            r.error = err;
+            catalog_.Resolve(port, r.path);
+            refusals_.push_back(r);
+        }
         return false;
     }
     Pause();
@@ -80,6 +91,7 @@ bool DeviceDiscovery::IdentifyDevice(uint8_t port) {
 }
 
 bool DeviceDiscovery::FindDevicePort(uint8_t& port, uint32_t& baudRate) {
+    refusals_.clear();
     ComPortList list;
     EnumComPorts(list);
     for (const std::string& pattern : Patterns()) {

@@ -40,6 +40,15 @@ public:
     // The friendly-name patterns, in order of preference.
     static const std::vector<std::string>& Patterns();
 
+    // A matching port the last search could not open: its device path and
+    // the errno (EACCES: the account may not use it; EBUSY: someone else has it).
+    struct Refusal {
+        uint8_t port = 0;
+        std::string path;
+        int error = 0;
+    };
+    const std::vector<Refusal>& Refusals() const { return refusals_; }
+
 private:
     void Pause() const;
 
@@ -49,6 +58,7 @@ private:
     uint8_t dataBits_ = 8;
     uint8_t stopBits_ = 0;
     int pauseMs_ = 200;
+    std::vector<Refusal> refusals_;
 };
 
 }  // namespace brumo

@@ -27,6 +27,13 @@ const ReplyNode* LinkedListReply::Next() {
     return cursor_ == nodes_.end() ? nullptr : &*cursor_;
 }
 
+LinkedListReply LinkedListReply::TakeAll() {
+    LinkedListReply taken;
+    taken.nodes_.splice(taken.nodes_.end(), nodes_);
+    cursor_ = nodes_.end();
+    return taken;
+}
+
 void LinkedListReply::FreeAll() {
     nodes_.clear();
     cursor_ = nodes_.end();

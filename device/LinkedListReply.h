@@ -1,7 +1,7 @@
 // The queue of raw replies (CR LF included) from the listener to the owning
 // thread. It carries no lock: the alarm event hand-off keeps the two threads
-// apart (the listener appends, then blocks until the owner has walked it and
-// freed it).
+// apart (the listener appends, posts and blocks; the owner moves the nodes
+// into a ReplyBatch and hands the queue back when the batch ends).
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,17 @@ public:
     const ReplyNode* Next();
     void FreeAll();
     size_t Count() const { return nodes_.size(); }
+    // Moves every node out into a new queue; this one is left empty.
+    LinkedListReply TakeAll();
+
+    LinkedListReply() = default;
+    LinkedListReply(LinkedListReply&& other) noexcept {
+        nodes_.splice(nodes_.end(), other.nodes_);
+        other.cursor_ = other.nodes_.end();
+    }
+    LinkedListReply& operator=(LinkedListReply&&) = delete;
+    LinkedListReply(const LinkedListReply&) = delete;
+    LinkedListReply& operator=(const LinkedListReply&) = delete;
 
 private:
     std::list<ReplyNode> nodes_;

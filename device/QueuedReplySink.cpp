@@ -2,10 +2,13 @@
 
 namespace brumo {
 
-void QueuedReplySink::PostReplyMessage(uint32_t message, const std::string& text) {
+void QueuedReplySink::PostReplyMessage(const LinkMessage& message) {
+    PostedMessage posted;
+    static_cast<LinkMessage&>(posted) = message;
+    posted.postedAt = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back({message, text, std::chrono::steady_clock::now()});
+        queue_.push_back(std::move(posted));
     }
     cv_.notify_one();
 }

@@ -11,15 +11,13 @@
 
 namespace brumo {
 
-struct PostedMessage {
-    uint32_t message = 0;
-    std::string text;
+struct PostedMessage : LinkMessage {
     std::chrono::steady_clock::time_point postedAt;
 };
 
 class QueuedReplySink : public ReplySink {
 public:
-    void PostReplyMessage(uint32_t message, const std::string& text) override;
+    void PostReplyMessage(const LinkMessage& message) override;
     // Takes the oldest message; false when none came within `timeout`.
     bool WaitNext(PostedMessage& out, std::chrono::milliseconds timeout);
     size_t Size() const;

@@ -10,7 +10,7 @@ QvEventThread::~QvEventThread() { StopQvEventThread(); }
 
 bool QvEventThread::CreateAlarmEvent() {
     if (alarmEvent_ != nullptr) return false;
-    alarmEvent_ = std::make_unique<ManualResetEvent>();
+    alarmEvent_ = std::make_shared<ManualResetEvent>();
     return true;
 }
 
@@ -25,6 +25,7 @@ bool QvEventThread::StartQvEventThread(ReplySink* window, CPulsewrightLib* devic
     block_.listenerWindow = window;
     block_.replyMessage = kReplyMessage;
     block_.failureMessage = kFailureMessage;
+    block_.link = ++lastLink_ == 0 ? ++lastLink_ : lastLink_;  // 0 means none
     block_.device = device;
     block_.alarmEventRef = alarmEvent_.get();
     block_.alive = true;
@@ -37,6 +38,7 @@ bool QvEventThread::StartQvEventThread(ReplySink* window, CPulsewrightLib* devic
         alarmEvent_.reset();
         return false;
     }
+    currentLink_ = block_.link;
     return true;
 }
 
@@ -55,12 +57,12 @@ int QvEventThread::Run(QvThreadBlock* block) {
             // the post, so it can never be wiped out by this reset.
             alarm->Reset();
             if (block->listenerWindow != nullptr && block->run.load()) {
-                block->listenerWindow->PostReplyMessage(block->replyMessage, {});
+                block->listenerWindow->PostReplyMessage({block->replyMessage, block->link, {}});
             }
         } else if (last == CPulsewrightLib::kLinkFailed) {
             if (block->listenerWindow != nullptr && block->run.load()) {
-                block->listenerWindow->PostReplyMessage(block->failureMessage,
-                                                        block->device->ReadFailureText());
+                block->listenerWindow->PostReplyMessage(
+                    {block->failureMessage, block->link, block->device->ReadFailureText()});
             }
             break;
         }
@@ -76,10 +78,29 @@ void QvEventThread::StopQvEventThread() {
         if (block_.device != nullptr) block_.device->InterruptRead();
     }
     if (thread_.joinable()) thread_.join();
+    // The listener is gone: what it queued belongs to no one any more.
+    if (block_.device != nullptr) block_.device->ReleaseReplies();
     alarmEvent_.reset();
+    currentLink_ = 0;
 }
 
-void QvEventThread::HandBack() {
+bool QvEventThread::IsCurrent(const LinkMessage& report) const {
+    return currentLink_ != 0 && report.link == currentLink_;
+}
+
+std::optional<ReplyBatch> QvEventThread::TakeBatch(const LinkMessage& report) {
+    if (report.message != kReplyMessage || !IsCurrent(report) || block_.device == nullptr) {
+        return std::nullopt;
+    }
+    // The listener waits on the event until the hand-back, so the queue is
+    // ours to take.
+    const uint32_t link = report.link;
+    return ReplyBatch(block_.device->TakeReplies(), [this, link] { HandBack(link); });
+}
+
+void QvEventThread::HandBack(uint32_t link) {
+    // A batch that outlived its link hands nothing back to a newer one.
+    if (link != currentLink_) return;
     if (block_.device != nullptr) block_.device->ReleaseReplies();
     if (alarmEvent_ != nullptr) alarmEvent_->Set();
 }

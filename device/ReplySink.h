@@ -12,12 +12,21 @@ namespace brumo {
 inline constexpr uint32_t kReplyMessage = 1057;    // replies are queued
 inline constexpr uint32_t kFailureMessage = 1058;  // the link failed
 
+// One report of one link: `link` names the listener run that posted it, so
+// a report that was still on its way when that link closed is recognised and
+// ignored by the owner (QvEventThread::TakeBatch, IsCurrent).
+struct LinkMessage {
+    uint32_t message = 0;
+    uint32_t link = 0;
+    // Empty for kReplyMessage; for kFailureMessage the read step's box text
+    // ("NG(1)", "NG(2-2)", ...), which the owner shows.
+    std::string text;
+};
+
 class ReplySink {
 public:
     virtual ~ReplySink() = default;
-    // `text` is empty for kReplyMessage; for kFailureMessage it is the read
-    // step's box text ("NG(1)", "NG(2-2)", ...), which the owner shows.
-    virtual void PostReplyMessage(uint32_t message, const std::string& text) = 0;
+    virtual void PostReplyMessage(const LinkMessage& message) = 0;
 };
 
 }  // namespace brumo

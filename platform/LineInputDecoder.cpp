@@ -30,8 +30,10 @@ size_t LineInputDecoder::Decode(const uint8_t* in, size_t n, uint8_t* out) {
                 } else if (b == 0) {
                     state_ = State::kMarkZero;
                 } else {
-                    // Not a mark the line discipline writes; keep both bytes.
-                    put(0xFF);
+                    // Not a mark the line discipline writes (it doubles every
+                    // data 0xFF): the stray 0xFF is dropped and the byte kept,
+                    // so the output never outgrows the input, even when the
+                    // 0xFF ended the previous read.
                     put(b);
                     state_ = State::kData;
                 }

@@ -1,10 +1,13 @@
 #include "platform/PortCatalog.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +81,18 @@ int TrailingIndex(const std::string& name, const std::string& prefix) {
     return v;
 }
 
+// A registration made by a program (the device emulator) comes with
+// "<link>.lock", which that program holds locked while it runs; one without
+// a lock file is the user's own pin and always counts.
+bool RegistrationLive(const std::string& link) {
+    const std::string lock = link + ".lock";
+    int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno == ENOENT;
+    bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace
 
 PortCatalog::PortCatalog(std::string portsFolder, std::string sysfsTtyRoot, std::string devRoot)
@@ -149,9 +164,15 @@ std::vector<PortEntry> PortCatalog::ListFolder() const {
     if (portsFolder_.empty()) return out;
     for (const std::string& name : DirNames(portsFolder_)) {
         int number = TrailingIndex(name, "COM");
-        if (number < 1 || number > 999) continue;
+        if (number < 1 || number > 255) continue;  // what 8-bit port numbers can name
         const std::string link =
             portsFolder_ + (portsFolder_.back() == '/' ? "" : "/") + name;
+        if (!RegistrationLive(link)) {
+            // Left by a program that died: its pts may now be someone's
+            // terminal, which must never be taken for the device.
+            for (const char* suffix : {"", ".name", ".lock"}) ::unlink((link + suffix).c_str());
+            continue;
+        }
         // A registration whose device is gone (an unplugged adapter, an
         // emulator that died) is not a present port.
         if (!Exists(link)) continue;

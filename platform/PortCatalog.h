@@ -1,9 +1,11 @@
 // Maps port numbers COMn to tty device paths, with friendly names. The
-// station holds port numbers in 8 bits (1..255); the folder may name more.
+// station holds port numbers in 8 bits (1..255).
 //
 // Two sources, the first overriding the second:
-//  1. the ports folder: entries "COM<n>" that are symlinks to device nodes,
-//     each with an optional "COM<n>.name" text file (one UTF-8 line);
+//  1. the ports folder: entries "COM<n>" (n 1..255) that are symlinks to
+//     device nodes, each with an optional "COM<n>.name" text file (one UTF-8
+//     line). A program's registration also has "COM<n>.lock", locked while
+//     the program runs; one whose lock nobody holds is removed, not listed;
 //  2. the real serial ports present in sysfs, numbered by a fixed rule:
 //       ttyS<k>   -> COM(k+1)    for k 0..15 (only UARTs that exist)
 //       ttyUSB<k> -> COM(k+20)   for k 0..99

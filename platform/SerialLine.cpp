@@ -36,6 +36,11 @@ int SerialLine::OpenExclusive(const std::string& path, int& fd) {
     return 0;
 }
 
+int SerialLine::CloseExclusive(int fd) {
+    ::ioctl(fd, TIOCNXCL);
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
 int SerialLine::Apply(int fd, const LineSettings& s) {
     if (s.dataBits < 5 || s.dataBits > 8 || s.stopBits == 1 || s.stopBits > 2 || s.parity > 4 ||
         s.baudRate == 0) {
@@ -105,6 +110,11 @@ int SerialLine::SetModemLines(int fd, bool rts, bool dtr) {
         }
     }
     return 0;
+}
+
+int SerialLine::OutputPending(int fd) {
+    int pending = 0;
+    return ::ioctl(fd, TIOCOUTQ, &pending) == 0 ? pending : 0;
 }
 
 int SerialLine::Flush(int fd) {

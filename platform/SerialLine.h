@@ -29,12 +29,18 @@ public:
     // controlling tty, and takes an exclusive lock so a second opener fails
     // with EBUSY. Returns 0 and the descriptor, or an errno.
     static int OpenExclusive(const std::string& path, int& fd);
+    // Closes what OpenExclusive opened: the exclusive flag is cleared first,
+    // since a tty kept open elsewhere (a pty whose other end the device
+    // emulator holds) would otherwise refuse every later non-root open.
+    static int CloseExclusive(int fd);
     // Raw mode with the framing of `s`; PARMRK marks breaks and parity errors
     // in the input. Settings Linux has no form for fail with EINVAL. The speed
     // is read back and must be within 2 % of the request.
     static int Apply(int fd, const LineSettings& s);
     // Raises or drops RTS and DTR. A tty without modem lines (a pty) is fine.
     static int SetModemLines(int fd, bool rts, bool dtr);
+    // Bytes written but not yet sent (TIOCOUTQ); 0 when the tty cannot tell.
+    static int OutputPending(int fd);
     // Discards pending input and output.
     static int Flush(int fd);
 };

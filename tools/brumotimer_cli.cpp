@@ -1,7 +1,12 @@
 // brumotimer-cli: the station without a window. Uses the same document,
 // controller, device link and files as the GUI.
 #include <poll.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,7 +39,8 @@ const char kMainHelp[] =
     "  ports     list the serial ports: COM<n>, device path, friendly name\n"
     "  find      search the timing device and print its port\n"
     "  measure   measure a series of jumps\n"
-    "  show      print a result file with recomputed values and statistics\n";
+    "  show      print a result file with recomputed values and statistics\n"
+    "  --version print the version\n";
 
 const char kPortsHelp[] =
     "usage: brumotimer-cli ports\n"
@@ -47,43 +53,100 @@ const char kFindHelp[] =
 
 const char kMeasureHelp[] =
     "usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto] [--out FILE]\n"
+    "                              [--quiet]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
     "series is complete. Settings come from the settings file; options override\n"
-    "them for this run only.\n"
+    "them for this run only. Options take their value as --opt VALUE or --opt=VALUE.\n"
     "  --port N       use COM<N> (1..255) instead of searching the device\n"
     "  --jumps N      jumps in the series (1..10000)\n"
-    "  --unweight MS  unweighting cancel time in ms (1 or more)\n"
-    "  --auto         arm at once and again after each landing\n"
+    "  --unweight MS  unweighting cancel time in ms (1..4294967)\n"
+    "  --auto         arm at once and again after each landing; a device time-out\n"
+    "                 ends the run (status 1)\n"
     "  --out FILE     write the result file (\".csv\" added to a name without '.');\n"
-    "                 written also when the run ends early or the link fails\n";
+    "                 checked before the first jump; written also when the run ends\n"
+    "                 early, the link fails or Ctrl+C, SIGTERM or SIGHUP ends it\n"
+    "                 (status 1); not written when no jump was measured\n"
+    "  --quiet        no device reply lines on stderr\n";
 
 const char kShowHelp[] =
     "usage: brumotimer-cli show FILE\n"
     "Prints the subject, the data lines recomputed from the instants and the\n"
     "statistics of a result file.\n";
 
-bool WantsHelp(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
-
-bool ParseNumber(const char* text, uint64_t min, uint64_t max, uint32_t& out) {
-    if (text == nullptr || *text < '0' || *text > '9') return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
-    out = static_cast<uint32_t>(v);
-    return true;
-}
-
 int Usage(const char* help) {
     std::fputs(help, stderr);
     return kUsage;
+}
+
+// A usage error that names what was wrong, then the command's usage.
+int UsageError(const char* command, const std::string& what, const char* help) {
+    std::fprintf(stderr, "brumotimer-cli %s: %s\n", command, what.c_str());
+    return Usage(help);
+}
+
+bool IsHelp(const std::string& a) { return a == "-h" || a == "--help"; }
+
+// Options of one command: flags, options with a value (--opt VALUE or
+// --opt=VALUE) and positional arguments. --help and -h count only where an
+// option is expected, never as another option's value.
+struct ParsedArgs {
+    bool help = false;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<std::string> flags;
+    std::vector<std::string> positional;
+};
+
+bool ParseArgs(int argc, char** argv, const std::vector<std::string>& withValue,
+               const std::vector<std::string>& flags, ParsedArgs& out, std::string& error) {
+    auto known = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (IsHelp(a)) {
+            out.help = true;
+            continue;
+        }
+        if (a.size() < 2 || a[0] != '-') {
+            out.positional.push_back(a);
+            continue;
+        }
+        std::string name = a, value;
+        bool inlineValue = false;
+        if (size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            inlineValue = true;
+        }
+        if (known(flags, name) && !inlineValue) {
+            out.flags.push_back(name);
+        } else if (known(withValue, name)) {
+            if (!inlineValue) {
+                if (i + 1 >= argc) {
+                    error = name + ": expected a value";
+                    return false;
+                }
+                value = argv[++i];
+            }
+            out.values.emplace_back(name, value);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint32_t& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
 }
 
 void PrintDataLine(const ResultSet& series, uint32_t k) {
@@ -100,8 +163,13 @@ void PrintStatistics(const ResultSet& series) {
 }
 
 int Ports(int argc, char** argv) {
-    if (WantsHelp(argc, argv)) return std::fputs(kPortsHelp, stdout), kOk;
-    if (argc != 0) return Usage(kPortsHelp);
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("ports", error, kPortsHelp);
+    if (args.help) return std::fputs(kPortsHelp, stdout), kOk;
+    if (!args.positional.empty()) {
+        return UsageError("ports", "unexpected argument " + args.positional[0], kPortsHelp);
+    }
     for (const PortEntry& e : PortCatalog::Default().List()) {
         std::printf("COM%d\t%s\t%s\n", e.number, e.devicePath.c_str(), e.friendlyName.c_str());
     }
@@ -109,26 +177,43 @@ int Ports(int argc, char** argv) {
 }
 
 // Searches with the framing of the settings file, as the dialog's OK does.
+// Without a device, says so, and names the matching ports that could not be
+// opened (permissions, another program) so the user knows what to fix.
 bool FindDevice(CBrumoTimerQvDoc& doc, CPulsewrightLib& device, uint8_t& port, uint32_t& baud) {
     PortCatalog catalog = PortCatalog::Default();
     DeviceDiscovery search(&device, catalog);
     search.SetFraming(doc.settings.parity, doc.settings.dataBits, doc.settings.stopBits);
-    return search.FindDevicePort(port, baud);
+    if (search.FindDevicePort(port, baud)) return true;
+    std::fprintf(stderr, "%s\n", kNoDevice);
+    for (const DeviceDiscovery::Refusal& r : search.Refusals()) {
+        if (r.error == EBUSY) {
+            std::fprintf(stderr, "COM%d (%s) は他のプログラムが使用中です。\n", r.port,
+                         r.path.c_str());
+        } else {
+            std::fprintf(stderr,
+                         "COM%d (%s) はありますが、このアカウントには使用する権限がありません"
+                         "（通常は dialout グループへの参加が必要です: id で確認できます）。\n",
+                         r.port, r.path.c_str());
+        }
+    }
+    return false;
 }
 
 int Find(int argc, char** argv) {
-    if (WantsHelp(argc, argv)) return std::fputs(kFindHelp, stdout), kOk;
-    if (argc != 0) return Usage(kFindHelp);
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("find", error, kFindHelp);
+    if (args.help) return std::fputs(kFindHelp, stdout), kOk;
+    if (!args.positional.empty()) {
+        return UsageError("find", "unexpected argument " + args.positional[0], kFindHelp);
+    }
     TerminalHost host;
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     CPulsewrightLib device;
     uint8_t port = 0;
     uint32_t baud = 0;
-    if (!FindDevice(doc, device, port, baud)) {
-        std::fprintf(stderr, "%s\n", kNoDevice);
-        return kFailed;
-    }
+    if (!FindDevice(doc, device, port, baud)) return kFailed;
     std::printf("COM%d\n", port);
     return kOk;
 }
@@ -141,39 +226,65 @@ struct MeasureOptions {
     bool hasUnweight = false;
     uint32_t unweight = 0;
     bool automatic = false;
+    bool quiet = false;
     std::string out;
 };
 
-bool ParseMeasure(int argc, char** argv, MeasureOptions& o) {
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--auto") {
-            o.automatic = true;
+// Fills `o`; false with a text naming what was wrong.
+bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error) {
+    if (!args.positional.empty()) {
+        error = "unexpected argument " + args.positional[0];
+        return false;
+    }
+    for (const std::string& f : args.flags) {
+        if (f == "--auto") o.automatic = true;
+        if (f == "--quiet") o.quiet = true;
+    }
+    struct Range {
+        const char* name;
+        uint64_t min, max;
+        bool* has;
+        uint32_t* value;
+    };
+    const Range ranges[] = {
+        {"--port", 1, 255, &o.hasPort, &o.port},
+        {"--jumps", 1, kJumpsPerSetBound, &o.hasJumps, &o.jumps},
+        {"--unweight", 1, 0xFFFFFFFFu / 1000u, &o.hasUnweight, &o.unweight},
+    };
+    for (const auto& [name, value] : args.values) {
+        if (name == "--out") {
+            if (value.empty()) {
+                error = "--out: expected a file name";
+                return false;
+            }
+            o.out = ResultFileTexts::ResultPath(value);
             continue;
         }
-        bool ok = v != nullptr;
-        if (a == "--port") {
-            ok = ok && ParseNumber(v, 1, 255, o.port);
-            o.hasPort = true;
-        } else if (a == "--jumps") {
-            ok = ok && ParseNumber(v, 1, kJumpsPerSetBound, o.jumps);
-            o.hasJumps = true;
-        } else if (a == "--unweight") {
-            ok = ok && ParseNumber(v, 1, 0xFFFFFFFFu / 1000u, o.unweight);
-            o.hasUnweight = true;
-        } else if (a == "--out") {
-            ok = ok && *v != '\0';
-            if (ok) o.out = ResultFileTexts::ResultPath(v);
-        } else {
-            ok = false;
+        for (const Range& r : ranges) {
+            if (name != r.name) continue;
+            if (!ParseNumber(value, r.min, r.max, *r.value)) {
+                error = name + ": expected " + std::to_string(r.min) + ".." +
+                        std::to_string(r.max) + ", got " + (value.empty() ? "nothing" : value);
+                return false;
+            }
+            *r.has = true;
         }
-        if (!ok) {
-            std::fprintf(stderr, "brumotimer-cli measure: bad option %s\n", a.c_str());
-            return false;
-        }
-        ++i;
     }
+    return true;
+}
+
+// Fails at once, with the save command's open message, when --out could not
+// be written at the end: a folder that does not exist, a read-only file.
+bool CheckOut(const MeasureOptions& o) {
+    if (o.out.empty()) return true;
+    CTextFileQv probe;
+    int32_t error = 0;
+    if (!probe.Open(o.out, CTextFileQv::kModeWrite, error)) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(o.out, error)).c_str());
+        return false;
+    }
+    probe.Close();  // not committed: nothing is left behind
     return true;
 }
 
@@ -195,12 +306,53 @@ bool WriteOut(const MeasureOptions& o, const ResultSet& series) {
     return true;
 }
 
-int Measure(int argc, char** argv) {
-    if (WantsHelp(argc, argv)) return std::fputs(kMeasureHelp, stdout), kOk;
-    MeasureOptions o;
-    if (!ParseMeasure(argc, argv, o)) return Usage(kMeasureHelp);
+// Ctrl+C, SIGTERM and SIGHUP end a measurement as "q" does, through a
+// descriptor the loop polls. Blocked before any thread starts, so that the
+// listener never takes them.
+class EndSignals {
+public:
+    EndSignals() {
+        sigemptyset(&set_);
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, s);
+        pthread_sigmask(SIG_BLOCK, &set_, &previous_);
+        fd_ = ::signalfd(-1, &set_, SFD_CLOEXEC | SFD_NONBLOCK);
+    }
+    ~EndSignals() {
+        if (fd_ >= 0) ::close(fd_);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+    int Fd() const { return fd_; }
+    // The signal that arrived, or 0.
+    int Take() const {
+        signalfd_siginfo info{};
+        return ::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)
+                   ? static_cast<int>(info.ssi_signo)
+                   : 0;
+    }
 
+private:
+    sigset_t set_{};
+    sigset_t previous_{};
+    int fd_ = -1;
+};
+
+int Measure(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--port", "--jumps", "--unweight", "--out"}, {"--auto", "--quiet"},
+                   args, error)) {
+        return UsageError("measure", error, kMeasureHelp);
+    }
+    if (args.help) return std::fputs(kMeasureHelp, stdout), kOk;
+    MeasureOptions o;
+    if (!ParseMeasure(args, o, error)) return UsageError("measure", error, kMeasureHelp);
+    if (!CheckOut(o)) return kFailed;
+
+    EndSignals signals;
     TerminalHost host;
+    host.quiet = o.quiet;
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
@@ -215,10 +367,7 @@ int Measure(int argc, char** argv) {
     } else {
         uint8_t port = 0;
         uint32_t baud = 0;
-        if (!FindDevice(doc, controller.Device(), port, baud)) {
-            std::fprintf(stderr, "%s\n", kNoDevice);
-            return kFailed;
-        }
+        if (!FindDevice(doc, controller.Device(), port, baud)) return kFailed;
         s.portNumber = port;
         s.baudRate = baud;
     }
@@ -226,15 +375,6 @@ int Measure(int argc, char** argv) {
     if (!controller.linkOpen) return kFailed;
     // Its refusal was shown: a series that could never be loaded is not measured.
     if (controller.SeriesRefused()) return kFailed;
-    // Let the device's answers to the configuration be consumed before the
-    // first arming adds two more: the read step refuses more than five
-    // unconsumed replies at once.
-    for (pollfd quiet{sink.Fd(), POLLIN, 0}; ::poll(&quiet, 1, 150) > 0;) {
-        uint32_t message = 0;
-        std::string text;
-        while (sink.Take(message, text)) controller.OnMessage(message, text);
-        if (!controller.linkOpen) return kFailed;
-    }
 
     const uint32_t total = s.BoundedJumpsPerSet();
     uint32_t printed = 0;
@@ -249,23 +389,29 @@ int Measure(int argc, char** argv) {
         controller.OnNext();
         return controller.controllerState == MeasurementController::kStarted;
     };
+    // Ends the run with what was measured: 0 when complete or ended by the
+    // user and written, 1 otherwise.
+    auto finish = [&](bool ok) { return WriteOut(o, doc.series) && ok ? kOk : kFailed; };
     if (o.automatic) {
-        if (!arm()) return WriteOut(o, doc.series) ? kOk : kFailed;
+        if (!arm()) return finish(true);
     } else {
         prompt();
     }
     while (true) {
-        pollfd fds[2] = {{sink.Fd(), POLLIN, 0}, {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return kFailed;
-        uint32_t message = 0;
-        std::string text;
-        while (sink.Take(message, text)) {
-            controller.OnMessage(message, text);
-            if (!controller.linkOpen) {
-                // The link failed: keep what was measured.
-                WriteOut(o, doc.series);
-                return kFailed;
+        pollfd fds[3] = {{sink.Fd(), POLLIN, 0},
+                         {signals.Fd(), POLLIN, 0},
+                         {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR) return finish(false);
+        if (fds[1].revents & POLLIN) {
+            if (int sig = signals.Take(); sig != 0) {
+                std::fprintf(stderr, "%s\n", strsignal(sig));
+                return finish(false);
             }
+        }
+        LinkMessage message;
+        while (sink.Take(message)) {
+            controller.OnMessage(message);
+            if (!controller.linkOpen) return finish(false);  // the link failed: keep what was measured
         }
         const uint32_t jumps = doc.series.GetJumpCount();
         for (; printed < jumps; ++printed) PrintDataLine(doc.series, printed + 1);
@@ -273,19 +419,23 @@ int Measure(int argc, char** argv) {
         std::fflush(stdout);
         if (complete()) {
             PrintStatistics(doc.series);
-            return WriteOut(o, doc.series) ? kOk : kFailed;
+            return finish(true);
         }
+        // Saveable before complete: the device timed out. Unattended, that
+        // ends the run with what was measured.
+        if (o.automatic && !doc.resultSaved) return finish(false);
         if (o.automatic && controller.controllerState == MeasurementController::kPrepared) {
-            if (!arm()) return WriteOut(o, doc.series) ? kOk : kFailed;
+            if (!arm()) return finish(true);
         }
-        if (stdinOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+        if (fds[2].revents & (POLLERR | POLLNVAL)) return finish(false);
+        if (stdinOpen && (fds[2].revents & (POLLIN | POLLHUP))) {
             std::string line;
             if (!TerminalHost::ReadLine(line)) {
                 stdinOpen = false;
-                if (!o.automatic) return WriteOut(o, doc.series) ? kOk : kFailed;
+                if (!o.automatic) return finish(true);
                 continue;
             }
-            if (line == "q") return WriteOut(o, doc.series) ? kOk : kFailed;
+            if (line == "q") return finish(true);
             if (line == "r") {
                 controller.OnRedo();
                 printed = std::min(printed, doc.series.GetJumpCount());
@@ -298,14 +448,17 @@ int Measure(int argc, char** argv) {
 }
 
 int Show(int argc, char** argv) {
-    if (WantsHelp(argc, argv)) return std::fputs(kShowHelp, stdout), kOk;
-    if (argc != 1) return Usage(kShowHelp);
-    const std::string path = argv[0];
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("show", error, kShowHelp);
+    if (args.help) return std::fputs(kShowHelp, stdout), kOk;
+    if (args.positional.size() != 1) return UsageError("show", "expected one FILE", kShowHelp);
+    const std::string path = args.positional[0];
     ResultSet series;
-    int32_t error = 0;
-    if (!CBrumoResultIo::Load(path, series, error)) {
+    int32_t code = 0;
+    if (!CBrumoResultIo::Load(path, series, code)) {
         std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, error)).c_str());
+                     TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
         return kFailed;
     }
     std::printf("番号：%d %s (%.2f kg) 試技番号：%d\n", static_cast<int32_t>(series.subjectNumber),
@@ -323,7 +476,8 @@ int main(int argc, char** argv) {
     using namespace brumo;
     if (argc < 2) return Usage(kMainHelp);
     const std::string command = argv[1];
-    if (command == "--help") return std::fputs(kMainHelp, stdout), kOk;
+    if (IsHelp(command)) return std::fputs(kMainHelp, stdout), kOk;
+    if (command == "--version") return std::printf("brumotimer-cli %s\n", BRUMO_VERSION), kOk;
     if (command == "ports") return Ports(argc - 2, argv + 2);
     if (command == "find") return Find(argc - 2, argv + 2);
     if (command == "measure") return Measure(argc - 2, argv + 2);

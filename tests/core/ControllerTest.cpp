@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -76,14 +77,14 @@ protected:
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             PostedMessage m;
-            if (sink.WaitNext(m, 20ms)) controller.OnMessage(m.message, m.text);
+            if (sink.WaitNext(m, 20ms)) controller.OnMessage(m);
         }
         return true;
     }
     // Hands messages on until none came for a while.
     void PumpQuiet(std::chrono::milliseconds quiet = 150ms) {
         PostedMessage m;
-        while (sink.WaitNext(m, quiet)) controller.OnMessage(m.message, m.text);
+        while (sink.WaitNext(m, quiet)) controller.OnMessage(m);
     }
     void Open() {
         controller.OnConditions();
@@ -242,15 +243,75 @@ TEST_F(Controller, TimeoutsRePrepareAndMakeTheSeriesSaveable) {
     EXPECT_TRUE(host.HasStatus("Reply[5], Timeout"));
 }
 
-TEST_F(Controller, ABatchStopsAtTheFirstReplyThatDoesNotParse) {
-    Device("expect STAR\nsleep 30\nsend OFLW\\r\\nXX\\r\\nPUTD,  2,  1,5000000\\r\\n\n"
-           "sleep 30\nputd 2 6000000\n");
+// A reply that does not parse costs only itself: the landing after it in the
+// same read is kept.
+TEST_F(Controller, AReplyThatDoesNotParseIsSkippedAndTheBatchGoesOn) {
+    Device("expect STAR\nsleep 30\n"
+           "send OFLW\\r\\nPUTD,  2,  1,5000000\\r\\nXX\\r\\nPUTD,  1,  2,5600000\\r\\n\n");
     Open();
     controller.OnNext();
-    ASSERT_TRUE(PumpUntil([&] { return doc.series.instants.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.instants.size() == 2; }));
     EXPECT_TRUE(host.HasStatus("Reply[4], OverFlow"));
     EXPECT_TRUE(host.HasStatus("Error No. [200001] : Wrong reply format."));
-    EXPECT_EQ(doc.series.instants, std::vector<uint32_t>{6000000});  // the third was dropped
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{5000000, 5600000}));
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+}
+
+// Every edge entry is configured, each command after the previous answer:
+// twelve entries never pile up more answers than a read may hold.
+TEST_F(Controller, TwelveEdgeEntriesConfigureWithoutFailingTheLink) {
+    DeviceEmulator& device = Device();
+    doc.settings.edgeCount = 12;
+    doc.settings.edgeModes = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
+    Open();
+    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+    std::string expected;
+    for (int i = 1; i <= 12; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "EDGE,%3d,%3d\r\n", i, doc.settings.edgeModes[i - 1]);
+        expected += line;
+    }
+    EXPECT_EQ(device.Received(), expected + "MEAS,  2\r\nPREP\r\n");
+    controller.OnNext();
+    EXPECT_TRUE(device.WaitForCommand("STAR", 1, 2s));
+    PumpQuiet();
+    EXPECT_TRUE(controller.linkOpen);
+}
+
+// A device that does not answer costs one bounded wait, not one per command.
+TEST_F(Controller, ASilentDeviceIsConfiguredWithoutLongWaits) {
+    DeviceEmulator& device = Device("answers off\n");
+    doc.settings.edgeCount = 12;
+    const auto start = std::chrono::steady_clock::now();
+    controller.OnConditions();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_LT(took, 2s);
+    EXPECT_TRUE(device.WaitForCommand("PREP", 1, 2s));
+}
+
+// Closing and reopening the link through the conditions command, as the
+// window does, with a report of the old link still waiting: it is ignored.
+TEST_F(Controller, AReportOfAnEarlierLinkIsIgnored) {
+    Device();
+    Open();
+    int error = 0;
+    ASSERT_TRUE(controller.Device().SetSendData("PREP", error));
+    PostedMessage old;
+    ASSERT_TRUE(sink.WaitNext(old, 2s));  // held back, as a busy window would
+    controller.OnConditions();  // closes and reopens
+    ASSERT_TRUE(controller.linkOpen);
+    const size_t statusBefore = host.status.size();
+    controller.OnMessage(old);
+    EXPECT_EQ(host.status.size(), statusBefore);  // nothing walked
+    LinkMessage failure{kFailureMessage, old.link, "NG(1)"};
+    controller.OnMessage(failure);
+    EXPECT_TRUE(controller.linkOpen);  // a stale failure does not stop the new link
+    EXPECT_TRUE(host.messages.empty());
+    controller.OnNext();
+    PumpQuiet();
+    EXPECT_TRUE(controller.linkOpen);
 }
 
 TEST_F(Controller, ALinkFailureKeepsTheJumps) {

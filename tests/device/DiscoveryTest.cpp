@@ -1,5 +1,8 @@
 #include "device/DeviceDiscovery.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,15 +99,33 @@ TEST_F(Discovery, OnlyTheExactAnswerIdentifies) {
     }
 }
 
-TEST_F(Discovery, PortNumbersAreHeldInEightBits) {
+// Port numbers are held in 8 bits: a port beyond COM255 is not listed, rather
+// than probed as another (COM300 as COM44).
+TEST_F(Discovery, OnlyPortsThatEightBitsCanNameAreSearched) {
     fx.AddDevice(7);
-    fx.AddDevice(123);
+    fx.AddDevice(255);
     fx.AddDevice(300);
     ComPortList list;
     Search().EnumComPorts(list);
-    ASSERT_EQ(list.count, 3);
-    EXPECT_EQ(list.numbers, (std::vector<uint8_t>{7, 123, 44}));
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.numbers, (std::vector<uint8_t>{7, 255}));
     EXPECT_EQ(list.names[0], "qelmira USB UART");
+}
+
+TEST_F(Discovery, AMatchingPortTheAccountMayNotOpenIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any device node";
+    DeviceEmulator& device = fx.AddDevice(5);
+    ASSERT_EQ(chmod(device.SlavePath().c_str(), 0), 0);
+    uint8_t port = 0;
+    uint32_t baud = 0;
+    DeviceDiscovery search = Search();
+    EXPECT_FALSE(search.FindDevicePort(port, baud));
+    ASSERT_EQ(search.Refusals().size(), 1u);
+    EXPECT_EQ(search.Refusals()[0].port, 5);
+    EXPECT_EQ(search.Refusals()[0].error, EACCES);
+    std::string path;
+    ASSERT_TRUE(fx.Catalog().Resolve(5, path));
+    EXPECT_EQ(search.Refusals()[0].path, path);
 }
 
 TEST_F(Discovery, APortHeldByAnotherProgramIsPassedOver) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -23,15 +24,17 @@ protected:
         lib.SetPortCatalog(&fx.Catalog());
         ASSERT_EQ(lib.SetDcbExchange(static_cast<uint8_t>(com), 256000, 0, 8, 0), 0);
     }
-    // The owner's duty on 1057: walk, parse, hand back.
-    std::vector<DeviceReply> Consume() {
+    // The owner's duty on 1057: take the batch, walk, parse; its end hands back.
+    std::vector<DeviceReply> Consume(const LinkMessage& report) {
         std::vector<DeviceReply> out;
-        for (const ReplyNode* n = lib.Replies().First(); n != nullptr; n = lib.Replies().Next()) {
+        std::optional<ReplyBatch> batch = listener.TakeBatch(report);
+        EXPECT_TRUE(batch.has_value());
+        if (!batch) return out;
+        for (const ReplyNode* n = batch->First(); n != nullptr; n = batch->Next()) {
             DeviceReply r;
             if (lib.ParseReply(n->length, n->data.data(), r) != 0) break;
             out.push_back(r);
         }
-        listener.HandBack();
         return out;
     }
     test::LinkFixture fx;
@@ -62,7 +65,7 @@ TEST_F(Listener, AJumpTravelsFromTheDeviceToTheOwner) {
         PostedMessage m;
         if (!sink.WaitNext(m, 100ms)) continue;
         ASSERT_EQ(m.message, kReplyMessage);
-        for (const DeviceReply& r : Consume()) replies.push_back(r);
+        for (const DeviceReply& r : Consume(m)) replies.push_back(r);
     }
     ASSERT_EQ(replies.size(), 6u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(replies[i].kind, kReplyOkNg);
@@ -97,7 +100,7 @@ TEST_F(Listener, StopWhileWaitingForTheOwnerEndsIt) {
 TEST_F(Listener, StopWhileReadingEndsItPromptly) {
     fx.AddDevice(2);
     Open(2);
-    lib.readTimeoutMs = 60000;  // only the interrupt can end this read
+    // Reads wait for ever: only the interrupt can end this one.
     ASSERT_TRUE(listener.StartQvEventThread(&sink, &lib));
     std::this_thread::sleep_for(50ms);
     listener.StopQvEventThread();
@@ -136,12 +139,61 @@ TEST_F(Listener, AnEmptyQueueIsStillHandedBack) {
     ASSERT_TRUE(lib.SetSendData("PREP", error_));
     PostedMessage m;
     ASSERT_TRUE(sink.WaitNext(m, 5s));
-    lib.Replies().FreeAll();  // as if already walked
-    EXPECT_EQ(lib.Replies().First(), nullptr);
-    listener.HandBack();
+    {
+        std::optional<ReplyBatch> batch = listener.TakeBatch(m);
+        ASSERT_TRUE(batch.has_value());
+        EXPECT_EQ(batch->Count(), 1u);
+    }  // taken but not walked: its end still hands the queue back
     ASSERT_TRUE(lib.SetSendData("PREP", error_));
     ASSERT_TRUE(sink.WaitNext(m, 5s));  // the listener reads again
-    EXPECT_EQ(Consume().size(), 1u);
+    EXPECT_EQ(Consume(m).size(), 1u);
+}
+
+// The link is closed and reopened many times while replies keep coming: a
+// report still on its way from an earlier link hands over nothing, a stop
+// leaves nothing queued or counted, and the threads never touch the queue at
+// once (run under ThreadSanitizer in CI).
+TEST_F(Listener, ReopeningUnderLoadHandsOnlyTheCurrentLinksReplies) {
+    DeviceEmulator& device = fx.AddDevice(2, test::Silent());
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        while (writing) {
+            device.Send("OK\r\nPUTD,  2,  1,00000000001\r\n");
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::vector<PostedMessage> earlier;
+    int stale = 0;
+    for (int round = 0; round < 40; ++round) {
+        Open(2);
+        ASSERT_TRUE(listener.StartQvEventThread(&sink, &lib));
+        int taken = 0;
+        PostedMessage m;
+        while (taken < 3 && sink.WaitNext(m, 5s)) {
+            if (m.message != kReplyMessage) continue;
+            std::optional<ReplyBatch> batch = listener.TakeBatch(m);
+            if (!batch) {
+                ++stale;  // posted by a link closed since
+                continue;
+            }
+            for (const ReplyNode* n = batch->First(); n != nullptr; n = batch->Next()) {
+                DeviceReply r;
+                EXPECT_EQ(lib.ParseReply(n->length, n->data.data(), r), 0);
+            }
+            earlier.push_back(m);
+            ++taken;
+        }
+        EXPECT_EQ(taken, 3) << round;
+        // Closed with a report of this link possibly on its way.
+        listener.StopQvEventThread();
+        EXPECT_EQ(lib.PendingReplyCount(), 0);
+        ASSERT_EQ(lib.Close(), 0);
+        for (const PostedMessage& e : earlier) EXPECT_FALSE(listener.TakeBatch(e).has_value());
+        EXPECT_FALSE(listener.IsCurrent(m));
+    }
+    writing = false;
+    writer.join();
+    RecordProperty("staleReports", stale);
 }
 
 // Every reply of a long flood reaches the owner exactly once, in order: the
@@ -170,7 +222,7 @@ TEST_F(Listener, FloodOfRepliesIsNeverLost) {
         PostedMessage m;
         if (!sink.WaitNext(m, 1s)) continue;
         ASSERT_EQ(m.message, kReplyMessage) << m.text;
-        for (const DeviceReply& r : Consume()) {
+        for (const DeviceReply& r : Consume(m)) {
             ASSERT_EQ(r.timeUs, next);
             ++next;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@ protected:
         device = &fx.AddDevice(3, test::Silent());
         lib.SetPortCatalog(&fx.Catalog());
         ASSERT_EQ(lib.SetDcbExchange(3, 256000, 0, 8, 0), 0);
+        lib.readTimeoutMs = 100;  // the listener waits for ever; a test must not
     }
 
     // Sends one chunk and runs one read step on it.
@@ -31,7 +33,8 @@ protected:
 
     std::vector<std::string> Queued() {
         std::vector<std::string> out;
-        for (const ReplyNode* n = lib.Replies().First(); n != nullptr; n = lib.Replies().Next()) {
+        LinkedListReply taken = lib.TakeReplies();
+        for (const ReplyNode* n = taken.First(); n != nullptr; n = taken.Next()) {
             out.emplace_back(n->data.begin(), n->data.end());
             EXPECT_EQ(n->length, static_cast<int32_t>(n->data.size()));
         }
@@ -106,6 +109,43 @@ TEST_F(ReadStep, TheReleaseKeepsAReplyStillBeingReceived) {
     lib.ReleaseReplies();
     EXPECT_EQ(Chunk("  4,2000000\r\n"), 1);
     EXPECT_EQ(Queued(), std::vector<std::string>{"PUTD,  1,  4,2000000\r\n"});
+}
+
+TEST_F(ReadStep, ReopeningAfterAFailedBatchStartsClean) {
+    EXPECT_EQ(Chunk("OK\r\nOK\r\nOK\r\nOK\r\nOK\r\nOK\r\nPUT"), 2);
+    EXPECT_EQ(lib.PendingReplyCount(), 5);
+    ASSERT_EQ(lib.Close(), 0);
+    ASSERT_EQ(lib.SetDcbExchange(3, 256000, 0, 8, 0), 0);
+    lib.readTimeoutMs = 100;
+    EXPECT_EQ(lib.PendingReplyCount(), 0);
+    EXPECT_EQ(Chunk("OK\r\n"), 1);
+    EXPECT_EQ(Queued(), std::vector<std::string>{"OK\r\n"});  // nothing of the old link
+}
+
+TEST_F(ReadStep, AnOpenLinkIsRefusedBeforeAnythingIsTouched) {
+    EXPECT_EQ(Chunk("OK\r\nPUTD,  1,"), 1);
+    EXPECT_EQ(lib.SetDcbExchange(3, 9600, 0, 8, 0), -52);
+    EXPECT_EQ(lib.BaudRate, 256000u);
+    EXPECT_EQ(lib.PendingReplyCount(), 1);
+    EXPECT_EQ(Queued(), std::vector<std::string>{"OK\r\n"});
+    lib.ReleaseReplies();
+    EXPECT_EQ(Chunk("  4,2000000\r\n"), 1);  // the half-received reply survived
+    EXPECT_EQ(Queued(), std::vector<std::string>{"PUTD,  1,  4,2000000\r\n"});
+}
+
+TEST_F(ReadStep, ReadBatchWaitsBoundedAndHandsBackAtItsEnd) {
+    std::optional<ReplyBatch> batch;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(lib.ReadBatch(80, batch), 260);
+    EXPECT_FALSE(batch.has_value());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);  // it did wait
+    device->Send("OK\r\nNG\r\n");
+    EXPECT_EQ(lib.ReadBatch(2000, batch), 1);
+    ASSERT_TRUE(batch.has_value());
+    EXPECT_EQ(batch->Count(), 2u);
+    EXPECT_EQ(lib.PendingReplyCount(), 2);
+    batch.reset();
+    EXPECT_EQ(lib.PendingReplyCount(), 0);
 }
 
 TEST_F(ReadStep, AnOverlongReplyIsDroppedWhole) {

@@ -99,16 +99,19 @@ TEST_F(SerialPort, AfterABreakReadAndWriteFailUntilReopened) {
     port.Close();
     ASSERT_EQ(port.SetDcbExchange(4, 256000, 0, 8, 0), 0);
     EXPECT_TRUE(port.CheckError(mask));
+    port.readTimeoutMs = 50;
     EXPECT_EQ(port.Read(area, count), 0);
 }
 
 TEST_F(SerialPort, ReadWaitsBoundedAndCanBeInterrupted) {
     ASSERT_EQ(port.SetDcbExchange(4, 256000, 0, 8, 0), 0);
+    EXPECT_EQ(port.readTimeoutMs, CCommQv::kReadWaitForever);  // an idle link never wakes
     uint8_t area[128];
     uint32_t count = 7;
+    port.readTimeoutMs = 50;
     EXPECT_EQ(port.Read(area, count), 0);  // nothing came: an empty read
     EXPECT_EQ(count, 0u);
-    port.readTimeoutMs = 60000;
+    port.readTimeoutMs = CCommQv::kReadWaitForever;
     std::thread waker([this] {
         std::this_thread::sleep_for(50ms);
         port.InterruptRead();

@@ -29,14 +29,18 @@ TEST(LineInputDecoder, Marks) {
         {"parity error kept", {"A\xff\0" "BC"s}, "ABC", false, {false, '?', false}},
         {"nulls dropped", {"A\0B"s}, "AB", false, {true, '?', true}},
         {"nulls kept", {"A\0B"s}, "A\0B"s, false},
-        {"lone 0xFF before other byte", {"\xff" "A"s}, "\xff" "A"s, false},
+        {"stray 0xFF before other byte", {"\xff" "A"s}, "A", false},
+        {"stray 0xFF ending a read", {"AB\xff"s, "CD"s}, "ABCD", false},
+        {"stray 0xFF alone, then one byte", {"\xff"s, "C"s}, "C", false},
     };
     for (const Case& c : cases) {
         LineInputDecoder d(c.options);
         std::string out;
         for (const std::string& r : c.reads) {
-            std::vector<uint8_t> buf(r.size() + 1);
-            size_t n = d.Decode(reinterpret_cast<const uint8_t*>(r.data()), r.size(), buf.data());
+            // Exactly n bytes of room: the sanitizer builds catch any overrun.
+            std::vector<uint8_t> buf(r.size());
+            uint8_t* room = buf.empty() ? nullptr : buf.data();
+            size_t n = d.Decode(reinterpret_cast<const uint8_t*>(r.data()), r.size(), room);
             EXPECT_LE(n, r.size()) << c.name;
             out.append(reinterpret_cast<const char*>(buf.data()), n);
         }

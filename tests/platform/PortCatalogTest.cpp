@@ -1,5 +1,10 @@
 #include "platform/PortCatalog.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/DataFolder.h"
@@ -93,6 +98,30 @@ TEST_F(FakeSysfs, FolderEntriesOverrideTheRule) {
     EXPECT_EQ(path, t.Join("ports/COM3"));
     EXPECT_FALSE(catalog.Resolve(20, path));
     EXPECT_FALSE(catalog.Resolve(7, path));
+}
+
+// A registration left by a program that died (its lock held by no one) is
+// neither listed nor kept: its pts may be another terminal by now.
+TEST_F(FakeSysfs, ADeadRegistrationIsIgnoredAndRemoved) {
+    t.Link("ports/COM9", t.Join("dev/ttyUSB1"));
+    t.Write("ports/COM9.name", "qelmira USB UART\n");
+    t.Write("ports/COM9.lock", "");
+    t.Link("ports/COM10", t.Join("dev/ttyUSB0"));
+    t.Write("ports/COM10.lock", "");
+    int held = open(t.Join("ports/COM10.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);  // a live emulator's
+    t.Link("ports/COM256", t.Join("dev/ttyACM0"));  // beyond what 8 bits can name
+    PortCatalog catalog = Catalog();
+    std::string path;
+    EXPECT_FALSE(catalog.Resolve(9, path));
+    EXPECT_TRUE(catalog.Resolve(10, path));
+    for (const PortEntry& e : catalog.List()) EXPECT_LE(e.number, 255);
+    for (const char* gone : {"ports/COM9", "ports/COM9.name", "ports/COM9.lock"}) {
+        struct stat st {};
+        EXPECT_NE(lstat(t.Join(gone).c_str(), &st), 0) << gone;
+    }
+    close(held);
 }
 
 TEST_F(FakeSysfs, LongNamesAreCutAtACharacterBoundary) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -56,8 +58,10 @@ protected:
         return pid;
     }
 
-    // Runs brumotimer-cli to its end (at most 60 s) and collects its output.
-    Outcome Cli(std::vector<std::string> args, const std::string& input = "") {
+    // Runs brumotimer-cli to its end (at most 60 s) and collects its output;
+    // `watch` sees the output so far after each read and may signal the run.
+    Outcome Cli(std::vector<std::string> args, const std::string& input = "",
+                const std::function<void(pid_t, const Outcome&)>& watch = {}) {
         args.insert(args.begin(), BRUMO_CLI);
         int inPipe[2], outPipe[2], errPipe[2];
         EXPECT_EQ(pipe(inPipe), 0);
@@ -87,6 +91,7 @@ protected:
                     --open;
                 } else {
                     (i == 0 ? r.out : r.err).append(buf, n);
+                    if (watch) watch(pid, r);
                 }
             }
         }
@@ -144,8 +149,16 @@ TEST_F(CommandLine, MeasuresASeriesAndShowsItAgain) {
     std::vector<std::string> shown = Lines(s.out);
     ASSERT_EQ(shown.size(), 1u + 3u + 8u);
     EXPECT_EQ(shown[0], "番号：1  (50.00 kg) 試技番号：1");
-    // Recomputed from the saved instants: the same lines.
-    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), lines);
+    // Recomputed from the saved instants: the same take-off and landing
+    // columns. The file keeps milliseconds, so a flight recomputed from them
+    // may differ from the microsecond one in its last digit.
+    auto instantColumns = [](const std::string& line) {
+        size_t third = line.find(',', line.find(',', line.find(',') + 1) + 1);
+        return line.substr(0, third);
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(instantColumns(shown[1 + i]), instantColumns(lines[i]));
+    }
     // The settings file was made on first use.
     EXPECT_EQ(access(dir.Join("qelmira/BrumoTimer/BrumoTimer.ini").c_str(), F_OK), 0);
 }
@@ -228,36 +241,106 @@ TEST_F(CommandLine, ABrokenResultFileIsReportedWithItsCode) {
     EXPECT_NE(missing.err.find("がオープンできません。[-1005]"), std::string::npos);
 }
 
-TEST_F(CommandLine, UsageAndHelp) {
+TEST_F(CommandLine, UsageHelpAndVersion) {
     struct Case {
         std::vector<std::string> args;
         int status;
+        const char* says;  // on stdout for status 0, else on stderr
     };
     const Case cases[] = {
-        {{}, 2},
-        {{"--help"}, 0},
-        {{"nonsense"}, 2},
-        {{"ports", "--help"}, 0},
-        {{"find", "--help"}, 0},
-        {{"measure", "--help"}, 0},
-        {{"show", "--help"}, 0},
-        {{"show"}, 2},
-        {{"measure", "--port", "0"}, 2},
-        {{"measure", "--port", "256"}, 2},
-        {{"measure", "--jumps", "x"}, 2},
-        {{"measure", "--unweight"}, 2},
-        {{"measure", "--bogus"}, 2},
-        {{"ports", "extra"}, 2},
+        {{}, 2, "usage: brumotimer-cli"},
+        {{"--help"}, 0, "usage: brumotimer-cli"},
+        {{"-h"}, 0, "usage: brumotimer-cli"},
+        {{"--version"}, 0, "brumotimer-cli 1."},
+        {{"nonsense"}, 2, "usage: brumotimer-cli"},
+        {{"ports", "--help"}, 0, "usage: brumotimer-cli ports"},
+        {{"find", "-h"}, 0, "usage: brumotimer-cli find"},
+        {{"measure", "--help"}, 0, "usage: brumotimer-cli measure"},
+        {{"show", "--help"}, 0, "usage: brumotimer-cli show"},
+        {{"show"}, 2, "expected one FILE"},
+        {{"measure", "--port", "0"}, 2, "--port: expected 1..255, got 0"},
+        {{"measure", "--port=256"}, 2, "--port: expected 1..255, got 256"},
+        {{"measure", "--jumps", "x"}, 2, "--jumps: expected 1..10000, got x"},
+        {{"measure", "--jumps=0"}, 2, "--jumps: expected 1..10000, got 0"},
+        {{"measure", "--unweight"}, 2, "--unweight: expected a value"},
+        {{"measure", "--bogus"}, 2, "unknown option --bogus"},
+        {{"measure", "--auto=1"}, 2, "unknown option --auto=1"},
+        {{"ports", "extra"}, 2, "unexpected argument extra"},
     };
     for (const Case& c : cases) {
         Outcome r = Cli(c.args);
         std::string joined;
         for (const std::string& a : c.args) joined += a + " ";
         EXPECT_EQ(r.status, c.status) << joined;
-        EXPECT_NE((c.status == 0 ? r.out : r.err).find("usage: brumotimer-cli"),
-                  std::string::npos)
-            << joined;
+        EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.says), std::string::npos)
+            << joined << ": " << r.out << r.err;
     }
+}
+
+// Ctrl+C, SIGTERM or SIGHUP end a run as "q" does: what was measured is
+// written, and the status says the series was not finished.
+TEST_F(CommandLine, AnEndingSignalKeepsTheJumpsMeasuredSoFar) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        const std::string out = dir.Join("signal" + std::to_string(sig) + ".csv");
+        bool sent = false;
+        Outcome m = Cli({"measure", "--port=9", "--auto", "--jumps", "50", "--quiet", "--out", out},
+                        "", [&](pid_t pid, const Outcome& so) {
+                            if (!sent && !so.out.empty() && so.out.back() == '\n') {
+                                kill(pid, sig);
+                                sent = true;
+                            }
+                        });
+        EXPECT_EQ(m.status, 1) << sig << m.err;
+        EXPECT_EQ(m.err.find("Reply["), std::string::npos);  // --quiet
+        std::vector<std::string> measured = Lines(m.out);
+        ASSERT_FALSE(measured.empty()) << sig;
+        Outcome s = Cli({"show", out});
+        ASSERT_EQ(s.status, 0) << sig << s.err;
+        std::vector<std::string> shown = Lines(s.out);
+        ASSERT_GE(shown.size(), 1 + measured.size());
+        EXPECT_EQ(shown[1].substr(0, 2), "1,");
+        EXPECT_EQ(shown.size(), 1 + measured.size() + 8);  // subject, data, statistics
+    }
+}
+
+TEST_F(CommandLine, AnOutFileThatCannotBeWrittenFailsBeforeTheFirstJump) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
+    Outcome m = Cli({"measure", "--port", "9", "--auto", "--out", dir.Join("no/such/folder/x")});
+    EXPECT_EQ(m.status, 1);
+    EXPECT_NE(m.err.find("(" + dir.Join("no/such/folder/x.csv") + ")"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find("がオープンできません。[-1006]"), std::string::npos) << m.err;
+    EXPECT_EQ(m.err.find("次計測"), std::string::npos) << m.err;
+    EXPECT_TRUE(m.out.empty());
+}
+
+// Unattended, a device time-out ends the run: the jumps so far are written
+// and the status is 1.
+TEST_F(CommandLine, ATimeOutInAutomaticModeWritesAndFails) {
+    std::ofstream(dir.Join("script.txt")) << "expect STAR\nsleep 50\nputd 2 1000000\n"
+                                             "sleep 50\nputd 1 1500000\n"
+                                             "expect STAR\nsleep 50\nsend TOUT\\r\\n\n";
+    Emulator({"--com", "9", "--script", dir.Join("script.txt")});
+    const std::string out = dir.Join("timeout.csv");
+    Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "3", "--out", out});
+    EXPECT_EQ(m.status, 1) << m.err;
+    EXPECT_NE(m.err.find("タイムアウトが発生しました。"), std::string::npos) << m.err;
+    Outcome s = Cli({"show", out});
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(Lines(s.out)[1], "1,1.000,1.500,0.500,30.656,");
+}
+
+TEST_F(CommandLine, AMatchingPortWithoutAccessIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any device node";
+    Emulator({"--com", "9"});
+    const std::string link = dir.Join("qelmira/BrumoTimer/ports/COM9");
+    char target[256] = {};
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    ASSERT_EQ(chmod(target, 0), 0);
+    Outcome found = Cli({"find"});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE(found.err.find("COM9 (" + link + ")"), std::string::npos) << found.err;
+    EXPECT_NE(found.err.find("dialout"), std::string::npos) << found.err;
 }
 
 }  // namespace

@@ -13,22 +13,21 @@ PipeReplySink::~PipeReplySink() {
     }
 }
 
-void PipeReplySink::PostReplyMessage(uint32_t message, const std::string& text) {
+void PipeReplySink::PostReplyMessage(const LinkMessage& message) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.emplace_back(message, text);
+        queue_.push_back(message);
     }
     [[maybe_unused]] ssize_t n = ::write(fds_[1], "m", 1);
 }
 
-bool PipeReplySink::Take(uint32_t& message, std::string& text) {
+bool PipeReplySink::Take(LinkMessage& message) {
     char drain[64];
     while (::read(fds_[0], drain, sizeof drain) > 0) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     if (queue_.empty()) return false;
-    message = queue_.front().first;
-    text = std::move(queue_.front().second);
+    message = std::move(queue_.front());
     queue_.pop_front();
     return true;
 }

@@ -16,16 +16,16 @@ public:
     PipeReplySink(const PipeReplySink&) = delete;
     PipeReplySink& operator=(const PipeReplySink&) = delete;
 
-    void PostReplyMessage(uint32_t message, const std::string& text) override;
+    void PostReplyMessage(const LinkMessage& message) override;
     // The descriptor that becomes readable when a message is queued.
     int Fd() const { return fds_[0]; }
     // Takes the oldest message; false when none is queued.
-    bool Take(uint32_t& message, std::string& text);
+    bool Take(LinkMessage& message);
 
 private:
     int fds_[2] = {-1, -1};
     std::mutex mutex_;
-    std::deque<std::pair<uint32_t, std::string>> queue_;
+    std::deque<LinkMessage> queue_;
 };
 
 }  // namespace brumo

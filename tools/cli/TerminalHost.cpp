@@ -43,6 +43,7 @@ bool TerminalHost::AskYesNo(const std::string& text) {
 }
 
 void TerminalHost::SetStatusText(const std::string& text) {
+    if (quiet) return;
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 

@@ -24,6 +24,8 @@ public:
     static bool ReadLine(std::string& line);
     // Replaces the CR LF of the system's texts with a plain line break.
     static std::string ForTerminal(const std::string& text);
+
+    bool quiet = false;  // no device reply lines
 };
 
 }  // namespace brumo

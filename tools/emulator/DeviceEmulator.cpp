@@ -1,6 +1,7 @@
 #include "tools/emulator/DeviceEmulator.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -81,9 +82,23 @@ int DeviceEmulator::Register() {
     if (int err = DataFolder::MakeSure(folder); err != 0) return err;
     if (folder.back() != '/') folder += '/';
     linkPath_ = folder + "COM" + std::to_string(options_.com);
+    // Held locked for as long as this emulator runs: the catalog takes a
+    // registration whose lock nobody holds for one left by a dead emulator.
+    const std::string lock = linkPath_ + ".lock";
+    lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        int err = lockFd_ < 0 ? errno : EBUSY;  // another live emulator has this number
+        if (lockFd_ >= 0) ::close(lockFd_);
+        lockFd_ = -1;
+        linkPath_.clear();
+        return err;
+    }
     ::unlink(linkPath_.c_str());
     if (::symlink(slavePath_.c_str(), linkPath_.c_str()) != 0) {
         int err = errno;
+        ::unlink(lock.c_str());
+        ::close(lockFd_);
+        lockFd_ = -1;
         linkPath_.clear();
         return err;
     }
@@ -95,6 +110,9 @@ void DeviceEmulator::Unregister() {
     if (linkPath_.empty()) return;
     ::unlink(linkPath_.c_str());
     ::unlink((linkPath_ + ".name").c_str());
+    ::unlink((linkPath_ + ".lock").c_str());
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
     linkPath_.clear();
 }
 
@@ -189,7 +207,10 @@ void DeviceEmulator::Arm() {
 void DeviceEmulator::OnCommand(const std::string& body) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // Counted by its word ("EDGE") and as a whole ("EDGE,  1,  2"), so
+        // a script may wait for either.
         counts_[body.substr(0, 4)]++;
+        if (body.size() > 4) counts_[body]++;
     }
     auto isField = [&](size_t pos) {
         // "%3d": spaces, an optional sign, then at least one digit.

@@ -83,6 +83,7 @@ private:
     int wake_[2] = {-1, -1};
     std::string slavePath_;
     std::string linkPath_;
+    int lockFd_ = -1;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> hangup_{false};

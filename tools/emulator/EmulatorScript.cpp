@@ -76,9 +76,17 @@ bool EmulatorScript::Parse(const std::string& text, std::vector<ScriptStep>& ste
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A '#' that starts the line or follows a blank begins a comment
+        // (a '#' inside sent bytes is written \x23).
+        for (size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash + 1)) {
+            if (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t') {
+                line.erase(hash);
+                break;
+            }
+        }
         size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') continue;
-        line = line.substr(start);
+        if (start == std::string::npos) continue;
+        line = line.substr(start, line.find_last_not_of(" \t") - start + 1);
         size_t space = line.find(' ');
         std::string verb = line.substr(0, space);
         std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
