@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/DisplayHost.h"
 #include "core/MessageHost.h"
 #include "settings/MeasurementSettings.h"
 
@@ -13,7 +14,7 @@ namespace brumo {
 
 class CPulsewrightLib;
 
-class ControllerHost : public MessageHost {
+class ControllerHost : public MessageHost, public DisplayHost {
 public:
     // The text of status pane 122 (device replies, batch errors).
     virtual void SetStatusText(const std::string& text) = 0;
@@ -21,11 +22,6 @@ public:
     // Runs the conditions dialog on `copy`; true for OK. `device` is lent
     // for the device search while the link is closed.
     virtual bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) = 0;
-    // Drawing: blank the shown values (and the plots), lay out and replot
-    // every stored jump, plot stored jump n.
-    virtual void ClearDisplay(bool clearPlots) = 0;
-    virtual void RebuildDisplay(bool erase) = 0;
-    virtual void PlotJump(uint32_t n) = 0;
 };
 
 }  // namespace brumo

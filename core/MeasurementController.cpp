@@ -60,6 +60,7 @@ void MeasurementController::BeginSeriesWithMessages() {
 
 void MeasurementController::ResetSeries(bool clearPlots) {
     if (doc_ == nullptr) return;
+    flightStatistics = heightStatistics = powerStatistics = JumpStatistics{};
     BeginSeriesWithMessages();
     host_.ClearDisplay(clearPlots);
 }

@@ -65,9 +65,10 @@ double NumberText::Strtod(std::string_view text) {
     return strtod_l(copy.c_str(), nullptr, c);
 }
 
-std::string NumberText::Fixed3(double value) {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+std::string NumberText::Fixed(double value, int decimals) {
+    char buf[400];  // the largest double in fixed notation with a few decimals
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                           decimals < 0 ? 0 : (decimals > 20 ? 20 : decimals));
     return std::string(buf, r.ptr);
 }
 

@@ -20,8 +20,9 @@ public:
     // strtod in the "C" locale: the longest prefix that is a number; else 0.
     static double Strtod(std::string_view text);
 
-    // "%.3f" and "%g" in the "C" locale.
-    static std::string Fixed3(double value);
+    // "%.3f" and "%g" in the "C" locale; Fixed is "%.<decimals>f".
+    static std::string Fixed3(double value) { return Fixed(value, 3); }
+    static std::string Fixed(double value, int decimals);
     static std::string General(double value);
 };
 

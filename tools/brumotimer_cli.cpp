@@ -17,6 +17,7 @@
 
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/ResultFileTexts.h"
+#include "core/LoadedSeries.h"
 #include "core/MeasurementController.h"
 #include "device/DeviceDiscovery.h"
 #include "files/CBrumoResultIo.h"
@@ -24,6 +25,9 @@
 #include "platform/PortCatalog.h"
 #include "tools/cli/PipeReplySink.h"
 #include "tools/cli/TerminalHost.h"
+#ifdef BRUMO_WITH_DISPLAY
+#include "tools/cli/RenderPicture.h"
+#endif
 
 namespace brumo {
 namespace {
@@ -40,6 +44,7 @@ const char kMainHelp[] =
     "  find      search the timing device and print its port\n"
     "  measure   measure a series of jumps\n"
     "  show      print a result file with recomputed values and statistics\n"
+    "  render    draw a result file as the station shows it, into a PNG\n"
     "  --version print the version\n";
 
 const char kPortsHelp[] =
@@ -69,6 +74,13 @@ const char kMeasureHelp[] =
     "                 early, the link fails or Ctrl+C, SIGTERM or SIGHUP ends it\n"
     "                 (status 1); not written when no jump was measured\n"
     "  --quiet        no device reply lines on stderr\n";
+
+const char kRenderHelp[] =
+    "usage: brumotimer-cli render FILE --png OUT.png [--size WIDTHxHEIGHT]\n"
+    "Loads a result file as the station's load command does (subject and series\n"
+    "size from the file, automatic graph ranges from its data, graphs and display\n"
+    "rows from the settings file) and writes the main view's picture at that\n"
+    "client size (default 1024x768) as PNG. Needs no display server.\n";
 
 const char kShowHelp[] =
     "usage: brumotimer-cli show FILE\n"
@@ -469,6 +481,61 @@ int Show(int argc, char** argv) {
     return kOk;
 }
 
+int Render(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--png", "--size"}, {}, args, error)) {
+        return UsageError("render", error, kRenderHelp);
+    }
+    if (args.help) return std::fputs(kRenderHelp, stdout), kOk;
+    if (args.positional.size() != 1) return UsageError("render", "expected one FILE", kRenderHelp);
+    std::string png;
+    int width = 1024, height = 768;
+    for (const auto& [name, value] : args.values) {
+        if (name == "--png") png = value;
+        if (name == "--size") {
+            uint32_t w = 0, h = 0;
+            const size_t x = value.find('x');
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), 200, 10000, w) ||
+                !ParseNumber(value.substr(x + 1), 200, 10000, h)) {
+                return UsageError("render", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
+                                  kRenderHelp);
+            }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        }
+    }
+    if (png.empty()) return UsageError("render", "--png: expected a file name", kRenderHelp);
+    const std::string path = args.positional[0];
+    ResultSet series;
+    int32_t code = 0;
+    if (!CBrumoResultIo::Load(path, series, code)) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
+        return kFailed;
+    }
+    TerminalHost host;
+    CBrumoTimerQvDoc doc(host);
+    if (!doc.OnNewDocument()) return kFailed;
+    SeriesStatistics statistics;
+    if (!LoadedSeries::Adopt(doc, std::move(series), statistics, code)) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
+        return kFailed;
+    }
+#ifdef BRUMO_WITH_DISPLAY
+    if (!RenderPicture::Write(doc, statistics, host, width, height, png, error)) {
+        std::fprintf(stderr, "%s: %s\n", png.c_str(), error.c_str());
+        return kFailed;
+    }
+    std::printf("%s\n", png.c_str());
+    return kOk;
+#else
+    std::fputs("brumotimer-cli render: built without the display layer\n", stderr);
+    return kFailed;
+#endif
+}
+
 }  // namespace
 }  // namespace brumo
 
@@ -482,5 +549,6 @@ int main(int argc, char** argv) {
     if (command == "find") return Find(argc - 2, argv + 2);
     if (command == "measure") return Measure(argc - 2, argv + 2);
     if (command == "show") return Show(argc - 2, argv + 2);
+    if (command == "render") return Render(argc - 2, argv + 2);
     return Usage(kMainHelp);
 }

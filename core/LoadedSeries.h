@@ -1,0 +1,28 @@
+// What loading a result file does to the station once the file was read:
+// the statistics, the subject and series size taken into the settings, the
+// graphs' axis divided by the loaded jumps, and the automatic ranges set to
+// the data's extremes. Shared by the load command and `brumotimer-cli render`.
+#pragma once
+
+#include <cstdint>
+
+#include "core/JumpStatistics.h"
+#include "core/StationDocument.h"
+
+namespace brumo {
+
+struct SeriesStatistics {
+    JumpStatistics flight;
+    JumpStatistics height;
+    JumpStatistics power;
+};
+
+class LoadedSeries {
+public:
+    // Makes `series` the document's series; false (with the code) when its
+    // statistics cannot be computed, and then nothing is changed.
+    static bool Adopt(StationDocument& doc, ResultSet series, SeriesStatistics& statistics,
+                      int32_t& error);
+};
+
+}  // namespace brumo

@@ -1,0 +1,81 @@
+// One line graph of a series, one value per jump, drawn into two layers of
+// the graph's size: the background layer (page, frame, zero line, grid,
+// labels, title), rebuilt only on layout or range changes, and the data
+// layer, to which every value adds one segment. The owner copies both onto
+// its own surfaces. Coordinates are pixels from the graph's top-left corner.
+// Lives on the thread that paints.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include <array>
+#include <string>
+
+namespace brumo {
+
+class CJumpGraph {
+public:
+    static constexpr int kNoZeroLine = -999;
+    static constexpr int kColorCount = 8;
+    enum Label { kLeftTop, kLeftBottom, kLeftMiddle, kBottomLeft, kBottomRight, kBottomCentre, kTitle };
+
+    CJumpGraph() = default;
+    virtual ~CJumpGraph() = default;
+    CJumpGraph(const CJumpGraph&) = delete;
+    CJumpGraph& operator=(const CJumpGraph&) = delete;
+
+    // Sets the graph up, or on a later call resizes and moves it: both
+    // layers are made anew (the data layer white); labels are kept.
+    bool Create(int x, int y, int cx, int cy, int plotWidth, int plotHeight);
+    // 1..8 of the colour table; anything else is refused and changes nothing.
+    bool SetFgColor(int index);
+    bool DrawBackground(float upper, float lower);
+    bool DrawGrid(float upper, float lower);
+    // Texts are code page 932 bytes; an empty one leaves its position alone.
+    void SetLeftLabels(const std::string& bottom, const std::string& top, const std::string& middle);
+    void SetBottomLabels(const std::string& left, const std::string& right, const std::string& centre);
+    void SetTitle(const std::string& text);
+    bool ClearPlot(int width);
+    bool PlotValue(double value, double upper, double lower, int count, int& xPosition,
+                   double& fraction, bool first);
+    // Plain copies of a whole layer to (x, y) of `target`.
+    void BlitData(QImage& target) const;
+    void BlitBackground(QImage& target) const;
+
+    static QColor Color(int index);  // 1..8
+
+    const QImage& DataLayer() const { return dataLayer_; }
+    const QImage& BackgroundLayer() const { return backgroundLayer_; }
+    bool IsCreated() const { return created_; }
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int PlotLeft() const { return plotLeft_; }
+    int PlotTop() const { return plotTop_; }
+    int PlotWidth() const { return plotWidth_; }
+    int PlotHeight() const { return plotHeight_; }
+    int ColorIndex() const { return colorIndex_; }
+    const std::string& LabelText(Label slot) const { return labelSlots_[slot]; }
+
+    int zeroLineOffset = 0;
+    float gridStep = 0.0f;
+
+private:
+    // Where a label of `length` code page 932 bytes goes.
+    QPoint LabelPosition(Label slot, int length) const;
+    void DrawLabel(Label slot, const std::string& text);
+
+    QImage dataLayer_;
+    QImage backgroundLayer_;
+    QFont labelFont_;
+    bool created_ = false;
+    int fontHeight_ = 11;
+    int x_ = 0, y_ = 0, cx_ = 0, cy_ = 0;
+    int plotLeft_ = 60, plotTop_ = 21, plotWidth_ = 0, plotHeight_ = 0;
+    int colorIndex_ = 1;
+    std::array<double, kColorCount> lastValue_{};
+    std::array<std::string, 7> labelSlots_;
+};
+
+}  // namespace brumo

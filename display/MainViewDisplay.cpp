@@ -1,0 +1,422 @@
+#include "display/MainViewDisplay.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "display/FontFaces.h"
+#include "platform/Cp932.h"
+#include "platform/NumberText.h"
+
+namespace brumo {
+namespace {
+
+constexpr int kHeaderHeight = 18;
+
+// Program texts that are drawn (and measured as code page 932 bytes).
+const std::string& Text(const char* utf8) {
+    static std::map<const char*, std::string> converted;
+    auto it = converted.find(utf8);
+    if (it == converted.end()) it = converted.emplace(utf8, Cp932::Bytes(utf8)).first;
+    return it->second;
+}
+
+QString Shown(const std::string& cp932) { return QString::fromStdString(Cp932::Show(cp932)); }
+
+QString Shown(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void Prepare(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    QPen pen(Qt::black);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+}
+
+// Single line, black, vertically centred; clipped to its cell as the
+// stations' text output is.
+void DrawCell(QPainter& p, const QRect& cell, const QString& text, int horizontal = Qt::AlignHCenter) {
+    p.drawText(cell, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+QRect Cell(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void Outline(QPainter& p, const Box& b) {
+    const QPoint path[] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom},
+                           {b.left, b.bottom}, {b.left, b.top}};
+    p.drawPolyline(path, 5);
+}
+
+std::string Int(int64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+MainViewDisplay::MainViewDisplay(StationDocument& doc, MessageHost& messages, Statistics statistics)
+    : doc_(doc), messages_(messages), statistics_(statistics) {
+    ClearDisplayValues();
+    ResetPlotting();
+}
+
+bool MainViewDisplay::GraphShown(int k) const {
+    return k < doc_.settings.GraphSlotCount() && doc_.settings.graphEnabled[k];
+}
+
+int MainViewDisplay::HeightCellCount() const {
+    const uint32_t perSet = doc_.settings.jumpsPerSet;
+    return static_cast<int>(std::clamp<uint32_t>(perSet, 1, kHeightCells));
+}
+
+void MainViewDisplay::ClearDisplayValues() {
+    jumpHeights_.fill(0.0);
+    currentJumpNumber_ = 0;
+    currentFlightTime_ = 0.0;
+    currentHeight_ = 0.0;
+}
+
+void MainViewDisplay::ResetPlotting() {
+    plotXPosition_.fill(0);
+    plotFraction_.fill(0.0);
+    plotFirst_.fill(true);
+}
+
+void MainViewDisplay::Resize(QSize client) {
+    client_ = QSize(std::max(client.width(), 1), std::max(client.height(), 1));
+    background_ = QImage(client_, QImage::Format_RGB32);
+    overlay_ = QImage(client_, QImage::Format_RGB32);
+    composition_ = QImage(client_, QImage::Format_RGB32);
+    background_.fill(Qt::white);
+    overlay_.fill(Qt::white);
+    composition_.fill(Qt::white);
+    LayoutGraphs();
+    DrawBackgroundSurface();
+    ResetPlotting();
+    for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
+}
+
+void MainViewDisplay::LayoutGraphs() {
+    const MeasurementSettings& s = doc_.settings;
+    // The fonts follow the settings; made here once per layout, not per paint.
+    fonts_.header = FontFaces::Make(s.fontName, kHeaderHeight);
+    fonts_.currentValue = FontFaces::Make(s.fontName, s.currentValueFontPt);
+    fonts_.allHeights = FontFaces::Make(s.fontName, s.allHeightsFontPt);
+    fonts_.statistics = FontFaces::Make(s.fontName, s.statisticsFontPt);
+    const int left = 0, top = 0, right = client_.width(), bottom = client_.height();
+    const int W = right - left, H = bottom - top;
+    const int e = s.showStatistics ? 60 : 90;
+    const int h = H * e / 100;
+    int j = 0;
+    for (int k = 0; k < kGraphSlots; ++k) j += GraphShown(k) ? 1 : 0;
+    const int f = (s.showCurrentValue || s.showAllHeights) ? 1 : 0;
+    int S = slotHeight_;
+    if (j + f > 0) S = h / (j + f);
+    slotHeight_ = S;
+    static const char* const kTitles[kGraphSlots] = {"滞空時間", "跳躍高", "パワー"};
+    static const float kGridSteps[kGraphSlots] = {1.0f, 10.0f, 100.0f};
+    int i = 0;
+    for (int k = 0; k < kGraphSlots; ++k) {
+        if (!GraphShown(k)) continue;
+        ++i;
+        CJumpGraph& g = graphs_[k];
+        const int cy = i == j ? S + 20 : S;
+        if (!g.Create(left, top + 30 + (i - 1) * S, W, cy, W - 120, S - 26)) {
+            messages_.ShowMessage("Graph クラスのCreateに失敗しました。");
+            return;
+        }
+        g.gridStep = kGridSteps[k];
+        if (!g.SetFgColor(k + 1)) {
+            messages_.ShowMessage("Graph クラスのSetFgColorに失敗しました。");
+            return;
+        }
+        const float upper = s.effectiveRangeUpper[k], lower = s.effectiveRangeLower[k];
+        if (lower > 0.0f || upper < 0.0f) {
+            g.zeroLineOffset = CJumpGraph::kNoZeroLine;
+        } else if (upper != lower) {
+            const float b = static_cast<float>(g.PlotHeight()) * upper / (upper - lower);
+            if (std::isfinite(b) && b >= 0.0f && b <= static_cast<float>(g.PlotHeight())) {
+                g.zeroLineOffset = static_cast<int>(b);
+            }
+        }
+        float labelUpper = upper, labelLower = lower;
+        if (k == 1 && s.graphRangeType[k] != 3) {
+            labelUpper *= 100.0f;
+            labelLower *= 100.0f;
+        }
+        if (labelUpper == labelLower) {
+            labelUpper += 1.0f;
+            labelLower -= 1.0f;
+        }
+        g.DrawBackground(labelUpper, labelLower);
+        g.SetLeftLabels(NumberText::Fixed3(labelLower) + " ", NumberText::Fixed3(labelUpper) + " ", "");
+        if (i == j) {
+            const uint32_t n = std::max(doc_.graphJumpCount, doc_.series.GetJumpCount());
+            g.SetBottomLabels("0", Int(n) + Text(" (回)"), "");
+        }
+        g.SetTitle(Text(kTitles[k]));
+        g.ClearPlot(g.PlotWidth());
+    }
+    if (s.showCurrentValue) {
+        int base = top + 40 + j * S + (s.showAllHeights ? 0 : S / 4);
+        if (j == 0) base = top + 30;
+        const int m = W * 20 / 100;
+        currentValueBox_ = {left + m, base + 6, right - m, base + S / 2 - 5};
+    } else {
+        currentValueBox_ = {};
+    }
+    if (s.showAllHeights) {
+        const int base = j == 0 ? top + 30 : top + 40 + j * S;
+        const int offset = s.showCurrentValue ? S / 2 : S / 4;
+        allHeightsBox_ = {left + 60, base + 6 + offset, right - 60, base + 6 + offset + S / 2 - 11};
+    } else {
+        allHeightsBox_ = {};
+    }
+    statisticsTop_ = top + 50 + h;
+    CollectContentRects();
+}
+
+void MainViewDisplay::CollectContentRects() {
+    const MeasurementSettings& s = doc_.settings;
+    textRects_.clear();
+    textRects_.push_back(QRect(0, 0, client_.width(), 25));  // the header
+    auto box = [&](const Box& b) {
+        textRects_.push_back(QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)));
+    };
+    if (s.showCurrentValue) box(currentValueBox_);
+    if (s.showAllHeights) box(allHeightsBox_);
+    if (s.showStatistics) {
+        const int W = client_.width(), H = client_.height();
+        const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
+        textRects_.push_back(QRect(x0 + c, statisticsTop_ + 2 * r, 2 * c, 6 * r));
+    }
+}
+
+void MainViewDisplay::DrawBackgroundSurface() {
+    const MeasurementSettings& s = doc_.settings;
+    compositionStale_ = true;
+    background_.fill(Qt::white);
+    for (int k = 0; k < kGraphSlots; ++k) {
+        if (GraphShown(k) && graphs_[k].IsCreated()) graphs_[k].BlitBackground(background_);
+    }
+    QPainter p(&background_);
+    Prepare(p);
+    if (s.showCurrentValue) {
+        const Box& b = currentValueBox_;
+        Outline(p, b);
+        p.drawLine(b.left + (b.right - b.left) / 4, b.top, b.left + (b.right - b.left) / 4, b.bottom);
+        p.drawLine((b.left + b.right) / 2, b.top, (b.left + b.right) / 2, b.bottom);
+    }
+    if (s.showAllHeights) {
+        const Box& b = allHeightsBox_;
+        Outline(p, b);
+        const int cells = HeightCellCount();
+        for (int i = 1; i < cells; ++i) {
+            const int x = b.left + (b.right - b.left) * i / cells;
+            p.drawLine(x, b.top, x, b.bottom);
+        }
+    }
+    p.end();
+    if (s.showStatistics) DrawStatisticsGrid(background_);
+}
+
+void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
+    const int W = client_.width(), H = client_.height();
+    const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
+    QPainter p(&surface);
+    Prepare(p);
+    for (int n = 0; n <= 3; ++n) p.drawLine(x0 + n * c, statisticsTop_, x0 + n * c, statisticsTop_ + 8 * r);
+    for (int m = 0; m <= 8; ++m) p.drawLine(x0, statisticsTop_ + m * r, x0 + 3 * c, statisticsTop_ + m * r);
+    p.setFont(fonts_.statistics);
+    static const char* const kLabels[8][3] = {
+        {"項目", "滞空時間", "跳躍高"}, {"単位", "(sec)", "(cm)"}, {"平均", nullptr, nullptr},
+        {"標準偏差", nullptr, nullptr}, {"最大値", nullptr, nullptr}, {"最大値回", nullptr, nullptr},
+        {"最小値", nullptr, nullptr},   {"最小値回", nullptr, nullptr},
+    };
+    for (int m = 0; m < 8; ++m) {
+        for (int n = 0; n < 3; ++n) {
+            if (kLabels[m][n] == nullptr) continue;
+            const int top = statisticsTop_ + m * r;
+            DrawCell(p, Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r), Shown(kLabels[m][n]));
+        }
+    }
+}
+
+void MainViewDisplay::DrawHeader(QImage& surface) const {
+    const MeasurementSettings& s = doc_.settings;
+    QPainter p(&surface);
+    Prepare(p);
+    p.setFont(fonts_.header);
+    const std::string text = Text("番号：") + Int(static_cast<int32_t>(s.subjectNumber)) + " " +
+                             s.subjectName + " (" + NumberText::Fixed(s.subjectWeightKg, 2) +
+                             " kg) " + Text("試技番号：") + Int(static_cast<int32_t>(s.trialNumber));
+    DrawCell(p, Cell(0, 0, client_.width(), 25), Shown(text));
+}
+
+void MainViewDisplay::DrawValues(QImage& surface) const {
+    const MeasurementSettings& s = doc_.settings;
+    QPainter p(&surface);
+    Prepare(p);
+    if (s.showCurrentValue) {
+        const Box& b = currentValueBox_;
+        p.setFont(fonts_.currentValue);
+        const int quarter = b.left + (b.right - b.left) / 4, half = (b.left + b.right) / 2;
+        DrawCell(p, Cell(b.left, b.top, quarter, b.bottom),
+                 Shown(Int(currentJumpNumber_) + Text(" 回")));
+        DrawCell(p, Cell(quarter, b.top, half, b.bottom),
+                 Shown(NumberText::Fixed3(currentFlightTime_) + Text(" 秒")));
+        DrawCell(p, Cell(half, b.top, b.right, b.bottom),
+                 Shown(NumberText::Fixed3(currentHeight_ * 100.0) + " cm "), Qt::AlignRight);
+    }
+    if (s.showAllHeights) {
+        const Box& b = allHeightsBox_;
+        p.setFont(fonts_.allHeights);
+        const int cells = HeightCellCount();
+        const uint32_t count = doc_.series.GetJumpCount();
+        // A series longer than the row shows its last jumps.
+        const uint32_t first = count > static_cast<uint32_t>(cells) ? count - cells + 1 : 1;
+        for (uint32_t n = first; n <= count; ++n) {
+            const int i = static_cast<int>(n - first);
+            const int x1 = b.left + (b.right - b.left) * i / cells;
+            const int x2 = b.left + (b.right - b.left) * (i + 1) / cells;
+            DrawCell(p, Cell(x1, b.top, x2, b.bottom),
+                     Shown(NumberText::Fixed3(jumpHeights_[(n - 1) % kHeightCells] * 100.0) + " cm"));
+        }
+    }
+    if (s.showStatistics) {
+        const int W = client_.width(), H = client_.height();
+        const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
+        p.setFont(fonts_.statistics);
+        const JumpStatistics* columns[2] = {statistics_.flight, statistics_.height};
+        for (int n = 1; n <= 2; ++n) {
+            for (int m = 2; m <= 7; ++m) {
+                const int top = statisticsTop_ + m * r;
+                DrawCell(p, Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
+                         Shown(StatisticsText(*columns[n - 1], m, n == 2)));
+            }
+        }
+    }
+}
+
+std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, bool heightColumn) {
+    const double scale = heightColumn ? 100.0 : 1.0;
+    switch (row) {
+        case 2: return NumberText::Fixed3(st.mean * scale);
+        case 3: return NumberText::Fixed3(st.standardDeviation * scale);
+        case 4: return NumberText::Fixed3(st.maximum * scale);
+        case 5: return Int(static_cast<int64_t>(st.maximumPosition));
+        case 6: return NumberText::Fixed3(st.minimum * scale);
+        case 7: return Int(static_cast<int64_t>(st.minimumPosition));
+        default: return {};
+    }
+}
+
+const QImage& MainViewDisplay::Paint() {
+    static const QImage kNothing;
+    if (initialising_ || background_.isNull()) return kNothing;
+    // Outside the places that can hold overlay content the composition is
+    // the background, which changes only with the layout: it is copied once
+    // then, and each paint recomposes only those places.
+    if (compositionStale_ || composition_.size() != background_.size() ||
+        !composition_.isDetached()) {
+        composition_ = background_.copy();
+        compositionStale_ = false;
+    }
+    // Header and value places: whitened, drawn, ANDed in.
+    {
+        QPainter white(&overlay_);
+        for (const QRect& r : textRects_) white.fillRect(r, Qt::white);
+    }
+    DrawHeader(overlay_);
+    DrawValues(overlay_);
+    for (const QRect& r : textRects_) AndInto(composition_, background_, overlay_, r, QPoint(0, 0));
+    // The plot areas hold nothing but the graphs' data: their layers are
+    // ANDed in directly, as a copy onto a white overlay would give the same.
+    for (int k = 0; k < kGraphSlots; ++k) {
+        if (!GraphShown(k) || !graphs_[k].IsCreated()) continue;
+        const CJumpGraph& g = graphs_[k];
+        const QRect plot(g.X() + g.PlotLeft(), g.Y() + g.PlotTop(), g.PlotWidth() + 1, g.PlotHeight());
+        AndInto(composition_, background_, g.DataLayer(), plot, QPoint(g.X(), g.Y()));
+    }
+    return composition_;
+}
+
+void MainViewDisplay::AndInto(QImage& target, const QImage& background, const QImage& overlay) {
+    AndInto(target, background, overlay, QRect(QPoint(0, 0), target.size()), QPoint(0, 0));
+}
+
+void MainViewDisplay::AndInto(QImage& target, const QImage& background, const QImage& overlay,
+                              const QRect& area, QPoint overlayOrigin) {
+    if (target.size() != background.size() ||
+        (overlayOrigin.isNull() && target.size() != overlay.size()) ||
+        target.format() != QImage::Format_RGB32 || background.format() != QImage::Format_RGB32 ||
+        overlay.format() != QImage::Format_RGB32) {
+        target = background.convertToFormat(QImage::Format_RGB32);
+        QPainter p(&target);
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.drawImage(0, 0, overlay);
+        return;
+    }
+    // Same size and format: a plain word-wise AND, row by row.
+    // The overlay lies at `overlayOrigin` of the target: only where both are.
+    const QRect r = area.intersected(QRect(QPoint(0, 0), target.size()))
+                        .intersected(QRect(overlayOrigin, overlay.size()));
+    const int left = r.left(), width = r.width(), ox = overlayOrigin.x(), oy = overlayOrigin.y();
+    for (int y = r.top(); y < r.top() + r.height(); ++y) {
+        uint32_t* __restrict dst = reinterpret_cast<uint32_t*>(target.scanLine(y)) + left;
+        const uint32_t* __restrict a =
+            reinterpret_cast<const uint32_t*>(background.constScanLine(y)) + left;
+        const uint32_t* __restrict b =
+            reinterpret_cast<const uint32_t*>(overlay.constScanLine(y - oy)) + (left - ox);
+        for (int x = 0; x < width; ++x) dst[x] = a[x] & b[x];
+    }
+}
+
+
+void MainViewDisplay::PlotJump(uint32_t n) {
+    JumpValues v;
+    if (!doc_.series.GetJumpValues(n, v)) return;
+    const double t = v.flightSeconds, height = v.heightMetres;
+    const double values[kGraphSlots] = {t, height, 0.0};
+    const MeasurementSettings& s = doc_.settings;
+    for (int k = 0; k < kGraphSlots; ++k) {
+        if (!s.graphEnabled[k] || !graphs_[k].IsCreated()) continue;
+        double upper = s.effectiveRangeUpper[k], lower = s.effectiveRangeLower[k];
+        if (k == 1 && s.graphRangeType[k] == 3) {
+            upper /= 100.0;
+            lower /= 100.0;
+        }
+        graphs_[k].PlotValue(values[k], upper, lower, static_cast<int>(doc_.graphJumpCount),
+                             plotXPosition_[k], plotFraction_[k], plotFirst_[k]);
+        plotFirst_[k] = false;
+    }
+    jumpHeights_[(n - 1) % kHeightCells] = height;
+    currentJumpNumber_ = n;
+    currentFlightTime_ = t;
+    currentHeight_ = height;
+    if (invalidate) invalidate(false);
+}
+
+void MainViewDisplay::RebuildDisplay(bool erase) {
+    if (background_.isNull()) return;  // no surfaces before the initial update
+    LayoutGraphs();
+    DrawBackgroundSurface();
+    ResetPlotting();
+    for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
+    if (erase && invalidate) invalidate(true);
+}
+
+void MainViewDisplay::ClearDisplay(bool clearPlots) {
+    ClearDisplayValues();
+    ResetPlotting();
+    if (!clearPlots) return;
+    for (int k = 0; k < kGraphSlots; ++k) {
+        if (GraphShown(k) && graphs_[k].IsCreated()) graphs_[k].ClearPlot(graphs_[k].PlotWidth());
+    }
+}
+
+}  // namespace brumo

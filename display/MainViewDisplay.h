@@ -1,0 +1,135 @@
+// The main view's picture: the subject header, up to three line graphs
+// (flight time, jump height, power), the current-value row, the all-heights
+// row and the statistics table, laid out on the client size and drawn off
+// screen into three surfaces:
+//  - background: what changes only on layout (page, graph backgrounds, row
+//    outlines, the statistics grid and its labels);
+//  - overlay: rebuilt on every paint (graph data, header, numbers);
+//  - composition: the background with the overlay ANDed in, the image the
+//    window shows.
+// It implements the drawing side of the controller's host; the window only
+// hands it a size and shows Paint()'s image. Reads the document and the
+// controller's statistics. Lives on the UI thread.
+//
+// Pixels are device pixels of the image: the window shows the image at a
+// device-pixel ratio of 1, so on a high-density screen the layout keeps its
+// pixel arithmetic and Qt scales the image.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <array>
+#include <functional>
+#include <vector>
+#include <string>
+
+#include "core/DisplayHost.h"
+#include "core/JumpStatistics.h"
+#include "core/MessageHost.h"
+#include "core/StationDocument.h"
+#include "display/CJumpGraph.h"
+
+namespace brumo {
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Box&) const = default;
+};
+
+class MainViewDisplay : public DisplayHost {
+public:
+    static constexpr int kGraphs = 6;
+    // The heights kept for the all-heights row; a longer series shows its
+    // last kHeightCells jumps there (see DrawValues).
+    static constexpr int kHeightCells = 20;
+
+    struct Statistics {
+        const JumpStatistics* flight;
+        const JumpStatistics* height;
+        const JumpStatistics* power;
+    };
+
+    MainViewDisplay(StationDocument& doc, MessageHost& messages, Statistics statistics);
+    MainViewDisplay(const MainViewDisplay&) = delete;
+    MainViewDisplay& operator=(const MainViewDisplay&) = delete;
+
+    // Builds the surfaces at the client size, lays out, draws the background
+    // and replays every stored jump (the initial update and every resize).
+    void Resize(QSize client);
+    // Nothing is painted while initialising (until the initial update ends).
+    void SetInitialising(bool initialising) { initialising_ = initialising; }
+    // Composes the picture: background copied, overlay drawn and ANDed in.
+    // Returns the composition surface (empty while initialising).
+    const QImage& Paint();
+    // Called when the picture needs to be shown again (PlotJump, RebuildDisplay).
+    std::function<void(bool erase)> invalidate;
+
+    // DisplayHost.
+    void ClearDisplay(bool clearPlots) override;
+    void RebuildDisplay(bool erase) override;
+    void PlotJump(uint32_t n) override;
+
+    // The steps, public for the tests.
+    void LayoutGraphs();
+    void DrawBackgroundSurface();
+    void DrawHeader(QImage& surface) const;
+    void DrawValues(QImage& surface) const;
+    void ClearDisplayValues();
+    void ResetPlotting();
+
+    const CJumpGraph& Graph(int k) const { return graphs_[k]; }
+    const QImage& BackgroundSurface() const { return background_; }
+    const QImage& OverlaySurface() const { return overlay_; }
+    int StatisticsTop() const { return statisticsTop_; }
+    const Box& CurrentValueBox() const { return currentValueBox_; }
+    const Box& AllHeightsBox() const { return allHeightsBox_; }
+    int SlotHeight() const { return slotHeight_; }
+    // The cells of the all-heights row: min(jumpsPerSet, kHeightCells).
+    int HeightCellCount() const;
+    // The text of statistics row `row` (2..7) of a column: "%d" for the two
+    // jump-number rows, else "%.3f", centimetres in the height column.
+    static std::string StatisticsText(const JumpStatistics& s, int row, bool heightColumn);
+    // target = background AND overlay, pixel by pixel (bitwise): white in
+    // the overlay leaves the background, black darkens it, colours mix
+    // channel-wise.
+    static void AndInto(QImage& target, const QImage& background, const QImage& overlay);
+    // The same within `area` of the target, with the overlay's top-left
+    // corner at `overlayOrigin` of the target.
+    static void AndInto(QImage& target, const QImage& background, const QImage& overlay,
+                        const QRect& area, QPoint overlayOrigin);
+
+private:
+    bool GraphShown(int k) const;
+    void DrawStatisticsGrid(QImage& surface) const;
+    // The places of the overlay that can hold text: the header band, the
+    // value rows and the statistics values.
+    void CollectContentRects();
+
+    StationDocument& doc_;
+    MessageHost& messages_;
+    Statistics statistics_;
+    std::array<CJumpGraph, kGraphs> graphs_;
+    QImage background_, overlay_, composition_;
+    QSize client_;
+    int statisticsTop_ = 0;
+    int slotHeight_ = 0;
+    Box currentValueBox_, allHeightsBox_;
+    std::array<int, kGraphs> plotXPosition_{};
+    std::array<double, kGraphs> plotFraction_{};
+    std::array<bool, kGraphs> plotFirst_{};
+    std::array<double, kHeightCells> jumpHeights_{};
+    uint32_t currentJumpNumber_ = 0;
+    double currentFlightTime_ = 0.0;
+    double currentHeight_ = 0.0;
+    bool initialising_ = true;
+    bool compositionStale_ = true;
+    std::vector<QRect> textRects_;
+    struct Fonts {
+        QFont header, currentValue, allHeights, statistics;
+    } fonts_;
+};
+
+}  // namespace brumo

@@ -1,0 +1,36 @@
+#include "tools/cli/RenderPicture.h"
+
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <memory>
+
+#include "display/MainViewDisplay.h"
+
+namespace brumo {
+
+bool RenderPicture::Write(StationDocument& doc, const SeriesStatistics& statistics,
+                          MessageHost& host, int width, int height, const std::string& png,
+                          std::string& error) {
+    // No display server is needed: the picture is drawn into an image.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QGuiApplication> app;
+    if (QGuiApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "brumotimer-cli";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    MainViewDisplay display(doc, host, {&statistics.flight, &statistics.height, &statistics.power});
+    display.Resize(QSize(width, height));
+    display.SetInitialising(false);
+    const QImage& picture = display.Paint();
+    QImageWriter writer(QString::fromStdString(png), "png");
+    if (!writer.write(picture)) {
+        error = writer.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace brumo
