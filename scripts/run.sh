@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the station and runs it on its embedded default:
 # the device emulator on a pseudo-terminal and a short automatic series,
-# measured headless, saved and shown again.
+# measured headless, saved and shown again (and, without a display, drawn
+# as the station shows it into build/demo-result.png).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -26,3 +27,9 @@ echo "== brumotimer-cli measure --auto --jumps 5 --out $out"
 "$bin/brumotimer-cli" measure --auto --jumps 5 --out "$out"
 echo "== brumotimer-cli show $out"
 "$bin/brumotimer-cli" show "$out"
+
+# Without a display the picture of the series is drawn into a file instead.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "== brumotimer-cli render $out --png $here/build/demo-result.png"
+  "$bin/brumotimer-cli" render "$out" --png "$here/build/demo-result.png"
+fi
