@@ -1,0 +1,416 @@
+#include "settings/CCommDlg.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <vector>
+
+#include "device/CPulsewrightLib.h"
+#include "device/DeviceDiscovery.h"
+#include "platform/Cp932.h"
+#include "platform/NumberText.h"
+#include "platform/PortCatalog.h"
+
+namespace brumo {
+namespace {
+
+constexpr int kDialogWidthDu = 343;
+constexpr int kDialogHeightDu = 228;
+constexpr const char* kNoDevice = "装置が未接続です。装置を接続してからＯＫボタンを押してください";
+
+// "%.2f" in the "C" locale whatever the user's locale is.
+QString TwoDecimals(double value) { return QString::fromStdString(NumberText::Fixed(value, 2)); }
+
+// C's atoi/atof on the edit's text, in the "C" locale.
+int32_t ReadInt(const QLineEdit* e) { return NumberText::Atoi(e->text().toStdString()); }
+double ReadReal(const QLineEdit* e) { return NumberText::Strtod(e->text().toStdString()); }
+
+}  // namespace
+
+CCommDlg::CCommDlg(const MeasurementSettings& copy, CPulsewrightLib& device, QWidget* parent,
+                   MessageHost* messages, const PortCatalog* catalog)
+    : QDialog(parent), settings(copy), device_(device), messages_(messages), catalog_(catalog) {
+    setObjectName(QStringLiteral("310"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    BuildControls();
+    PlaceControls();
+    InitFields();
+}
+
+CCommDlg::~CCommDlg() {
+    if (search_.joinable()) search_.join();
+}
+
+void CCommDlg::BuildControls() {
+    std::vector<Placement>& at = placements_;
+    auto label = [&](const char* text, int x, int y, int w, int h, const char* id = nullptr) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        if (id != nullptr) l->setObjectName(QString::fromLatin1(id));
+        at.push_back({l, x, y, w, h});
+        return l;
+    };
+    auto edit = [&](const char* id, int x, int y, int w, int h) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(id));
+        at.push_back({e, x, y, w, h});
+        return e;
+    };
+    auto check = [&](const char* id, const char* text, int x, int y, int w, int h) {
+        auto* c = new QCheckBox(QString::fromUtf8(text), this);
+        c->setObjectName(QString::fromLatin1(id));
+        at.push_back({c, x, y, w, h});
+        return c;
+    };
+    auto radio = [&](const char* id, const char* text, int x, int y, int w, int h) {
+        auto* r = new QRadioButton(QString::fromUtf8(text), this);
+        r->setObjectName(QString::fromLatin1(id));
+        at.push_back({r, x, y, w, h});
+        return r;
+    };
+    auto group = [&](QRadioButton* a, QRadioButton* b) {
+        auto* g = new QButtonGroup(this);
+        g->addButton(a);
+        g->addButton(b);
+    };
+
+    // In the order of the tab chain.
+    QLabel* portLabel = label("Commポート：", 173, 37, 43, 8);
+    auto* port = new QComboBox(this);
+    port->setObjectName(QStringLiteral("1000"));
+    at.push_back({port, 178, 47, 158, 53});
+    portLabel->hide();
+    port->hide();
+    port->setFocusPolicy(Qt::NoFocus);
+    label("被験者番号：", 19, 10, 45, 8);
+    subjectNumber_ = edit("1001", 104, 7, 49, 14);
+    label("被験者名：", 19, 25, 37, 8);
+    subjectName_ = edit("1002", 104, 21, 114, 14);
+    label("被験者体重(kg)：", 19, 39, 58, 8);
+    weight_ = edit("1003", 104, 34, 49, 14);
+    label("試技番号：", 19, 53, 37, 8);
+    trialNumber_ = edit("1004", 104, 49, 49, 14);
+    label("測定回数：", 19, 71, 37, 8);
+    jumpsPerSet_ = edit("1007", 104, 66, 49, 14);
+    label("抜重キャンセル時間(ms)：", 19, 87, 82, 8);
+    unweight_ = edit("1005", 104, 85, 49, 14);
+    struct RowIds {
+        const char *check, *text, *automatic, *slash, *manual, *lower, *tilde, *upper;
+        int y, w;
+    };
+    static const RowIds kRows[kGraphSlots] = {
+        {"1045", "滞空時間のグラフレンジ：", "1021", "1006", "1022", "1023", "1008", "1024", 108, 94},
+        {"1046", "跳躍高のグラフレンジ：", "1025", "1009", "1026", "1027", "1010", "1028", 123, 86},
+        {"1047", "パワーのグラフレンジ：", "1029", "1011", "1030", "1031", "1012", "1032", 138, 81},
+    };
+    static const int kRadioY[kGraphSlots] = {107, 121, 137};
+    static const int kEditY[kGraphSlots] = {105, 120, 135};
+    for (int k = 0; k < kGraphSlots; ++k) {
+        const RowIds& r = kRows[k];
+        GraphRow& row = rows_[k];
+        row.enabled = check(r.check, r.text, 12, r.y, r.w, 10);
+        row.automatic = radio(r.automatic, "オートスケール", 115, kRadioY[k], 59, 10);
+        row.slash = label("/", 175, r.y, 8, 8, r.slash);
+        row.manual = radio(r.manual, "マニュアル", 183, kRadioY[k], 46, 10);
+        row.lower = edit(r.lower, 229, kEditY[k], 40, 14);
+        row.tilde = label("～", 271, r.y, 8, 8, r.tilde);
+        row.upper = edit(r.upper, 283, kEditY[k], 40, 14);
+        group(row.automatic, row.manual);
+        connect(row.enabled, &QCheckBox::clicked, this, [this, k] { ApplyRowRule(k); });
+        connect(row.automatic, &QRadioButton::clicked, this, [this, k] { ApplyRowRule(k); });
+        connect(row.manual, &QRadioButton::clicked, this, [this, k] { ApplyRowRule(k); });
+    }
+    currentValue_.shown = check("1051", "現在値の表示：", 12, 162, 67, 10);
+    label("フォントサイズ：", 115, 162, 46, 8);
+    currentValue_.fontSize = edit("1052", 164, 160, 40, 14);
+    allHeights_.shown = check("1054", "全測定跳躍高の表示：", 12, 177, 91, 10);
+    label("フォントサイズ：", 116, 178, 46, 8);
+    allHeights_.fontSize = edit("1055", 164, 175, 40, 14);
+    statistics_.shown = check("1053", "統計情報の表示：", 12, 192, 75, 10);
+    label("フォントサイズ：", 115, 192, 46, 8);
+    statistics_.fontSize = edit("1020", 164, 190, 40, 14);
+    for (DisplayRow* row : {&currentValue_, &allHeights_, &statistics_}) {
+        connect(row->shown, &QCheckBox::clicked, this, [this, row] { ApplyDisplayRule(*row); });
+    }
+    QLabel* autoLabel = label("自動次計測：", 196, 7, 45, 8, "1131");
+    autoResetOff_ = radio("1067", "なし", 272, 7, 29, 10);
+    autoResetOn_ = radio("1068", "あり", 308, 7, 28, 10);
+    group(autoResetOff_, autoResetOn_);
+    for (QWidget* w : std::initializer_list<QWidget*>{autoLabel, autoResetOff_, autoResetOn_}) {
+        w->hide();
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("1"));
+    at.push_back({ok_, 224, 207, 50, 14});
+    cancel_ = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    cancel_->setObjectName(QStringLiteral("2"));
+    at.push_back({cancel_, 277, 207, 50, 14});
+    // Enter never presses a button by itself: only a click or Space does.
+    for (QPushButton* b : {ok_, cancel_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+// Dialog units become pixels through the font's average character size, as
+// the table was drawn for; where a Japanese text needs more room than that
+// gives (IPAPGothic is wider than the font the table assumed), the whole
+// dialog is scaled up alike, so the arrangement stays and nothing is clipped.
+void CCommDlg::PlaceControls() {
+    const QFontMetrics metrics(font());
+    double unitX = metrics.averageCharWidth() / 4.0;
+    double unitY = metrics.height() / 8.0;
+    for (const Placement& p : placements_) {
+        const bool text = qobject_cast<QLabel*>(p.widget) || qobject_cast<QCheckBox*>(p.widget) ||
+                          qobject_cast<QRadioButton*>(p.widget) || qobject_cast<QPushButton*>(p.widget);
+        if (!text || p.widget->isHidden() || p.w <= 0) continue;
+        const QSize hint = p.widget->sizeHint();
+        unitX = std::max(unitX, static_cast<double>(hint.width()) / p.w);
+        unitY = std::max(unitY, static_cast<double>(hint.height()) / std::max(p.h, 10));
+    }
+    auto px = [](int du, double unit) { return static_cast<int>(std::lround(du * unit)); };
+    for (const Placement& p : placements_) {
+        p.widget->setGeometry(px(p.x, unitX), px(p.y, unitY), px(p.w, unitX), px(p.h, unitY));
+    }
+    setFixedSize(px(kDialogWidthDu, unitX), px(kDialogHeightDu, unitY));
+}
+
+void CCommDlg::InitFields() {
+    const MeasurementSettings& s = settings;
+    subjectNumber_->setText(QString::number(static_cast<int32_t>(s.subjectNumber)));
+    subjectName_->setText(QString::fromStdString(Cp932::Show(s.subjectName)));
+    weight_->setText(TwoDecimals(s.subjectWeightKg));
+    trialNumber_->setText(QString::number(static_cast<int32_t>(s.trialNumber)));
+    jumpsPerSet_->setText(QString::number(static_cast<int32_t>(s.jumpsPerSet)));
+    for (int k = 0; k < kGraphSlots; ++k) {
+        GraphRow& row = rows_[k];
+        if (s.graphCount >= k + 1) {
+            row.lower->setText(TwoDecimals(s.graphRangeLower[k]));
+            row.upper->setText(TwoDecimals(s.graphRangeUpper[k]));
+            (s.graphRangeType[k] == 1 ? row.automatic : row.manual)->setChecked(true);
+            row.enabled->setChecked(s.graphEnabled[k]);
+            ApplyRowRule(k);
+        } else {
+            for (QWidget* w : std::initializer_list<QWidget*>{row.enabled, row.automatic, row.manual,
+                                                              row.slash, row.tilde, row.lower,
+                                                              row.upper}) {
+                w->hide();
+            }
+        }
+    }
+    currentValue_.fontSize->setText(QString::number(s.currentValueFontPt));
+    allHeights_.fontSize->setText(QString::number(s.allHeightsFontPt));
+    statistics_.fontSize->setText(QString::number(s.statisticsFontPt));
+    currentValue_.shown->setChecked(s.showCurrentValue);
+    allHeights_.shown->setChecked(s.showAllHeights);
+    statistics_.shown->setChecked(s.showStatistics);
+    for (const DisplayRow* row : {&currentValue_, &allHeights_, &statistics_}) ApplyDisplayRule(*row);
+    (s.autoReset ? autoResetOn_ : autoResetOff_)->setChecked(true);
+    unweight_->setText(QString::number(static_cast<int64_t>(s.unweightCancelMs)));
+}
+
+void CCommDlg::ApplyRowRule(int k) {
+    GraphRow& row = rows_[k];
+    const bool on = row.enabled->isChecked();
+    row.automatic->setEnabled(on);
+    row.manual->setEnabled(on);
+    const bool manual = on && row.manual->isChecked();
+    row.lower->setEnabled(manual);
+    row.upper->setEnabled(manual);
+}
+
+void CCommDlg::ApplyDisplayRule(const DisplayRow& row) {
+    row.fontSize->setEnabled(row.shown->isChecked());
+}
+
+void CCommDlg::Show(const std::string& text) {
+    if (messages_ != nullptr) {
+        messages_->ShowMessage(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("BrumoTimerQv"),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool CCommDlg::CheckEntries() {
+    MeasurementSettings& s = settings;
+    auto fail = [&](const char* message) {
+        Show(message);
+        return false;
+    };
+    const int32_t subject = ReadInt(subjectNumber_);
+    if (subject < 1) return fail("被験者番号が正しくありません。");
+    s.subjectNumber = static_cast<uint32_t>(subject);
+    // The name goes into Shift-JIS files: one code page 932 cannot hold is
+    // refused here, not at the first save.
+    std::string name;
+    const std::string typed = subjectName_->text().toStdString();
+    if (typed.empty() || Cp932::FromUtf8(typed, name) != 0) return fail("被験者名が正しくありません。");
+    s.subjectName = name;
+    const float weight = static_cast<float>(ReadReal(weight_));
+    if (!(weight > 0.0f)) return fail("被験者体重(kg)が正しくありません。");
+    s.subjectWeightKg = weight;
+    const int32_t trial = ReadInt(trialNumber_);
+    if (trial < 1) return fail("被験者試技番号が正しくありません。");
+    s.trialNumber = static_cast<uint32_t>(trial);
+    const int32_t jumps = ReadInt(jumpsPerSet_);
+    if (jumps < 1 || jumps > 10) return fail("測定回数が正しくありません。(1 <= x <= 10)");
+    s.jumpsPerSet = static_cast<uint32_t>(jumps);
+    static const char* const kRangeMessages[kGraphSlots] = {
+        "滞空時間のグラフレンジが正しくありません。", "跳躍高のグラフレンジが正しくありません。",
+        "パワーのグラフレンジが正しくありません。"};
+    int enabledGraphs = 0;
+    for (int k = 0; k < kGraphSlots; ++k) {
+        const GraphRow& row = rows_[k];
+        s.graphEnabled[k] = false;
+        if (s.graphCount < k + 1 || !row.enabled->isChecked()) continue;
+        s.graphEnabled[k] = true;
+        ++enabledGraphs;
+        if (row.manual->isChecked()) {
+            s.graphRangeType[k] = 3;
+            const double lower = ReadReal(row.lower), upper = ReadReal(row.upper);
+            if (lower >= upper) return fail(kRangeMessages[k]);
+            s.graphRangeLower[k] = static_cast<float>(lower);
+            s.graphRangeUpper[k] = static_cast<float>(upper);
+        } else {
+            s.graphRangeType[k] = 1;
+        }
+    }
+    s.showCurrentValue = currentValue_.shown->isChecked();
+    if (s.showCurrentValue) {
+        const int32_t size = ReadInt(currentValue_.fontSize);
+        if (size < 1) return fail("現在値のフォントサイズが正しくありません。");
+        s.currentValueFontPt = size;
+    }
+    if (enabledGraphs == 0 && !s.showCurrentValue) {
+        return fail("グラフも現在値も表示対象になっていません。");
+    }
+    s.showAllHeights = allHeights_.shown->isChecked();
+    if (s.showAllHeights) {
+        const int32_t size = ReadInt(allHeights_.fontSize);
+        if (size < 1) return fail("統計情報のフォントサイズが正しくありません。");
+        s.allHeightsFontPt = size;
+    }
+    s.showStatistics = statistics_.shown->isChecked();
+    if (s.showStatistics) {
+        const int32_t size = ReadInt(statistics_.fontSize);
+        if (size < 1) return fail("統計情報のフォントサイズが正しくありません。");
+        s.statisticsFontPt = size;
+    }
+    s.autoReset = autoResetOn_->isChecked();
+    const int32_t unweight = ReadInt(unweight_);
+    if (unweight < 1) return fail("抜重キャンセル時間(ms)が正しくありません。");
+    s.unweightCancelMs = static_cast<uint32_t>(unweight);
+    return true;
+}
+
+void CCommDlg::OnOk() {
+    if (searching_) return;
+    if (!CheckEntries()) return;
+    StartSearch();
+}
+
+void CCommDlg::SetInert(bool inert) {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!inert) continue;
+        w->setEnabled(false);
+    }
+    if (inert) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->setEnabled(true);
+    for (int k = 0; k < kGraphSlots; ++k) ApplyRowRule(k);
+    for (const DisplayRow* row : {&currentValue_, &allHeights_, &statistics_}) ApplyDisplayRule(*row);
+}
+
+void CCommDlg::StartSearch() {
+    searching_ = true;
+    SetInert(true);
+    if (search_.joinable()) search_.join();
+    const uint8_t parity = settings.parity, dataBits = settings.dataBits, stopBits = settings.stopBits;
+    const int pause = searchPauseMs_;
+    search_ = std::thread([this, parity, dataBits, stopBits, pause] {
+        PortCatalog fallback = PortCatalog::Default();
+        const PortCatalog& catalog = catalog_ != nullptr ? *catalog_ : fallback;
+        DeviceDiscovery search(&device_, catalog);
+        search.SetFraming(parity, dataBits, stopBits);
+        search.SetPauseMs(pause);
+        uint8_t port = 0;
+        uint32_t baud = 0;
+        const bool found = search.FindDevicePort(port, baud);
+        std::string hint;
+        for (const DeviceDiscovery::Refusal& r : search.Refusals()) {
+            if (r.error != EACCES && r.error != EPERM) continue;
+            hint += "\r\n" + std::string("COM") + std::to_string(r.port) + " (" + r.path +
+                    ") はありますが、このアカウントには使用する権限がありません（通常は dialout "
+                    "グループへの参加が必要です）。";
+        }
+        // Back to the UI thread; the dialog waits for this thread before it goes.
+        QMetaObject::invokeMethod(
+            this, [this, found, port, baud, hint] { SearchDone(found, port, baud, hint); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CCommDlg::SearchDone(bool found, uint8_t port, uint32_t baud, std::string hint) {
+    if (search_.joinable()) search_.join();
+    SetInert(false);
+    searching_ = false;
+    if (found) {
+        settings.portNumber = port;
+        settings.baudRate = baud;
+        accept();
+        return;
+    }
+    Show(kNoDevice + hint);
+}
+
+void CCommDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter and Escape do nothing here: the dialog ends through its buttons
+    // or its close box only.
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void CCommDlg::closeEvent(QCloseEvent* event) {
+    if (searching_) {
+        event->ignore();  // inert while the search runs
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CCommDlg::reject() {
+    if (searching_) return;
+    QDialog::reject();
+}
+
+}  // namespace brumo

@@ -1,0 +1,116 @@
+// The condition settings dialog: subject, series size, unweighting time, the
+// three graph rows and the display rows, checked in a fixed order on OK, and
+// an OK that finds the timing device before the dialog closes. It works on a
+// copy of the settings (`settings`), which the caller takes back after OK.
+//
+// The device search runs on a worker thread while the dialog stays modal and
+// inert (controls disabled, busy cursor) and keeps repainting; its result
+// comes back to the UI thread as a queued call. Lives on the UI thread.
+#pragma once
+
+#include <QDialog>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/MessageHost.h"
+#include "settings/MeasurementSettings.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace brumo {
+
+class CPulsewrightLib;
+class PortCatalog;
+
+class CCommDlg final : public QDialog {
+public:
+    static constexpr const char* kCaption = "条件設定ダイアログ";
+
+    // `messages` shows the dialog's message boxes (a seam for tests; null:
+    // message boxes owned by the dialog). `catalog` is where the search
+    // looks (null: the user's ports).
+    CCommDlg(const MeasurementSettings& copy, CPulsewrightLib& device, QWidget* parent = nullptr,
+             MessageHost* messages = nullptr, const PortCatalog* catalog = nullptr);
+    ~CCommDlg() override;
+    CCommDlg(const CCommDlg&) = delete;
+    CCommDlg& operator=(const CCommDlg&) = delete;
+
+    // The dialog's copy: filled on OK (port and rate from the search).
+    MeasurementSettings settings;
+
+    // OK steps 1 to 12: false after showing the first failing check's
+    // message; the values of the checks that passed stay in `settings`.
+    bool CheckEntries();
+    // The pause of each search exchange (200 ms normally).
+    void SetSearchPauseMs(int ms) { searchPauseMs_ = ms; }
+    bool Searching() const { return searching_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    struct GraphRow {
+        QCheckBox* enabled = nullptr;
+        QRadioButton* automatic = nullptr;
+        QRadioButton* manual = nullptr;
+        QLabel* slash = nullptr;
+        QLineEdit* lower = nullptr;
+        QLabel* tilde = nullptr;
+        QLineEdit* upper = nullptr;
+    };
+    struct DisplayRow {
+        QCheckBox* shown = nullptr;
+        QLineEdit* fontSize = nullptr;
+    };
+
+    // Where a control sits, in dialog units of the dialog's table.
+    struct Placement {
+        QWidget* widget;
+        int x, y, w, h;
+    };
+
+    void BuildControls();
+    void PlaceControls();
+    void InitFields();
+    void ApplyRowRule(int n);
+    void ApplyDisplayRule(const DisplayRow& row);
+    void OnOk();
+    void StartSearch();
+    void SearchDone(bool found, uint8_t port, uint32_t baud, std::string hint);
+    void SetInert(bool inert);
+    void Show(const std::string& text);
+
+    std::vector<Placement> placements_;
+    CPulsewrightLib& device_;
+    MessageHost* messages_;
+    const PortCatalog* catalog_;
+    int searchPauseMs_ = 200;
+    std::atomic<bool> searching_{false};
+    std::thread search_;
+
+    QLineEdit* subjectNumber_ = nullptr;
+    QLineEdit* subjectName_ = nullptr;
+    QLineEdit* weight_ = nullptr;
+    QLineEdit* trialNumber_ = nullptr;
+    QLineEdit* jumpsPerSet_ = nullptr;
+    QLineEdit* unweight_ = nullptr;
+    GraphRow rows_[kGraphSlots];
+    DisplayRow currentValue_, allHeights_, statistics_;
+    QRadioButton* autoResetOff_ = nullptr;
+    QRadioButton* autoResetOn_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace brumo

@@ -1,0 +1,282 @@
+#include "settings/CCommDlg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/CPulsewrightLib.h"
+#include "platform/Cp932.h"
+#include "tests/support/LinkFixture.h"
+
+namespace brumo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordingMessages : public MessageHost {
+public:
+    void ShowMessage(const std::string& text, bool) override { messages.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> messages;
+};
+
+// Valid entries for a station with three graphs: jumps per set 5.
+MeasurementSettings Valid() {
+    MeasurementSettings s;
+    s.jumpsPerSet = 5;
+    s.subjectName = Cp932::Bytes("山田");
+    return s;
+}
+
+class CommDlg : public ::testing::Test {
+public:
+    CCommDlg& Dialog(const MeasurementSettings& s = Valid()) {
+        dialog = std::make_unique<CCommDlg>(s, device, nullptr, &host, &fx.Catalog());
+        dialog->SetSearchPauseMs(20);
+        return *dialog;
+    }
+    QLineEdit* Edit(const char* id) { return dialog->findChild<QLineEdit*>(id); }
+    QAbstractButton* Button(const char* id) { return dialog->findChild<QAbstractButton*>(id); }
+    void Type(const char* id, const QString& text) {
+        Edit(id)->setText(text);
+    }
+    void Check(const char* id, bool on) {
+        if (Button(id)->isChecked() != on) QTest::mouseClick(Button(id), Qt::LeftButton);
+    }
+
+    test::LinkFixture fx;
+    CPulsewrightLib device;
+    RecordingMessages host;
+    std::unique_ptr<CCommDlg> dialog;
+};
+
+TEST_F(CommDlg, StartsFromTheSettingsWithTheRulesApplied) {
+    MeasurementSettings s = Valid();
+    s.subjectWeightKg = 61.5f;
+    s.graphRangeType = {1, 3, 2};
+    s.graphRangeLower = {-10.0f, 0.0f, 1.0f};
+    s.graphRangeUpper = {10.0f, 60.0f, 2.0f};
+    s.graphEnabled = {true, true, false};
+    s.showAllHeights = false;
+    CCommDlg& d = Dialog(s);
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("条件設定ダイアログ"));
+    EXPECT_EQ(Edit("1001")->text(), "1");
+    EXPECT_EQ(Edit("1002")->text(), QString::fromUtf8("山田"));
+    EXPECT_EQ(Edit("1003")->text(), "61.50");
+    EXPECT_EQ(Edit("1007")->text(), "5");
+    EXPECT_EQ(Edit("1005")->text(), "200");
+    EXPECT_EQ(Edit("1023")->text(), "-10.00");
+    EXPECT_TRUE(Button("1021")->isChecked());
+    EXPECT_FALSE(Edit("1023")->isEnabled());  // automatic: bounds disabled
+    EXPECT_TRUE(Button("1026")->isChecked());
+    EXPECT_TRUE(Edit("1027")->isEnabled());    // manual
+    EXPECT_TRUE(Button("1030")->isChecked());  // type 2 shows as manual
+    EXPECT_FALSE(Button("1029")->isEnabled()); // unchecked row: all disabled
+    EXPECT_FALSE(Edit("1031")->isEnabled());
+    EXPECT_FALSE(Edit("1055")->isEnabled());   // all heights off
+    EXPECT_TRUE(Edit("1052")->isEnabled());
+    // Clicking follows the rules.
+    QTest::mouseClick(Button("1047"), Qt::LeftButton);
+    EXPECT_TRUE(Edit("1031")->isEnabled());
+    QTest::mouseClick(Button("1029"), Qt::LeftButton);
+    EXPECT_FALSE(Edit("1031")->isEnabled());
+    QTest::mouseClick(Button("1054"), Qt::LeftButton);
+    EXPECT_TRUE(Edit("1055")->isEnabled());
+    // Hidden controls stay out of sight and out of the tab chain.
+    EXPECT_TRUE(d.findChild<QWidget*>("1000")->isHidden());
+    EXPECT_TRUE(d.findChild<QWidget*>("1068")->isHidden());
+}
+
+TEST_F(CommDlg, TheTabOrderFollowsTheTable) {
+    CCommDlg& d = Dialog();
+    d.show();
+    std::vector<QString> chain;
+    QWidget* w = Edit("1001");
+    for (int i = 0; i < 8 && w != nullptr; ++i) {
+        chain.push_back(w->objectName());
+        w = w->nextInFocusChain();
+        while (w != nullptr && (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty())) {
+            w = w->nextInFocusChain();
+        }
+    }
+    EXPECT_EQ(chain, (std::vector<QString>{"1001", "1002", "1003", "1004", "1007", "1005", "1045", "1021"}));
+}
+
+TEST_F(CommDlg, NoLabelIsClipped) {
+    CCommDlg& d = Dialog();
+    d.show();
+    for (auto* l : d.findChildren<QLabel*>()) {
+        if (l->isHidden()) continue;
+        EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+    }
+    for (auto* b : d.findChildren<QAbstractButton*>()) {
+        if (b->isHidden()) continue;
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    }
+    // OK and Cancel bottom right, the edits right of the labels.
+    EXPECT_GT(Button("2")->x(), Button("1")->x());
+    EXPECT_GT(Button("1")->y(), Edit("1020")->y());
+    EXPECT_GT(Edit("1001")->x(), d.findChildren<QLabel*>()[1]->x());
+}
+
+TEST_F(CommDlg, OkChecksInOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(CommDlg&)> enter;
+        const char* message;  // nullptr: every check passes
+    };
+    const Case cases[] = {
+        {"valid", [](CommDlg&) {}, nullptr},
+        {"jumps 20", [](CommDlg& t) { t.Type("1007", "20"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
+        {"jumps 10", [](CommDlg& t) { t.Type("1007", "10"); }, nullptr},
+        {"jumps 11", [](CommDlg& t) { t.Type("1007", "11"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
+        {"jumps 0", [](CommDlg& t) { t.Type("1007", "0"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
+        {"subject 12abc", [](CommDlg& t) { t.Type("1001", "12abc"); }, nullptr},
+        {"subject abc", [](CommDlg& t) { t.Type("1001", "abc"); }, "被験者番号が正しくありません。"},
+        {"name empty", [](CommDlg& t) { t.Type("1002", ""); }, "被験者名が正しくありません。"},
+        {"name emoji", [](CommDlg& t) { t.Type("1002", QString::fromUtf8("山田\xF0\x9F\x98\x80")); },
+         "被験者名が正しくありません。"},
+        {"weight 0.0", [](CommDlg& t) { t.Type("1003", "0.0"); }, "被験者体重(kg)が正しくありません。"},
+        {"weight -3", [](CommDlg& t) { t.Type("1003", "-3"); }, "被験者体重(kg)が正しくありません。"},
+        {"weight 0.01", [](CommDlg& t) { t.Type("1003", "0.01"); }, nullptr},
+        {"trial 0", [](CommDlg& t) { t.Type("1004", "0"); }, "被験者試技番号が正しくありません。"},
+        {"manual 50..50", [](CommDlg& t) {
+             t.Check("1022", true);
+             t.Type("1023", "50");
+             t.Type("1024", "50");
+         }, "滞空時間のグラフレンジが正しくありません。"},
+        {"height 0..60", [](CommDlg& t) {
+             t.Check("1026", true);
+             t.Type("1027", "0");
+             t.Type("1028", "60");
+         }, nullptr},
+        {"nothing shown", [](CommDlg& t) {
+             for (const char* id : {"1045", "1046", "1047", "1051"}) t.Check(id, false);
+         }, "グラフも現在値も表示対象になっていません。"},
+        {"only the current value", [](CommDlg& t) {
+             for (const char* id : {"1045", "1046", "1047"}) t.Check(id, false);
+         }, nullptr},
+        {"font 0 unchecked", [](CommDlg& t) {
+             t.Check("1053", false);
+             t.Type("1020", "0");
+         }, nullptr},
+        {"font 0 checked", [](CommDlg& t) { t.Type("1020", "0"); }, "統計情報のフォントサイズが正しくありません。"},
+        {"all-heights font 0", [](CommDlg& t) { t.Type("1055", "0"); }, "統計情報のフォントサイズが正しくありません。"},
+        {"current font 0", [](CommDlg& t) { t.Type("1052", "0"); }, "現在値のフォントサイズが正しくありません。"},
+        {"unweight 0", [](CommDlg& t) { t.Type("1005", "0"); }, "抜重キャンセル時間(ms)が正しくありません。"},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        CCommDlg& d = Dialog();
+        c.enter(*this);
+        EXPECT_EQ(d.CheckEntries(), c.message == nullptr) << c.name;
+        if (c.message != nullptr) {
+            EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.name;
+        } else {
+            EXPECT_TRUE(host.messages.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(CommDlg, WhatTheChecksStore) {
+    CCommDlg& d = Dialog();
+    Type("1001", "12abc");
+    Type("1002", QString::fromUtf8("ｱｲｳ 太郎"));
+    Type("1003", "65.123456789");
+    Check("1026", true);
+    Type("1027", "0");
+    Type("1028", "60");
+    Check("1045", false);  // an unchecked row keeps type and bounds whatever its radios say
+    Check("1022", true);
+    ASSERT_TRUE(d.CheckEntries());
+    EXPECT_EQ(d.settings.subjectNumber, 12u);
+    EXPECT_EQ(d.settings.subjectName, Cp932::Bytes("ｱｲｳ 太郎"));
+    EXPECT_EQ(d.settings.subjectWeightKg, static_cast<float>(65.123456789));
+    EXPECT_EQ(d.settings.graphRangeType[1], 3);
+    EXPECT_EQ(d.settings.graphRangeLower[1], 0.0f);
+    EXPECT_EQ(d.settings.graphRangeUpper[1], 60.0f);
+    EXPECT_FALSE(d.settings.graphEnabled[0]);
+    EXPECT_EQ(d.settings.graphRangeType[0], 1);
+    EXPECT_EQ(d.settings.graphRangeLower[0], -10.0f);
+}
+
+TEST_F(CommDlg, TwoGraphsHideThePowerRow) {
+    MeasurementSettings s = Valid();
+    s.graphCount = 2;
+    CCommDlg& d = Dialog(s);
+    for (const char* id : {"1047", "1029", "1030", "1011", "1012", "1031", "1032"}) {
+        EXPECT_TRUE(d.findChild<QWidget*>(id)->isHidden()) << id;
+    }
+    ASSERT_TRUE(d.CheckEntries());
+    EXPECT_FALSE(d.settings.graphEnabled[2]);
+}
+
+TEST_F(CommDlg, EnterAndEscapeLeaveItOpenAndCancelDiscards) {
+    CCommDlg& d = Dialog();
+    d.show();
+    Type("1007", "20");
+    QTest::keyClick(Edit("1007"), Qt::Key_Return);
+    QTest::keyClick(Edit("1007"), Qt::Key_Enter);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_TRUE(host.messages.empty());
+    QTest::mouseClick(Button("1"), Qt::LeftButton);  // fails at the jumps
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
+    QTest::mouseClick(Button("2"), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST_F(CommDlg, OkSearchesTheDeviceAndClosesOnlyWhenItAnswers) {
+    CCommDlg& d = Dialog();
+    d.show();
+    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty(); }, 5000));
+    EXPECT_EQ(host.messages.back(), "装置が未接続です。装置を接続してからＯＫボタンを押してください");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(Button("1")->isEnabled());  // usable again after the search
+
+    fx.AddDevice(7);
+    host.messages.clear();
+    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    EXPECT_TRUE(d.Searching());
+    EXPECT_FALSE(Edit("1001")->isEnabled());  // inert while searching
+    QTest::keyClick(&d, Qt::Key_Escape);
+    d.close();                                // the close box does nothing now
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 5000));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(d.settings.portNumber, 7);
+    EXPECT_EQ(d.settings.baudRate, 256000u);
+}
+
+TEST_F(CommDlg, APortTheAccountMayNotOpenIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any device node";
+    DeviceEmulator& e = fx.AddDevice(4);
+    ASSERT_EQ(chmod(e.SlavePath().c_str(), 0), 0);
+    CCommDlg& d = Dialog();
+    d.show();
+    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty(); }, 5000));
+    const std::string& m = host.messages.back();
+    EXPECT_EQ(m.rfind("装置が未接続です。装置を接続してからＯＫボタンを押してください\r\n", 0), 0u) << m;
+    EXPECT_NE(m.find("COM4"), std::string::npos) << m;
+    EXPECT_NE(m.find("dialout"), std::string::npos) << m;
+}
+
+}  // namespace
+}  // namespace brumo
