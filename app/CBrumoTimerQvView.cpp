@@ -1,0 +1,50 @@
+#include "app/CBrumoTimerQvView.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace brumo {
+
+CBrumoTimerQvView::CBrumoTimerQvView(MainViewDisplay& display, QWidget* parent)
+    : QWidget(parent), display_(display) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void CBrumoTimerQvView::paintEvent(QPaintEvent*) {
+    // Only a copy of the composed picture; its pixels are the layout's
+    // pixels (device-pixel ratio 1: a high-density screen scales it).
+    QPainter p(this);
+    const QImage& picture = display_.Paint();
+    if (picture.isNull()) {
+        p.fillRect(rect(), Qt::white);
+        return;
+    }
+    p.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+}
+
+void CBrumoTimerQvView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (mayRelayout && !mayRelayout()) return;
+    display_.Resize(size());
+    update();
+}
+
+void CBrumoTimerQvView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F12:
+            if (onNext) onNext();
+            return;
+        case Qt::Key_Space:
+        case Qt::Key_F1:
+            if (onRedo) onRedo();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+}  // namespace brumo

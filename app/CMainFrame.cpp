@@ -1,0 +1,383 @@
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolBar>
+
+#include "app/CBrumoTimerQvView.h"
+#include "platform/Cp932.h"
+#include "platform/PortCatalog.h"
+#include "settings/CCommDlg.h"
+
+namespace brumo {
+namespace {
+
+enum Command {
+    kLoad = 32771,
+    kSave = 32772,
+    kConditions = 32773,
+    kNext = 32774,
+    kRedo = 32775,
+    kExit = 57665,
+    kAbout = 57664,
+    kToolBar = 59392,
+    kNew = 57600,
+    kOpen = 57601,
+    kFileSave = 57603,
+};
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The toolbar's three images, drawn here: conditions (sliders), save (a
+// disk), version (an "i" in a circle); 16 x 16.
+QIcon DrawIcon(int command) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (command == kConditions) {
+        p.setPen(QPen(QColor(40, 40, 40), 1.5));
+        for (int i = 0; i < 3; ++i) p.drawLine(2, 4 + i * 4, 14, 4 + i * 4);
+        p.setBrush(QColor(0, 120, 215));
+        p.setPen(Qt::NoPen);
+        const int knobs[3] = {5, 11, 7};
+        for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(knobs[i], 4 + i * 4), 2.2, 2.2);
+    } else if (command == kSave) {
+        p.setBrush(QColor(0, 90, 170));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 2, 8, 5));
+        p.setBrush(QColor(200, 220, 240));
+        p.drawRect(QRectF(4, 9.5, 8, 4));
+    } else {
+        p.setBrush(QColor(0, 120, 215));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(QPointF(8, 7), QPointF(8, 12));
+        p.drawPoint(QPointF(8, 4.5));
+    }
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+// Counts the window's own modal boxes: reports from the listener wait while
+// one is open, and are handled in order once the last one closes.
+class CMainFrame::Modal {
+public:
+    explicit Modal(CMainFrame& frame) : frame_(frame) { ++frame_.modalDepth_; }
+    ~Modal() {
+        if (--frame_.modalDepth_ == 0 && !frame_.waiting_.empty()) {
+            QMetaObject::invokeMethod(&frame_, [f = &frame_] { f->DrainReports(); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    Modal(const Modal&) = delete;
+    Modal& operator=(const Modal&) = delete;
+
+private:
+    CMainFrame& frame_;
+};
+
+CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
+    : doc_(doc),
+      sink_(this),
+      controller_(&doc, *this, sink_),
+      display_(doc, *this, {&controller_.flightStatistics, &controller_.heightStatistics,
+                            &controller_.powerStatistics}),
+      results_(doc, controller_, *this, display_, [this](const char* title, bool save) {
+          if (chooseFile) return chooseFile(title, save);
+          Modal modal(*this);
+          const QString path =
+              save ? QFileDialog::getSaveFileName(this, U(title), QString(), U(ResultCommands::kFilter))
+                   : QFileDialog::getOpenFileName(this, U(title), QString(), U(ResultCommands::kFilter));
+          return path.toStdString();
+      }) {
+    if (catalog != nullptr) controller_.SetPortCatalog(catalog);
+    setWindowTitle(QString::fromStdString(Cp932::Show(Cp932::Bytes(CBrumoTimerQvDoc::kTitle))) +
+                   U(" - ") + U(kAppTitle));
+    view_ = new CBrumoTimerQvView(display_, this);
+    view_->onNext = [this] {
+        if (controller_.IsCommandEnabled(kNext)) controller_.OnNext();
+        UpdateCommands();
+    };
+    view_->onRedo = [this] {
+        if (controller_.IsCommandEnabled(kRedo)) controller_.OnRedo();
+        UpdateCommands();
+    };
+    view_->mayRelayout = [this] {
+        return controller_.controllerState != MeasurementController::kStarted &&
+               controller_.controllerState != MeasurementController::kCapturing;
+    };
+    display_.invalidate = [this](bool) { view_->update(); };
+    setCentralWidget(view_);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    ReadSettings();
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::Action(int command) const {
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::CreateActions() {
+    auto make = [&](int command, const char* text, const char* tip, std::function<void()> run) {
+        auto* a = new QAction(U(text), this);
+        a->setStatusTip(U(tip));
+        connect(a, &QAction::triggered, this, [this, run] {
+            run();
+            UpdateCommands();
+        });
+        actions_[command] = a;
+        return a;
+    };
+    make(kLoad, "計測結果の読み込み(&R)...", "計測結果ファイルを読み込みます。", [this] { results_.Load(); });
+    make(kSave, "計測結果の保存(&S)...", "計測結果をファイルに保存します。", [this] { results_.Save(); });
+    make(kExit, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示",
+         [this] { close(); });
+    make(kConditions, "条件設定ダイアログ...(&C)", "計測条件を設定します。", [this] {
+        controller_.OnConditions();
+    });
+    make(kNext, "次計測 (Enter/F12)", "次の跳躍を計測します。", [this] {
+        if (controller_.IsCommandEnabled(kNext)) controller_.OnNext();
+    });
+    make(kRedo, "やり直し (Space/F1)", "最後の跳躍を計測し直します。", [this] {
+        if (controller_.IsCommandEnabled(kRedo)) controller_.OnRedo();
+    });
+    make(kAbout, "バージョン情報 BrumoTimerQv(&A)...", "プログラム情報、バージョン、著作権を表示します。", [this] {
+        Modal modal(*this);
+        QMessageBox box(QMessageBox::Information, U("バージョン情報 BrumoTimerQv"),
+                        U("BrumoTimerQv バージョン ") + QString::fromLatin1(BRUMO_VERSION),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("100"));
+        box.exec();
+    });
+    QAction* toolbar = make(kToolBar, "ToolBar表示(&T)", "ツール バーの表示/非表示を切り替えます。", [] {});
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    disconnect(toolbar, &QAction::triggered, nullptr, nullptr);
+    connect(toolbar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
+    // The accelerators: Ctrl+N renews, Ctrl+O opens (nothing is taken from
+    // the file), Ctrl+S saves the result as the save command does.
+    auto* renew = make(kNew, "新規", "", [this] { Renew(false); });
+    renew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    auto* open = make(kOpen, "開く", "", [this] { Renew(true); });
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    auto* save = make(kFileSave, "保存", "", [this] { results_.Save(); });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (QAction* a : {renew, open, save}) addAction(a);
+}
+
+void CMainFrame::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(U("ファイル(&F)"));
+    file->addAction(Action(kLoad));
+    file->addAction(Action(kSave));
+    file->addSeparator();
+    file->addAction(Action(kExit));
+    QMenu* settings = menuBar()->addMenu(U("設定(&S)"));
+    settings->addAction(Action(kConditions));
+    settings->addSeparator();
+    settings->addAction(Action(kNext));
+    settings->addAction(Action(kRedo));
+    QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
+    help->addAction(Action(kAbout));
+    help->addAction(Action(kToolBar));
+    for (QMenu* m : {file, settings, help}) {
+        connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    toolBar_ = addToolBar(U("標準"));
+    toolBar_->setObjectName(QStringLiteral("128"));
+    toolBar_->setIconSize(QSize(16, 16));
+    for (int command : {kConditions, kSave, kAbout}) Action(command)->setIcon(DrawIcon(command));
+    toolBar_->addAction(Action(kConditions));
+    toolBar_->addSeparator();
+    toolBar_->addAction(Action(kSave));
+    toolBar_->addAction(Action(kAbout));
+    connect(toolBar_, &QToolBar::visibilityChanged, this, [this](bool on) {
+        if (!closing_) Action(kToolBar)->setChecked(on);
+    });
+}
+
+void CMainFrame::CreateStatusBar() {
+    pane122_ = new QLabel(U("ペイン 1"), this);
+    pane122_->setObjectName(QStringLiteral("122"));
+    pane122_->setFixedWidth(400);
+    statusBar()->addPermanentWidget(pane122_);
+    statusBar()->showMessage(U("レディ"));
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) statusBar()->showMessage(U("レディ"));
+    });
+}
+
+void CMainFrame::ReadSettings() {
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    ApplyLook(profile.value(QStringLiteral("ApplicationLook"), 214).toInt());
+    if (!restoreGeometry(profile.value(QStringLiteral("geometry")).toByteArray())) {
+        // First start: a client area of 1024 x 768.
+        resize(1024, 768 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
+                         statusBar()->sizeHint().height());
+    }
+    restoreState(profile.value(QStringLiteral("state")).toByteArray());
+    Action(kToolBar)->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
+}
+
+void CMainFrame::WriteSettings() {
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    profile.setValue(QStringLiteral("geometry"), saveGeometry());
+    profile.setValue(QStringLiteral("state"), saveState());
+}
+
+void CMainFrame::SetApplicationLook(int look) {
+    ApplyLook(look);
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    profile.setValue(QStringLiteral("ApplicationLook"), look_);
+}
+
+void CMainFrame::ApplyLook(int look) {
+    if (look < 210 || look > 218) look = 214;
+    look_ = look;
+    // Every look is Fusion with a palette of its own, each legible: dark
+    // text on light colours, or (216) light text on dark ones.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = QApplication::style()->standardPalette();
+    auto tint = [&](QColor window, QColor button, QColor highlight) {
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Button, button);
+        palette.setColor(QPalette::Highlight, highlight);
+    };
+    switch (look) {
+        case 211: tint(QColor(245, 245, 245), QColor(235, 235, 235), QColor(49, 106, 197)); break;
+        case 213: tint(QColor(236, 233, 216), QColor(226, 222, 200), QColor(75, 75, 111)); break;
+        case 215: tint(QColor(213, 228, 242), QColor(196, 215, 236), QColor(51, 153, 255)); break;
+        case 216:
+            tint(QColor(53, 53, 53), QColor(66, 66, 66), QColor(42, 130, 218));
+            for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+                palette.setColor(role, QColor(235, 235, 235));
+            }
+            palette.setColor(QPalette::Base, QColor(35, 35, 35));
+            break;
+        case 217: tint(QColor(230, 233, 238), QColor(216, 220, 226), QColor(90, 110, 140)); break;
+        case 218: tint(QColor(215, 238, 243), QColor(196, 228, 236), QColor(0, 150, 170)); break;
+        default: break;  // 210, 212, 214: Fusion's own
+    }
+    QApplication::setPalette(palette);
+}
+
+void CMainFrame::InitialUpdate() {
+    display_.Resize(view_->size());
+    display_.SetInitialising(false);
+    controller_.InitialUpdate();
+    UpdateCommands();
+    view_->setFocus();
+}
+
+void CMainFrame::Renew(bool askFile) {
+    if (!doc_.SaveModified()) return;
+    if (askFile) {
+        Modal modal(*this);
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), U(ResultCommands::kFilter));
+        if (path.isEmpty()) return;  // nothing is taken from the file in any case
+    }
+    if (!doc_.OnNewDocument()) return;
+    InitialUpdate();
+}
+
+void CMainFrame::UpdateCommands() {
+    Action(kSave)->setEnabled(results_.SaveEnabled());
+    Action(kFileSave)->setEnabled(results_.SaveEnabled());
+    Action(kConditions)->setEnabled(controller_.IsCommandEnabled(kConditions));
+    Action(kNext)->setEnabled(controller_.IsCommandEnabled(kNext));
+    Action(kRedo)->setEnabled(controller_.IsCommandEnabled(kRedo));
+}
+
+void CMainFrame::ShowMessage(const std::string& text, bool error) {
+    Modal modal(*this);
+    if (messageBox) return messageBox(text, error);
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, U(kAppTitle),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool CMainFrame::AskYesNo(const std::string& text) {
+    Modal modal(*this);
+    if (questionBox) return questionBox(text);
+    return QMessageBox::question(this, U(kAppTitle), QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CMainFrame::SetStatusText(const std::string& text) {
+    pane122_->setText(QString::fromStdString(text));
+    pane122_->repaint();
+}
+
+void CMainFrame::Repaint(bool) { view_->update(); }
+
+bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) {
+    Modal modal(*this);
+    if (conditionsDialog) return conditionsDialog(copy, device);
+    CCommDlg dialog(copy, device, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    copy = dialog.settings;
+    return true;
+}
+
+bool CMainFrame::event(QEvent* e) {
+    if (e->type() == LinkReportEvent::EventType()) {
+        HandleReport(static_cast<LinkReportEvent*>(e)->report);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void CMainFrame::HandleReport(const LinkMessage& report) {
+    // While a box of this window is open, the report waits its turn.
+    if (modalDepth_ > 0 || !waiting_.empty()) {
+        waiting_.push_back(report);
+        if (modalDepth_ == 0) DrainReports();
+        return;
+    }
+    controller_.OnMessage(report);
+    UpdateCommands();
+}
+
+void CMainFrame::DrainReports() {
+    while (modalDepth_ == 0 && !waiting_.empty()) {
+        LinkMessage next = std::move(waiting_.front());
+        waiting_.pop_front();
+        controller_.OnMessage(next);
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    if (!doc_.SaveModified()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    WriteSettings();
+    e->accept();
+}
+
+}  // namespace brumo

@@ -1,0 +1,107 @@
+// The station's main window: menu 128, toolbar "標準", the two-pane status
+// bar and the main view; it is the controller's host (message boxes,
+// questions, status pane 122, the conditions dialog) and hands the drawing
+// side to the display. The listener's reports arrive as posted events; while
+// one of the window's modal boxes or dialogs is open they wait and are
+// handled in order once it closes. Lives on the UI thread.
+#pragma once
+
+#include <QMainWindow>
+
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "app/CBrumoTimerQvDoc.h"
+#include "app/ReplyEventSink.h"
+#include "app/ResultCommands.h"
+#include "core/ControllerHost.h"
+#include "core/MeasurementController.h"
+#include "display/MainViewDisplay.h"
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace brumo {
+
+class CBrumoTimerQvView;
+class PortCatalog;
+
+class CMainFrame final : public QMainWindow, public ControllerHost {
+public:
+    static constexpr const char* kAppTitle = "BrumoTimerQv";
+
+    // The document must have loaded its settings.
+    CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog = nullptr);
+    ~CMainFrame() override;
+
+    // The view's initial update: begins an empty series, builds the picture
+    // at the client size and runs the conditions command.
+    void InitialUpdate();
+    // Seams for tests: what a file dialog would choose; the conditions dialog.
+    ResultCommands::ChooseFile chooseFile;
+    std::function<bool(MeasurementSettings&, CPulsewrightLib&)> conditionsDialog;
+    std::function<void(const std::string& text, bool error)> messageBox;
+    std::function<bool(const std::string& text)> questionBox;
+
+    // ControllerHost.
+    void ShowMessage(const std::string& text, bool error = false) override;
+    bool AskYesNo(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void Repaint(bool erase) override;
+    bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) override;
+    void ClearDisplay(bool clearPlots) override { display_.ClearDisplay(clearPlots); }
+    void RebuildDisplay(bool erase) override { display_.RebuildDisplay(erase); }
+    void PlotJump(uint32_t n) override { display_.PlotJump(n); }
+
+    MeasurementController& Controller() { return controller_; }
+    MainViewDisplay& Display() { return display_; }
+    CBrumoTimerQvView* View() const { return view_; }
+    QAction* Action(int command) const;
+    QLabel* StatusPane() const { return pane122_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    // Enables the commands from the controller's state and the document.
+    void UpdateCommands();
+    // The application look 210..218 (a style and palette), stored in the
+    // profile value "ApplicationLook".
+    void SetApplicationLook(int look);
+    int ApplicationLook() const { return look_; }
+    static constexpr const char* kProfileOrganization =
+        "アプリケーション ウィザードで生成されたローカル アプリケーション";
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Counts the window's own modal boxes; reports wait while any is open.
+    class Modal;
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void ReadSettings();
+    void WriteSettings();
+    void HandleReport(const LinkMessage& report);
+    void DrainReports();
+    void Renew(bool askFile);
+    void ApplyLook(int look);
+
+    CBrumoTimerQvDoc& doc_;
+    ReplyEventSink sink_;
+    MeasurementController controller_;
+    MainViewDisplay display_;
+    ResultCommands results_;
+    CBrumoTimerQvView* view_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* pane122_ = nullptr;
+    std::map<int, QAction*> actions_;
+    int modalDepth_ = 0;
+    std::deque<LinkMessage> waiting_;
+    bool closing_ = false;
+    int look_ = 214;
+};
+
+}  // namespace brumo

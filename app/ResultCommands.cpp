@@ -1,0 +1,49 @@
+#include "app/ResultCommands.h"
+
+#include "app/ResultFileTexts.h"
+#include "core/LoadedSeries.h"
+#include "files/CBrumoResultIo.h"
+
+namespace brumo {
+
+void ResultCommands::Load() {
+    // Unsaved jumps (a finished series, or one measured in part) are asked
+    // about, as at exit: loading would discard them.
+    if (!doc_.resultSaved || doc_.series.GetJumpCount() >= 1) {
+        if (!host_.AskYesNo("計測結果が保存されていません。上書きしますか？")) return;
+    }
+    const std::string chosen = choose_(kLoadTitle, false);
+    if (chosen.empty()) return;
+    const std::string path = ResultFileTexts::ResultPath(chosen);
+    ResultSet series;
+    int32_t code = 0;
+    if (!CBrumoResultIo::Load(path, series, code)) {
+        host_.ShowMessage(ResultFileTexts::LoadFailure(path, code), true);
+        return;
+    }
+    SeriesStatistics statistics;
+    if (!LoadedSeries::Adopt(doc_, std::move(series), statistics, code)) {
+        host_.ShowMessage(ResultFileTexts::LoadFailure(path, code), true);
+        return;
+    }
+    controller_.flightStatistics = statistics.flight;
+    controller_.heightStatistics = statistics.height;
+    controller_.powerStatistics = statistics.power;
+    display_.RebuildDisplay(true);
+}
+
+void ResultCommands::Save() {
+    if (doc_.resultSaved) return;
+    const std::string chosen = choose_(kSaveTitle, true);
+    if (chosen.empty()) return;
+    const std::string path = ResultFileTexts::ResultPath(chosen);
+    int32_t code = 0;
+    if (!CBrumoResultIo::Save(path, doc_.series, code)) {
+        host_.ShowMessage(ResultFileTexts::SaveFailure(path, code), true);
+        return;
+    }
+    doc_.resultSaved = true;
+    controller_.ResetSeries(true);
+}
+
+}  // namespace brumo

@@ -1,0 +1,42 @@
+// The result load (32771) and save (32772) commands of the station window.
+// The file dialogs are behind a seam so tests can choose paths. Lives on the
+// UI thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/MeasurementController.h"
+#include "core/MessageHost.h"
+#include "core/StationDocument.h"
+
+namespace brumo {
+
+class ResultCommands {
+public:
+    static constexpr const char* kLoadTitle = "読込み計測結果ファイルの指定";
+    static constexpr const char* kSaveTitle = "計測結果ファイルの指定";
+    static constexpr const char* kFilter = "csvファイル (*.csv);;全てのファイル (*)";
+
+    // Asks for a path (title, true for saving); empty when cancelled.
+    using ChooseFile = std::function<std::string(const char* title, bool save)>;
+
+    ResultCommands(StationDocument& doc, MeasurementController& controller, MessageHost& host,
+                   DisplayHost& display, ChooseFile choose)
+        : doc_(doc), controller_(controller), host_(host), display_(display), choose_(std::move(choose)) {}
+
+    // Load: a failed load leaves the series and the picture as they were.
+    void Load();
+    void Save();
+    // Save is enabled exactly while a finished result waits to be saved.
+    bool SaveEnabled() const { return !doc_.resultSaved; }
+
+private:
+    StationDocument& doc_;
+    MeasurementController& controller_;
+    MessageHost& host_;
+    DisplayHost& display_;
+    ChooseFile choose_;
+};
+
+}  // namespace brumo

@@ -1,0 +1,220 @@
+// The station window on Qt's offscreen platform (or a real X server when
+// DISPLAY is set, as in CI's Xvfb run), against the device emulator on a
+// pseudo-terminal, with files in a temporary folder.
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+
+#include "app/CBrumoTimerQvView.h"
+#include "files/CBrumoResultIo.h"
+#include "platform/Cp932.h"
+#include "tests/support/LinkFixture.h"
+
+namespace brumo {
+namespace {
+
+class Recording : public MessageHost {
+public:
+    void ShowMessage(const std::string& text, bool) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return yes;
+    }
+    std::vector<std::string> messages, questions;
+    std::deque<bool> answers;
+};
+
+class StationWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+        doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
+        ASSERT_TRUE(doc.OnNewDocument());
+        recorded.messages.clear();
+    }
+    CMainFrame& Frame(const std::string& script = "") {
+        EmulatorOptions o;
+        std::string error;
+        EXPECT_TRUE(EmulatorScript::Parse(script, o.script, error)) << error;
+        if (script.empty()) {
+            o.waitMinMs = o.waitMaxMs = 30;
+            o.flightMinMs = 400;
+            o.flightMaxMs = 500;
+        }
+        if (!deviceAdded) fx.AddDevice(5, o);
+        deviceAdded = true;
+        frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
+        frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
+        frame->questionBox = [this](const std::string& t) { return recorded.AskYesNo(t); };
+        frame->conditionsDialog = [this](MeasurementSettings& s, CPulsewrightLib&) {
+            s.portNumber = 5;
+            s.baudRate = 256000;
+            s.jumpsPerSet = jumps;
+            s.subjectName = Cp932::Bytes("山田");
+            return true;
+        };
+        frame->chooseFile = [this](const char*, bool) { return chosen; };
+        frame->resize(1024, 768);
+        frame->show();
+        frame->InitialUpdate();
+        return *frame;
+    }
+    bool Enabled(int command) { return frame->Action(command)->isEnabled(); }
+    bool WaitJumps(uint32_t n) {
+        return QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000);
+    }
+    void Key(Qt::Key key) { QTest::keyClick(frame->View(), key); }
+
+    test::LinkFixture fx;
+    Recording recorded;
+    CBrumoTimerQvDoc doc{recorded};
+    std::unique_ptr<CMainFrame> frame;
+    uint32_t jumps = 2;
+    std::string chosen;
+    bool deviceAdded = false;
+};
+
+TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
+    CMainFrame& f = Frame();
+    EXPECT_TRUE(f.Controller().linkOpen);
+    EXPECT_FALSE(Enabled(32772));  // nothing to save
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("ペロリカ - BrumoTimerQv"));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitJumps(1));
+    EXPECT_FALSE(Enabled(32772));
+    EXPECT_TRUE(f.StatusPane()->text().startsWith("Reply["));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    Key(Qt::Key_F12);
+    ASSERT_TRUE(WaitJumps(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));  // complete
+    chosen = fx.Dir().Join("run1");
+    f.Action(32772)->trigger();
+    EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_FALSE(Enabled(32772));  // saved
+    EXPECT_TRUE(doc.series.instants.empty());  // a fresh series on the screen
+    ResultSet saved;
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(fx.Dir().Join("run1.csv"), saved, error)) << error;  // path rule
+    EXPECT_EQ(saved.GetJumpCount(), 2u);
+    EXPECT_EQ(saved.subjectName, Cp932::Bytes("山田"));
+}
+
+TEST_F(StationWindow, RedoWithSpaceAndF1) {
+    jumps = 5;
+    CMainFrame& f = Frame();
+    Key(Qt::Key_Enter);
+    ASSERT_TRUE(WaitJumps(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    Key(Qt::Key_Space);  // discards jump 1 and arms again
+    EXPECT_EQ(doc.series.GetJumpCount(), 0u);
+    EXPECT_EQ(f.Controller().controllerState, MeasurementController::kStarted);
+    ASSERT_TRUE(WaitJumps(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    Key(Qt::Key_F1);
+    EXPECT_EQ(doc.series.GetJumpCount(), 0u);
+}
+
+TEST_F(StationWindow, ATimeOutMakesTheSeriesSaveable) {
+    CMainFrame& f = Frame("expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));
+    EXPECT_EQ(recorded.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
+    EXPECT_EQ(f.StatusPane()->text(), "Reply[5], Timeout");
+}
+
+TEST_F(StationWindow, LoadingAResultFile) {
+    ResultSet three;
+    three.startTime = {26, 12, 16, 10, 15, 0};
+    three.subjectNumber = 7;
+    three.subjectName = Cp932::Bytes("跳躍 花子");
+    three.subjectWeightKg = 54.3f;
+    three.trialNumber = 2;
+    three.instants = {2100000, 2580000, 9400000, 9950000, 15700000, 16210000};
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(fx.Dir().Join("three.csv"), three, error));
+    CMainFrame& f = Frame();
+    // One unsaved jump: the question comes, and No keeps it.
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitJumps(1));
+    chosen = fx.Dir().Join("three.csv");
+    recorded.answers = {false};
+    f.Action(32771)->trigger();
+    EXPECT_EQ(recorded.questions, std::vector<std::string>{"計測結果が保存されていません。上書きしますか？"});
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    // A file that cannot be read leaves the series and the picture alone.
+    std::ofstream(fx.Dir().Join("bad.csv")) << "#V1.00.01\r\nbroken\r\n";
+    f.View()->repaint();
+    const QImage before = f.Display().Paint().copy();
+    chosen = fx.Dir().Join("bad.csv");
+    recorded.answers = {true};
+    f.Action(32771)->trigger();
+    ASSERT_EQ(recorded.messages.size(), 1u);
+    EXPECT_NE(recorded.messages[0].find("の読込みに失敗しました。[-2112]"), std::string::npos);
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(f.Display().Paint(), before);
+    // The good one: subject, series size, axis, saveable again.
+    chosen = fx.Dir().Join("three.csv");
+    recorded.answers = {true};
+    f.Action(32771)->trigger();
+    EXPECT_EQ(doc.series.GetJumpCount(), 3u);
+    EXPECT_EQ(doc.settings.jumpsPerSet, 3u);
+    EXPECT_EQ(doc.graphJumpCount, 3u);
+    EXPECT_EQ(doc.settings.subjectNumber, 7u);
+    EXPECT_EQ(doc.settings.subjectName, Cp932::Bytes("跳躍 花子"));
+    EXPECT_EQ(doc.settings.trialNumber, 2u);
+    EXPECT_TRUE(Enabled(32772));
+    EXPECT_FLOAT_EQ(doc.settings.effectiveRangeUpper[0], 0.55f);
+}
+
+TEST_F(StationWindow, AResizeReplaysTheStoredJumps) {
+    jumps = 3;
+    CMainFrame& f = Frame();
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitJumps(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    const CJumpGraph& g = f.Display().Graph(0);
+    auto plotted = [&] {
+        int dark = 0;
+        for (int x = g.PlotLeft() + 1; x < g.PlotLeft() + 20; ++x)
+            for (int y = 0; y < g.DataLayer().height(); ++y) dark += g.DataLayer().pixel(x, y) == qRgb(0, 0, 0);
+        return dark;
+    };
+    EXPECT_GT(plotted(), 0);
+    f.View()->resize(800, 600);
+    EXPECT_EQ(f.Display().Paint().size(), QSize(800, 600));
+    EXPECT_GT(plotted(), 0);  // replayed into the new layout
+}
+
+TEST_F(StationWindow, TheToolBarHidesAndShows) {
+    CMainFrame& f = Frame();
+    QAction* toggle = f.Action(59392);
+    toggle->trigger();
+    EXPECT_FALSE(f.ToolBar()->isVisible());
+    toggle->trigger();
+    EXPECT_TRUE(f.ToolBar()->isVisible());
+    EXPECT_EQ(f.ToolBar()->windowTitle(), QString::fromUtf8("標準"));
+    EXPECT_EQ(f.ToolBar()->actions().size(), 4);  // three buttons and a separator
+}
+
+TEST_F(StationWindow, TheApplicationLookIsKeptInTheProfile) {
+    CMainFrame& f = Frame();
+    EXPECT_EQ(f.ApplicationLook(), 214);
+    f.SetApplicationLook(216);
+    frame.reset();
+    CMainFrame& again = Frame();
+    EXPECT_EQ(again.ApplicationLook(), 216);
+    again.SetApplicationLook(214);
+}
+
+}  // namespace
+}  // namespace brumo
