@@ -22,6 +22,8 @@ void CBrumoTimerQvView::paintEvent(QPaintEvent*) {
         return;
     }
     p.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+    p.end();
+    if (painted) painted();
 }
 
 void CBrumoTimerQvView::resizeEvent(QResizeEvent* event) {

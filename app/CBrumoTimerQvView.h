@@ -20,6 +20,8 @@ public:
     std::function<void()> onNext;
     std::function<void()> onRedo;
     std::function<bool()> mayRelayout;
+    // Called when a paint has finished (benchmarks time the picture by it).
+    std::function<void()> painted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -78,20 +78,21 @@ bool MeasurementController::UpdateAutoRanges(bool reset) {
         if (s.graphRangeType[k] != 1) continue;
         const float max = static_cast<float>(stats[k]->maximum);
         const float min = static_cast<float>(stats[k]->minimum);
-        if (reset || stats[k]->maximum == stats[k]->minimum) {
-            s.effectiveRangeUpper[k] = max;
-            s.effectiveRangeLower[k] = min;
+        // Only a bound that really moves is a change: snapping to the same
+        // extremes again (the power graph's [0, 0] at every jump) would
+        // rebuild an identical picture.
+        auto set = [&](float& bound, float value) {
+            if (bound == value) return;
+            bound = value;
             changed = true;
+        };
+        if (reset || stats[k]->maximum == stats[k]->minimum) {
+            set(s.effectiveRangeUpper[k], max);
+            set(s.effectiveRangeLower[k], min);
             continue;
         }
-        if (stats[k]->maximum > s.effectiveRangeUpper[k]) {
-            s.effectiveRangeUpper[k] = max;
-            changed = true;
-        }
-        if (stats[k]->minimum < s.effectiveRangeLower[k]) {
-            s.effectiveRangeLower[k] = min;
-            changed = true;
-        }
+        if (stats[k]->maximum > s.effectiveRangeUpper[k]) set(s.effectiveRangeUpper[k], max);
+        if (stats[k]->minimum < s.effectiveRangeLower[k]) set(s.effectiveRangeLower[k], min);
     }
     return changed;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the station and runs it on its embedded default:
-# the device emulator on a pseudo-terminal and a short automatic series,
-# measured headless, saved and shown again (and, without a display, drawn
-# as the station shows it into build/demo-result.png).
+# the device emulator on a pseudo-terminal, registered as COM9.
+#  - With a display (DISPLAY or WAYLAND_DISPLAY): the station's window. Press
+#    OK in the conditions dialog (after setting a number of jumps from 1 to
+#    10) and measure with Enter; the emulator stops when the station ends.
+#  - Without one: a short automatic series measured headless with
+#    brumotimer-cli, saved, shown again and drawn into build/demo-result.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -23,13 +26,15 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "== BrumoTimerQv (the emulator is COM9; its log: build/demo-emulator.log)"
+  "$here/build/app/BrumoTimerQv"
+  exit 0
+fi
+
 echo "== brumotimer-cli measure --auto --jumps 5 --out $out"
 "$bin/brumotimer-cli" measure --auto --jumps 5 --out "$out"
 echo "== brumotimer-cli show $out"
 "$bin/brumotimer-cli" show "$out"
-
-# Without a display the picture of the series is drawn into a file instead.
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "== brumotimer-cli render $out --png $here/build/demo-result.png"
-  "$bin/brumotimer-cli" render "$out" --png "$here/build/demo-result.png"
-fi
+echo "== brumotimer-cli render $out --png $here/build/demo-result.png"
+"$bin/brumotimer-cli" render "$out" --png "$here/build/demo-result.png"

@@ -531,6 +531,8 @@ int Render(int argc, char** argv) {
     std::printf("%s\n", png.c_str());
     return kOk;
 #else
+    (void)width;
+    (void)height;
     std::fputs("brumotimer-cli render: built without the display layer\n", stderr);
     return kFailed;
 #endif

@@ -1,10 +1,11 @@
-// The dialog tests run widgets on Qt's offscreen platform.
+// Widget tests: Qt's offscreen platform unless the run names one (CI runs
+// the end-to-end test once more on Xvfb with QT_QPA_PLATFORM=xcb).
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

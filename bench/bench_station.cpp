@@ -1,0 +1,134 @@
+// The station window's figures (run under Xvfb with QT_QPA_PLATFORM=xcb, or
+// offscreen): start-up to the conditions dialog shown, in-process from the
+// document's load (the program's own start adds loading the libraries), and
+// reply-to-picture latency: a landing written by the emulator until the main
+// view's paint has finished, over 200 jumps.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/CBrumoTimerQvView.h"
+#include "app/CMainFrame.h"
+#include "settings/CCommDlg.h"
+#include "tests/support/LinkFixture.h"
+
+namespace {
+
+class Quiet : public brumo::MessageHost {
+public:
+    void ShowMessage(const std::string&, bool) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+};
+
+std::string Putd(int user, int capture, uint32_t timeUs) {
+    char line[48];
+    std::snprintf(line, sizeof line, "PUTD,%3d,%3d,%u\r\n", user, capture % 256, timeUs);
+    return line;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+double P99(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() * 99 / 100];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    brumo::test::LinkFixture fx;
+    brumo::EmulatorOptions silent;
+    silent.waitMinMs = silent.waitMaxMs = 10000000;  // jumps come from this program
+    brumo::DeviceEmulator& device = fx.AddDevice(3, silent);
+    setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+
+    // Start-up: document, window, picture, until the dialog is on screen.
+    std::vector<double> startup;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        Quiet quiet;
+        brumo::CBrumoTimerQvDoc doc(quiet);
+        doc.folderLookup = [&] { return fx.Dir().Join("data/"); };
+        doc.OnNewDocument();
+        brumo::CMainFrame frame(doc, &fx.Catalog());
+        frame.messageBox = [](const std::string&, bool) {};
+        frame.conditionsDialog = [&](brumo::MeasurementSettings& copy, brumo::CPulsewrightLib& dev) {
+            brumo::CCommDlg dialog(copy, dev, &frame);
+            QTimer::singleShot(0, &dialog, [&] {
+                if (QTest::qWaitForWindowExposed(&dialog, 5000)) startup.push_back(clock.nsecsElapsed() / 1e6);
+                dialog.done(QDialog::Rejected);
+            });
+            dialog.exec();
+            return false;
+        };
+        frame.resize(1024, 768);
+        frame.show();
+        frame.InitialUpdate();
+        doc.StoreSettings();
+    }
+
+    // Reply to picture.
+    Quiet quiet;
+    brumo::CBrumoTimerQvDoc doc(quiet);
+    doc.folderLookup = [&] { return fx.Dir().Join("data/"); };
+    doc.OnNewDocument();
+    brumo::CMainFrame frame(doc, &fx.Catalog());
+    frame.messageBox = [](const std::string&, bool) {};
+    frame.questionBox = [](const std::string&) { return true; };
+    frame.conditionsDialog = [](brumo::MeasurementSettings& s, brumo::CPulsewrightLib&) {
+        s.portNumber = 3;
+        s.baudRate = 256000;
+        s.jumpsPerSet = 10;
+        return true;
+    };
+    frame.resize(1024, 768);
+    frame.show();
+    frame.InitialUpdate();
+    if (!QTest::qWaitForWindowExposed(&frame, 5000)) std::fputs("window not exposed\n", stderr);
+    std::vector<double> latency;
+    bool waiting = false;
+    std::chrono::steady_clock::time_point written;
+    // Waiting in an event loop (not a sleep-and-poll) so that the report is
+    // handled the moment it is posted.
+    QEventLoop loop;
+    frame.View()->painted = [&] {
+        if (!waiting || doc.series.instants.size() % 2 != 0) return;
+        latency.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count());
+        waiting = false;
+        loop.quit();
+    };
+    uint32_t t = 1000000;
+    for (int jump = 0; jump < 200; ++jump) {
+        if (!QTest::qWaitFor([&] { return frame.Controller().controllerState == 3; }, 5000)) break;
+        if (!doc.resultSaved) doc.resultSaved = true;  // next series without a question
+        frame.Controller().OnNext();
+        QTest::qWait(5);
+        device.Send(Putd(2, 2 * jump + 1, t));
+        if (!QTest::qWaitFor([&] { return doc.series.instants.size() % 2 == 1; }, 5000)) break;
+        t += 500000;
+        waiting = true;
+        written = std::chrono::steady_clock::now();
+        device.Send(Putd(1, 2 * jump + 2, t));
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (waiting) break;
+        t += 1000000;
+    }
+    std::printf("start-up to the conditions dialog shown (ms, %zu runs): median %.1f\n",
+                startup.size(), Median(startup));
+    std::printf("landing reply to the picture painted (ms, %zu jumps): median %.2f p99 %.2f\n",
+                latency.size(), Median(latency), P99(latency));
+    return 0;
+}
