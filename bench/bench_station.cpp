@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     // Waiting in an event loop (not a sleep-and-poll) so that the report is
     // handled the moment it is posted.
     QEventLoop loop;
+    QTimer guard;  // one timer, restarted per jump: a stale one must not end a later wait
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
     frame.View()->painted = [&] {
         if (!waiting || doc.series.instants.size() % 2 != 0) return;
         latency.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count());
@@ -117,12 +120,16 @@ int main(int argc, char** argv) {
         QTest::qWait(5);
         device.Send(Putd(2, 2 * jump + 1, t));
         if (!QTest::qWaitFor([&] { return doc.series.instants.size() % 2 == 1; }, 5000)) break;
+        // A flight lasts hundreds of milliseconds: the take-off's own status
+        // and repaint are done before the landing comes.
+        QTest::qWait(30);
         t += 500000;
         waiting = true;
         written = std::chrono::steady_clock::now();
         device.Send(Putd(1, 2 * jump + 2, t));
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        guard.start(5000);
         loop.exec();
+        guard.stop();
         if (waiting) break;
         t += 1000000;
     }

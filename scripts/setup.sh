@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-ipafont-gothic xvfb
   clang libclang-rt-14-dev
+  xauth xdotool imagemagick
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -1,0 +1,83 @@
+// Takes the README's pictures: the station with a fresh data folder against
+// the device emulator, the conditions dialog filled in (docs/conditions.png),
+// a short series measured with Enter, and the main window
+// (docs/station.png). Run by scripts/screenshots.sh on Xvfb.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+
+#include "app/CBrumoTimerQvView.h"
+#include "app/CMainFrame.h"
+#include "settings/CCommDlg.h"
+#include "tests/support/LinkFixture.h"
+
+namespace {
+
+class Quiet : public brumo::MessageHost {
+public:
+    void ShowMessage(const std::string& text, bool) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: station_screenshots OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    brumo::test::LinkFixture fx;
+    brumo::EmulatorOptions o;
+    o.seed = 7;
+    o.waitMinMs = o.waitMaxMs = 50;
+    o.flightMinMs = 420;
+    o.flightMaxMs = 580;
+    fx.AddDevice(9, o);
+    setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+    Quiet quiet;
+    brumo::CBrumoTimerQvDoc doc(quiet);
+    doc.folderLookup = [&] { return fx.Dir().Join("data/"); };
+    if (!doc.OnNewDocument()) return 1;
+    brumo::CMainFrame frame(doc, &fx.Catalog());
+    frame.messageBox = [&](const std::string& t, bool e) { quiet.ShowMessage(t, e); };
+    frame.questionBox = [&](const std::string& t) { return quiet.AskYesNo(t); };
+    bool dialogShot = false;
+    frame.conditionsDialog = [&](brumo::MeasurementSettings& copy, brumo::CPulsewrightLib& device) {
+        brumo::CCommDlg dialog(copy, device, &frame, &quiet, &fx.Catalog());
+        dialog.SetSearchPauseMs(30);
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QLineEdit*>("1002")->setText(QString::fromUtf8("山田 太郎"));
+            dialog.findChild<QLineEdit*>("1003")->setText(QStringLiteral("61.50"));
+            dialog.findChild<QLineEdit*>("1007")->setText(QStringLiteral("5"));
+            if (!QTest::qWaitForWindowExposed(&dialog, 5000)) return;
+            QTest::qWait(200);
+            dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions.png"));
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
+        });
+        if (dialog.exec() != QDialog::Accepted) return false;
+        copy = dialog.settings;
+        return true;
+    };
+    frame.resize(1024, 768);
+    frame.show();
+    frame.InitialUpdate();
+    if (!frame.Controller().linkOpen || !dialogShot) return 1;
+    for (uint32_t n = 1; n <= 4; ++n) {
+        if (!QTest::qWaitFor([&] { return frame.Controller().controllerState == 3; }, 10000)) return 1;
+        QTest::keyClick(frame.View(), Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) return 1;
+    }
+    QTest::qWait(300);
+    if (!frame.grab().save(folder + QStringLiteral("/station.png"))) return 1;
+    // The series is left unsaved on purpose: the picture shows it; nothing is kept.
+    doc.resultSaved = true;
+    doc.series.Reset();
+    return 0;
+}
