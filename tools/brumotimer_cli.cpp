@@ -459,20 +459,28 @@ int Measure(int argc, char** argv) {
     }
 }
 
+// The load-failure message of the load command, on the terminal.
+void ReportLoadFailure(const std::string& path, int32_t code) {
+    std::fprintf(stderr, "%s\n",
+                 TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
+}
+
+// Loads a result file as the load command does; false after the message.
+bool LoadResult(const std::string& path, ResultSet& series) {
+    int32_t code = 0;
+    if (CBrumoResultIo::Load(path, series, code)) return true;
+    ReportLoadFailure(path, code);
+    return false;
+}
+
 int Show(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("show", error, kShowHelp);
     if (args.help) return std::fputs(kShowHelp, stdout), kOk;
     if (args.positional.size() != 1) return UsageError("show", "expected one FILE", kShowHelp);
-    const std::string path = args.positional[0];
     ResultSet series;
-    int32_t code = 0;
-    if (!CBrumoResultIo::Load(path, series, code)) {
-        std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
-        return kFailed;
-    }
+    if (!LoadResult(args.positional[0], series)) return kFailed;
     std::printf("番号：%d %s (%.2f kg) 試技番号：%d\n", static_cast<int32_t>(series.subjectNumber),
                 Cp932::Show(series.subjectName).c_str(), static_cast<double>(series.subjectWeightKg),
                 static_cast<int32_t>(series.trialNumber));
@@ -508,19 +516,14 @@ int Render(int argc, char** argv) {
     if (png.empty()) return UsageError("render", "--png: expected a file name", kRenderHelp);
     const std::string path = args.positional[0];
     ResultSet series;
-    int32_t code = 0;
-    if (!CBrumoResultIo::Load(path, series, code)) {
-        std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
-        return kFailed;
-    }
+    if (!LoadResult(path, series)) return kFailed;
     TerminalHost host;
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     SeriesStatistics statistics;
+    int32_t code = 0;
     if (!LoadedSeries::Adopt(doc, std::move(series), statistics, code)) {
-        std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
+        ReportLoadFailure(path, code);
         return kFailed;
     }
 #ifdef BRUMO_WITH_DISPLAY

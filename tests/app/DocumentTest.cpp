@@ -10,27 +10,13 @@
 #include <vector>
 
 #include "tests/files/FileTestSupport.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
 namespace brumo {
 namespace {
 
-class RecordingMessages : public MessageHost {
-public:
-    void ShowMessage(const std::string& text, bool error) override {
-        messages.push_back(text);
-        errorIcons.push_back(error);
-    }
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        bool yes = !answers.empty() && answers.front();
-        if (!answers.empty()) answers.pop_front();
-        return yes;
-    }
-    std::vector<std::string> messages, questions;
-    std::vector<bool> errorIcons;
-    std::deque<bool> answers;
-};
+using test::RecordingMessages;
 
 class Document : public ::testing::Test {
 protected:

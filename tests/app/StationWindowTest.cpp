@@ -17,22 +17,12 @@
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "tests/support/LinkFixture.h"
+#include "tests/support/RecordingMessages.h"
 
 namespace brumo {
 namespace {
 
-class Recording : public MessageHost {
-public:
-    void ShowMessage(const std::string& text, bool) override { messages.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        bool yes = !answers.empty() && answers.front();
-        if (!answers.empty()) answers.pop_front();
-        return yes;
-    }
-    std::vector<std::string> messages, questions;
-    std::deque<bool> answers;
-};
+using Recording = test::RecordingMessages;
 
 class StationWindow : public ::testing::Test {
 protected:
