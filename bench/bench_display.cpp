@@ -50,7 +50,10 @@ struct Station {
 
 void BM_Paint(benchmark::State& state) {
     Station s(20);
-    for (auto _ : state) benchmark::DoNotOptimize(s.display->Paint().constBits());
+    for (auto _ : state) {
+        s.display->MarkChanged();  // a full composition, as after a new jump
+        benchmark::DoNotOptimize(s.display->Paint().constBits());
+    }
 }
 BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
 

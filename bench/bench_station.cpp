@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
         // A flight lasts hundreds of milliseconds: the take-off's own status
         // and repaint are done before the landing comes.
         QTest::qWait(30);
-        t += 500000;
+        // Flights vary inside the range the first two set, as a subject's do.
+        static const uint32_t kFlights[] = {400000, 600000, 480000, 520000, 450000, 550000};
+        t += kFlights[jump % 6];
         waiting = true;
         written = std::chrono::steady_clock::now();
         device.Send(Putd(1, 2 * jump + 2, t));

@@ -74,6 +74,7 @@ int MainViewDisplay::HeightCellCount() const {
 }
 
 void MainViewDisplay::ClearDisplayValues() {
+    composed_ = false;
     jumpHeights_.fill(0.0);
     currentJumpNumber_ = 0;
     currentFlightTime_ = 0.0;
@@ -318,6 +319,9 @@ std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, b
 const QImage& MainViewDisplay::Paint() {
     static const QImage kNothing;
     if (initialising_ || background_.isNull()) return kNothing;
+    // Repaints for other reasons (a status text, an expose) show the picture
+    // as it is; it is composed again only after something in it changed.
+    if (composed_ && !compositionStale_) return composition_;
     // Outside the places that can hold overlay content the composition is
     // the background, which changes only with the layout: it is copied once
     // then, and each paint recomposes only those places.
@@ -334,6 +338,7 @@ const QImage& MainViewDisplay::Paint() {
     DrawHeader(overlay_);
     DrawValues(overlay_);
     for (const QRect& r : textRects_) AndInto(composition_, background_, overlay_, r, QPoint(0, 0));
+    composed_ = true;
     // The plot areas hold nothing but the graphs' data: their layers are
     // ANDed in directly, as a copy onto a white overlay would give the same.
     for (int k = 0; k < kGraphSlots; ++k) {
@@ -395,6 +400,7 @@ void MainViewDisplay::PlotJump(uint32_t n) {
         plotFirst_[k] = false;
     }
     jumpHeights_[(n - 1) % kHeightCells] = height;
+    composed_ = false;
     currentJumpNumber_ = n;
     currentFlightTime_ = t;
     currentHeight_ = height;
@@ -411,6 +417,7 @@ void MainViewDisplay::RebuildDisplay(bool erase) {
 }
 
 void MainViewDisplay::ClearDisplay(bool clearPlots) {
+    composed_ = false;
     ClearDisplayValues();
     ResetPlotting();
     if (!clearPlots) return;

@@ -61,9 +61,12 @@ public:
     void Resize(QSize client);
     // Nothing is painted while initialising (until the initial update ends).
     void SetInitialising(bool initialising) { initialising_ = initialising; }
-    // Composes the picture: background copied, overlay drawn and ANDed in.
-    // Returns the composition surface (empty while initialising).
+    // Composes the picture: background copied, overlay drawn and ANDed in,
+    // or, when nothing changed since, the picture as it was. Returns the
+    // composition surface (empty while initialising).
     const QImage& Paint();
+    // Composes anew at the next Paint even if nothing changed (benchmarks).
+    void MarkChanged() { composed_ = false; }
     // Called when the picture needs to be shown again (PlotJump, RebuildDisplay).
     std::function<void(bool erase)> invalidate;
 
@@ -125,7 +128,8 @@ private:
     double currentFlightTime_ = 0.0;
     double currentHeight_ = 0.0;
     bool initialising_ = true;
-    bool compositionStale_ = true;
+    bool compositionStale_ = true;  // the background changed: copy it again
+    bool composed_ = false;         // the composition shows the current state
     std::vector<QRect> textRects_;
     struct Fonts {
         QFont header, currentValue, allHeights, statistics;
