@@ -17,15 +17,10 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "settings/CCommDlg.h"
-#include "tests/support/LinkFixture.h"
+#include "tests/app/StationHarness.h"
 
 namespace {
 
-class Quiet : public brumo::MessageHost {
-public:
-    void ShowMessage(const std::string&, bool) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-};
 
 std::string Putd(int user, int capture, uint32_t timeUs) {
     char line[48];
@@ -47,45 +42,32 @@ double P99(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    brumo::test::LinkFixture fx;
     brumo::EmulatorOptions silent;
     silent.waitMinMs = silent.waitMaxMs = 10000000;  // jumps come from this program
-    brumo::DeviceEmulator& device = fx.AddDevice(3, silent);
-    setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+    brumo::test::StationHarness station(3, silent);
+    brumo::DeviceEmulator& device = station.device;
 
     // Start-up: document, window, picture, until the dialog is on screen.
     std::vector<double> startup;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer clock;
         clock.start();
-        Quiet quiet;
-        brumo::CBrumoTimerQvDoc doc(quiet);
-        doc.folderLookup = [&] { return fx.Dir().Join("data/"); };
-        doc.OnNewDocument();
-        brumo::CMainFrame frame(doc, &fx.Catalog());
-        frame.messageBox = [](const std::string&, bool) {};
-        frame.conditionsDialog = [&](brumo::MeasurementSettings& copy, brumo::CPulsewrightLib& dev) {
-            brumo::CCommDlg dialog(copy, dev, &frame);
-            QTimer::singleShot(0, &dialog, [&] {
-                if (QTest::qWaitForWindowExposed(&dialog, 5000)) startup.push_back(clock.nsecsElapsed() / 1e6);
-                dialog.done(QDialog::Rejected);
-            });
-            dialog.exec();
-            return false;
-        };
-        frame.resize(1024, 768);
-        frame.show();
-        frame.InitialUpdate();
-        doc.StoreSettings();
+        station.doc.OnNewDocument();
+        std::unique_ptr<brumo::CMainFrame> frame = station.MakeFrame();
+        frame->conditionsDialog = station.RealDialog(*frame, [&](brumo::CCommDlg& dialog) {
+            if (QTest::qWaitForWindowExposed(&dialog, 5000)) startup.push_back(clock.nsecsElapsed() / 1e6);
+            dialog.done(QDialog::Rejected);
+        });
+        frame->show();
+        frame->InitialUpdate();
+        station.doc.StoreSettings();
     }
 
     // Reply to picture.
-    Quiet quiet;
-    brumo::CBrumoTimerQvDoc doc(quiet);
-    doc.folderLookup = [&] { return fx.Dir().Join("data/"); };
+    brumo::CBrumoTimerQvDoc& doc = station.doc;
     doc.OnNewDocument();
-    brumo::CMainFrame frame(doc, &fx.Catalog());
-    frame.messageBox = [](const std::string&, bool) {};
+    std::unique_ptr<brumo::CMainFrame> window = station.MakeFrame();
+    brumo::CMainFrame& frame = *window;
     frame.questionBox = [](const std::string&) { return true; };
     frame.conditionsDialog = [](brumo::MeasurementSettings& s, brumo::CPulsewrightLib&) {
         s.portNumber = 3;
@@ -93,7 +75,6 @@ int main(int argc, char** argv) {
         s.jumpsPerSet = 10;
         return true;
     };
-    frame.resize(1024, 768);
     frame.show();
     frame.InitialUpdate();
     if (!QTest::qWaitForWindowExposed(&frame, 5000)) std::fputs("window not exposed\n", stderr);

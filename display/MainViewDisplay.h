@@ -85,7 +85,6 @@ public:
 
     const CJumpGraph& Graph(int k) const { return graphs_[k]; }
     const QImage& BackgroundSurface() const { return background_; }
-    const QImage& OverlaySurface() const { return overlay_; }
     int StatisticsTop() const { return statisticsTop_; }
     const Box& CurrentValueBox() const { return currentValueBox_; }
     const Box& AllHeightsBox() const { return allHeightsBox_; }

@@ -20,54 +20,32 @@
 #include "app/CBrumoTimerQvView.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
-#include "tests/support/LinkFixture.h"
+#include "tests/app/StationHarness.h"
 
 namespace brumo {
 namespace {
 
-class Messages : public MessageHost {
-public:
-    void ShowMessage(const std::string& text, bool) override { shown.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        asked.push_back(text);
-        return false;
-    }
-    std::vector<std::string> shown, asked;
-};
 
 TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
-    test::LinkFixture fx;
     EmulatorOptions o;
     o.waitMinMs = o.waitMaxMs = 40;
     o.flightMinMs = 450;
     o.flightMaxMs = 550;
-    fx.AddDevice(9, o);
-    setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
-    Messages messages;
-    CBrumoTimerQvDoc doc(messages);
-    doc.folderLookup = [&] { return fx.Dir().Join("data/"); };
-    ASSERT_TRUE(doc.OnNewDocument());  // first start: defaults
-    CMainFrame frame(doc, &fx.Catalog());
-    frame.messageBox = [&](const std::string& t, bool e) { messages.ShowMessage(t, e); };
-    frame.questionBox = [&](const std::string& t) { return messages.AskYesNo(t); };
-    frame.conditionsDialog = [&](MeasurementSettings& copy, CPulsewrightLib& device) {
-        CCommDlg dialog(copy, device, &frame, &messages, &fx.Catalog());
-        dialog.SetSearchPauseMs(30);
-        // The operator: a name, three jumps, OK.
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.findChild<QLineEdit*>("1002")->setText(QString::fromUtf8("跳躍 太郎"));
-            QLineEdit* jumps = dialog.findChild<QLineEdit*>("1007");
-            jumps->selectAll();
-            QTest::keyClicks(jumps, "3");
-            QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
-        });
-        if (dialog.exec() != QDialog::Accepted) return false;
-        copy = dialog.settings;
-        return true;
-    };
-    const std::string out = fx.Dir().Join("session");
+    test::StationHarness station(9, o);
+    ASSERT_TRUE(station.loaded);  // first start: defaults
+    CBrumoTimerQvDoc& doc = station.doc;
+    std::unique_ptr<CMainFrame> window = station.MakeFrame();
+    CMainFrame& frame = *window;
+    // The operator: a name, three jumps, OK.
+    frame.conditionsDialog = station.RealDialog(frame, [](CCommDlg& dialog) {
+        dialog.findChild<QLineEdit*>("1002")->setText(QString::fromUtf8("跳躍 太郎"));
+        QLineEdit* jumps = dialog.findChild<QLineEdit*>("1007");
+        jumps->selectAll();
+        QTest::keyClicks(jumps, "3");
+        test::StationHarness::PressOk(dialog);
+    });
+    const std::string out = station.fx.Dir().Join("session");
     frame.chooseFile = [&](const char*, bool) { return out; };
-    frame.resize(1024, 768);
     frame.show();
     frame.InitialUpdate();
     ASSERT_TRUE(frame.Controller().linkOpen);
@@ -91,8 +69,8 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
         EXPECT_NE(file.find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(frame.close());  // saved: no question
-    EXPECT_TRUE(messages.asked.empty());
-    EXPECT_TRUE(std::ifstream(fx.Dir().Join("data/BrumoTimer.ini")).good());
+    EXPECT_TRUE(station.messages.questions.empty());
+    EXPECT_TRUE(std::ifstream(station.fx.Dir().Join("data/BrumoTimer.ini")).good());
 }
 
 }  // namespace

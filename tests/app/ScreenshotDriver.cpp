@@ -14,17 +14,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "settings/CCommDlg.h"
-#include "tests/support/LinkFixture.h"
-
-namespace {
-
-class Quiet : public brumo::MessageHost {
-public:
-    void ShowMessage(const std::string& text, bool) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
-}  // namespace
+#include "tests/app/StationHarness.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -33,39 +23,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    brumo::test::LinkFixture fx;
     brumo::EmulatorOptions o;
     o.seed = 7;
     o.waitMinMs = o.waitMaxMs = 50;
     o.flightMinMs = 420;
     o.flightMaxMs = 580;
-    fx.AddDevice(9, o);
-    setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
-    Quiet quiet;
-    brumo::CBrumoTimerQvDoc doc(quiet);
-    doc.folderLookup = [&] { return fx.Dir().Join("data/"); };
-    if (!doc.OnNewDocument()) return 1;
-    brumo::CMainFrame frame(doc, &fx.Catalog());
-    frame.messageBox = [&](const std::string& t, bool e) { quiet.ShowMessage(t, e); };
-    frame.questionBox = [&](const std::string& t) { return quiet.AskYesNo(t); };
+    brumo::test::StationHarness station(9, o);
+    if (!station.loaded) return 1;
+    brumo::CBrumoTimerQvDoc& doc = station.doc;
+    std::unique_ptr<brumo::CMainFrame> window = station.MakeFrame();
+    brumo::CMainFrame& frame = *window;
     bool dialogShot = false;
-    frame.conditionsDialog = [&](brumo::MeasurementSettings& copy, brumo::CPulsewrightLib& device) {
-        brumo::CCommDlg dialog(copy, device, &frame, &quiet, &fx.Catalog());
-        dialog.SetSearchPauseMs(30);
-        QTimer::singleShot(0, &dialog, [&] {
-            dialog.findChild<QLineEdit*>("1002")->setText(QString::fromUtf8("山田 太郎"));
-            dialog.findChild<QLineEdit*>("1003")->setText(QStringLiteral("61.50"));
-            dialog.findChild<QLineEdit*>("1007")->setText(QStringLiteral("5"));
-            if (!QTest::qWaitForWindowExposed(&dialog, 5000)) return;
-            QTest::qWait(200);
-            dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions.png"));
-            QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
-        });
-        if (dialog.exec() != QDialog::Accepted) return false;
-        copy = dialog.settings;
-        return true;
-    };
-    frame.resize(1024, 768);
+    frame.conditionsDialog = station.RealDialog(frame, [&](brumo::CCommDlg& dialog) {
+        dialog.findChild<QLineEdit*>("1002")->setText(QString::fromUtf8("山田 太郎"));
+        dialog.findChild<QLineEdit*>("1003")->setText(QStringLiteral("61.50"));
+        dialog.findChild<QLineEdit*>("1007")->setText(QStringLiteral("5"));
+        if (!QTest::qWaitForWindowExposed(&dialog, 5000)) return;
+        QTest::qWait(200);
+        dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions.png"));
+        brumo::test::StationHarness::PressOk(dialog);
+    });
     frame.show();
     frame.InitialUpdate();
     if (!frame.Controller().linkOpen || !dialogShot) return 1;

@@ -1,0 +1,65 @@
+// A station on the device emulator with a data folder of its own, shared by
+// the end-to-end test, the screenshot driver and the station benchmark: the
+// emulator registered as COM<n>, the document loaded from a fresh folder,
+// and windows whose message boxes and questions are recorded.
+#pragma once
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/CMainFrame.h"
+#include "settings/CCommDlg.h"
+#include "tests/support/LinkFixture.h"
+#include "tests/support/RecordingMessages.h"
+
+namespace brumo::test {
+
+class StationHarness {
+public:
+    StationHarness(int com, const EmulatorOptions& options)
+        : device(fx.AddDevice(com, options)) {
+        setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+        doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
+        loaded = doc.OnNewDocument();
+    }
+
+    // A window on the document, 1024 x 768, its boxes going to `messages`.
+    std::unique_ptr<CMainFrame> MakeFrame() {
+        auto frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
+        frame->messageBox = [this](const std::string& t, bool e) { messages.ShowMessage(t, e); };
+        frame->questionBox = [this](const std::string& t) { return messages.AskYesNo(t); };
+        frame->resize(1024, 768);
+        return frame;
+    }
+
+    // The real conditions dialog for `frame`'s conditions command; once it
+    // runs, `operate` plays the operator (fills it in, presses OK).
+    std::function<bool(MeasurementSettings&, CPulsewrightLib&)> RealDialog(
+        CMainFrame& frame, std::function<void(CCommDlg&)> operate) {
+        return [this, &frame, operate](MeasurementSettings& copy, CPulsewrightLib& link) {
+            CCommDlg dialog(copy, link, &frame, &messages, &fx.Catalog());
+            dialog.SetSearchPauseMs(30);
+            QTimer::singleShot(0, &dialog, [&dialog, &operate] { operate(dialog); });
+            if (dialog.exec() != QDialog::Accepted) return false;
+            copy = dialog.settings;
+            return true;
+        };
+    }
+
+    static void PressOk(CCommDlg& dialog) {
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
+    }
+
+    LinkFixture fx;
+    DeviceEmulator& device;
+    RecordingMessages messages;
+    CBrumoTimerQvDoc doc{messages};
+    bool loaded = false;
+};
+
+}  // namespace brumo::test
