@@ -12,9 +12,14 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
+
+#include <cstring>
 #include <QToolBar>
 
 #include "app/CBrumoTimerQvView.h"
+#include "app/ResultFileTexts.h"
+#include "files/RecoveredSeries.h"
 #include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
 #include "settings/CCommDlg.h"
@@ -97,7 +102,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
       controller_(&doc, *this, sink_),
       display_(doc, *this, {&controller_.flightStatistics, &controller_.heightStatistics,
                             &controller_.powerStatistics}),
-      results_(doc, controller_, *this, display_, [this](const char* title, bool save) {
+      results_(doc, controller_, *this, [this](const char* title, bool save) {
           if (chooseFile) return chooseFile(title, save);
           Modal modal(*this);
           const QString path =
@@ -128,10 +133,67 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     CreateToolBar();
     CreateStatusBar();
     ReadSettings();
+    // A device that went away is looked for once a second until it is back.
+    deviceWatch_ = new QTimer(this);
+    deviceWatch_->setInterval(1000);
+    connect(deviceWatch_, &QTimer::timeout, this, [this] { WatchForDevice(); });
     UpdateCommands();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::WatchForDevice() {
+    if (!controller_.LinkLost()) {
+        deviceWatch_->stop();
+        return;
+    }
+    if (modalDepth_ > 0) return;  // not while a box or the dialog is open
+    const QString com = QStringLiteral("COM%1").arg(doc_.settings.portNumber);
+    if (!controller_.Reconnect()) {
+        statusBar()->showMessage(U("装置の再接続を待っています (") + com + U(")…"));
+        return;
+    }
+    deviceWatch_->stop();
+    statusBar()->showMessage(U("装置が再接続されました (") +
+                             QStringLiteral("COM%1").arg(doc_.settings.portNumber) +
+                             U(")。Enter で計測を続けます。"));
+    UpdateCommands();
+}
+
+bool CMainFrame::AskRestore(const std::string& text) {
+    Modal modal(*this);
+    if (questionBox) return questionBox(text);
+    QMessageBox box(QMessageBox::Question, U(kAppTitle), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void CMainFrame::OpenJournal() {
+    journalTaken_ = true;
+    int error = 0;
+    switch (journal_.Open(doc_.dataFolder, error)) {
+        case SeriesJournal::OpenResult::kHeld:
+            ShowMessage("別の BrumoTimerQv か brumotimer-cli が計測中です (" + journal_.Path() +
+                            ")。\r\nこのウィンドウの計測は保存するまで記録されません。",
+                        true);
+            return;
+        case SeriesJournal::OpenResult::kFailed:
+            ShowMessage("計測の記録ファイル\r\n(" + journal_.Path() + ")\r\nがオープンできません。[" +
+                            std::to_string(error) + "]\r\n" + std::strerror(error) +
+                            "\r\n計測はできますが、保存するまで結果は記録されません。",
+                        true);
+            return;
+        case SeriesJournal::OpenResult::kOpened:
+            break;
+    }
+    controller_.SetRecorder(&journal_);
+}
+
+bool CMainFrame::ConfirmConditionsOk() {
+    if (doc_.series.GetJumpCount() == 0) return true;
+    return AskYesNo("計測結果が保存されていません。データを上書きしてよろしいですか？");
+}
 
 QAction* CMainFrame::Action(int command) const {
     auto it = actions_.find(command);
@@ -287,6 +349,32 @@ void CMainFrame::ApplyLook(int look) {
 void CMainFrame::InitialUpdate() {
     display_.Resize(view_->size());
     display_.SetInitialising(false);
+    if (!journalTaken_) {
+        OpenJournal();
+        SeriesJournal::Contents found = journal_.IsOpen() ? journal_.Found() : SeriesJournal::Contents{};
+        if (found.NeedsRecovery()) {
+            char text[200];
+            std::snprintf(text, sizeof text, "前回保存されていない計測結果（%u 回）があります。復元しますか？",
+                          found.series.GetJumpCount());
+            if (AskRestore(text)) {
+                controller_.InitialUpdate(&found.series);
+                UpdateCommands();
+                view_->setFocus();
+                return;
+            }
+            std::string path;
+            int32_t code = 0;
+            if (RecoveredSeries::Write(doc_.dataFolder, found.series, path, code)) {
+                journal_.MarkFiled();
+                ShowMessage("保存されていなかった計測結果を次のファイルに移しました。\r\n" + path);
+            } else {
+                // Kept where it is: this session measures without the journal.
+                ShowMessage(ResultFileTexts::SaveFailure(path, code), true);
+                controller_.SetRecorder(nullptr);
+                journal_.Close();
+            }
+        }
+    }
     controller_.InitialUpdate();
     UpdateCommands();
     view_->setFocus();
@@ -304,6 +392,7 @@ void CMainFrame::Renew(bool askFile) {
 }
 
 void CMainFrame::UpdateCommands() {
+    if (controller_.LinkLost() && !deviceWatch_->isActive()) deviceWatch_->start();
     Action(kSave)->setEnabled(results_.SaveEnabled());
     Action(kFileSave)->setEnabled(results_.SaveEnabled());
     Action(kConditions)->setEnabled(controller_.IsCommandEnabled(kConditions));
@@ -337,6 +426,7 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib&
     Modal modal(*this);
     if (conditionsDialog) return conditionsDialog(copy, device);
     CCommDlg dialog(copy, device, this);
+    dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
     if (dialog.exec() != QDialog::Accepted) return false;
     copy = dialog.settings;
     return true;

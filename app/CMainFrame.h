@@ -18,9 +18,11 @@
 #include "core/ControllerHost.h"
 #include "core/MeasurementController.h"
 #include "display/MainViewDisplay.h"
+#include "files/SeriesJournal.h"
 
 class QAction;
 class QLabel;
+class QTimer;
 class QToolBar;
 
 namespace brumo {
@@ -37,8 +39,14 @@ public:
     ~CMainFrame() override;
 
     // The view's initial update: begins an empty series, builds the picture
-    // at the client size and runs the conditions command.
+    // at the client size and runs the conditions command. The first one
+    // also takes the series journal in the data folder and offers a series
+    // it holds that was never saved.
     void InitialUpdate();
+    // The conditions dialog's OK while the series holds jumps: asks before
+    // they would be replaced; false keeps the dialog open.
+    bool ConfirmConditionsOk();
+    SeriesJournal& Journal() { return journal_; }
     // Seams for tests: what a file dialog would choose; the conditions dialog.
     ResultCommands::ChooseFile chooseFile;
     std::function<bool(MeasurementSettings&, CPulsewrightLib&)> conditionsDialog;
@@ -88,8 +96,14 @@ private:
     void DrainReports();
     void Renew(bool askFile);
     void ApplyLook(int look);
+    void OpenJournal();
+    // The start-up question about an unsaved series; Yes is the default.
+    bool AskRestore(const std::string& text);
+    void WatchForDevice();
 
     CBrumoTimerQvDoc& doc_;
+    SeriesJournal journal_;
+    bool journalTaken_ = false;
     ReplyEventSink sink_;
     MeasurementController controller_;
     MainViewDisplay display_;
@@ -97,6 +111,7 @@ private:
     CBrumoTimerQvView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* pane122_ = nullptr;
+    QTimer* deviceWatch_ = nullptr;
     std::map<int, QAction*> actions_;
     int modalDepth_ = 0;
     std::deque<LinkMessage> waiting_;

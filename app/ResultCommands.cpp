@@ -1,7 +1,6 @@
 #include "app/ResultCommands.h"
 
 #include "app/ResultFileTexts.h"
-#include "core/LoadedSeries.h"
 #include "files/CBrumoResultIo.h"
 
 namespace brumo {
@@ -21,15 +20,9 @@ void ResultCommands::Load() {
         host_.ShowMessage(ResultFileTexts::LoadFailure(path, code), true);
         return;
     }
-    SeriesStatistics statistics;
-    if (!LoadedSeries::Adopt(doc_, std::move(series), statistics, code)) {
+    if (!controller_.AdoptSeries(std::move(series), true, code)) {
         host_.ShowMessage(ResultFileTexts::LoadFailure(path, code), true);
-        return;
     }
-    controller_.flightStatistics = statistics.flight;
-    controller_.heightStatistics = statistics.height;
-    controller_.powerStatistics = statistics.power;
-    display_.RebuildDisplay(true);
 }
 
 void ResultCommands::Save() {
@@ -42,8 +35,7 @@ void ResultCommands::Save() {
         host_.ShowMessage(ResultFileTexts::SaveFailure(path, code), true);
         return;
     }
-    doc_.resultSaved = true;
-    controller_.ResetSeries(true);
+    controller_.SeriesSaved();
 }
 
 }  // namespace brumo

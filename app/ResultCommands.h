@@ -22,8 +22,8 @@ public:
     using ChooseFile = std::function<std::string(const char* title, bool save)>;
 
     ResultCommands(StationDocument& doc, MeasurementController& controller, MessageHost& host,
-                   DisplayHost& display, ChooseFile choose)
-        : doc_(doc), controller_(controller), host_(host), display_(display), choose_(std::move(choose)) {}
+                   ChooseFile choose)
+        : doc_(doc), controller_(controller), host_(host), choose_(std::move(choose)) {}
 
     // Load: a failed load leaves the series and the picture as they were.
     void Load();
@@ -35,7 +35,6 @@ private:
     StationDocument& doc_;
     MeasurementController& controller_;
     MessageHost& host_;
-    DisplayHost& display_;
     ChooseFile choose_;
 };
 

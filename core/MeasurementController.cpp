@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/LoadedSeries.h"
 #include "core/ResultErrorText.h"
 #include "device/CommErrorText.h"
+#include "platform/PortCatalog.h"
 
 namespace brumo {
 namespace {
@@ -14,6 +16,17 @@ std::string Format(const char* format, int a, int b = 0, int c = 0, unsigned lon
     char buf[128];
     std::snprintf(buf, sizeof buf, format, a, b, c, d);
     return buf;
+}
+
+// Line noise in front of a reply, as hex bytes for pane 122.
+std::string NoiseText(const uint8_t* data, int32_t n) {
+    std::string text = "Noise[";
+    char hex[4];
+    for (int32_t i = 0; i < n && i < 16; ++i) {
+        std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", data[i]);
+        text += hex;
+    }
+    return text + (n > 16 ? " ...]" : "]");
 }
 
 }  // namespace
@@ -54,8 +67,46 @@ void MeasurementController::ShowSeriesCodes() {
 
 void MeasurementController::BeginSeriesWithMessages() {
     seriesCodes_ = doc_->series.BeginSeries(doc_->settings);
+    Journal();
     ShowSeriesCodes();
     doc_->graphJumpCount = doc_->settings.jumpsPerSet;
+}
+
+void MeasurementController::ShowJournalFailure(bool ok) {
+    // Said once: the station still measures, and says again only after
+    // recording worked in between.
+    if (!ok && !journalFailing_) host_.ShowMessage(recorder_->FailureText(), true);
+    journalFailing_ = !ok;
+}
+
+void MeasurementController::Journal() {
+    if (recorder_ != nullptr && doc_ != nullptr) ShowJournalFailure(recorder_->Record(doc_->series));
+}
+
+void MeasurementController::JournalFiled() {
+    if (recorder_ != nullptr) ShowJournalFailure(recorder_->MarkFiled());
+}
+
+bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& error) {
+    if (doc_ == nullptr) return false;
+    SeriesStatistics statistics;
+    if (!LoadedSeries::Adopt(*doc_, std::move(series), statistics, error)) return false;
+    seriesCodes_.clear();
+    flightStatistics = statistics.flight;
+    heightStatistics = statistics.height;
+    powerStatistics = statistics.power;
+    Journal();
+    if (filed) JournalFiled();
+    host_.RebuildDisplay(true);
+    return true;
+}
+
+void MeasurementController::SeriesSaved() {
+    if (doc_ == nullptr) return;
+    JournalFiled();
+    doc_->resultSaved = true;
+    savedBeforeLoss_ = true;
+    ResetSeries(true);
 }
 
 void MeasurementController::ResetSeries(bool clearPlots) {
@@ -97,9 +148,13 @@ bool MeasurementController::UpdateAutoRanges(bool reset) {
     return changed;
 }
 
-void MeasurementController::InitialUpdate() {
+void MeasurementController::InitialUpdate(ResultSet* restored) {
     if (doc_ == nullptr) return;
-    BeginSeriesWithMessages();
+    int32_t error = 0;
+    if (restored == nullptr || !AdoptSeries(std::move(*restored), false, error)) {
+        if (restored != nullptr) host_.ShowMessage(ResultErrorText(error), true);
+        BeginSeriesWithMessages();
+    }
     OnConditions();
 }
 
@@ -108,7 +163,9 @@ void MeasurementController::OnConditions() {
     if (linkOpen) CloseLink();
     MeasurementSettings& s = doc_->settings;
     MeasurementSettings copy = s;
-    if (host_.RunConditionsDialog(copy, device_)) {
+    const bool wasLost = linkLost_;
+    const bool accepted = host_.RunConditionsDialog(copy, device_);
+    if (accepted) {
         // Only the dialog's fields come back; edge entries and the font stay.
         copy.edgeCount = s.edgeCount;
         copy.edgeModes = s.edgeModes;
@@ -124,21 +181,43 @@ void MeasurementController::OnConditions() {
     if (doc_->series.GetJumpCount() >= 1 && autoGraph) UpdateAutoRanges(true);
     host_.RebuildDisplay(false);
 
+    if (!OpenAndConfigure(false)) return;
+    // Cancel after a link failure reopens the link on the same series.
+    if (wasLost && !accepted) doc_->resultSaved = savedBeforeLoss_;
+    host_.Repaint(true);
+}
+
+bool MeasurementController::OpenAndConfigure(bool quiet) {
+    MeasurementSettings& s = doc_->settings;
     if (int code = device_.SetDcbExchange(s.portNumber, s.baudRate, s.parity, s.dataBits,
                                           s.stopBits);
         code != 0) {
-        ShowCode(code);
-        return;
+        if (!quiet) ShowCode(code);
+        return false;
+    }
+    portName_.clear();
+    PortCatalog fallback = PortCatalog::Default();
+    const PortCatalog& catalog =
+        device_.GetPortCatalog() != nullptr ? *device_.GetPortCatalog() : fallback;
+    for (const PortEntry& e : catalog.List()) {
+        if (e.number == s.portNumber) portName_ = e.friendlyName;
     }
     linkOpen = true;
+    linkLost_ = false;
     controllerState = kPrepared;
     // Each command's answer is taken before the next goes out, so however
     // many edge entries there are, no more than one answer is ever pending.
+    // After the first command left unanswered the rest go out without
+    // waiting; one last look then tells a silent device from a slow one.
     bool answering = true;
+    bool answered = false;
     auto configure = [&](const char* command) {
         if (!linkOpen) return;
         Send(command);
-        if (answering) answering = AwaitAnswer();
+        if (answering) {
+            answering = AwaitAnswer();
+            answered |= answering;
+        }
     };
     for (int i = 1; i <= s.EdgeEntryCount(); ++i) {
         char command[32];
@@ -149,12 +228,57 @@ void MeasurementController::OnConditions() {
     std::snprintf(meas, sizeof meas, "MEAS,%3d", 2);
     configure(meas);
     configure("PREP");
-    if (!linkOpen) return;
+    if (!linkOpen) return false;
+    if (!answered && !AwaitAnswer()) {
+        if (!linkOpen) return false;
+        CloseLink();
+        controllerState = kIdle;
+        if (!quiet) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "COM%d の装置が応答しません。装置の電源と接続を確かめてください。",
+                          static_cast<int>(s.portNumber));
+            host_.ShowMessage(text, true);
+        }
+        return false;
+    }
     if (!listener_.StartQvEventThread(&sink_, &device_)) {
         host_.ShowMessage("StartQvEventThread()に失敗しました。");
     }
     awaitingTakeOff = true;
+    return true;
+}
+
+bool MeasurementController::Reconnect() {
+    if (doc_ == nullptr || !linkLost_ || linkOpen) return false;
+    MeasurementSettings& s = doc_->settings;
+    PortCatalog fallback = PortCatalog::Default();
+    const PortCatalog& catalog =
+        device_.GetPortCatalog() != nullptr ? *device_.GetPortCatalog() : fallback;
+    // The same COM number first; else the bridge came back under another
+    // number with the same name.
+    int number = 0;
+    for (const PortEntry& e : catalog.List()) {
+        if (e.number == s.portNumber) number = e.number;
+    }
+    if (number == 0 && !portName_.empty()) {
+        for (const PortEntry& e : catalog.List()) {
+            if (e.friendlyName == portName_) number = e.number;
+        }
+    }
+    if (number == 0) return false;
+    const uint8_t previous = s.portNumber;
+    s.portNumber = static_cast<uint8_t>(number);
+    if (!OpenAndConfigure(true)) {
+        s.portNumber = previous;
+        linkLost_ = true;
+        return false;
+    }
+    // The series goes on where it was: a series that was not finished
+    // before the failure is not finished now.
+    doc_->resultSaved = savedBeforeLoss_;
     host_.Repaint(true);
+    return true;
 }
 
 bool MeasurementController::AwaitAnswer() {
@@ -199,6 +323,7 @@ void MeasurementController::OnNext() {
     auto& instants = doc_->series.instants;
     if (instants.size() % 2 == 1) instants.pop_back();
     if (instants.empty()) doc_->series.StampStartTime();
+    Journal();
     Arm();
 }
 
@@ -214,6 +339,7 @@ void MeasurementController::OnRedo() {
     } else if (instants.size() >= 2) {
         instants.resize(instants.size() - 2);
     }
+    Journal();
     Arm();
 }
 
@@ -248,6 +374,16 @@ void MeasurementController::OnLinkFailure() {
     ShowCode(device_.Close());
     linkOpen = false;
     controllerState = kIdle;
+    if (doc_ != nullptr) {
+        // The jumps measured so far stay and can be saved, as after a device
+        // time-out; a take-off still in the air is gone with the device.
+        ResultSet& series = doc_->series;
+        if (series.instants.size() % 2 == 1) series.RemoveLastInstant();
+        Journal();
+        if (!linkLost_) savedBeforeLoss_ = doc_->resultSaved;
+        if (series.GetJumpCount() >= 1) doc_->resultSaved = false;
+        linkLost_ = true;
+    }
     host_.ShowMessage("通信障害 発生!");
 }
 
@@ -274,6 +410,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         awaitingTakeOff = false;
         controllerState = kCapturing;
         series.AppendInstant(r.timeUs);
+        Journal();
         CompletionCheck(completedInBatch);
     } else if (r.user == 1) {
         if (controllerState == kPrepared || completedInBatch || awaitingTakeOff) return;
@@ -285,10 +422,12 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         if (threshold >= r.timeUs - takeOff) {
             // Too soon to end a flight: the take-off was unweighting.
             series.RemoveLastInstant();
+            Journal();
             return;
         }
         const uint32_t before = series.GetJumpCount();
         series.AppendInstant(r.timeUs);
+        Journal();  // durable before anything else happens to the jump
         if (series.GetJumpCount() > before) {
             int32_t error = 0;
             if (!series.ComputeStatistics(flightStatistics, heightStatistics, powerStatistics,
@@ -316,7 +455,17 @@ void MeasurementController::ProcessBatch(ReplyBatch& batch) {
     bool completedInBatch = false;
     for (const ReplyNode* node = batch.First(); node != nullptr; node = batch.Next()) {
         DeviceReply r;
-        if (int code = device_.ParseReply(node->length, node->data.data(), r); code != 0) {
+        const uint8_t* bytes = node->data.data();
+        int32_t length = node->length;
+        int code = device_.ParseReply(length, bytes, r);
+        if (code != 0 || r.kind == kReplyOther) {
+            // Line noise glued in front of a reply costs only the noise.
+            if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
+                host_.SetStatusText(NoiseText(bytes, at));
+                code = device_.ParseReply(length - at, bytes + at, r);
+            }
+        }
+        if (code != 0) {
             // One reply that cannot be read costs only itself: a landing in
             // the same read must not be lost with it.
             host_.SetStatusText(DeviceErrorText(code));

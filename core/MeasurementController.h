@@ -12,6 +12,7 @@
 
 #include "core/ControllerHost.h"
 #include "core/JumpStatistics.h"
+#include "core/SeriesRecorder.h"
 #include "core/StationDocument.h"
 #include "device/CPulsewrightLib.h"
 #include "device/DeviceReply.h"
@@ -43,8 +44,13 @@ public:
     // Where COMn is looked up (the user's catalog when not set).
     void SetPortCatalog(const PortCatalog* catalog) { device_.SetPortCatalog(catalog); }
 
-    // The view's first update: begins an empty series, then the conditions command.
-    void InitialUpdate();
+    // Where every change of the series is written down as it happens (none
+    // when not set). A failure is shown once until recording works again.
+    void SetRecorder(SeriesRecorder* recorder) { recorder_ = recorder; }
+
+    // The view's first update: begins an empty series (or takes `restored`
+    // back as a loaded file is taken), then the conditions command.
+    void InitialUpdate(ResultSet* restored = nullptr);
     void OnConditions();
     void OnNext();
     void OnRedo();
@@ -60,6 +66,20 @@ public:
     // Widens (or with `reset` snaps) the automatic ranges to the statistics
     // and raises graphJumpCount to the stored jumps; true when anything changed.
     bool UpdateAutoRanges(bool reset);
+
+    // Makes `series` the shown series as the load command does; false (with
+    // the code) when its statistics cannot be computed. `filed`: the series
+    // is kept in a result file already.
+    bool AdoptSeries(ResultSet series, bool filed, int32_t& error);
+    // The series was written to a result file: recorded so, then a new one.
+    void SeriesSaved();
+
+    // After a link failure: true until the device is back.
+    bool LinkLost() const { return linkLost_; }
+    // One look for the device that went away: its COM number, or a port with
+    // the same name. When it is there, opens and configures it and the series
+    // goes on as before the failure; true then. Shows nothing when it is not.
+    bool Reconnect();
 
     // True while the current series was begun with refused subject values:
     // such a series could never be loaded again, so nothing is armed for it.
@@ -79,6 +99,13 @@ private:
     // Takes the answer to the configuration command just sent; false when
     // none came in time or the link failed.
     bool AwaitAnswer();
+    // Opens the link with the settings and configures the device; false
+    // (link closed) when the open failed or the device answered nothing;
+    // `quiet` shows neither failure (the watch for a device that went away).
+    bool OpenAndConfigure(bool quiet);
+    void Journal();
+    void JournalFiled();
+    void ShowJournalFailure(bool ok);
     void OnLinkFailure();
     void HandleCapture(const DeviceReply& reply, bool& completedInBatch);
     void HandleTimeout();
@@ -93,6 +120,11 @@ private:
 
     void ShowSeriesCodes();
 
+    SeriesRecorder* recorder_ = nullptr;
+    bool journalFailing_ = false;
+    bool linkLost_ = false;
+    bool savedBeforeLoss_ = true;
+    std::string portName_;  // the friendly name of the port opened last
     std::vector<int32_t> seriesCodes_;  // what the current BeginSeries refused
     StationDocument* doc_;
     ControllerHost& host_;

@@ -245,6 +245,20 @@ int CPulsewrightLib::ParseReply(int32_t length, const uint8_t* data, DeviceReply
     return kWrongReplyFormat;
 }
 
+int32_t CPulsewrightLib::ReplyWordAt(int32_t length, const uint8_t* data) {
+    static const char* const kWords[] = {"PUTD", "PUTN", "TOUT", "OFLW", "STAT", "OK", "NG"};
+    if (data == nullptr) return 0;
+    for (int32_t at = 1; at < length - 2; ++at) {
+        for (const char* word : kWords) {
+            const int32_t n = static_cast<int32_t>(std::strlen(word));
+            if (at + n <= length - 2 && std::memcmp(data + at, word, static_cast<size_t>(n)) == 0) {
+                return at;
+            }
+        }
+    }
+    return 0;
+}
+
 int CPulsewrightLib::GetLibErrorNo(int index) {
     if (index != 1 && index != 2) return -1;
     lastErrorNo = 200000 + index;

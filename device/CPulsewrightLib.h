@@ -46,6 +46,9 @@ public:
     // CR and LF.
     bool ReadReplyText(std::string& text, int& error);
     int ParseReply(int32_t length, const uint8_t* data, DeviceReply& reply);
+    // Where a reply word ("OK", "NG", "PUTD", ...) starts in a reply line
+    // that has line noise in front of it; 0 when none follows the first byte.
+    static int32_t ReplyWordAt(int32_t length, const uint8_t* data);
     int GetLibErrorNo(int index);
 
     // The owner's side of the hand-off: the queued replies moved out for a

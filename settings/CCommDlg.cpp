@@ -326,6 +326,7 @@ bool CCommDlg::CheckEntries() {
 void CCommDlg::OnOk() {
     if (searching_) return;
     if (!CheckEntries()) return;
+    if (confirmOk && !confirmOk()) return;
     StartSearch();
 }
 
@@ -361,10 +362,14 @@ void CCommDlg::StartSearch() {
         const bool found = search.FindDevicePort(port, baud);
         std::string hint;
         for (const DeviceDiscovery::Refusal& r : search.Refusals()) {
-            if (r.error != EACCES && r.error != EPERM) continue;
-            hint += "\r\n" + std::string("COM") + std::to_string(r.port) + " (" + r.path +
-                    ") はありますが、このアカウントには使用する権限がありません（通常は dialout "
-                    "グループへの参加が必要です）。";
+            const std::string where = "\r\nCOM" + std::to_string(r.port) + " (" + r.path + ")";
+            if (r.error == EBUSY) {
+                hint += where + " は他のプログラムが使用中です。";
+            } else if (r.error == EACCES || r.error == EPERM) {
+                hint += where +
+                        " はありますが、このアカウントには使用する権限がありません（通常は dialout "
+                        "グループへの参加が必要です）。";
+            }
         }
         // Back to the UI thread; the dialog waits for this thread before it goes.
         QMetaObject::invokeMethod(

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -46,6 +48,9 @@ public:
 
     // The dialog's copy: filled on OK (port and rate from the search).
     MeasurementSettings settings;
+    // Asked once the entries pass, before the search; false keeps the
+    // dialog open (the owner's question about unsaved jumps).
+    std::function<bool()> confirmOk;
 
     // OK steps 1 to 12: false after showing the first failing check's
     // message; the values of the checks that passed stay in `settings`.

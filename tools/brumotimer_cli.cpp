@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include "core/MeasurementController.h"
 #include "device/DeviceDiscovery.h"
 #include "files/CBrumoResultIo.h"
+#include "files/RecoveredSeries.h"
+#include "files/SeriesJournal.h"
 #include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
 #include "tools/cli/PipeReplySink.h"
@@ -45,6 +48,7 @@ const char kMainHelp[] =
     "  measure   measure a series of jumps\n"
     "  show      print a result file with recomputed values and statistics\n"
     "  render    draw a result file as the station shows it, into a PNG\n"
+    "  recover   write the series of a run that ended unsaved into a result file\n"
     "  --version print the version\n";
 
 const char kPortsHelp[] =
@@ -58,7 +62,7 @@ const char kFindHelp[] =
 
 const char kMeasureHelp[] =
     "usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto] [--out FILE]\n"
-    "                              [--quiet]\n"
+    "                              [--force] [--quiet]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
@@ -73,7 +77,23 @@ const char kMeasureHelp[] =
     "                 checked before the first jump; written also when the run ends\n"
     "                 early, the link fails or Ctrl+C, SIGTERM or SIGHUP ends it\n"
     "                 (status 1); not written when no jump was measured\n"
-    "  --quiet        no device reply lines on stderr\n";
+    "  --force        replace FILE when it exists (refused otherwise)\n"
+    "  --quiet        no device reply lines on stderr\n"
+    "Every change of the series goes to a journal in the data folder as it\n"
+    "happens; a run that ends without writing FILE (killed, power cut, a save\n"
+    "that failed) leaves its jumps there for \"brumotimer-cli recover\". A run\n"
+    "that finds such a series first moves it into the data folder's \"recovered\"\n"
+    "folder and says so.\n";
+
+const char kRecoverHelp[] =
+    "usage: brumotimer-cli recover [--out FILE] [--force]\n"
+    "Writes the series that the journal in the data folder holds and that was\n"
+    "never saved (a window or a measure run that ended before saving) as a result\n"
+    "file, and prints its path. Without --out the file goes into the data folder's\n"
+    "\"recovered\" folder, named after the series' start time. With nothing to\n"
+    "recover it says so (status 0).\n"
+    "  --out FILE     the result file (\".csv\" added to a name without '.')\n"
+    "  --force        replace FILE when it exists (refused otherwise)\n";
 
 const char kRenderHelp[] =
     "usage: brumotimer-cli render FILE --png OUT.png [--size WIDTHxHEIGHT]\n"
@@ -239,6 +259,7 @@ struct MeasureOptions {
     uint32_t unweight = 0;
     bool automatic = false;
     bool quiet = false;
+    bool force = false;
     std::string out;
 };
 
@@ -251,6 +272,7 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
     for (const std::string& f : args.flags) {
         if (f == "--auto") o.automatic = true;
         if (f == "--quiet") o.quiet = true;
+        if (f == "--force") o.force = true;
     }
     struct Range {
         const char* name;
@@ -287,13 +309,19 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
 
 // Fails at once, with the save command's open message, when --out could not
 // be written at the end: a folder that does not exist, a read-only file.
-bool CheckOut(const MeasureOptions& o) {
-    if (o.out.empty()) return true;
+bool CheckOut(const std::string& out, bool force) {
+    if (out.empty()) return true;
+    struct stat st {};
+    if (!force && ::lstat(out.c_str(), &st) == 0) {
+        std::fprintf(stderr, "%s は既にあります。置き換えるには --force を付けてください。\n",
+                     out.c_str());
+        return false;
+    }
     CTextFileQv probe;
     int32_t error = 0;
-    if (!probe.Open(o.out, CTextFileQv::kModeWrite, error)) {
+    if (!probe.Open(out, CTextFileQv::kModeWrite, error)) {
         std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(o.out, error)).c_str());
+                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(out, error)).c_str());
         return false;
     }
     probe.Close();  // not committed: nothing is left behind
@@ -301,7 +329,7 @@ bool CheckOut(const MeasureOptions& o) {
 }
 
 // Writes what was measured; true when there was nothing to write or it worked.
-bool WriteOut(const MeasureOptions& o, const ResultSet& series) {
+bool WriteOut(const MeasureOptions& o, const ResultSet& series, SeriesJournal& journal) {
     if (o.out.empty()) return true;
     if (series.GetJumpCount() == 0) {
         std::fprintf(stderr, "跳躍が計測されていないため、結果ファイルは書き込みません: %s\n",
@@ -312,9 +340,50 @@ bool WriteOut(const MeasureOptions& o, const ResultSet& series) {
     if (!CBrumoResultIo::Save(o.out, series, error)) {
         std::fprintf(stderr, "%s\n",
                      TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(o.out, error)).c_str());
+        if (journal.IsOpen() && journal.WaitDurable()) {
+            std::fprintf(stderr,
+                         "計測した %u 回の跳躍は記録に残っています (%s)。"
+                         "brumotimer-cli recover --out FILE で結果ファイルに書き出せます。\n",
+                         series.GetJumpCount(), journal.Path().c_str());
+        }
         return false;
     }
+    journal.MarkFiled();
     std::fprintf(stderr, "%s\n", o.out.c_str());
+    return true;
+}
+
+// Takes the data folder's journal for this run. A series in it that was
+// never saved is moved into the "recovered" folder first. False (after the
+// message) when another station has the journal or the move failed; a
+// journal that cannot be opened at all is said and the run goes on.
+bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal, bool moveUnsaved) {
+    int error = 0;
+    switch (journal.Open(doc.dataFolder, error)) {
+        case SeriesJournal::OpenResult::kHeld:
+            std::fprintf(stderr, "別の BrumoTimerQv か brumotimer-cli が計測中です (%s)。\n",
+                         journal.Path().c_str());
+            return false;
+        case SeriesJournal::OpenResult::kFailed:
+            std::fprintf(stderr,
+                         "計測の記録ファイル (%s) がオープンできません。[%d] %s\n"
+                         "計測はできますが、結果ファイルに書くまで結果は記録されません。\n",
+                         journal.Path().c_str(), error, std::strerror(error));
+            return moveUnsaved;  // measure goes on; recover has nothing to read
+        case SeriesJournal::OpenResult::kOpened:
+            break;
+    }
+    if (!moveUnsaved || !journal.Found().NeedsRecovery()) return true;
+    std::string path;
+    int32_t code = 0;
+    if (!RecoveredSeries::Write(doc.dataFolder, journal.Found().series, path, code)) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(path, code)).c_str());
+        return false;
+    }
+    journal.MarkFiled();
+    std::fprintf(stderr, "前回保存されていない計測結果（%u 回）を %s に移しました。\n",
+                 journal.Found().series.GetJumpCount(), path.c_str());
     return true;
 }
 
@@ -353,14 +422,14 @@ private:
 int Measure(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--port", "--jumps", "--unweight", "--out"}, {"--auto", "--quiet"},
-                   args, error)) {
+    if (!ParseArgs(argc, argv, {"--port", "--jumps", "--unweight", "--out"},
+                   {"--auto", "--quiet", "--force"}, args, error)) {
         return UsageError("measure", error, kMeasureHelp);
     }
     if (args.help) return std::fputs(kMeasureHelp, stdout), kOk;
     MeasureOptions o;
     if (!ParseMeasure(args, o, error)) return UsageError("measure", error, kMeasureHelp);
-    if (!CheckOut(o)) return kFailed;
+    if (!CheckOut(o.out, o.force)) return kFailed;
 
     EndSignals signals;
     TerminalHost host;
@@ -368,12 +437,15 @@ int Measure(int argc, char** argv) {
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
+    SeriesJournal journal;
+    if (!TakeJournal(doc, journal, true)) return kFailed;
     MeasurementSettings& s = doc.settings;
     if (o.hasJumps) s.jumpsPerSet = o.jumps;
     if (o.hasUnweight) s.unweightCancelMs = o.unweight;
 
     PipeReplySink sink;
     MeasurementController controller(&doc, host, sink);
+    if (journal.IsOpen()) controller.SetRecorder(&journal);
     if (o.hasPort) {
         s.portNumber = static_cast<uint8_t>(o.port);
     } else {
@@ -403,7 +475,7 @@ int Measure(int argc, char** argv) {
     };
     // Ends the run with what was measured: 0 when complete or ended by the
     // user and written, 1 otherwise.
-    auto finish = [&](bool ok) { return WriteOut(o, doc.series) && ok ? kOk : kFailed; };
+    auto finish = [&](bool ok) { return WriteOut(o, doc.series, journal) && ok ? kOk : kFailed; };
     if (o.automatic) {
         if (!arm()) return finish(true);
     } else {
@@ -457,6 +529,54 @@ int Measure(int argc, char** argv) {
             if (!o.automatic) prompt();
         }
     }
+}
+
+int Recover(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--out"}, {"--force"}, args, error)) {
+        return UsageError("recover", error, kRecoverHelp);
+    }
+    if (args.help) return std::fputs(kRecoverHelp, stdout), kOk;
+    if (!args.positional.empty()) {
+        return UsageError("recover", "unexpected argument " + args.positional[0], kRecoverHelp);
+    }
+    std::string out;
+    for (const auto& [name, value] : args.values) {
+        if (value.empty()) return UsageError("recover", "--out: expected a file name", kRecoverHelp);
+        out = ResultFileTexts::ResultPath(value);
+    }
+    const bool force =
+        std::find(args.flags.begin(), args.flags.end(), "--force") != args.flags.end();
+    TerminalHost host;
+    CBrumoTimerQvDoc doc(host);
+    if (!doc.OnNewDocument()) return kFailed;
+    SeriesJournal journal;
+    if (!TakeJournal(doc, journal, false)) return kFailed;
+    const SeriesJournal::Contents& found = journal.Found();
+    if (!found.NeedsRecovery()) {
+        std::fprintf(stderr, "復元する計測結果はありません。\n");
+        return kOk;
+    }
+    std::string path = out;
+    int32_t code = 0;
+    bool written = false;
+    if (out.empty()) {
+        written = RecoveredSeries::Write(doc.dataFolder, found.series, path, code);
+    } else {
+        if (!CheckOut(out, force)) return kFailed;
+        written = CBrumoResultIo::Save(out, found.series, code);
+    }
+    if (!written) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(path, code)).c_str());
+        return kFailed;
+    }
+    journal.MarkFiled();
+    journal.WaitDurable();
+    std::fprintf(stderr, "計測結果（%u 回）を書き出しました。\n", found.series.GetJumpCount());
+    std::printf("%s\n", path.c_str());
+    return kOk;
 }
 
 // The load-failure message of the load command, on the terminal.
@@ -555,5 +675,6 @@ int main(int argc, char** argv) {
     if (command == "measure") return Measure(argc - 2, argv + 2);
     if (command == "show") return Show(argc - 2, argv + 2);
     if (command == "render") return Render(argc - 2, argv + 2);
+    if (command == "recover") return Recover(argc - 2, argv + 2);
     return Usage(kMainHelp);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -280,15 +281,29 @@ TEST_F(Controller, TwelveEdgeEntriesConfigureWithoutFailingTheLink) {
 }
 
 // A device that does not answer costs one bounded wait, not one per command.
-TEST_F(Controller, ASilentDeviceIsConfiguredWithoutLongWaits) {
+// A device that answers none of the configuration commands is not taken for
+// a configured one: the link is closed and the port named, without a wait
+// per command.
+TEST_F(Controller, ADeviceThatAnswersNothingIsClosedAndNamed) {
     DeviceEmulator& device = Device("answers off\n");
     doc.settings.edgeCount = 12;
     const auto start = std::chrono::steady_clock::now();
     controller.OnConditions();
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_FALSE(controller.linkOpen);
+    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
     EXPECT_LT(took, 2s);
     EXPECT_TRUE(device.WaitForCommand("PREP", 1, 2s));
+    EXPECT_EQ(host.messages, std::vector<std::string>{
+                                 "COM5 の装置が応答しません。装置の電源と接続を確かめてください。"});
+}
+
+// One answer is enough: a device that answers late is still configured.
+TEST_F(Controller, ADeviceThatAnswersOnlyTheLastCommandIsKept) {
+    Device("answers off\nexpect PREP\nsend OK\\r\\n\n");
+    controller.OnConditions();
+    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 // Closing and reopening the link through the conditions command, as the
@@ -326,9 +341,92 @@ TEST_F(Controller, ALinkFailureKeepsTheJumps) {
     ASSERT_GE(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[host.messages.size() - 2], "NG(1)");
     EXPECT_EQ(host.messages.back(), "通信障害 発生!");
-    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1500000, 2000000}));
+    // The take-off in the air is gone with the device; the jump is kept and
+    // can be saved.
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1500000}));
+    EXPECT_FALSE(doc.resultSaved);
+    EXPECT_TRUE(controller.LinkLost());
     EXPECT_TRUE(controller.IsCommandEnabled(MeasurementController::kCommandConditions));
     EXPECT_FALSE(controller.IsCommandEnabled(MeasurementController::kCommandNext));
+}
+
+// The device is unplugged after one jump of three and plugged in again: the
+// series goes on as if nothing had happened and completes at three.
+TEST_F(Controller, TheSeriesGoesOnWhenTheDeviceComesBack) {
+    DeviceEmulator& first = Device("expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
+    first.Stop();
+    ASSERT_TRUE(PumpUntil([&] { return controller.LinkLost(); }));
+    EXPECT_FALSE(doc.resultSaved);
+    EXPECT_FALSE(controller.Reconnect());  // nothing there yet: nothing shown
+    const size_t shown = host.messages.size();
+    Device("expect STAR\nsleep 20\nputd 2 3000000\nsleep 20\nputd 1 3400000\n"
+           "expect STAR\nsleep 20\nputd 2 5000000\nsleep 20\nputd 1 5450000\n");
+    ASSERT_TRUE(controller.Reconnect());
+    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_FALSE(controller.LinkLost());
+    EXPECT_TRUE(doc.resultSaved);  // as before the failure: one jump of three
+    PumpQuiet();
+    for (uint32_t n : {2u, 3u}) {
+        controller.OnNext();
+        ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == n; })) << n;
+    }
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_FALSE(doc.resultSaved);  // complete
+    EXPECT_EQ(host.messages.size(), shown);
+    EXPECT_EQ(doc.series.instants,
+              (std::vector<uint32_t>{1000000, 1500000, 3000000, 3400000, 5000000, 5450000}));
+}
+
+// Line noise without a line end in front of a reply costs only the noise.
+TEST_F(Controller, NoiseInFrontOfAReplyDoesNotSwallowIt) {
+    Device("expect STAR\nsend \\x01\\x02\nsleep 20\nputd 2 1000000\nsleep 20\n"
+           "send \\xFF\nputd 1 1500000\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
+    EXPECT_TRUE(host.HasStatus("Noise[01 02]"));
+    EXPECT_TRUE(host.HasStatus("Noise[FF]"));
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1500000}));
+}
+
+// What the controller writes down: every change, in order, and a failure
+// said once until recording works again.
+class ScriptedRecorder : public SeriesRecorder {
+public:
+    bool Record(const ResultSet& series) override {
+        records.push_back(series.instants);
+        return works;
+    }
+    bool MarkFiled() override { return works; }
+    std::string FailureText() const override { return "cannot record"; }
+    std::vector<std::vector<uint32_t>> records;
+    bool works = true;
+};
+
+TEST_F(Controller, EveryChangeOfTheSeriesIsRecordedAndAFailureSaidOnce) {
+    Device("expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1100000\n"
+           "sleep 20\nputd 2 2000000\nsleep 20\nputd 1 2500000\n");
+    ScriptedRecorder recorder;
+    recorder.works = false;
+    controller.SetRecorder(&recorder);
+    doc.settings.unweightCancelMs = 200;
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
+    using V = std::vector<uint32_t>;
+    // Unweighting: the take-off comes and goes before the real jump.
+    const std::vector<V> expected = {V{}, V{1000000}, V{}, V{2000000}, V{2000000, 2500000}};
+    ASSERT_GE(recorder.records.size(), expected.size());
+    EXPECT_EQ(std::vector<V>(recorder.records.end() - 5, recorder.records.end()), expected);
+    EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), "cannot record"), 1);
+    recorder.works = true;
+    controller.OnRedo();
+    recorder.works = false;
+    controller.OnRedo();
+    EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), "cannot record"), 2);
 }
 
 TEST_F(Controller, AFailedOpenEndsTheConditionsCommand) {
