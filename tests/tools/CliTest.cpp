@@ -12,6 +12,7 @@
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -117,6 +118,43 @@ protected:
         }
     }
 
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // After a killed run: waits until COM9 can be opened again (the emulator
+    // ends the dead program's exclusive mode as a real port's last close does).
+    void WaitPortFree() const {
+        const std::string link = dir.Join("qelmira/BrumoTimer/ports/COM9");
+        for (int i = 0; i < 200; ++i) {
+            const int fd = open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd >= 0) {
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        ADD_FAILURE() << "COM9 stays busy";
+    }
+
+    // The jump number and the two instants of a data line: what a result
+    // file keeps (the other columns are recomputed from its rounded instants).
+    static std::string InstantColumns(const std::string& line) {
+        size_t third = line.find(',', line.find(',', line.find(',') + 1) + 1);
+        return line.substr(0, third);
+    }
+    // InstantColumns of lines [from, from + count) of `text`.
+    static std::vector<std::string> Slice(const std::string& text, size_t from, size_t count) {
+        std::vector<std::string> all = Lines(text), out;
+        for (size_t i = from; i < all.size() && i < from + count; ++i) {
+            out.push_back(InstantColumns(all[i]));
+        }
+        return out;
+    }
+
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> lines;
         std::istringstream in(text);
@@ -152,12 +190,8 @@ TEST_F(CommandLine, MeasuresASeriesAndShowsItAgain) {
     // Recomputed from the saved instants: the same take-off and landing
     // columns. The file keeps milliseconds, so a flight recomputed from them
     // may differ from the microsecond one in its last digit.
-    auto instantColumns = [](const std::string& line) {
-        size_t third = line.find(',', line.find(',', line.find(',') + 1) + 1);
-        return line.substr(0, third);
-    };
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(instantColumns(shown[1 + i]), instantColumns(lines[i]));
+        EXPECT_EQ(InstantColumns(shown[1 + i]), InstantColumns(lines[i]));
     }
     // The settings file was made on first use.
     EXPECT_EQ(access(dir.Join("qelmira/BrumoTimer/BrumoTimer.ini").c_str(), F_OK), 0);
@@ -328,6 +362,113 @@ TEST_F(CommandLine, ATimeOutInAutomaticModeWritesAndFails) {
     Outcome s = Cli({"show", out});
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(Lines(s.out)[1], "1,1.000,1.500,0.500,30.656,");
+}
+
+// Killed outright after two jumps of five: the next measure moves them into
+// the recovered folder first; killed again, recover writes them out.
+TEST_F(CommandLine, AKilledRunLosesNoJump) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
+    auto killAfterTwo = [](pid_t pid, const Outcome& so) {
+        if (std::count(so.out.begin(), so.out.end(), '\n') >= 2) kill(pid, SIGKILL);
+    };
+    const std::string out = dir.Join("never.csv");
+    Outcome first = Cli({"measure", "--port", "9", "--auto", "--jumps", "5", "--quiet", "--out", out},
+                        "", killAfterTwo);
+    EXPECT_EQ(first.status, -1);  // killed
+    const std::vector<std::string> measured = Slice(first.out, 0, 2);
+    EXPECT_NE(access(out.c_str(), F_OK), 0);
+    WaitPortFree();
+
+    Outcome next = Cli({"measure", "--port", "9", "--quiet"}, "q\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    const std::smatch moved = [&] {
+        std::smatch m;
+        static const std::regex re("（2 回）を (\\S+recovered/\\S+\\.csv) に移しました");
+        std::regex_search(next.err, m, re);
+        return m;
+    }();
+    ASSERT_EQ(moved.size(), 2u) << next.err;
+    Outcome shown = Cli({"show", moved[1].str()});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(Slice(shown.out, 1, 2), measured);
+
+    Outcome again = Cli({"measure", "--port", "9", "--auto", "--jumps", "5", "--quiet"}, "",
+                        killAfterTwo);
+    const std::vector<std::string> second = Slice(again.out, 0, 2);
+    WaitPortFree();
+    const std::string recovered = dir.Join("recovered.csv");
+    Outcome r = Cli({"recover", "--out", recovered});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out), std::vector<std::string>{recovered});
+    shown = Cli({"show", recovered});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(Slice(shown.out, 1, 2), second);
+    Outcome nothing = Cli({"recover"});
+    EXPECT_EQ(nothing.status, 0);
+    EXPECT_NE(nothing.err.find("復元する計測結果はありません。"), std::string::npos) << nothing.err;
+}
+
+// The folder of --out goes away during the run: the save fails, the message
+// says the jumps are kept and how to get them, and recover gets them all.
+TEST_F(CommandLine, AFailedFinalSaveKeepsTheJumps) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
+    dir.MakeDirs("gone");
+    const std::string out = dir.Join("gone/result.csv");
+    bool removed = false;
+    Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "3", "--quiet", "--out", out},
+                    "", [&](pid_t, const Outcome& so) {
+                        if (!removed && !so.out.empty()) removed = rmdir(dir.Join("gone").c_str()) == 0;
+                    });
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(m.status, 1);
+    EXPECT_NE(m.err.find("がオープンできません。[-1006]"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find("計測した 3 回の跳躍は記録に残っています"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find("brumotimer-cli recover"), std::string::npos) << m.err;
+    Outcome r = Cli({"recover", "--out", dir.Join("kept")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Outcome shown = Cli({"show", dir.Join("kept.csv")});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(Slice(shown.out, 1, 3), Slice(m.out, 0, 3));
+}
+
+// --out never replaces a file unasked; --force does.
+TEST_F(CommandLine, AnExistingOutFileIsReplacedOnlyWithForce) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
+    const std::string out = dir.Join("taken.csv");
+    std::ofstream(out) << "precious";
+    Outcome refused = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--out", out});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("既にあります。置き換えるには --force"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.err.find("次計測"), std::string::npos) << refused.err;
+    EXPECT_EQ(Slurp(out), "precious");
+    Outcome forced =
+        Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--force", "--out", out});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    Outcome shown = Cli({"show", out});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+}
+
+// As an ordinary account with a data folder it may not write: said once, and
+// the series is measured and written all the same.
+TEST_F(CommandLine, AReadOnlyDataFolderIsSaidOnceAndTheRunGoesOn) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
+    Outcome made = Cli({"measure", "--port", "9"}, "q\n");  // makes the settings file
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string data = dir.Join("qelmira/BrumoTimer");
+    std::remove((data + "/series.journal").c_str());
+    ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+    const std::string out = dir.Join("ro.csv");
+    Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--out", out});
+    chmod(data.c_str(), 0755);
+    EXPECT_EQ(m.status, 0) << m.err;
+    const std::string said = "計測の記録ファイル (" + data + "/series.journal) がオープンできません。";
+    const size_t at = m.err.find(said);
+    EXPECT_NE(at, std::string::npos) << m.err;
+    EXPECT_EQ(m.err.find(said, at + 1), std::string::npos) << m.err;
+    EXPECT_EQ(Lines(m.out).size(), 2u + 8u);  // two jumps, then the statistics
+    EXPECT_EQ(Cli({"show", out}).status, 0);
 }
 
 TEST_F(CommandLine, AMatchingPortWithoutAccessIsNamed) {

@@ -1,9 +1,12 @@
 #include "tools/emulator/DeviceEmulator.h"
 
+#include <dirent.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -290,6 +293,39 @@ void DeviceEmulator::RunScript() {
     if (scriptPos_ >= script.size()) scriptDone_ = true;
 }
 
+void DeviceEmulator::ReleaseExclusiveOfGoneUser() {
+    // A real serial port ends its exclusive mode with its last close, also
+    // when the program that set it was killed. This pseudo-terminal stays
+    // open on our side, so the flag would outlive the program: clear it once
+    // no other process has the line open.
+    int exclusive = 0;
+    if (slave_ < 0 || ::ioctl(slave_, TIOCGEXCL, &exclusive) != 0 || exclusive == 0) return;
+    const pid_t self = ::getpid();
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return;
+    bool used = false;
+    while (const dirent* p = ::readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(p->d_name));
+        if (pid <= 0 || pid == self) continue;
+        const std::string fdDir = std::string("/proc/") + p->d_name + "/fd";
+        DIR* fds = ::opendir(fdDir.c_str());
+        if (fds == nullptr) continue;
+        while (const dirent* f = ::readdir(fds)) {
+            char target[256];
+            const std::string link = fdDir + "/" + f->d_name;
+            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (n > 0 && slavePath_.compare(0, std::string::npos, target, static_cast<size_t>(n)) == 0) {
+                used = true;
+                break;
+            }
+        }
+        ::closedir(fds);
+        if (used) break;
+    }
+    ::closedir(proc);
+    if (!used) ::ioctl(slave_, TIOCNXCL);
+}
+
 void DeviceEmulator::Loop() {
     char buf[512];
     while (!stop_) {
@@ -310,6 +346,10 @@ void DeviceEmulator::Loop() {
         }
         for (const std::string& bytes : outbox) Write(bytes);
         const auto now = Clock::now();
+        if (now >= nextUserLook_) {
+            ReleaseExclusiveOfGoneUser();
+            nextUserLook_ = now + std::chrono::milliseconds(50);
+        }
         while (!pending_.empty() && pending_.front().at <= now) {
             Write(pending_.front().bytes);
             pending_.erase(pending_.begin());

@@ -75,6 +75,7 @@ private:
     std::string Putd(uint32_t user, uint32_t timeUs);
     uint32_t CounterAt(std::chrono::steady_clock::time_point t) const;
     int Register();
+    void ReleaseExclusiveOfGoneUser();
     void Unregister();
 
     EmulatorOptions options_;
@@ -95,6 +96,7 @@ private:
     std::vector<Pending> pending_;  // jump simulation, by time
     size_t scriptPos_ = 0;
     std::chrono::steady_clock::time_point scriptSleepUntil_{};
+    std::chrono::steady_clock::time_point nextUserLook_{};
     std::map<std::string, int> consumed_;
 
     mutable std::mutex mutex_;  // guards received_, counts_, outbox_
