@@ -1,0 +1,237 @@
+// The window keeps every measured jump through what happens in a gym: the
+// program killed outright (a real process, SIGKILL), the device unplugged and
+// plugged in again, and the conditions dialog's OK on unsaved jumps.
+#include "app/CMainFrame.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/CBrumoTimerQvView.h"
+#include "files/CBrumoResultIo.h"
+#include "files/SeriesJournal.h"
+#include "platform/Cp932.h"
+#include "settings/CCommDlg.h"
+#include "tests/support/LinkFixture.h"
+#include "tests/support/RecordingMessages.h"
+
+namespace brumo {
+namespace {
+
+constexpr const char* kRestoreTwo = "前回保存されていない計測結果（2 回）があります。復元しますか？";
+constexpr const char* kOverwrite = "計測結果が保存されていません。データを上書きしてよろしいですか？";
+
+EmulatorOptions Jumping() {
+    EmulatorOptions o;
+    o.waitMinMs = o.waitMaxMs = 30;
+    o.flightMinMs = 400;
+    o.flightMaxMs = 500;
+    return o;
+}
+
+class SeriesSurvival : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+        const char* data = std::getenv("BRUMO_KILL_DATA");  // set for the child run
+        dataFolder = data != nullptr ? data : fx.Dir().Join("data/");
+        doc.folderLookup = [this] { return dataFolder; };
+        ASSERT_TRUE(doc.OnNewDocument());
+    }
+
+    // A window whose conditions dialog answers with COM5 and five jumps (or
+    // Cancel when `dialogOk` is false).
+    CMainFrame& Frame() {
+        frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
+        frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
+        frame->questionBox = [this](const std::string& t) { return recorded.AskYesNo(t); };
+        frame->conditionsDialog = [this](MeasurementSettings& s, CPulsewrightLib&) {
+            s.portNumber = 5;
+            s.baudRate = 256000;
+            s.jumpsPerSet = 5;
+            s.subjectName = Cp932::Bytes("山田");
+            return dialogOk;
+        };
+        frame->chooseFile = [this](const char*, bool) { return chosen; };
+        frame->resize(1024, 768);
+        frame->show();
+        frame->InitialUpdate();
+        return *frame;
+    }
+    bool MeasureTo(uint32_t n) {
+        if (!QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 10000)) {
+            return false;
+        }
+        QTest::keyClick(frame->View(), Qt::Key_Return);
+        return QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000);
+    }
+    static bool Contains(const std::vector<std::string>& list, const std::string& text) {
+        return std::find(list.begin(), list.end(), text) != list.end();
+    }
+
+    test::LinkFixture fx;
+    std::string dataFolder;
+    test::RecordingMessages recorded;
+    CBrumoTimerQvDoc doc{recorded};
+    std::unique_ptr<CMainFrame> frame;
+    bool dialogOk = true;
+    std::string chosen;
+};
+
+// Not a test of its own: the station that SurvivesSigkill kills. Measures two
+// jumps of five, writes their instants to BRUMO_KILL_DATA/measured, waits.
+TEST_F(SeriesSurvival, DISABLED_StationToBeKilled) {
+    fx.AddDevice(5, Jumping());
+    Frame();
+    ASSERT_TRUE(frame->Controller().linkOpen);
+    ASSERT_TRUE(MeasureTo(1));
+    ASSERT_TRUE(MeasureTo(2));
+    {
+        std::ofstream out(dataFolder + "measured.tmp");
+        for (uint32_t v : doc.series.instants) out << v << ' ';
+    }
+    std::rename((dataFolder + "measured.tmp").c_str(), (dataFolder + "measured").c_str());
+    QTest::qWait(60000);
+}
+
+TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("BRUMO_KILL_DATA", dataFolder.c_str(), 1);
+        setenv("TMPDIR", fx.Dir().Path().c_str(), 1);  // its leftovers go with ours
+        execl("/proc/self/exe", "test_app", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=SeriesSurvival.DISABLED_StationToBeKilled", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    std::string measured;
+    for (int i = 0; i < 300 && measured.empty(); ++i) {
+        std::ifstream in(dataFolder + "measured");
+        std::getline(in, measured);
+        if (measured.empty()) usleep(100000);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(measured.empty()) << "the child station measured nothing";
+    std::vector<uint32_t> instants;
+    std::istringstream in(measured);
+    for (uint32_t v; in >> v;) instants.push_back(v);
+    ASSERT_EQ(instants.size(), 4u);
+
+    recorded.answers = {true};  // Yes: take the series back
+    dialogOk = false;           // then Cancel in the conditions dialog
+    Frame();
+    ASSERT_FALSE(recorded.questions.empty());
+    EXPECT_EQ(recorded.questions.front(), kRestoreTwo);
+    EXPECT_EQ(doc.series.instants, instants);
+    EXPECT_FALSE(doc.resultSaved);
+    EXPECT_TRUE(frame->Action(32772)->isEnabled());
+    EXPECT_EQ(frame->Controller().flightStatistics.maximum,
+              std::max(ResultSet::FlightSeconds(instants[0], instants[1]),
+                       ResultSet::FlightSeconds(instants[2], instants[3])));
+}
+
+// No at the start moves the series into the recovered folder and says
+// where; nothing is asked again at the next start.
+TEST_F(SeriesSurvival, NoAtTheStartMovesTheSeriesIntoRecovered) {
+    {
+        SeriesJournal journal;
+        int error = 0;
+        ASSERT_EQ(journal.Open(dataFolder, error), SeriesJournal::OpenResult::kOpened);
+        ResultSet s;
+        s.BeginSeries(doc.settings);
+        s.subjectNumber = s.trialNumber = 1;
+        s.subjectWeightKg = 60.0f;
+        s.startTime = {26, 12, 16, 9, 30, 0};
+        s.instants = {1000000, 1400000, 2000000, 2450000};
+        ASSERT_TRUE(journal.Record(s));
+    }
+    recorded.answers = {false};
+    Frame();
+    ASSERT_EQ(recorded.questions.size(), 1u);
+    EXPECT_EQ(recorded.questions[0], kRestoreTwo);
+    const std::string path = dataFolder + "recovered/20261216-093000.csv";
+    EXPECT_TRUE(Contains(recorded.messages,
+                         "保存されていなかった計測結果を次のファイルに移しました。\r\n" + path));
+    ResultSet moved;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(path, moved, code)) << code;
+    EXPECT_EQ(moved.GetJumpCount(), 2u);
+    EXPECT_EQ(doc.series.GetJumpCount(), 0u);
+    frame.reset();
+    recorded.questions.clear();
+    Frame();
+    EXPECT_TRUE(recorded.questions.empty());
+}
+
+// The cable is pulled after two jumps of five and plugged in again: the
+// series goes on by itself, Enter measures on without a question, and the
+// saved file holds all five jumps.
+TEST_F(SeriesSurvival, TheDeviceLeavesAndComesBack) {
+    DeviceEmulator& device = fx.AddDevice(5, Jumping());
+    Frame();
+    ASSERT_TRUE(MeasureTo(1));
+    ASSERT_TRUE(MeasureTo(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 5000));
+    device.Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkLost(); }, 5000));
+    EXPECT_TRUE(Contains(recorded.messages, "通信障害 発生!"));
+    EXPECT_TRUE(frame->Action(32772)->isEnabled());  // saveable while it is away
+    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+    fx.AddDevice(5, Jumping());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().linkOpen; }, 5000));
+    EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(
+        QString::fromUtf8("装置が再接続されました (COM5)")));
+    EXPECT_FALSE(frame->Action(32772)->isEnabled());  // as before: two of five
+    for (uint32_t n = 3; n <= 5; ++n) ASSERT_TRUE(MeasureTo(n)) << n;
+    EXPECT_TRUE(recorded.questions.empty());
+    chosen = fx.Dir().Join("five");
+    ASSERT_TRUE(frame->Action(32772)->isEnabled());
+    frame->Action(32772)->trigger();
+    ResultSet saved;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(chosen + ".csv", saved, code)) << code;
+    EXPECT_EQ(saved.GetJumpCount(), 5u);
+}
+
+// OK in the conditions dialog would begin a new series: with jumps measured
+// it asks first, and No keeps the dialog open and the series as it is.
+TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
+    fx.AddDevice(5, Jumping());
+    Frame();
+    ASSERT_TRUE(MeasureTo(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 5000));
+    bool stayedOpen = false;
+    frame->conditionsDialog = [&](MeasurementSettings& copy, CPulsewrightLib& link) {
+        CCommDlg dialog(copy, link, frame.get(), &recorded, &fx.Catalog());
+        dialog.confirmOk = [&] { return frame->ConfirmConditionsOk(); };
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
+            stayedOpen = dialog.isVisible() && !dialog.Searching();
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>("2"), Qt::LeftButton);
+        });
+        return dialog.exec() == QDialog::Accepted;
+    };
+    recorded.answers = {false};
+    frame->Action(32773)->trigger();
+    EXPECT_EQ(recorded.questions, std::vector<std::string>{kOverwrite});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_TRUE(frame->Controller().linkOpen);  // Cancel reopens the link
+}
+
+}  // namespace
+}  // namespace brumo
