@@ -2,7 +2,10 @@
 // offscreen): start-up to the conditions dialog shown, in-process from the
 // document's load (the program's own start adds loading the libraries), and
 // reply-to-picture latency: a landing written by the emulator until the main
-// view's paint has finished, over 200 jumps.
+// view's paint has finished, over 200 jumps in series of ten, each saved as
+// a user does before the next begins (the landings that rebuild the whole
+// picture, because an automatic range moved, are reported apart); and each
+// landing until the journal holds it on the disk.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<brumo::CMainFrame> window = station.MakeFrame();
     brumo::CMainFrame& frame = *window;
     frame.questionBox = [](const std::string&) { return true; };
+    const std::string saved = station.fx.Dir().Join("saved");
+    frame.chooseFile = [&](const char*, bool) { return saved; };
     frame.conditionsDialog = [](brumo::MeasurementSettings& s, brumo::CPulsewrightLib&) {
         s.portNumber = 3;
         s.baudRate = 256000;
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
     frame.show();
     frame.InitialUpdate();
     if (!QTest::qWaitForWindowExposed(&frame, 5000)) std::fputs("window not exposed\n", stderr);
-    std::vector<double> latency;
+    std::vector<double> latency, rebuilding, durable;
     bool waiting = false;
     std::chrono::steady_clock::time_point written;
     // Waiting in an event loop (not a sleep-and-poll) so that the report is
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
     uint32_t t = 1000000;
     for (int jump = 0; jump < 200; ++jump) {
         if (!QTest::qWaitFor([&] { return frame.Controller().controllerState == 3; }, 5000)) break;
-        if (!doc.resultSaved) doc.resultSaved = true;  // next series without a question
+        if (!doc.resultSaved) frame.Action(32772)->trigger();  // complete: saved, a new series
         frame.Controller().OnNext();
         QTest::qWait(5);
         device.Send(Putd(2, 2 * jump + 1, t));
@@ -107,6 +112,9 @@ int main(int argc, char** argv) {
         // Flights vary inside the range the first two set, as a subject's do.
         static const uint32_t kFlights[] = {400000, 600000, 480000, 520000, 450000, 550000};
         t += kFlights[jump % 6];
+        const auto upper = doc.settings.effectiveRangeUpper;
+        const auto lower = doc.settings.effectiveRangeLower;
+        const uint32_t axis = doc.graphJumpCount;
         waiting = true;
         written = std::chrono::steady_clock::now();
         device.Send(Putd(1, 2 * jump + 2, t));
@@ -114,11 +122,25 @@ int main(int argc, char** argv) {
         loop.exec();
         guard.stop();
         if (waiting) break;
+        if (upper != doc.settings.effectiveRangeUpper || lower != doc.settings.effectiveRangeLower ||
+            axis != doc.graphJumpCount) {
+            rebuilding.push_back(latency.back());
+            latency.pop_back();
+        }
+        frame.Journal().WaitDurable();
+        durable.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count());
         t += 1000000;
     }
     std::printf("start-up to the conditions dialog shown (ms, %zu runs): median %.1f\n",
                 startup.size(), Median(startup));
     std::printf("landing reply to the picture painted (ms, %zu jumps): median %.2f p99 %.2f\n",
                 latency.size(), Median(latency), P99(latency));
+    std::printf("  landings that rebuild the picture (ms, %zu jumps): median %.2f p99 %.2f\n",
+                rebuilding.size(), Median(rebuilding), P99(rebuilding));
+    if (!durable.empty()) {
+        std::printf("landing reply to the journal on the disk (ms, %zu jumps): median %.2f p99 %.2f\n",
+                    durable.size(), Median(durable), P99(durable));
+    }
     return 0;
 }

@@ -54,6 +54,7 @@ bool Number(const char* text, unsigned long long max, unsigned long long& v) {
 int main(int argc, char** argv) {
     brumo::EmulatorOptions o;
     o.com = 9;
+    o.endExclusiveOfGone = true;  // a station killed while it held the line leaves it usable
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;

@@ -80,6 +80,30 @@ TEST(ParseReply, FieldsAreClearedBeforeParsing) {
     EXPECT_EQ(lib.ParseReply(0, nullptr, r), 200001);
 }
 
+// Where the reply behind line noise starts (0: no reply word after the
+// first byte, the line is parsed as it is).
+TEST(ReplyWordAt, FindsTheReplyBehindNoise) {
+    const struct {
+        std::string line;
+        int32_t at;
+    } cases[] = {
+        {"\x01\x02PUTD,  2,  1,1000000\r\n", 2},
+        {"\xffOK\r\n", 1},
+        {"zzNG\r\n", 2},
+        {"\x01TOUT,  1\r\n", 1},
+        {"PUTD,  2,  1,1000000\r\n", 0},  // nothing in front
+        {"\x01\x02\r\n", 0},             // noise alone
+        {"\x01PU\r\n", 0},                // a word cut short
+        {"\x01OK", 0},                      // no line end: not a reply
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CPulsewrightLib::ReplyWordAt(static_cast<int32_t>(c.line.size()),
+                                               reinterpret_cast<const uint8_t*>(c.line.data())),
+                  c.at)
+            << c.line;
+    }
+}
+
 TEST(GetLibErrorNo, IndicesAndRecordedCode) {
     CPulsewrightLib lib;
     EXPECT_EQ(lib.GetLibErrorNo(1), 200001);

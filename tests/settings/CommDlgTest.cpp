@@ -1,5 +1,7 @@
 #include "settings/CCommDlg.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,6 +278,26 @@ TEST_F(CommDlg, APortTheAccountMayNotOpenIsNamed) {
     EXPECT_EQ(m.rfind("装置が未接続です。装置を接続してからＯＫボタンを押してください\r\n", 0), 0u) << m;
     EXPECT_NE(m.find("COM4"), std::string::npos) << m;
     EXPECT_NE(m.find("dialout"), std::string::npos) << m;
+}
+
+// A port held by another program is named as busy, as the command line does.
+TEST_F(CommDlg, APortAnotherProgramHoldsIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens exclusive ports";
+    DeviceEmulator& e = fx.AddDevice(4);
+    const int held = open(e.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(ioctl(held, TIOCEXCL), 0);
+    CCommDlg& d = Dialog();
+    d.show();
+    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty(); }, 5000));
+    ioctl(held, TIOCNXCL);
+    close(held);
+    const std::string& m = host.messages.back();
+    EXPECT_EQ(m.rfind("装置が未接続です。装置を接続してからＯＫボタンを押してください\r\n", 0), 0u) << m;
+    EXPECT_NE(m.find("COM4 (" + fx.Dir().Join("ports/COM4") + ") は他のプログラムが使用中です。"),
+              std::string::npos)
+        << m;
 }
 
 }  // namespace

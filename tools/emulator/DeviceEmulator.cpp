@@ -293,37 +293,49 @@ void DeviceEmulator::RunScript() {
     if (scriptPos_ >= script.size()) scriptDone_ = true;
 }
 
+bool DeviceEmulator::HoldsLine(pid_t pid) const {
+    const std::string fdDir = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* fds = ::opendir(fdDir.c_str());
+    if (fds == nullptr) return false;
+    bool holds = false;
+    while (const dirent* f = ::readdir(fds)) {
+        if (pid == ::getpid() && std::atoi(f->d_name) == slave_) continue;  // our own end
+        char target[256];
+        const std::string link = fdDir + "/" + f->d_name;
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && slavePath_.compare(0, std::string::npos, target, static_cast<size_t>(n)) == 0) {
+            holds = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return holds;
+}
+
 void DeviceEmulator::ReleaseExclusiveOfGoneUser() {
     // A real serial port ends its exclusive mode with its last close, also
     // when the program that set it was killed. This pseudo-terminal stays
     // open on our side, so the flag would outlive the program: clear it once
-    // no other process has the line open.
+    // nothing but our own descriptor has the line open. The holder found is
+    // remembered, so a look is one process's descriptors, not all of them.
     int exclusive = 0;
-    if (slave_ < 0 || ::ioctl(slave_, TIOCGEXCL, &exclusive) != 0 || exclusive == 0) return;
-    const pid_t self = ::getpid();
+    if (slave_ < 0 || ::ioctl(slave_, TIOCGEXCL, &exclusive) != 0 || exclusive == 0) {
+        holder_ = 0;
+        return;
+    }
+    if (holder_ != 0 && HoldsLine(holder_)) return;
+    holder_ = 0;
     DIR* proc = ::opendir("/proc");
     if (proc == nullptr) return;
-    bool used = false;
     while (const dirent* p = ::readdir(proc)) {
         const pid_t pid = static_cast<pid_t>(std::atoi(p->d_name));
-        if (pid <= 0 || pid == self) continue;
-        const std::string fdDir = std::string("/proc/") + p->d_name + "/fd";
-        DIR* fds = ::opendir(fdDir.c_str());
-        if (fds == nullptr) continue;
-        while (const dirent* f = ::readdir(fds)) {
-            char target[256];
-            const std::string link = fdDir + "/" + f->d_name;
-            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-            if (n > 0 && slavePath_.compare(0, std::string::npos, target, static_cast<size_t>(n)) == 0) {
-                used = true;
-                break;
-            }
+        if (pid > 0 && HoldsLine(pid)) {
+            holder_ = pid;
+            break;
         }
-        ::closedir(fds);
-        if (used) break;
     }
     ::closedir(proc);
-    if (!used) ::ioctl(slave_, TIOCNXCL);
+    if (holder_ == 0) ::ioctl(slave_, TIOCNXCL);
 }
 
 void DeviceEmulator::Loop() {
@@ -346,7 +358,7 @@ void DeviceEmulator::Loop() {
         }
         for (const std::string& bytes : outbox) Write(bytes);
         const auto now = Clock::now();
-        if (now >= nextUserLook_) {
+        if (options_.endExclusiveOfGone && now >= nextUserLook_) {
             ReleaseExclusiveOfGoneUser();
             nextUserLook_ = now + std::chrono::milliseconds(50);
         }

@@ -4,6 +4,8 @@
 // with a friendly name, so the station finds and opens it like a real port.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,6 +35,10 @@ struct EmulatorOptions {
     uint32_t toutAfterMs = 0;  // armed and no take-off by then: "TOUT"; 0 never
     std::vector<ScriptStep> script;  // non-empty: replaces the jump simulation
     bool verbose = false;
+    // End the exclusive mode of a program that died holding the line, as a
+    // real port's last close does (a look at /proc every 50 ms while the
+    // mode is set; pulsewright-emu does, an emulator inside a test need not).
+    bool endExclusiveOfGone = false;
 };
 
 class DeviceEmulator {
@@ -76,6 +82,8 @@ private:
     uint32_t CounterAt(std::chrono::steady_clock::time_point t) const;
     int Register();
     void ReleaseExclusiveOfGoneUser();
+    // True when process `pid` has the line open (our own end not counted).
+    bool HoldsLine(pid_t pid) const;
     void Unregister();
 
     EmulatorOptions options_;
@@ -97,6 +105,7 @@ private:
     size_t scriptPos_ = 0;
     std::chrono::steady_clock::time_point scriptSleepUntil_{};
     std::chrono::steady_clock::time_point nextUserLook_{};
+    pid_t holder_ = 0;  // who had the line open at the last look
     std::map<std::string, int> consumed_;
 
     mutable std::mutex mutex_;  // guards received_, counts_, outbox_
