@@ -22,13 +22,23 @@ void CBrumoTimerQvView::paintEvent(QPaintEvent*) {
         return;
     }
     p.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+    // Beyond a picture of an earlier size (a resize waiting for the jump in
+    // progress): white, never what the window had there before.
+    const QRegion beyond = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), picture.size()));
+    for (const QRect& r : beyond) p.fillRect(r, Qt::white);
     p.end();
     if (painted) painted();
 }
 
 void CBrumoTimerQvView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (mayRelayout && !mayRelayout()) return;
+    relayoutPending_ = true;
+    RelayoutIfPending();
+}
+
+void CBrumoTimerQvView::RelayoutIfPending() {
+    if (!relayoutPending_ || (mayRelayout && !mayRelayout())) return;
+    relayoutPending_ = false;
     display_.Resize(size());
     update();
 }

@@ -22,6 +22,9 @@ public:
     std::function<bool()> mayRelayout;
     // Called when a paint has finished (benchmarks time the picture by it).
     std::function<void()> painted;
+    // Lays out at the current size when a resize had to wait for the state
+    // to allow it; the frame calls it whenever the state may have changed.
+    void RelayoutIfPending();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +33,7 @@ protected:
 
 private:
     MainViewDisplay& display_;
+    bool relayoutPending_ = false;
 };
 
 }  // namespace brumo

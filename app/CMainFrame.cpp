@@ -393,6 +393,7 @@ void CMainFrame::Renew(bool askFile) {
 
 void CMainFrame::UpdateCommands() {
     if (controller_.LinkLost() && !deviceWatch_->isActive()) deviceWatch_->start();
+    view_->RelayoutIfPending();
     Action(kSave)->setEnabled(results_.SaveEnabled());
     Action(kFileSave)->setEnabled(results_.SaveEnabled());
     Action(kConditions)->setEnabled(controller_.IsCommandEnabled(kConditions));

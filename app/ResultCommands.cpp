@@ -1,5 +1,7 @@
 #include "app/ResultCommands.h"
 
+#include <sys/stat.h>
+
 #include "app/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
 
@@ -30,6 +32,13 @@ void ResultCommands::Save() {
     const std::string chosen = choose_(kSaveTitle, true);
     if (chosen.empty()) return;
     const std::string path = ResultFileTexts::ResultPath(chosen);
+    // The file dialog asked about the name as typed; the file written is
+    // the one with ".csv", so a file of that name is asked about here.
+    struct stat st {};
+    if (path != chosen && ::lstat(path.c_str(), &st) == 0 &&
+        !host_.AskYesNo(ResultFileTexts::OverwriteQuestion(path))) {
+        return;
+    }
     int32_t code = 0;
     if (!CBrumoResultIo::Save(path, doc_.series, code)) {
         host_.ShowMessage(ResultFileTexts::SaveFailure(path, code), true);

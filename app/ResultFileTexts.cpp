@@ -39,3 +39,11 @@ std::string ResultFileTexts::SaveFailure(const std::string& path, int32_t code) 
 }
 
 }  // namespace brumo
+
+namespace brumo {
+
+std::string ResultFileTexts::OverwriteQuestion(const std::string& path) {
+    return path + " は既に存在します。\r\n上書きしますか？";
+}
+
+}  // namespace brumo

@@ -14,6 +14,9 @@ public:
     // "%s%s%s[%d]" messages for a failed load or save of `path`.
     static std::string LoadFailure(const std::string& path, int32_t code);
     static std::string SaveFailure(const std::string& path, int32_t code);
+    // The question before `path` is replaced, when the name chosen was not
+    // the name written (".csv" added after the file dialog's own check).
+    static std::string OverwriteQuestion(const std::string& path);
 };
 
 }  // namespace brumo

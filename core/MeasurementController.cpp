@@ -107,6 +107,7 @@ void MeasurementController::SeriesSaved() {
     doc_->resultSaved = true;
     savedBeforeLoss_ = true;
     ResetSeries(true);
+    host_.RebuildDisplay(true);
 }
 
 void MeasurementController::ResetSeries(bool clearPlots) {
@@ -154,6 +155,9 @@ void MeasurementController::InitialUpdate(ResultSet* restored) {
     if (restored == nullptr || !AdoptSeries(std::move(*restored), false, error)) {
         if (restored != nullptr) host_.ShowMessage(ResultErrorText(error), true);
         BeginSeriesWithMessages();
+        // Laid out again with the series' jump count before the dialog opens
+        // in front of it.
+        host_.RebuildDisplay(true);
     }
     OnConditions();
 }
@@ -338,6 +342,9 @@ void MeasurementController::OnRedo() {
         instants.pop_back();
     } else if (instants.size() >= 2) {
         instants.resize(instants.size() - 2);
+        // The graphs show the stored jumps: the discarded one goes, and the
+        // next is drawn in its place.
+        host_.RebuildDisplay(false);
     }
     Journal();
     Arm();

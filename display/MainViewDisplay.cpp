@@ -1,5 +1,8 @@
 #include "display/MainViewDisplay.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+
 #include <QPainter>
 
 #include <algorithm>
@@ -38,10 +41,28 @@ void Prepare(QPainter& p) {
     p.setPen(pen);
 }
 
-// Single line, black, vertically centred; clipped to its cell as the
-// stations' text output is.
+// The least size a text is shrunk to when it does not fit its cell.
+constexpr int kLeastPixels = 7;
+
+// Single line, black, vertically centred. A text wider than its cell is
+// drawn with the largest font size that fits (a cut number is a wrong
+// number); one that does not fit even at the least size starts at the
+// cell's left edge, so the leading digits are never the ones cut.
 void DrawCell(QPainter& p, const QRect& cell, const QString& text, int horizontal = Qt::AlignHCenter) {
+    const QFont original = p.font();
+    if (QFontMetrics(original).horizontalAdvance(text) > cell.width()) {
+        QFont smaller = original;
+        int pixels = QFontInfo(original).pixelSize();
+        bool fits = false;
+        while (!fits && pixels > kLeastPixels) {
+            smaller.setPixelSize(--pixels);
+            fits = QFontMetrics(smaller).horizontalAdvance(text) <= cell.width();
+        }
+        p.setFont(smaller);
+        if (!fits) horizontal = Qt::AlignLeft;
+    }
     p.drawText(cell, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p.setFont(original);
 }
 
 QRect Cell(int left, int top, int right, int bottom) {
@@ -412,6 +433,9 @@ void MainViewDisplay::RebuildDisplay(bool erase) {
     LayoutGraphs();
     DrawBackgroundSurface();
     ResetPlotting();
+    // The values shown are those of the stored jumps only (a redo or a
+    // shorter series leaves none of the discarded ones behind).
+    ClearDisplayValues();
     for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
     if (erase && invalidate) invalidate(true);
 }
@@ -420,10 +444,13 @@ void MainViewDisplay::ClearDisplay(bool clearPlots) {
     composed_ = false;
     ClearDisplayValues();
     ResetPlotting();
-    if (!clearPlots) return;
-    for (int k = 0; k < kGraphSlots; ++k) {
-        if (GraphShown(k) && graphs_[k].IsCreated()) graphs_[k].ClearPlot(graphs_[k].PlotWidth());
+    if (clearPlots) {
+        for (int k = 0; k < kGraphSlots; ++k) {
+            if (GraphShown(k) && graphs_[k].IsCreated()) graphs_[k].ClearPlot(graphs_[k].PlotWidth());
+        }
     }
+    // Shown at once: the screen never keeps a series that is gone.
+    if (invalidate) invalidate(true);
 }
 
 }  // namespace brumo

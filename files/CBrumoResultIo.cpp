@@ -217,10 +217,20 @@ bool CBrumoResultIo::SetDataLine(const std::string& text, int32_t& error) {
     for (double& v : values) {
         size_t next = text.find(',', comma + 1);
         if (next == std::string::npos) return Refuse(kResultDataLineForm, error);
-        v = NumberText::Strtod(std::string_view(text).substr(comma + 1, next - comma - 1));
+        // Each field is a whole number: "1.9x1" or "abc" is not read as 1.9 or 0.
+        if (!NumberText::WholeDecimal(std::string_view(text).substr(comma + 1, next - comma - 1), v)) {
+            return Refuse(kResultDataLineForm, error);
+        }
         comma = next;
     }
+    // The instants are the device's 32-bit microsecond counter: 0 up to
+    // 4294.967295 s (a landing below its take-off is the counter wrapping).
     uint32_t takeOff = 0, landing = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (values[i] < 0.0 || values[i] * 1000000.0 >= 4294967296.0) {
+            return Refuse(kResultDataLineForm, error);
+        }
+    }
     if (!SecondsToInstant(values[0], takeOff) || !SecondsToInstant(values[1], landing)) {
         return Refuse(kResultDataLineForm, error);
     }

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include <cmath>
+
 #include <locale.h>
 
 #include <charconv>
@@ -63,6 +65,24 @@ double NumberText::Strtod(std::string_view text) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     std::string copy(text);
     return strtod_l(copy.c_str(), nullptr, c);
+}
+
+bool NumberText::WholeDecimal(std::string_view text, double& value) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return false;
+    for (char ch : text) {
+        const bool allowed = (ch >= '0' && ch <= '9') || ch == '.' || ch == '+' || ch == '-' ||
+                             ch == 'e' || ch == 'E';
+        if (!allowed) return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    const double v = strtod_l(copy.c_str(), &end, c);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }
 
 std::string NumberText::Fixed(double value, int decimals) {

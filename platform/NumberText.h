@@ -19,6 +19,10 @@ public:
     static uint32_t Strtoul32(std::string_view text);
     // strtod in the "C" locale: the longest prefix that is a number; else 0.
     static double Strtod(std::string_view text);
+    // A decimal number that is the whole of `text` (spaces around it
+    // allowed) and finite; false for anything else ("1.9x1", "", "inf",
+    // "0x10", a NUL inside).
+    static bool WholeDecimal(std::string_view text, double& value);
 
     // "%.3f" and "%g" in the "C" locale; Fixed is "%.<decimals>f".
     static std::string Fixed3(double value) { return Fixed(value, 3); }

@@ -60,6 +60,29 @@ protected:
         return *frame;
     }
     bool Enabled(int command) { return frame->Action(command)->isEnabled(); }
+    // The picture a freshly made view draws of what is stored now, at the
+    // view's size: what the window must show.
+    QImage Reference() {
+        MeasurementController& c = frame->Controller();
+        MainViewDisplay fresh(doc, recorded,
+                              {&c.flightStatistics, &c.heightStatistics, &c.powerStatistics});
+        fresh.Resize(frame->View()->size());
+        fresh.SetInitialising(false);
+        return fresh.Paint().copy();
+    }
+    // What the view paints next (the picture it put on the screen).
+    QImage NextPainted() {
+        bool painted = false;
+        frame->View()->painted = [&] { painted = true; };
+        const bool got = QTest::qWaitFor([&] { return painted; }, 3000);
+        frame->View()->painted = nullptr;
+        return got ? frame->View()->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    bool Measure(uint32_t n) {
+        if (!QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 5000)) return false;
+        Key(Qt::Key_Return);
+        return WaitJumps(n);
+    }
     bool WaitJumps(uint32_t n) {
         return QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000);
     }
@@ -97,6 +120,98 @@ TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     ASSERT_TRUE(CBrumoResultIo::Load(fx.Dir().Join("run1.csv"), saved, error)) << error;  // path rule
     EXPECT_EQ(saved.GetJumpCount(), 2u);
     EXPECT_EQ(saved.subjectName, Cp932::Bytes("山田"));
+}
+
+// A name typed without ".csv" is saved as name.csv: when that file is there,
+// it is asked about before it is replaced; No keeps it and the series.
+TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
+    CMainFrame& f = Frame();
+    for (uint32_t n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitJumps(n));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));
+    const std::string target = fx.Dir().Join("run1.csv");
+    std::ofstream(target) << "precious";
+    chosen = fx.Dir().Join("run1");
+    recorded.answers = {false};
+    f.Action(32772)->trigger();
+    EXPECT_EQ(recorded.questions,
+              std::vector<std::string>{target + " は既に存在します。\r\n上書きしますか？"});
+    std::ifstream kept(target);
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "precious");
+    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+    EXPECT_TRUE(Enabled(32772));
+    recorded.answers = {true};
+    f.Action(32772)->trigger();
+    ResultSet saved;
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(target, saved, error)) << error;
+    EXPECT_EQ(saved.GetJumpCount(), 2u);
+}
+
+// After a save the screen shows the fresh empty series at once.
+TEST_F(StationWindow, ThePictureAfterASaveIsTheEmptySeries) {
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(Measure(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));
+    QTest::qWait(50);
+    chosen = fx.Dir().Join("saved");
+    QImage shown;
+    f.View()->painted = [&] { shown = f.Display().Paint().copy(); };
+    f.Action(32772)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 3000)) << "no repaint after the save";
+    f.View()->painted = nullptr;
+    ASSERT_TRUE(doc.series.instants.empty());
+    EXPECT_EQ(shown, Reference());
+}
+
+// A redo after a complete jump: the graphs show the stored jumps only, and
+// the next jump takes the discarded one's place (three jumps, three points).
+TEST_F(StationWindow, ThePictureAfterARedoShowsTheStoredJumps) {
+    jumps = 5;
+    CMainFrame& f = Frame();
+    for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(Measure(n));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    Key(Qt::Key_Space);
+    ASSERT_EQ(doc.series.GetJumpCount(), 2u);
+    ASSERT_TRUE(WaitJumps(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    QTest::qWait(50);
+    f.Display().MarkChanged();
+    EXPECT_EQ(f.Display().Paint().copy(), Reference());
+}
+
+// A resize while a jump is armed waits for the landing, then the picture is
+// laid out at the new size; nothing beyond an older picture shows black.
+TEST_F(StationWindow, AResizeWhileArmedIsLaidOutAfterTheLanding) {
+    jumps = 5;
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(f.Controller().controllerState, MeasurementController::kStarted);
+    const QSize before = f.View()->size();
+    f.resize(f.width() + 120, f.height() + 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.View()->size() != before; }, 3000));
+    if (f.Controller().controllerState == MeasurementController::kStarted) {
+        const QImage waiting = NextPainted();
+        ASSERT_FALSE(waiting.isNull());
+        const QRect beyond(QPoint(before.width(), 0), QSize(waiting.width() - before.width(), 10));
+        for (int x = beyond.left(); x <= beyond.right(); x += 7) {
+            EXPECT_EQ(waiting.pixel(x, 5), qRgb(255, 255, 255)) << x;
+        }
+    }
+    ASSERT_TRUE(WaitJumps(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    QTest::qWait(50);
+    const QImage& shown = f.Display().Paint();
+    EXPECT_EQ(shown.size(), f.View()->size());
+    EXPECT_EQ(shown.copy(), Reference());
 }
 
 TEST_F(StationWindow, RedoWithSpaceAndF1) {

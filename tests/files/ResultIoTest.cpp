@@ -181,7 +181,7 @@ TEST_F(ResultFile, DataLines) {
     EXPECT_FALSE(file.GetDataLine(3, line, error));
     EXPECT_EQ(error, -2111);
     file.series.instants.clear();
-    ASSERT_TRUE(file.SetDataLine("9,4294.967,0.5,x,y,", error));
+    ASSERT_TRUE(file.SetDataLine("9,4294.967,0.5,0.500,30.656,", error));
     EXPECT_EQ(file.series.instants, (std::vector<uint32_t>{4294966999u, 500000u}));
     EXPECT_FALSE(file.SetDataLine("", error));
     EXPECT_EQ(error, -2118);
@@ -190,6 +190,44 @@ TEST_F(ResultFile, DataLines) {
     EXPECT_FALSE(file.SetDataLine("1,nan,3,4,5,", error));
     EXPECT_EQ(error, -2118);
     EXPECT_EQ(file.series.instants.size(), 2u);
+}
+
+// A data-line field is a whole finite number, and an instant lies within the
+// device's 32-bit microsecond counter; a landing below its take-off is the
+// counter wrapping and loads.
+TEST_F(ResultFile, DataLineFieldsAreWholeNumbersWithinTheCounter) {
+    const struct {
+        std::string line;
+        std::vector<uint32_t> instants;  // empty: refused with -2118
+    } cases[] = {
+        {"1,12.346,12.846,0.500,30.656,", {12346000u, 12846000u}},
+        {"1,4294.967,0.500,0.501,30.779,", {4294966999u, 500000u}},  // wrapped
+        {"1,0.000,4294.967,4294.967,2262000000.000,", {0u, 4294966999u}},
+        {"1,4294.967295,0.000,0.000,0.000,", {4294967295u, 0u}},
+        {"1, 1.000 ,1.500,0.500,30.656,", {1000000u, 1500000u}},
+        {"1,1e0,1.5e0,0.5,30.656,", {1000000u, 1500000u}},
+        {"1,1.9x1,2.000,0.100,1.000,", {}},
+        {"1,abc,2.000,0.100,1.000,", {}},
+        {"1,,2.000,0.100,1.000,", {}},
+        {std::string("1,1.9\0001,2.000,0.100,1.000,", 30), {}},
+        {"1,-1.941,2.000,0.100,1.000,", {}},
+        {"1,4294.967296,2.000,0.100,1.000,", {}},
+        {"1,1e300,2.000,0.100,1.000,", {}},
+        {"1,inf,2.000,0.100,1.000,", {}},
+        {"1,0x10,2.000,0.100,1.000,", {}},
+        {"1,1.000,2.000,zero,1.000,", {}},
+        {"1,1.000,2.000,1.000,1e999,", {}},
+    };
+    for (const auto& c : cases) {
+        CBrumoResultIo file;
+        const bool ok = file.SetDataLine(c.line, error);
+        EXPECT_EQ(ok, !c.instants.empty()) << c.line;
+        if (ok) {
+            EXPECT_EQ(file.series.instants, c.instants) << c.line;
+        } else {
+            EXPECT_EQ(error, -2118) << c.line;
+        }
+    }
 }
 
 // Bytes a Unicode round trip would change or refuse (see the text file tests).
