@@ -206,3 +206,33 @@ TEST_F(MainView, ALongSeriesShowsItsLastTwentyHeights) {
 
 }  // namespace
 }  // namespace brumo
+
+namespace brumo {
+namespace {
+
+// In a narrow window a value wider than its cell is drawn smaller, whole and
+// inside the cell, never cut at an edge (a cut "26.515 cm" reads 6.515).
+TEST_F(MainView, ValuesTooWideForTheirCellsAreDrawnSmallerNotCut) {
+    doc.settings.jumpsPerSet = 5;
+    doc.graphJumpCount = 5;
+    Jumps({0.465, 0.436, 0.471});
+    MainViewDisplay& d = Display();
+    for (int width : {1024, 560, 420}) {
+        d.Resize(QSize(width, 700));
+        for (uint32_t n = 1; n <= 3; ++n) d.PlotJump(n);
+        QImage values(width, 700, QImage::Format_RGB32);
+        values.fill(Qt::white);
+        d.DrawValues(values);
+        const Box& b = d.CurrentValueBox();
+        const int quarter = b.left + (b.right - b.left) / 4, half = (b.left + b.right) / 2;
+        // No ink on either side of a cell boundary: every text ends inside.
+        for (int x : {b.left, quarter - 1, quarter, half - 1, half, b.right - 1}) {
+            for (int y = b.top + 1; y < b.bottom - 1; ++y) {
+                ASSERT_EQ(values.pixel(x, y), qRgb(255, 255, 255)) << width << " x " << x << " y " << y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brumo
