@@ -44,14 +44,15 @@ enum Command {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The toolbar's three images, drawn here: conditions (sliders), save (a
-// disk), version (an "i" in a circle); 16 x 16.
-QIcon DrawIcon(int command) {
+// disk), version (an "i" in a circle); 16 x 16. The strokes take the look's
+// text colour (`ink`), so they stay visible on a dark toolbar.
+QIcon DrawIcon(int command, const QColor& ink) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, true);
     if (command == kConditions) {
-        p.setPen(QPen(QColor(40, 40, 40), 1.5));
+        p.setPen(QPen(ink, 1.5));
         for (int i = 0; i < 3; ++i) p.drawLine(2, 4 + i * 4, 14, 4 + i * 4);
         p.setBrush(QColor(0, 120, 215));
         p.setPen(Qt::NoPen);
@@ -111,6 +112,12 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
           return path.toStdString();
       }) {
     if (catalog != nullptr) controller_.SetPortCatalog(catalog);
+    // The packaged icon, and the desktop entry's name so task bars and docks
+    // match the window to its entry.
+    setWindowIcon(QIcon(QStringLiteral(":/brumotimer-qv-48.png")));
+    if (QGuiApplication::desktopFileName().isEmpty()) {
+        QGuiApplication::setDesktopFileName(QStringLiteral("BrumoTimerQv"));
+    }
     setWindowTitle(QString::fromStdString(Cp932::Show(Cp932::Bytes(CBrumoTimerQvDoc::kTitle))) +
                    U(" - ") + U(kAppTitle));
     view_ = new CBrumoTimerQvView(display_, this);
@@ -271,7 +278,7 @@ void CMainFrame::CreateToolBar() {
     toolBar_ = addToolBar(U("標準"));
     toolBar_->setObjectName(QStringLiteral("128"));
     toolBar_->setIconSize(QSize(16, 16));
-    for (int command : {kConditions, kSave, kAbout}) Action(command)->setIcon(DrawIcon(command));
+    DrawToolBarIcons();
     toolBar_->addAction(Action(kConditions));
     toolBar_->addSeparator();
     toolBar_->addAction(Action(kSave));
@@ -316,6 +323,11 @@ void CMainFrame::SetApplicationLook(int look) {
     profile.setValue(QStringLiteral("ApplicationLook"), look_);
 }
 
+void CMainFrame::DrawToolBarIcons() {
+    const QColor ink = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    for (int command : {kConditions, kSave, kAbout}) Action(command)->setIcon(DrawIcon(command, ink));
+}
+
 void CMainFrame::ApplyLook(int look) {
     if (look < 210 || look > 218) look = 214;
     look_ = look;
@@ -336,14 +348,18 @@ void CMainFrame::ApplyLook(int look) {
             tint(QColor(53, 53, 53), QColor(66, 66, 66), QColor(42, 130, 218));
             for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
                 palette.setColor(role, QColor(235, 235, 235));
+                // Disabled stays visibly disabled: dimmed text on a flatter field.
+                palette.setColor(QPalette::Disabled, role, QColor(125, 125, 125));
             }
             palette.setColor(QPalette::Base, QColor(35, 35, 35));
+            palette.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
             break;
         case 217: tint(QColor(230, 233, 238), QColor(216, 220, 226), QColor(90, 110, 140)); break;
         case 218: tint(QColor(215, 238, 243), QColor(196, 228, 236), QColor(0, 150, 170)); break;
         default: break;  // 210, 212, 214: Fusion's own
     }
     QApplication::setPalette(palette);
+    if (toolBar_ != nullptr) DrawToolBarIcons();
 }
 
 void CMainFrame::InitialUpdate() {

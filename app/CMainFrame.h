@@ -96,6 +96,7 @@ private:
     void DrainReports();
     void Renew(bool askFile);
     void ApplyLook(int look);
+    void DrawToolBarIcons();
     void OpenJournal();
     // The start-up question about an unsaved series; Yes is the default.
     bool AskRestore(const std::string& text);

@@ -4,7 +4,9 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 
@@ -319,6 +321,36 @@ TEST_F(StationWindow, TheApplicationLookIsKeptInTheProfile) {
     CMainFrame& again = Frame();
     EXPECT_EQ(again.ApplicationLook(), 216);
     again.SetApplicationLook(214);
+}
+
+// Every look keeps a disabled field visibly disabled and the toolbar's
+// strokes visible on its own colour; the window has the packaged icon and
+// the desktop entry's name.
+TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
+    CMainFrame& f = Frame();
+    EXPECT_FALSE(f.windowIcon().isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("BrumoTimerQv"));
+    for (int look = 210; look <= 218; ++look) {
+        f.SetApplicationLook(look);
+        QLineEdit on(QStringLiteral("26.515")), off(QStringLiteral("26.515"));
+        off.setEnabled(false);
+        for (QLineEdit* e : {&on, &off}) e->resize(120, 24);
+        EXPECT_NE(on.grab().toImage(), off.grab().toImage()) << look;
+        const QColor bar = QApplication::palette().color(QPalette::Window);  // the toolbar's
+        const QImage icon = f.Action(32773)->icon().pixmap(16, 16).toImage();
+        int strokes = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.alpha() > 100 && c.saturation() < 60 &&
+                    std::abs(c.lightness() - bar.lightness()) > 100) {
+                    ++strokes;
+                }
+            }
+        }
+        EXPECT_GT(strokes, 10) << look;
+    }
+    f.SetApplicationLook(214);
 }
 
 }  // namespace
