@@ -1,5 +1,10 @@
 #include "app/CBrumoTimerQvDoc.h"
 
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/ErrorNumberText.h"
+
 #include <cstdio>
 
 #include "platform/DataFolder.h"
@@ -8,10 +13,12 @@ namespace brumo {
 
 using Ini = CBrumoTimerIniIo;
 
-void CBrumoTimerQvDoc::FileMessage(const char* lead, const char* tail, int32_t code) {
+void CBrumoTimerQvDoc::FileMessage(const char* lead, const char* tail, int32_t code, int reason) {
     char text[512];
     std::snprintf(text, sizeof text, "%s%s%s[%d]", lead, kSettingsName, tail, code);
-    host_.ShowMessage(text, true);
+    // Where the code came from the system, its own words on a line of their own.
+    const int system = code > 0 ? code : reason;
+    host_.ShowMessage(system != 0 ? text + ("\r\n" + ErrorNumberText::Reason(system)) : text, true);
 }
 
 bool CBrumoTimerQvDoc::LoadSettings() {
@@ -23,20 +30,34 @@ bool CBrumoTimerQvDoc::LoadSettings() {
         host_.ShowMessage("Error LoadLibrary(shfolder.dll)");
         return false;
     }
-    DataFolder::MakeSure(dataFolder);  // a folder that cannot be made fails the open below
+    if (int made = DataFolder::MakeSure(dataFolder); made != 0) {
+        // Said first: the settings messages that follow only name the file.
+        std::string text = "データフォルダ\r\n(" + dataFolder + ")\r\nが作成できません。[" +
+                           std::to_string(made) + "]\r\n" + ErrorNumberText::Reason(made);
+        const char* home = std::getenv("HOME");
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        if ((xdg == nullptr || xdg[0] != '/') && (home == nullptr || home[0] != '/')) {
+            text += "\r\nHOME が設定されていないため、アカウントのホームフォルダを使いました。";
+        }
+        host_.ShowMessage(text, true);
+    }
     settingsFile.Reset();
     int32_t error = 0;
     if (settingsFile.Open(SettingsPath(), CTextFileQv::kModeRead, error)) {
         bool read = settingsFile.Read(error);
         settingsFile.Close();
         if (!read) {
-            FileMessage("ファイル\r\n(", ")\r\nの読込みに失敗しました。", error);
+            FileMessage("ファイル\r\n(", ")\r\nの読込みに失敗しました。", error, 0);
             return false;
         }
     } else {
-        FileMessage("読込みファイル\r\n(", ")\r\nがオープンできません。", error);
+        // A first start (no file yet) keeps the plain message; any other
+        // reason (no permission, a folder in its place) is named.
+        const int reason = settingsFile.OpenReason();
+        FileMessage("読込みファイル\r\n(", ")\r\nがオープンできません。", error,
+                    reason == ENOENT ? 0 : reason);
         if (!settingsFile.SetDefault(error)) {
-            FileMessage("ｉｎｉファイル\r\n(", ")\r\nが初期化できません。", error);
+            FileMessage("ｉｎｉファイル\r\n(", ")\r\nが初期化できません。", error, 0);
             return false;
         }
         madeDefaults_ = true;
@@ -160,11 +181,11 @@ void CBrumoTimerQvDoc::StoreSettings() {
     report(f.SetFontName(s.fontName, e));
 
     if (!f.Open(SettingsPath(), CTextFileQv::kModeWrite, e)) {
-        FileMessage("書込みファイル\r\n(", ")\r\nがオープンできません。", e);
+        FileMessage("書込みファイル\r\n(", ")\r\nがオープンできません。", e, f.OpenReason());
         return;
     }
     if (!f.Write(e) || !f.Commit(e)) {
-        FileMessage("ファイル\r\n(", ")\r\nの書込みに失敗しました。", e);
+        FileMessage("ファイル\r\n(", ")\r\nの書込みに失敗しました。", e, 0);
     }
     f.Close();
 }

@@ -43,7 +43,7 @@ public:
     std::string title;
 
 private:
-    void FileMessage(const char* lead, const char* tail, int32_t code);
+    void FileMessage(const char* lead, const char* tail, int32_t code, int reason);
     void FillSettings();
 
     MessageHost& host_;

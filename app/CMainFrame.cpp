@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -104,12 +106,20 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
       display_(doc, *this, {&controller_.flightStatistics, &controller_.heightStatistics,
                             &controller_.powerStatistics}),
       results_(doc, controller_, *this, [this](const char* title, bool save) {
-          if (chooseFile) return chooseFile(title, save);
-          Modal modal(*this);
-          const QString path =
-              save ? QFileDialog::getSaveFileName(this, U(title), QString(), U(ResultCommands::kFilter))
-                   : QFileDialog::getOpenFileName(this, U(title), QString(), U(ResultCommands::kFilter));
-          return path.toStdString();
+          std::string path;
+          if (chooseFile) {
+              path = chooseFile(title, save);
+          } else {
+              Modal modal(*this);
+              const QString folder = QString::fromStdString(ResultFolder());
+              path = (save ? QFileDialog::getSaveFileName(this, U(title), folder,
+                                                          U(ResultCommands::kFilter))
+                           : QFileDialog::getOpenFileName(this, U(title), folder,
+                                                          U(ResultCommands::kFilter)))
+                         .toStdString();
+          }
+          if (!path.empty()) RememberResultFolder(path);
+          return path;
       }) {
     if (catalog != nullptr) controller_.SetPortCatalog(catalog);
     // The packaged icon, and the desktop entry's name so task bars and docks
@@ -148,6 +158,19 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+std::string CMainFrame::ResultFolder() const {
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    const QString kept = profile.value(QStringLiteral("ResultFolder")).toString();
+    if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept.toStdString();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
+void CMainFrame::RememberResultFolder(const std::string& chosenFile) {
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    profile.setValue(QStringLiteral("ResultFolder"),
+                     QFileInfo(QString::fromStdString(chosenFile)).absolutePath());
+}
 
 void CMainFrame::WatchForDevice() {
     if (!controller_.LinkLost()) {
@@ -400,7 +423,8 @@ void CMainFrame::Renew(bool askFile) {
     if (!doc_.SaveModified()) return;
     if (askFile) {
         Modal modal(*this);
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), U(ResultCommands::kFilter));
+        const QString path = QFileDialog::getOpenFileName(
+            this, QString(), QString::fromStdString(ResultFolder()), U(ResultCommands::kFilter));
         if (path.isEmpty()) return;  // nothing is taken from the file in any case
     }
     if (!doc_.OnNewDocument()) return;

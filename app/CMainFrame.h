@@ -47,6 +47,9 @@ public:
     // they would be replaced; false keeps the dialog open.
     bool ConfirmConditionsOk();
     SeriesJournal& Journal() { return journal_; }
+    // Where the result file dialogs open: the folder last used (kept in the
+    // profile), else the user's documents folder.
+    std::string ResultFolder() const;
     // Seams for tests: what a file dialog would choose; the conditions dialog.
     ResultCommands::ChooseFile chooseFile;
     std::function<bool(MeasurementSettings&, CPulsewrightLib&)> conditionsDialog;
@@ -101,6 +104,7 @@ private:
     // The start-up question about an unsaved series; Yes is the default.
     bool AskRestore(const std::string& text);
     void WatchForDevice();
+    void RememberResultFolder(const std::string& chosenFile);
 
     CBrumoTimerQvDoc& doc_;
     SeriesJournal journal_;

@@ -18,8 +18,9 @@ void ResultCommands::Load() {
     const std::string path = ResultFileTexts::ResultPath(chosen);
     ResultSet series;
     int32_t code = 0;
-    if (!CBrumoResultIo::Load(path, series, code)) {
-        host_.ShowMessage(ResultFileTexts::LoadFailure(path, code), true);
+    int reason = 0;
+    if (!CBrumoResultIo::Load(path, series, code, &reason)) {
+        host_.ShowMessage(ResultFileTexts::LoadFailure(path, code, reason), true);
         return;
     }
     if (!controller_.AdoptSeries(std::move(series), true, code)) {
@@ -40,8 +41,9 @@ void ResultCommands::Save() {
         return;
     }
     int32_t code = 0;
-    if (!CBrumoResultIo::Save(path, doc_.series, code)) {
-        host_.ShowMessage(ResultFileTexts::SaveFailure(path, code), true);
+    int reason = 0;
+    if (!CBrumoResultIo::Save(path, doc_.series, code, &reason)) {
+        host_.ShowMessage(ResultFileTexts::SaveFailure(path, code, reason), true);
         return;
     }
     controller_.SeriesSaved();

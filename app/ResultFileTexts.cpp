@@ -2,16 +2,22 @@
 
 #include <cstdio>
 
+#include "platform/ErrorNumberText.h"
+
 namespace brumo {
 namespace {
 
 // The open step of the text file base fails with −1003..−1006.
 bool IsOpenFailure(int32_t code) { return code <= -1003 && code >= -1006; }
 
-std::string Compose(const char* lead, const std::string& path, const char* tail, int32_t code) {
+std::string Compose(const char* lead, const std::string& path, const char* tail, int32_t code,
+                    int reason) {
     char number[32];
     std::snprintf(number, sizeof number, "[%d]", code);
-    return std::string(lead) + path + tail + number;
+    std::string text = std::string(lead) + path + tail + number;
+    const int system = code > 0 ? code : reason;
+    if (system != 0) text += "\r\n" + ErrorNumberText::Reason(system);
+    return text;
 }
 
 }  // namespace
@@ -24,18 +30,18 @@ std::string ResultFileTexts::ResultPath(const std::string& chosen) {
     return chosen;
 }
 
-std::string ResultFileTexts::LoadFailure(const std::string& path, int32_t code) {
+std::string ResultFileTexts::LoadFailure(const std::string& path, int32_t code, int reason) {
     if (IsOpenFailure(code)) {
-        return Compose("読込みファイル\r\n(", path, ")\r\nがオープンできません。", code);
+        return Compose("読込みファイル\r\n(", path, ")\r\nがオープンできません。", code, reason);
     }
-    return Compose("ファイル\r\n(", path, ")\r\nの読込みに失敗しました。", code);
+    return Compose("ファイル\r\n(", path, ")\r\nの読込みに失敗しました。", code, 0);
 }
 
-std::string ResultFileTexts::SaveFailure(const std::string& path, int32_t code) {
+std::string ResultFileTexts::SaveFailure(const std::string& path, int32_t code, int reason) {
     if (IsOpenFailure(code)) {
-        return Compose("書き込みファイル\r\n(", path, ")\r\nがオープンできません。", code);
+        return Compose("書き込みファイル\r\n(", path, ")\r\nがオープンできません。", code, reason);
     }
-    return Compose("ファイル\r\n(", path, ")\r\nの書き込みに失敗しました。", code);
+    return Compose("ファイル\r\n(", path, ")\r\nの書き込みに失敗しました。", code, 0);
 }
 
 }  // namespace brumo

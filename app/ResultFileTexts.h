@@ -11,9 +11,11 @@ class ResultFileTexts {
 public:
     // Appends ".csv" to a path whose file name has no '.'.
     static std::string ResultPath(const std::string& chosen);
-    // "%s%s%s[%d]" messages for a failed load or save of `path`.
-    static std::string LoadFailure(const std::string& path, int32_t code);
-    static std::string SaveFailure(const std::string& path, int32_t code);
+    // "%s%s%s[%d]" messages for a failed load or save of `path`; where the
+    // code came from the system (an errno as the code, or `reason` behind
+    // an open failure) the system's words follow on a line of their own.
+    static std::string LoadFailure(const std::string& path, int32_t code, int reason = 0);
+    static std::string SaveFailure(const std::string& path, int32_t code, int reason = 0);
     // The question before `path` is replaced, when the name chosen was not
     // the name written (".csv" added after the file dialog's own check).
     static std::string OverwriteQuestion(const std::string& path);

@@ -255,16 +255,21 @@ bool CBrumoResultIo::Read(int32_t& error) {
     return true;
 }
 
-bool CBrumoResultIo::Save(const std::string& path, const ResultSet& series, int32_t& error) {
+bool CBrumoResultIo::Save(const std::string& path, const ResultSet& series, int32_t& error,
+                          int* reason) {
     CBrumoResultIo file;
     file.series = series;
-    return file.Open(path, kModeWrite, error) && file.WriteHeader(error) && file.Write(error) &&
-           file.Commit(error);
+    const bool ok = file.Open(path, kModeWrite, error) && file.WriteHeader(error) &&
+                    file.Write(error) && file.Commit(error);
+    if (reason != nullptr) *reason = ok ? 0 : file.OpenReason();
+    return ok;
 }
 
-bool CBrumoResultIo::Load(const std::string& path, ResultSet& out, int32_t& error) {
+bool CBrumoResultIo::Load(const std::string& path, ResultSet& out, int32_t& error, int* reason) {
     CBrumoResultIo file;
-    return file.Open(path, kModeRead, error) && file.ReadAll(out, error);
+    const bool ok = file.Open(path, kModeRead, error) && file.ReadAll(out, error);
+    if (reason != nullptr) *reason = ok ? 0 : file.OpenReason();
+    return ok;
 }
 
 bool CBrumoResultIo::Parse(std::string bytes, ResultSet& out, int32_t& error) {

@@ -36,9 +36,12 @@ public:
                                 int32_t& error);
 
     // Writes `series` to `path` (replacing it only when all went well).
-    static bool Save(const std::string& path, const ResultSet& series, int32_t& error);
+    // `reason`, when given, receives the errno behind a failed open (else 0).
+    static bool Save(const std::string& path, const ResultSet& series, int32_t& error,
+                     int* reason = nullptr);
     // Reads `path` into a fresh series; `out` is replaced only on success.
-    static bool Load(const std::string& path, ResultSet& out, int32_t& error);
+    static bool Load(const std::string& path, ResultSet& out, int32_t& error,
+                     int* reason = nullptr);
     // Load on a file's bytes already in memory.
     static bool Parse(std::string bytes, ResultSet& out, int32_t& error);
 

@@ -124,15 +124,21 @@ void CTextFileQv::ResetFile() {
 }
 
 bool CTextFileQv::Open(const std::string& path, uint32_t mode, int32_t& error) {
+    openReason_ = 0;
+    auto failed = [&](int32_t code, int reason) {
+        openReason_ = reason;
+        return Fail("Open", code, error);
+    };
     if (path.empty()) return Fail("Open", -1003, error);
     if (IsOpen()) return Fail("Open", -1004, error);
     if (mode == kModeRead) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return Fail("Open", -1005, error);
+        if (fd < 0) return failed(-1005, errno);
         // Readers share; a writer holding the file keeps readers out.
         if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            const int reason = errno;
             ::close(fd);
-            return Fail("Open", -1005, error);
+            return failed(-1005, reason);
         }
         fd_ = fd;
         readBuffer_.clear();
@@ -146,18 +152,28 @@ bool CTextFileQv::Open(const std::string& path, uint32_t mode, int32_t& error) {
         // is locked for the whole write, so no reader or second writer works
         // on it meanwhile.
         int lockFd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (lockFd < 0 && errno != ENOENT) return Fail("Open", -1006, error);
+        if (lockFd < 0 && errno != ENOENT) return failed(-1006, errno);
         struct stat st {};
-        if (lockFd >= 0 && (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode) ||
-                            ::flock(lockFd, LOCK_EX | LOCK_NB) != 0)) {
-            ::close(lockFd);
-            return Fail("Open", -1006, error);
+        if (lockFd >= 0) {
+            int reason = 0;
+            if (::fstat(lockFd, &st) != 0) {
+                reason = errno;
+            } else if (!S_ISREG(st.st_mode)) {
+                reason = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            } else if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+                reason = errno;
+            }
+            if (reason != 0) {
+                ::close(lockFd);
+                return failed(-1006, reason);
+            }
         }
         std::string temp;
         int fd = CreateTemporary(FolderOf(target), temp);
         if (fd < 0) {
+            const int reason = errno;
             if (lockFd >= 0) ::close(lockFd);
-            return Fail("Open", -1006, error);
+            return failed(-1006, reason);
         }
         if (lockFd >= 0) {
             // The replacement keeps what the user set up on the file.

@@ -34,6 +34,9 @@ public:
     bool Open(const std::string& path, uint32_t mode, int32_t& error);
     // Read mode on bytes already in memory, through the same reading code.
     bool OpenBytes(std::string bytes, int32_t& error);
+    // The errno behind the last failed Open (the folder is read-only, the
+    // target is a folder, ...), or 0 when the code did not come from the system.
+    int OpenReason() const { return openReason_; }
     // Read mode: closes. Write mode without Commit: drops what was written
     // and leaves the target as it was.
     void Close();
@@ -90,6 +93,7 @@ private:
     bool atEnd_ = false;
     std::string writeBuffer_;
     int64_t writeOffset_ = 0;
+    int openReason_ = 0;
 };
 
 }  // namespace brumo

@@ -1,5 +1,8 @@
 #include "platform/ErrorNumberText.h"
 
+#include <locale.h>
+#include <string.h>
+
 #include <cstdio>
 
 namespace brumo {
@@ -14,6 +17,17 @@ std::string ErrorNumberText::System(int32_t code) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "Error No. [%d] : GetLastError", code);
     return buf;
+}
+
+std::string ErrorNumberText::Reason(int errnum) {
+    if (errnum == 0) return {};
+    static const locale_t user = [] {
+        locale_t l = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
+        return l != static_cast<locale_t>(nullptr)
+                   ? l
+                   : newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    }();
+    return strerror_l(errnum, user);
 }
 
 }  // namespace brumo

@@ -12,6 +12,9 @@ class ErrorNumberText {
 public:
     static std::string Own(int32_t code, const char* message);
     static std::string System(int32_t code);
+    // The operating system's own words for an errno, in the user's locale
+    // (LC_MESSAGES from the environment); empty for 0.
+    static std::string Reason(int errnum);
 };
 
 }  // namespace brumo

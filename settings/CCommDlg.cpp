@@ -389,6 +389,9 @@ void CCommDlg::SearchDone(bool found, uint8_t port, uint32_t baud, std::string h
         return;
     }
     Show(kNoDevice + hint);
+    // Back to OK, where the keyboard user was: the inert dialog and the box
+    // moved focus away, and a Space on the first field would edit it.
+    ok_->setFocus(Qt::OtherFocusReason);
 }
 
 void CCommDlg::keyPressEvent(QKeyEvent* event) {

@@ -321,7 +321,8 @@ bool CheckOut(const std::string& out, bool force) {
     int32_t error = 0;
     if (!probe.Open(out, CTextFileQv::kModeWrite, error)) {
         std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(out, error)).c_str());
+                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(out, error, probe.OpenReason()))
+                         .c_str());
         return false;
     }
     probe.Close();  // not committed: nothing is left behind
@@ -337,9 +338,11 @@ bool WriteOut(const MeasureOptions& o, const ResultSet& series, SeriesJournal& j
         return true;
     }
     int32_t error = 0;
-    if (!CBrumoResultIo::Save(o.out, series, error)) {
+    int reason = 0;
+    if (!CBrumoResultIo::Save(o.out, series, error, &reason)) {
         std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(o.out, error)).c_str());
+                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(o.out, error, reason))
+                         .c_str());
         if (journal.IsOpen() && journal.WaitDurable()) {
             std::fprintf(stderr,
                          "計測した %u 回の跳躍は記録に残っています (%s)。"
@@ -580,16 +583,17 @@ int Recover(int argc, char** argv) {
 }
 
 // The load-failure message of the load command, on the terminal.
-void ReportLoadFailure(const std::string& path, int32_t code) {
+void ReportLoadFailure(const std::string& path, int32_t code, int reason = 0) {
     std::fprintf(stderr, "%s\n",
-                 TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code)).c_str());
+                 TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code, reason)).c_str());
 }
 
 // Loads a result file as the load command does; false after the message.
 bool LoadResult(const std::string& path, ResultSet& series) {
     int32_t code = 0;
-    if (CBrumoResultIo::Load(path, series, code)) return true;
-    ReportLoadFailure(path, code);
+    int reason = 0;
+    if (CBrumoResultIo::Load(path, series, code, &reason)) return true;
+    ReportLoadFailure(path, code, reason);
     return false;
 }
 

@@ -232,3 +232,95 @@ TEST_F(Document, SettingsBytesPassThroughALoadAndAStore) {
 
 }  // namespace
 }  // namespace brumo
+
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "app/ResultFileTexts.h"
+#include "files/CBrumoResultIo.h"
+
+namespace brumo {
+namespace {
+
+// A failed save reads as the station's message with its code, and the
+// system's own words follow where the code came from the system.
+TEST(FileMessages, TheSystemsReasonFollowsTheStationsText) {
+    test::TempDir dir;
+    dir.MakeDirs("folder.csv");
+    dir.MakeDirs("ro");
+    ResultSet s;
+    s.instants = {1000000, 1500000};
+    struct Case {
+        const char* what;
+        std::string path;
+        int32_t code;
+        int reason;
+        bool ordinaryOnly;
+    } cases[] = {
+        {"a folder in the file's place", dir.Join("folder.csv"), -1006, EISDIR, false},
+        {"a parent that is missing", dir.Join("no/such/x.csv"), -1006, ENOENT, false},
+        {"a read-only folder", dir.Join("ro/x.csv"), -1006, EACCES, true},
+    };
+    ASSERT_EQ(::chmod(dir.Join("ro").c_str(), 0555), 0);
+    for (const Case& c : cases) {
+        if (c.ordinaryOnly && geteuid() == 0) continue;  // root writes anywhere
+        int32_t code = 0;
+        int reason = 0;
+        ASSERT_FALSE(CBrumoResultIo::Save(c.path, s, code, &reason)) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+        EXPECT_EQ(ResultFileTexts::SaveFailure(c.path, code, reason),
+                  "書き込みファイル\r\n(" + c.path + ")\r\nがオープンできません。[-1006]\r\n" +
+                      std::strerror(c.reason))
+            << c.what;
+    }
+    // A file that outgrows the size limit fails with the errno as its code.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int32_t code = 0;
+    int reason = 0;
+    const bool saved = CBrumoResultIo::Save(dir.Join("big.csv"), s, code, &reason);
+    setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(ResultFileTexts::SaveFailure(dir.Join("big.csv"), code, reason),
+              "ファイル\r\n(" + dir.Join("big.csv") + ")\r\nの書き込みに失敗しました。[27]\r\n" +
+                  std::strerror(EFBIG));
+    ::chmod(dir.Join("ro").c_str(), 0755);
+}
+
+// Without HOME the data folder comes from the account; when it cannot be
+// made, the message names the folder, the reason and the missing HOME.
+TEST(FileMessages, AMissingHomeIsNamed) {
+    const passwd* pw = getpwuid(getuid());
+    if (geteuid() == 0 || pw == nullptr || access(pw->pw_dir, W_OK) == 0) {
+        GTEST_SKIP() << "needs an account whose home cannot be written (nobody)";
+    }
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string xdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    test::RecordingMessages host;
+    CBrumoTimerQvDoc doc(host);
+    doc.OnNewDocument();
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+    if (!xdg.empty()) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    ASSERT_FALSE(host.messages.empty());
+    const std::string& m = host.messages.front();
+    EXPECT_EQ(m.rfind("データフォルダ\r\n(" + std::string(pw->pw_dir) + "/.config/qelmira/BrumoTimer/)\r\n"
+                      "が作成できません。[",
+                      0),
+              0u)
+        << m;
+    EXPECT_NE(m.find("HOME が設定されていない"), std::string::npos) << m;
+}
+
+}  // namespace
+}  // namespace brumo

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 
@@ -153,6 +154,28 @@ TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
     int32_t error = 0;
     ASSERT_TRUE(CBrumoResultIo::Load(target, saved, error)) << error;
     EXPECT_EQ(saved.GetJumpCount(), 2u);
+}
+
+// Behind the start-up dialog the axis is already divided by the configured
+// jumps: the picture there is the empty series as configured, not "0 (回)".
+TEST_F(StationWindow, ThePictureBehindTheStartUpDialogIsLaidOut) {
+    doc.settings.jumpsPerSet = 7;
+    fx.AddDevice(5, {});
+    deviceAdded = true;
+    frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
+    frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
+    QImage behind, expected;
+    frame->conditionsDialog = [&](MeasurementSettings&, CPulsewrightLib&) {
+        EXPECT_EQ(doc.graphJumpCount, 7u);
+        behind = frame->Display().Paint().copy();
+        expected = Reference();
+        return false;
+    };
+    frame->resize(1024, 768);
+    frame->show();
+    frame->InitialUpdate();
+    ASSERT_FALSE(behind.isNull());
+    EXPECT_EQ(behind, expected);
 }
 
 // After a save the screen shows the fresh empty series at once.
@@ -321,6 +344,21 @@ TEST_F(StationWindow, TheApplicationLookIsKeptInTheProfile) {
     CMainFrame& again = Frame();
     EXPECT_EQ(again.ApplicationLook(), 216);
     again.SetApplicationLook(214);
+}
+
+// The result file dialogs open in the documents folder, then in the folder
+// last used, also in the next window.
+TEST_F(StationWindow, TheFileDialogsOpenWhereTheLastFileWas) {
+    setenv("HOME", fx.Dir().Path().c_str(), 1);
+    CMainFrame& f = Frame();
+    EXPECT_EQ(f.ResultFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+    fx.Dir().MakeDirs("results");
+    chosen = fx.Dir().Join("results/none.csv");
+    f.Action(32771)->trigger();  // a load that fails still tells where the user went
+    EXPECT_EQ(f.ResultFolder(), fx.Dir().Join("results"));
+    frame.reset();
+    EXPECT_EQ(Frame().ResultFolder(), fx.Dir().Join("results"));
 }
 
 // Every look keeps a disabled field visibly disabled and the toolbar's

@@ -280,6 +280,18 @@ TEST_F(CommDlg, APortTheAccountMayNotOpenIsNamed) {
     EXPECT_NE(m.find("dialout"), std::string::npos) << m;
 }
 
+// A search that finds nothing leaves the keyboard on OK, as before it.
+TEST_F(CommDlg, AFailedSearchGivesTheFocusBackToOk) {
+    CCommDlg& d = Dialog();
+    d.show();
+    d.activateWindow();
+    Button("1")->setFocus();
+    QTest::keyClick(Button("1"), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty() && !d.Searching(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(d.focusWidget(), Button("1"));
+}
+
 // A port held by another program is named as busy, as the command line does.
 TEST_F(CommDlg, APortAnotherProgramHoldsIsNamed) {
     if (geteuid() == 0) GTEST_SKIP() << "root opens exclusive ports";
