@@ -103,8 +103,8 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     : doc_(doc),
       sink_(this),
       controller_(&doc, *this, sink_),
-      display_(doc, *this, {&controller_.flightStatistics, &controller_.heightStatistics,
-                            &controller_.powerStatistics}),
+      display_(doc, *this, {&controller_.Statistics().flight, &controller_.Statistics().height,
+                            &controller_.Statistics().power}),
       results_(doc, controller_, *this, [this](const char* title, bool save) {
           std::string path;
           if (chooseFile) {
@@ -140,8 +140,8 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
         UpdateCommands();
     };
     view_->mayRelayout = [this] {
-        return controller_.controllerState != MeasurementController::kStarted &&
-               controller_.controllerState != MeasurementController::kCapturing;
+        return controller_.State() != ControllerState::kStarted &&
+               controller_.State() != ControllerState::kCapturing;
     };
     display_.invalidate = [this](bool) { view_->update(); };
     setCentralWidget(view_);

@@ -65,6 +65,7 @@ public:
     void ClearDisplay(bool clearPlots) override { display_.ClearDisplay(clearPlots); }
     void RebuildDisplay(bool erase) override { display_.RebuildDisplay(erase); }
     void PlotJump(uint32_t n) override { display_.PlotJump(n); }
+    void StateChanged() override { UpdateCommands(); }
 
     MeasurementController& Controller() { return controller_; }
     MainViewDisplay& Display() { return display_; }

@@ -29,7 +29,7 @@ void ResultCommands::Load() {
 }
 
 void ResultCommands::Save() {
-    if (doc_.resultSaved) return;
+    if (!controller_.Saveable()) return;
     const std::string chosen = choose_(kSaveTitle, true);
     if (chosen.empty()) return;
     const std::string path = ResultFileTexts::ResultPath(chosen);

@@ -29,7 +29,7 @@ public:
     void Load();
     void Save();
     // Save is enabled exactly while a finished result waits to be saved.
-    bool SaveEnabled() const { return !doc_.resultSaved; }
+    bool SaveEnabled() const { return controller_.Saveable(); }
 
 private:
     StationDocument& doc_;

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     };
     uint32_t t = 1000000;
     for (int jump = 0; jump < 200; ++jump) {
-        if (!QTest::qWaitFor([&] { return frame.Controller().controllerState == 3; }, 5000)) break;
+        if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 5000)) break;
         if (!doc.resultSaved) frame.Action(32772)->trigger();  // complete: saved, a new series
         frame.Controller().OnNext();
         QTest::qWait(5);

@@ -22,6 +22,9 @@ public:
     // Runs the conditions dialog on `copy`; true for OK. `device` is lent
     // for the device search while the link is closed.
     virtual bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) = 0;
+    // After each command, report and link change: the controller's state,
+    // its link or the series may have changed (commands to enable anew).
+    virtual void StateChanged() {}
 };
 
 }  // namespace brumo

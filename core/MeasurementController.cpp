@@ -38,8 +38,14 @@ MeasurementController::MeasurementController(StationDocument* document, Controll
 }
 
 MeasurementController::~MeasurementController() {
-    if (linkOpen) CloseLink();
+    if (linkOpen_) CloseLink();
 }
+
+bool MeasurementController::SeriesComplete() const {
+    return doc_ != nullptr && doc_->series.GetJumpCount() >= doc_->settings.jumpsPerSet;
+}
+
+bool MeasurementController::Saveable() const { return doc_ != nullptr && !doc_->resultSaved; }
 
 void MeasurementController::Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -58,7 +64,7 @@ void MeasurementController::Send(const char* text) {
 void MeasurementController::CloseLink() {
     listener_.StopQvEventThread();
     ShowCode(device_.Close());
-    linkOpen = false;
+    linkOpen_ = false;
 }
 
 void MeasurementController::ShowSeriesCodes() {
@@ -88,13 +94,12 @@ void MeasurementController::JournalFiled() {
 }
 
 bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& error) {
+    const ChangeNotice notice(*this);
     if (doc_ == nullptr) return false;
     SeriesStatistics statistics;
     if (!LoadedSeries::Adopt(*doc_, std::move(series), statistics, error)) return false;
     seriesCodes_.clear();
-    flightStatistics = statistics.flight;
-    heightStatistics = statistics.height;
-    powerStatistics = statistics.power;
+    statistics_ = statistics;
     Journal();
     if (filed) JournalFiled();
     host_.RebuildDisplay(true);
@@ -102,6 +107,7 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
 }
 
 void MeasurementController::SeriesSaved() {
+    const ChangeNotice notice(*this);
     if (doc_ == nullptr) return;
     JournalFiled();
     doc_->resultSaved = true;
@@ -112,20 +118,21 @@ void MeasurementController::SeriesSaved() {
 
 void MeasurementController::ResetSeries(bool clearPlots) {
     if (doc_ == nullptr) return;
-    flightStatistics = heightStatistics = powerStatistics = JumpStatistics{};
+    statistics_ = SeriesStatistics{};
     BeginSeriesWithMessages();
     host_.ClearDisplay(clearPlots);
 }
 
-bool MeasurementController::UpdateAutoRanges(bool reset) {
-    MeasurementSettings& s = doc_->settings;
+bool MeasurementController::AutoRanges(StationDocument& doc, const SeriesStatistics& statistics,
+                                       bool reset) {
+    MeasurementSettings& s = doc.settings;
     bool changed = false;
-    const uint32_t jumps = doc_->series.GetJumpCount();
-    if (doc_->graphJumpCount < jumps) {
-        doc_->graphJumpCount = jumps;
+    const uint32_t jumps = doc.series.GetJumpCount();
+    if (doc.graphJumpCount < jumps) {
+        doc.graphJumpCount = jumps;
         changed = true;
     }
-    const JumpStatistics* stats[3] = {&flightStatistics, &heightStatistics, &powerStatistics};
+    const JumpStatistics* stats[3] = {&statistics.flight, &statistics.height, &statistics.power};
     for (int k = 0; k < kGraphSlots; ++k) {
         if (s.graphRangeType[k] != 1) continue;
         const float max = static_cast<float>(stats[k]->maximum);
@@ -150,6 +157,7 @@ bool MeasurementController::UpdateAutoRanges(bool reset) {
 }
 
 void MeasurementController::InitialUpdate(ResultSet* restored) {
+    const ChangeNotice notice(*this);
     if (doc_ == nullptr) return;
     int32_t error = 0;
     if (restored == nullptr || !AdoptSeries(std::move(*restored), false, error)) {
@@ -163,8 +171,9 @@ void MeasurementController::InitialUpdate(ResultSet* restored) {
 }
 
 void MeasurementController::OnConditions() {
+    const ChangeNotice notice(*this);
     if (doc_ == nullptr) return;
-    if (linkOpen) CloseLink();
+    if (linkOpen_) CloseLink();
     MeasurementSettings& s = doc_->settings;
     MeasurementSettings copy = s;
     const bool wasLost = linkLost_;
@@ -206,9 +215,9 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
     for (const PortEntry& e : catalog.List()) {
         if (e.number == s.portNumber) portName_ = e.friendlyName;
     }
-    linkOpen = true;
+    linkOpen_ = true;
     linkLost_ = false;
-    controllerState = kPrepared;
+    state_ = ControllerState::kPrepared;
     // Each command's answer is taken before the next goes out, so however
     // many edge entries there are, no more than one answer is ever pending.
     // After the first command left unanswered the rest go out without
@@ -216,7 +225,7 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
     bool answering = true;
     bool answered = false;
     auto configure = [&](const char* command) {
-        if (!linkOpen) return;
+        if (!linkOpen_) return;
         Send(command);
         if (answering) {
             answering = AwaitAnswer();
@@ -232,11 +241,11 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
     std::snprintf(meas, sizeof meas, "MEAS,%3d", 2);
     configure(meas);
     configure("PREP");
-    if (!linkOpen) return false;
+    if (!linkOpen_) return false;
     if (!answered && !AwaitAnswer()) {
-        if (!linkOpen) return false;
+        if (!linkOpen_) return false;
         CloseLink();
-        controllerState = kIdle;
+        state_ = ControllerState::kIdle;
         if (!quiet) {
             char text[160];
             std::snprintf(text, sizeof text,
@@ -249,12 +258,13 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
     if (!listener_.StartQvEventThread(&sink_, &device_)) {
         host_.ShowMessage("StartQvEventThread()に失敗しました。");
     }
-    awaitingTakeOff = true;
+    awaitingTakeOff_ = true;
     return true;
 }
 
 bool MeasurementController::Reconnect() {
-    if (doc_ == nullptr || !linkLost_ || linkOpen) return false;
+    const ChangeNotice notice(*this);
+    if (doc_ == nullptr || !linkLost_ || linkOpen_) return false;
     MeasurementSettings& s = doc_->settings;
     PortCatalog fallback = PortCatalog::Default();
     const PortCatalog& catalog =
@@ -301,16 +311,17 @@ bool MeasurementController::AwaitAnswer() {
 }
 
 void MeasurementController::Arm() {
-    controllerState = kPrepared;
+    state_ = ControllerState::kPrepared;
     Send("PREP");
-    awaitingTakeOff = true;
+    awaitingTakeOff_ = true;
     Pause(1);
-    controllerState = kStarted;
+    state_ = ControllerState::kStarted;
     Send("STAR");
     host_.Repaint(false);
 }
 
 void MeasurementController::OnNext() {
+    const ChangeNotice notice(*this);
     if (doc_ == nullptr) return;
     if (SeriesRefused()) {
         // The conditions command is the way to correct the values.
@@ -332,6 +343,7 @@ void MeasurementController::OnNext() {
 }
 
 void MeasurementController::OnRedo() {
+    const ChangeNotice notice(*this);
     if (doc_ == nullptr) return;
     if (SeriesRefused()) {
         ShowSeriesCodes();
@@ -350,17 +362,18 @@ void MeasurementController::OnRedo() {
     Arm();
 }
 
-bool MeasurementController::IsCommandEnabled(int command) const {
-    switch (controllerState) {
-        case kIdle: return command == kCommandConditions;
-        case kStarted:
-        case kPrepared: return true;
-        case kCapturing: return command != kCommandConditions;
+bool MeasurementController::CommandEnabled(ControllerState state, int command) {
+    switch (state) {
+        case ControllerState::kIdle: return command == kCommandConditions;
+        case ControllerState::kStarted:
+        case ControllerState::kPrepared: return true;
+        case ControllerState::kCapturing: return command != kCommandConditions;
         default: return false;
     }
 }
 
 void MeasurementController::OnMessage(const LinkMessage& report) {
+    const ChangeNotice notice(*this);
     if (report.message == kReplyMessage) {
         // A report of a link closed since is ignored: its replies are gone.
         if (std::optional<ReplyBatch> batch = listener_.TakeBatch(report)) {
@@ -379,8 +392,8 @@ void MeasurementController::OnMessage(const LinkMessage& report) {
 void MeasurementController::OnLinkFailure() {
     listener_.StopQvEventThread();
     ShowCode(device_.Close());
-    linkOpen = false;
-    controllerState = kIdle;
+    linkOpen_ = false;
+    state_ = ControllerState::kIdle;
     if (doc_ != nullptr) {
         // The jumps measured so far stay and can be saved, as after a device
         // time-out; a take-off still in the air is gone with the device.
@@ -396,7 +409,7 @@ void MeasurementController::OnLinkFailure() {
 
 void MeasurementController::CompletionCheck(bool& completedInBatch) {
     completedInBatch = false;
-    if (doc_->series.GetJumpCount() >= doc_->settings.jumpsPerSet) {
+    if (SeriesComplete()) {
         doc_->resultSaved = false;
         completedInBatch = true;
     }
@@ -404,25 +417,25 @@ void MeasurementController::CompletionCheck(bool& completedInBatch) {
 
 void MeasurementController::HandleTimeout() {
     host_.ShowMessage("タイムアウトが発生しました。");
-    controllerState = kPrepared;
+    state_ = ControllerState::kPrepared;
     Send("PREP");
-    awaitingTakeOff = true;
+    awaitingTakeOff_ = true;
     doc_->resultSaved = false;
 }
 
 void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedInBatch) {
     ResultSet& series = doc_->series;
     if (r.user == 2) {
-        if (controllerState == kPrepared || completedInBatch || !awaitingTakeOff) return;
-        awaitingTakeOff = false;
-        controllerState = kCapturing;
+        if (state_ == ControllerState::kPrepared || completedInBatch || !awaitingTakeOff_) return;
+        awaitingTakeOff_ = false;
+        state_ = ControllerState::kCapturing;
         series.AppendInstant(r.timeUs);
         Journal();
         CompletionCheck(completedInBatch);
     } else if (r.user == 1) {
-        if (controllerState == kPrepared || completedInBatch || awaitingTakeOff) return;
-        awaitingTakeOff = true;
-        controllerState = kCapturing;
+        if (state_ == ControllerState::kPrepared || completedInBatch || awaitingTakeOff_) return;
+        awaitingTakeOff_ = true;
+        state_ = ControllerState::kCapturing;
         if (series.instants.empty()) return;  // no pending take-off to pair with
         const uint32_t takeOff = series.instants.back();
         const uint32_t threshold = doc_->settings.unweightCancelMs * 1000u;
@@ -437,8 +450,8 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         Journal();  // durable before anything else happens to the jump
         if (series.GetJumpCount() > before) {
             int32_t error = 0;
-            if (!series.ComputeStatistics(flightStatistics, heightStatistics, powerStatistics,
-                                          error)) {
+            if (!series.ComputeStatistics(statistics_.flight, statistics_.height,
+                                          statistics_.power, error)) {
                 host_.ShowMessage(ResultErrorText(error));
             }
             if (UpdateAutoRanges(false)) {
@@ -446,9 +459,9 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
             } else {
                 host_.PlotJump(series.GetJumpCount());
             }
-            controllerState = kPrepared;
+            state_ = ControllerState::kPrepared;
             Send("PREP");
-            awaitingTakeOff = true;
+            awaitingTakeOff_ = true;
         }
         CompletionCheck(completedInBatch);
     }

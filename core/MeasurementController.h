@@ -12,6 +12,7 @@
 
 #include "core/ControllerHost.h"
 #include "core/JumpStatistics.h"
+#include "core/LoadedSeries.h"
 #include "core/SeriesRecorder.h"
 #include "core/StationDocument.h"
 #include "device/CPulsewrightLib.h"
@@ -23,6 +24,10 @@ namespace brumo {
 
 class PortCatalog;
 
+// The controller's states; the numbers are the ones the enabling table and
+// the station's diagnostics use.
+enum class ControllerState : int32_t { kIdle = 0, kStarted = 1, kCapturing = 2, kPrepared = 3 };
+
 class MeasurementController {
 public:
     static constexpr int kCommandConditions = 32773;
@@ -31,7 +36,6 @@ public:
     // How long the configuration waits for each command's answer.
     static constexpr int kAnswerWaitMs = 300;
 
-    enum State : int32_t { kIdle = 0, kStarted = 1, kCapturing = 2, kPrepared = 3 };
 
     // `document` may be null (no document: commands do nothing). `sink`
     // receives the listener's messages for the owning thread.
@@ -58,14 +62,18 @@ public:
     // (its text, e.g. "NG(1)", is shown first). Reports of a link closed
     // since are ignored.
     void OnMessage(const LinkMessage& report);
-    bool IsCommandEnabled(int command) const;
+    bool IsCommandEnabled(int command) const { return CommandEnabled(state_, command); }
+    // The enabling table of the three commands by state.
+    static bool CommandEnabled(ControllerState state, int command);
 
     // Display arithmetic shared by every front end.
     // Empties the shown series and begins a new one for the current subject.
     void ResetSeries(bool clearPlots);
     // Widens (or with `reset` snaps) the automatic ranges to the statistics
     // and raises graphJumpCount to the stored jumps; true when anything changed.
-    bool UpdateAutoRanges(bool reset);
+    bool UpdateAutoRanges(bool reset) { return doc_ != nullptr && AutoRanges(*doc_, statistics_, reset); }
+    // The same on any document and statistics.
+    static bool AutoRanges(StationDocument& doc, const SeriesStatistics& statistics, bool reset);
 
     // Makes `series` the shown series as the load command does; false (with
     // the code) when its statistics cannot be computed. `filed`: the series
@@ -85,12 +93,16 @@ public:
     // such a series could never be loaded again, so nothing is armed for it.
     bool SeriesRefused() const { return !seriesCodes_.empty(); }
 
-    int32_t controllerState = kIdle;
-    bool linkOpen = false;
-    bool awaitingTakeOff = false;
-    JumpStatistics flightStatistics;
-    JumpStatistics heightStatistics;
-    JumpStatistics powerStatistics;
+    ControllerState State() const { return state_; }
+    bool LinkOpen() const { return linkOpen_; }
+    bool AwaitingTakeOff() const { return awaitingTakeOff_; }
+    // The statistics of the stored jumps (recomputed when a jump completes,
+    // or taken with a loaded series); the display draws from them.
+    const SeriesStatistics& Statistics() const { return statistics_; }
+    // The series holds the configured number of jumps.
+    bool SeriesComplete() const;
+    // A result waits to be saved (the save command is enabled).
+    bool Saveable() const;
 
     CPulsewrightLib& Device() { return device_; }
 
@@ -120,6 +132,23 @@ private:
 
     void ShowSeriesCodes();
 
+    // Tells the host, when a public entry ends, that the state, the link or
+    // the series may have changed.
+    class ChangeNotice {
+    public:
+        explicit ChangeNotice(MeasurementController& c) : c_(c) {}
+        ~ChangeNotice() { c_.host_.StateChanged(); }
+        ChangeNotice(const ChangeNotice&) = delete;
+        ChangeNotice& operator=(const ChangeNotice&) = delete;
+
+    private:
+        MeasurementController& c_;
+    };
+
+    ControllerState state_ = ControllerState::kIdle;
+    bool linkOpen_ = false;
+    bool awaitingTakeOff_ = false;
+    SeriesStatistics statistics_;
     SeriesRecorder* recorder_ = nullptr;
     bool journalFailing_ = false;
     bool linkLost_ = false;

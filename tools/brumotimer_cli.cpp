@@ -459,7 +459,7 @@ int Measure(int argc, char** argv) {
         s.baudRate = baud;
     }
     controller.OnConditions();
-    if (!controller.linkOpen) return kFailed;
+    if (!controller.LinkOpen()) return kFailed;
     // Its refusal was shown: a series that could never be loaded is not measured.
     if (controller.SeriesRefused()) return kFailed;
 
@@ -470,11 +470,11 @@ int Measure(int argc, char** argv) {
         std::fprintf(stderr, "次計測 %u / %u%s\n", doc.series.GetJumpCount() + 1, total,
                      o.automatic ? "" : ": Enter で計測、r Enter でやり直し、q Enter で終了");
     };
-    auto complete = [&] { return !doc.resultSaved && doc.series.GetJumpCount() >= s.jumpsPerSet; };
+    auto complete = [&] { return controller.Saveable() && controller.SeriesComplete(); };
     auto arm = [&] {
         if (o.automatic) prompt();
         controller.OnNext();
-        return controller.controllerState == MeasurementController::kStarted;
+        return controller.State() == ControllerState::kStarted;
     };
     // Ends the run with what was measured: 0 when complete or ended by the
     // user and written, 1 otherwise.
@@ -498,7 +498,7 @@ int Measure(int argc, char** argv) {
         LinkMessage message;
         while (sink.Take(message)) {
             controller.OnMessage(message);
-            if (!controller.linkOpen) return finish(false);  // the link failed: keep what was measured
+            if (!controller.LinkOpen()) return finish(false);  // the link failed: keep what was measured
         }
         const uint32_t jumps = doc.series.GetJumpCount();
         for (; printed < jumps; ++printed) PrintDataLine(doc.series, printed + 1);
@@ -510,8 +510,8 @@ int Measure(int argc, char** argv) {
         }
         // Saveable before complete: the device timed out. Unattended, that
         // ends the run with what was measured.
-        if (o.automatic && !doc.resultSaved) return finish(false);
-        if (o.automatic && controller.controllerState == MeasurementController::kPrepared) {
+        if (o.automatic && controller.Saveable()) return finish(false);
+        if (o.automatic && controller.State() == ControllerState::kPrepared) {
             if (!arm()) return finish(true);
         }
         if (fds[2].revents & (POLLERR | POLLNVAL)) return finish(false);

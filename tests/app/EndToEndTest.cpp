@@ -48,11 +48,11 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
     frame.chooseFile = [&](const char*, bool) { return out; };
     frame.show();
     frame.InitialUpdate();
-    ASSERT_TRUE(frame.Controller().linkOpen);
+    ASSERT_TRUE(frame.Controller().LinkOpen());
     EXPECT_EQ(doc.settings.portNumber, 9);
     EXPECT_EQ(doc.settings.jumpsPerSet, 3u);
     for (uint32_t n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Controller().controllerState == 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Controller().State() == ControllerState::kPrepared; }, 10000));
         QTest::keyClick(frame.View(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) << n;
     }

@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
     });
     frame.show();
     frame.InitialUpdate();
-    if (!frame.Controller().linkOpen || !dialogShot) return 1;
+    if (!frame.Controller().LinkOpen() || !dialogShot) return 1;
     for (uint32_t n = 1; n <= 4; ++n) {
-        if (!QTest::qWaitFor([&] { return frame.Controller().controllerState == 3; }, 10000)) return 1;
+        if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 10000)) return 1;
         QTest::keyClick(frame.View(), Qt::Key_Return);
         if (!QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) return 1;
     }

@@ -70,7 +70,7 @@ protected:
         return *frame;
     }
     bool MeasureTo(uint32_t n) {
-        if (!QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 10000)) {
+        if (!QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 10000)) {
             return false;
         }
         QTest::keyClick(frame->View(), Qt::Key_Return);
@@ -94,7 +94,7 @@ protected:
 TEST_F(SeriesSurvival, DISABLED_StationToBeKilled) {
     fx.AddDevice(5, Jumping());
     Frame();
-    ASSERT_TRUE(frame->Controller().linkOpen);
+    ASSERT_TRUE(frame->Controller().LinkOpen());
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(MeasureTo(2));
     {
@@ -139,7 +139,7 @@ TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
     EXPECT_EQ(doc.series.instants, instants);
     EXPECT_FALSE(doc.resultSaved);
     EXPECT_TRUE(frame->Action(32772)->isEnabled());
-    EXPECT_EQ(frame->Controller().flightStatistics.maximum,
+    EXPECT_EQ(frame->Controller().Statistics().flight.maximum,
               std::max(ResultSet::FlightSeconds(instants[0], instants[1]),
                        ResultSet::FlightSeconds(instants[2], instants[3])));
 }
@@ -185,14 +185,14 @@ TEST_F(SeriesSurvival, TheDeviceLeavesAndComesBack) {
     Frame();
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(MeasureTo(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     device.Stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkLost(); }, 5000));
     EXPECT_TRUE(Contains(recorded.messages, "通信障害 発生!"));
     EXPECT_TRUE(frame->Action(32772)->isEnabled());  // saveable while it is away
     EXPECT_EQ(doc.series.GetJumpCount(), 2u);
     fx.AddDevice(5, Jumping());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().linkOpen; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkOpen(); }, 5000));
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(
         QString::fromUtf8("装置が再接続されました (COM5)")));
     EXPECT_FALSE(frame->Action(32772)->isEnabled());  // as before: two of five
@@ -213,7 +213,7 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
     fx.AddDevice(5, Jumping());
     Frame();
     ASSERT_TRUE(MeasureTo(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     bool stayedOpen = false;
     frame->conditionsDialog = [&](MeasurementSettings& copy, CPulsewrightLib& link) {
         CCommDlg dialog(copy, link, frame.get(), &recorded, &fx.Catalog());
@@ -230,7 +230,7 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
     EXPECT_EQ(recorded.questions, std::vector<std::string>{kOverwrite});
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
-    EXPECT_TRUE(frame->Controller().linkOpen);  // Cancel reopens the link
+    EXPECT_TRUE(frame->Controller().LinkOpen());  // Cancel reopens the link
 }
 
 }  // namespace

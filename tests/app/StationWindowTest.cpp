@@ -68,7 +68,7 @@ protected:
     QImage Reference() {
         MeasurementController& c = frame->Controller();
         MainViewDisplay fresh(doc, recorded,
-                              {&c.flightStatistics, &c.heightStatistics, &c.powerStatistics});
+                              {&c.Statistics().flight, &c.Statistics().height, &c.Statistics().power});
         fresh.Resize(frame->View()->size());
         fresh.SetInitialising(false);
         return fresh.Paint().copy();
@@ -82,7 +82,7 @@ protected:
         return got ? frame->View()->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
     }
     bool Measure(uint32_t n) {
-        if (!QTest::qWaitFor([&] { return frame->Controller().controllerState == 3; }, 5000)) return false;
+        if (!QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000)) return false;
         Key(Qt::Key_Return);
         return WaitJumps(n);
     }
@@ -102,14 +102,14 @@ protected:
 
 TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     CMainFrame& f = Frame();
-    EXPECT_TRUE(f.Controller().linkOpen);
+    EXPECT_TRUE(f.Controller().LinkOpen());
     EXPECT_FALSE(Enabled(32772));  // nothing to save
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8("ペロリカ - BrumoTimerQv"));
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitJumps(1));
     EXPECT_FALSE(Enabled(32772));
     EXPECT_TRUE(f.StatusPane()->text().startsWith("Reply["));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_F12);
     ASSERT_TRUE(WaitJumps(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));  // complete
@@ -130,7 +130,7 @@ TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
 TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
     CMainFrame& f = Frame();
     for (uint32_t n = 1; n <= 2; ++n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitJumps(n));
     }
@@ -201,11 +201,11 @@ TEST_F(StationWindow, ThePictureAfterARedoShowsTheStoredJumps) {
     jumps = 5;
     CMainFrame& f = Frame();
     for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(Measure(n));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Space);
     ASSERT_EQ(doc.series.GetJumpCount(), 2u);
     ASSERT_TRUE(WaitJumps(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     QTest::qWait(50);
     f.Display().MarkChanged();
     EXPECT_EQ(f.Display().Paint().copy(), Reference());
@@ -217,13 +217,13 @@ TEST_F(StationWindow, AResizeWhileArmedIsLaidOutAfterTheLanding) {
     jumps = 5;
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Return);
-    ASSERT_EQ(f.Controller().controllerState, MeasurementController::kStarted);
+    ASSERT_EQ(f.Controller().State(), ControllerState::kStarted);
     const QSize before = f.View()->size();
     f.resize(f.width() + 120, f.height() + 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.View()->size() != before; }, 3000));
-    if (f.Controller().controllerState == MeasurementController::kStarted) {
+    if (f.Controller().State() == ControllerState::kStarted) {
         const QImage waiting = NextPainted();
         ASSERT_FALSE(waiting.isNull());
         const QRect beyond(QPoint(before.width(), 0), QSize(waiting.width() - before.width(), 10));
@@ -232,7 +232,7 @@ TEST_F(StationWindow, AResizeWhileArmedIsLaidOutAfterTheLanding) {
         }
     }
     ASSERT_TRUE(WaitJumps(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     QTest::qWait(50);
     const QImage& shown = f.Display().Paint();
     EXPECT_EQ(shown.size(), f.View()->size());
@@ -244,12 +244,12 @@ TEST_F(StationWindow, RedoWithSpaceAndF1) {
     CMainFrame& f = Frame();
     Key(Qt::Key_Enter);
     ASSERT_TRUE(WaitJumps(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Space);  // discards jump 1 and arms again
     EXPECT_EQ(doc.series.GetJumpCount(), 0u);
-    EXPECT_EQ(f.Controller().controllerState, MeasurementController::kStarted);
+    EXPECT_EQ(f.Controller().State(), ControllerState::kStarted);
     ASSERT_TRUE(WaitJumps(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_F1);
     EXPECT_EQ(doc.series.GetJumpCount(), 0u);
 }
@@ -311,7 +311,7 @@ TEST_F(StationWindow, AResizeReplaysTheStoredJumps) {
     CMainFrame& f = Frame();
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitJumps(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().controllerState == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     const CJumpGraph& g = f.Display().Graph(0);
     auto plotted = [&] {
         int dark = 0;

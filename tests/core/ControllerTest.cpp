@@ -89,7 +89,7 @@ protected:
     }
     void Open() {
         controller.OnConditions();
-        ASSERT_TRUE(controller.linkOpen);
+        ASSERT_TRUE(controller.LinkOpen());
         PumpQuiet();
     }
 
@@ -104,14 +104,14 @@ TEST_F(Controller, ConfiguresTheDeviceWithTheExactCommands) {
     DeviceEmulator& device = Device();
     doc.settings.edgeModes = {1, 2, 3};
     Open();
-    EXPECT_EQ(controller.controllerState, MeasurementController::kPrepared);
-    EXPECT_TRUE(controller.awaitingTakeOff);
+    EXPECT_EQ(controller.State(), ControllerState::kPrepared);
+    EXPECT_TRUE(controller.AwaitingTakeOff());
     const std::string configuration =
         "EDGE,  1,  1\r\nEDGE,  2,  2\r\nEDGE,  3,  3\r\nMEAS,  2\r\nPREP\r\n";
     EXPECT_EQ(device.Received(), configuration);
     EXPECT_TRUE(host.HasStatus("Reply[1], OK"));
     controller.OnNext();
-    EXPECT_EQ(controller.controllerState, MeasurementController::kStarted);
+    EXPECT_EQ(controller.State(), ControllerState::kStarted);
     EXPECT_TRUE(device.WaitForCommand("STAR", 1, 2s));
     EXPECT_EQ(device.Received(), configuration + "PREP\r\nSTAR\r\n");
     EXPECT_NE(doc.series.startTime[1], 0);  // stamped on the empty series
@@ -146,7 +146,7 @@ TEST_F(Controller, ASeriesBegunWithRefusedValuesIsNeverArmed) {
         o.waitMinMs = o.waitMaxMs = 100000;
         DeviceEmulator& device = link.AddDevice(5, o);
         m.OnConditions();
-        ASSERT_TRUE(m.linkOpen) << c.name;
+        ASSERT_TRUE(m.LinkOpen()) << c.name;
         EXPECT_TRUE(m.SeriesRefused()) << c.name;
         ASSERT_EQ(h.messages.size(), 1u) << c.name;
         const std::string refusal = h.messages[0];
@@ -155,7 +155,7 @@ TEST_F(Controller, ASeriesBegunWithRefusedValuesIsNeverArmed) {
         m.OnRedo();
         EXPECT_EQ(h.messages, (std::vector<std::string>{refusal, refusal, refusal})) << c.name;
         EXPECT_FALSE(device.WaitForCommand("STAR", 1, 300ms)) << c.name;
-        EXPECT_EQ(m.controllerState, MeasurementController::kPrepared) << c.name;
+        EXPECT_EQ(m.State(), ControllerState::kPrepared) << c.name;
         // Corrected through the conditions, the series arms.
         h.edit = [](MeasurementSettings& s) {
             s.subjectWeightKg = 50.0f;
@@ -193,9 +193,9 @@ TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
     ASSERT_TRUE(doc.series.GetJumpValues(2, v));
     EXPECT_DOUBLE_EQ(v.flightSeconds, 1.067296);
     EXPECT_FALSE(doc.resultSaved);  // complete: waits to be saved
-    EXPECT_EQ(controller.controllerState, MeasurementController::kPrepared);
-    EXPECT_DOUBLE_EQ(controller.flightStatistics.maximum, 1.067296);
-    EXPECT_DOUBLE_EQ(controller.flightStatistics.maximumPosition, 2);
+    EXPECT_EQ(controller.State(), ControllerState::kPrepared);
+    EXPECT_DOUBLE_EQ(controller.Statistics().flight.maximum, 1.067296);
+    EXPECT_DOUBLE_EQ(controller.Statistics().flight.maximumPosition, 2);
     // Each stored jump is drawn once: plotted, or replotted with a rebuild
     // (beside the one rebuild of the conditions command).
     EXPECT_EQ(host.plotted.size() + host.rebuilds - 1, 3u);
@@ -232,7 +232,7 @@ TEST_F(Controller, TimeoutsRePrepareAndMakeTheSeriesSaveable) {
     EXPECT_EQ(host.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
     EXPECT_TRUE(host.HasStatus("Reply[6], Timeout[2]"));
     EXPECT_FALSE(host.HasStatus("Reply[6], Timeout[3]"));  // user == edgeCount: ignored
-    EXPECT_EQ(controller.controllerState, MeasurementController::kPrepared);
+    EXPECT_EQ(controller.State(), ControllerState::kPrepared);
     EXPECT_FALSE(doc.resultSaved);
     EXPECT_TRUE(device.WaitForCommand("PREP", 3, 2s));
     host.answers = {false};
@@ -265,7 +265,7 @@ TEST_F(Controller, TwelveEdgeEntriesConfigureWithoutFailingTheLink) {
     doc.settings.edgeCount = 12;
     doc.settings.edgeModes = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
     Open();
-    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_TRUE(controller.LinkOpen());
     EXPECT_TRUE(host.messages.empty()) << host.messages[0];
     std::string expected;
     for (int i = 1; i <= 12; ++i) {
@@ -277,7 +277,7 @@ TEST_F(Controller, TwelveEdgeEntriesConfigureWithoutFailingTheLink) {
     controller.OnNext();
     EXPECT_TRUE(device.WaitForCommand("STAR", 1, 2s));
     PumpQuiet();
-    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_TRUE(controller.LinkOpen());
 }
 
 // A device that does not answer costs one bounded wait, not one per command.
@@ -290,8 +290,8 @@ TEST_F(Controller, ADeviceThatAnswersNothingIsClosedAndNamed) {
     const auto start = std::chrono::steady_clock::now();
     controller.OnConditions();
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_FALSE(controller.linkOpen);
-    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
+    EXPECT_FALSE(controller.LinkOpen());
+    EXPECT_EQ(controller.State(), ControllerState::kIdle);
     EXPECT_LT(took, 2s);
     EXPECT_TRUE(device.WaitForCommand("PREP", 1, 2s));
     EXPECT_EQ(host.messages, std::vector<std::string>{
@@ -302,7 +302,7 @@ TEST_F(Controller, ADeviceThatAnswersNothingIsClosedAndNamed) {
 TEST_F(Controller, ADeviceThatAnswersOnlyTheLastCommandIsKept) {
     Device("answers off\nexpect PREP\nsend OK\\r\\n\n");
     controller.OnConditions();
-    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_TRUE(controller.LinkOpen());
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -316,17 +316,17 @@ TEST_F(Controller, AReportOfAnEarlierLinkIsIgnored) {
     PostedMessage old;
     ASSERT_TRUE(sink.WaitNext(old, 2s));  // held back, as a busy window would
     controller.OnConditions();  // closes and reopens
-    ASSERT_TRUE(controller.linkOpen);
+    ASSERT_TRUE(controller.LinkOpen());
     const size_t statusBefore = host.status.size();
     controller.OnMessage(old);
     EXPECT_EQ(host.status.size(), statusBefore);  // nothing walked
     LinkMessage failure{kFailureMessage, old.link, "NG(1)"};
     controller.OnMessage(failure);
-    EXPECT_TRUE(controller.linkOpen);  // a stale failure does not stop the new link
+    EXPECT_TRUE(controller.LinkOpen());  // a stale failure does not stop the new link
     EXPECT_TRUE(host.messages.empty());
     controller.OnNext();
     PumpQuiet();
-    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_TRUE(controller.LinkOpen());
 }
 
 TEST_F(Controller, ALinkFailureKeepsTheJumps) {
@@ -336,8 +336,8 @@ TEST_F(Controller, ALinkFailureKeepsTheJumps) {
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
     controller.OnNext();
-    ASSERT_TRUE(PumpUntil([&] { return !controller.linkOpen; }));
-    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
+    ASSERT_TRUE(PumpUntil([&] { return !controller.LinkOpen(); }));
+    EXPECT_EQ(controller.State(), ControllerState::kIdle);
     ASSERT_GE(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[host.messages.size() - 2], "NG(1)");
     EXPECT_EQ(host.messages.back(), "通信障害 発生!");
@@ -365,7 +365,7 @@ TEST_F(Controller, TheSeriesGoesOnWhenTheDeviceComesBack) {
     Device("expect STAR\nsleep 20\nputd 2 3000000\nsleep 20\nputd 1 3400000\n"
            "expect STAR\nsleep 20\nputd 2 5000000\nsleep 20\nputd 1 5450000\n");
     ASSERT_TRUE(controller.Reconnect());
-    EXPECT_TRUE(controller.linkOpen);
+    EXPECT_TRUE(controller.LinkOpen());
     EXPECT_FALSE(controller.LinkLost());
     EXPECT_TRUE(doc.resultSaved);  // as before the failure: one jump of three
     PumpQuiet();
@@ -431,8 +431,8 @@ TEST_F(Controller, EveryChangeOfTheSeriesIsRecordedAndAFailureSaidOnce) {
 
 TEST_F(Controller, AFailedOpenEndsTheConditionsCommand) {
     controller.OnConditions();  // no device on COM5
-    EXPECT_FALSE(controller.linkOpen);
-    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
+    EXPECT_FALSE(controller.LinkOpen());
+    EXPECT_EQ(controller.State(), ControllerState::kIdle);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Error No. [2] : GetLastError"});
 }
 
@@ -477,7 +477,7 @@ TEST_F(Controller, NextAndRedoEditTheInstants) {
         host.messages.clear();
         c.redo ? controller.OnRedo() : controller.OnNext();
         EXPECT_EQ(doc.series.instants, c.after) << c.name;
-        EXPECT_EQ(controller.controllerState, MeasurementController::kStarted) << c.name;
+        EXPECT_EQ(controller.State(), ControllerState::kStarted) << c.name;
         EXPECT_EQ(host.messages.size(), 2u) << c.name;  // PREP and STAR: −54
         const bool stamped = doc.series.startTime[1] != 0;
         EXPECT_EQ(stamped, !c.redo && c.after.empty()) << c.name;
@@ -493,7 +493,7 @@ TEST_F(Controller, NextOnACompleteUnsavedSeriesAsksFirst) {
               std::vector<std::string>{
                   "計測結果が保存されていません。データを上書きしてよろしいですか？"});
     EXPECT_EQ(doc.series.instants.size(), 6u);
-    EXPECT_EQ(controller.controllerState, MeasurementController::kIdle);
+    EXPECT_EQ(controller.State(), ControllerState::kIdle);
     EXPECT_TRUE(host.messages.empty());  // nothing was sent
     host.answers = {true};
     controller.OnNext();
@@ -504,18 +504,20 @@ TEST_F(Controller, NextOnACompleteUnsavedSeriesAsksFirst) {
 
 TEST_F(Controller, EnablingFollowsTheState) {
     using C = MeasurementController;
+    using S = ControllerState;
     const struct {
-        int32_t state;
+        S state;
         bool conditions, next, redo;
-    } cases[] = {{0, true, false, false}, {1, true, true, true}, {2, false, true, true},
-                 {3, true, true, true},   {4, false, false, false}};
+    } cases[] = {{S::kIdle, true, false, false},
+                 {S::kStarted, true, true, true},
+                 {S::kCapturing, false, true, true},
+                 {S::kPrepared, true, true, true}};
     for (const auto& c : cases) {
-        controller.controllerState = c.state;
-        EXPECT_EQ(controller.IsCommandEnabled(C::kCommandConditions), c.conditions) << c.state;
-        EXPECT_EQ(controller.IsCommandEnabled(C::kCommandNext), c.next) << c.state;
-        EXPECT_EQ(controller.IsCommandEnabled(C::kCommandRedo), c.redo) << c.state;
+        const int n = static_cast<int>(c.state);
+        EXPECT_EQ(C::CommandEnabled(c.state, C::kCommandConditions), c.conditions) << n;
+        EXPECT_EQ(C::CommandEnabled(c.state, C::kCommandNext), c.next) << n;
+        EXPECT_EQ(C::CommandEnabled(c.state, C::kCommandRedo), c.redo) << n;
     }
-    controller.controllerState = C::kIdle;
 }
 
 TEST_F(Controller, AutoRangesWidenSnapAndRaiseTheJumpCount) {
@@ -523,24 +525,26 @@ TEST_F(Controller, AutoRangesWidenSnapAndRaiseTheJumpCount) {
     s.graphRangeType = {1, 1, 3};
     s.effectiveRangeUpper = {1.0f, 1.0f, 60.0f};
     s.effectiveRangeLower = {-1.0f, -1.0f, 20.0f};
-    controller.flightStatistics.maximum = 0.6;
-    controller.flightStatistics.minimum = 0.4;
-    controller.heightStatistics.maximum = 0.5;
-    controller.heightStatistics.minimum = -2.0;
+    SeriesStatistics st;
+    st.flight.maximum = 0.6;
+    st.flight.minimum = 0.4;
+    st.height.maximum = 0.5;
+    st.height.minimum = -2.0;
     doc.graphJumpCount = 1;
     doc.series.instants = {1, 2, 3, 4};
-    EXPECT_TRUE(controller.UpdateAutoRanges(false));
+    using C = MeasurementController;
+    EXPECT_TRUE(C::AutoRanges(doc, st, false));
     EXPECT_EQ(doc.graphJumpCount, 2u);
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[0], 1.0f);   // inside: kept
     EXPECT_FLOAT_EQ(s.effectiveRangeLower[1], -2.0f);  // widened
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[2], 60.0f);  // manual: untouched
-    EXPECT_FALSE(controller.UpdateAutoRanges(false));
-    EXPECT_TRUE(controller.UpdateAutoRanges(true));    // snaps to the data
+    EXPECT_FALSE(C::AutoRanges(doc, st, false));
+    EXPECT_TRUE(C::AutoRanges(doc, st, true));    // snaps to the data
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[0], 0.6f);
     EXPECT_FLOAT_EQ(s.effectiveRangeLower[0], 0.4f);
     // Equal extremes (power: all 0) snap even when widening.
     s.graphRangeType[2] = 1;
-    EXPECT_TRUE(controller.UpdateAutoRanges(false));
+    EXPECT_TRUE(C::AutoRanges(doc, st, false));
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[2], 0.0f);
 }
 
