@@ -29,38 +29,24 @@
 namespace brumo {
 namespace {
 
-enum Command {
-    kLoad = 32771,
-    kSave = 32772,
-    kConditions = 32773,
-    kNext = 32774,
-    kRedo = 32775,
-    kExit = 57665,
-    kAbout = 57664,
-    kToolBar = 59392,
-    kNew = 57600,
-    kOpen = 57601,
-    kFileSave = 57603,
-};
-
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The toolbar's three images, drawn here: conditions (sliders), save (a
 // disk), version (an "i" in a circle); 16 x 16. The strokes take the look's
 // text colour (`ink`), so they stay visible on a dark toolbar.
-QIcon DrawIcon(int command, const QColor& ink) {
+QIcon DrawIcon(Command command, const QColor& ink) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, true);
-    if (command == kConditions) {
+    if (command == Command::kConditions) {
         p.setPen(QPen(ink, 1.5));
         for (int i = 0; i < 3; ++i) p.drawLine(2, 4 + i * 4, 14, 4 + i * 4);
         p.setBrush(QColor(0, 120, 215));
         p.setPen(Qt::NoPen);
         const int knobs[3] = {5, 11, 7};
         for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(knobs[i], 4 + i * 4), 2.2, 2.2);
-    } else if (command == kSave) {
+    } else if (command == Command::kSave) {
         p.setBrush(QColor(0, 90, 170));
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
@@ -132,11 +118,11 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
                    U(" - ") + U(kAppTitle));
     view_ = new CBrumoTimerQvView(display_, this);
     view_->onNext = [this] {
-        if (controller_.IsCommandEnabled(kNext)) controller_.OnNext();
+        if (controller_.IsCommandEnabled(Command::kNext)) controller_.OnNext();
         UpdateCommands();
     };
     view_->onRedo = [this] {
-        if (controller_.IsCommandEnabled(kRedo)) controller_.OnRedo();
+        if (controller_.IsCommandEnabled(Command::kRedo)) controller_.OnRedo();
         UpdateCommands();
     };
     view_->mayRelayout = [this] {
@@ -225,13 +211,13 @@ bool CMainFrame::ConfirmConditionsOk() {
     return AskYesNo("計測結果が保存されていません。データを上書きしてよろしいですか？");
 }
 
-QAction* CMainFrame::Action(int command) const {
+QAction* CMainFrame::Action(Command command) const {
     auto it = actions_.find(command);
     return it == actions_.end() ? nullptr : it->second;
 }
 
 void CMainFrame::CreateActions() {
-    auto make = [&](int command, const char* text, const char* tip, std::function<void()> run) {
+    auto make = [&](Command command, const char* text, const char* tip, std::function<void()> run) {
         auto* a = new QAction(U(text), this);
         a->setStatusTip(U(tip));
         connect(a, &QAction::triggered, this, [this, run] {
@@ -241,57 +227,57 @@ void CMainFrame::CreateActions() {
         actions_[command] = a;
         return a;
     };
-    make(kLoad, "計測結果の読み込み(&R)...", "計測結果ファイルを読み込みます。", [this] { results_.Load(); });
-    make(kSave, "計測結果の保存(&S)...", "計測結果をファイルに保存します。", [this] { results_.Save(); });
-    make(kExit, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示",
+    make(Command::kLoad, "計測結果の読み込み(&R)...", "計測結果ファイルを読み込みます。", [this] { results_.Load(); });
+    make(Command::kSave, "計測結果の保存(&S)...", "計測結果をファイルに保存します。", [this] { results_.Save(); });
+    make(Command::kExit, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示",
          [this] { close(); });
-    make(kConditions, "条件設定ダイアログ...(&C)", "計測条件を設定します。", [this] {
+    make(Command::kConditions, "条件設定ダイアログ...(&C)", "計測条件を設定します。", [this] {
         controller_.OnConditions();
     });
-    make(kNext, "次計測 (Enter/F12)", "次の跳躍を計測します。", [this] {
-        if (controller_.IsCommandEnabled(kNext)) controller_.OnNext();
+    make(Command::kNext, "次計測 (Enter/F12)", "次の跳躍を計測します。", [this] {
+        if (controller_.IsCommandEnabled(Command::kNext)) controller_.OnNext();
     });
-    make(kRedo, "やり直し (Space/F1)", "最後の跳躍を計測し直します。", [this] {
-        if (controller_.IsCommandEnabled(kRedo)) controller_.OnRedo();
+    make(Command::kRedo, "やり直し (Space/F1)", "最後の跳躍を計測し直します。", [this] {
+        if (controller_.IsCommandEnabled(Command::kRedo)) controller_.OnRedo();
     });
-    make(kAbout, "バージョン情報 BrumoTimerQv(&A)...", "プログラム情報、バージョン、著作権を表示します。", [this] {
+    make(Command::kAbout, "バージョン情報 BrumoTimerQv(&A)...", "プログラム情報、バージョン、著作権を表示します。", [this] {
         Modal modal(*this);
         QMessageBox box(QMessageBox::Information, U("バージョン情報 BrumoTimerQv"),
                         U("BrumoTimerQv バージョン ") + QString::fromLatin1(BRUMO_VERSION),
                         QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("100"));
+        box.setObjectName(QString::fromLatin1(kAboutBoxName));
         box.exec();
     });
-    QAction* toolbar = make(kToolBar, "ToolBar表示(&T)", "ツール バーの表示/非表示を切り替えます。", [] {});
+    QAction* toolbar = make(Command::kToolBar, "ToolBar表示(&T)", "ツール バーの表示/非表示を切り替えます。", [] {});
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
     disconnect(toolbar, &QAction::triggered, nullptr, nullptr);
     connect(toolbar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
     // The accelerators: Ctrl+N renews, Ctrl+O opens (nothing is taken from
     // the file), Ctrl+S saves the result as the save command does.
-    auto* renew = make(kNew, "新規", "", [this] { Renew(false); });
+    auto* renew = make(Command::kNew, "新規", "", [this] { Renew(false); });
     renew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    auto* open = make(kOpen, "開く", "", [this] { Renew(true); });
+    auto* open = make(Command::kOpen, "開く", "", [this] { Renew(true); });
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    auto* save = make(kFileSave, "保存", "", [this] { results_.Save(); });
+    auto* save = make(Command::kFileSave, "保存", "", [this] { results_.Save(); });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction* a : {renew, open, save}) addAction(a);
 }
 
 void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(U("ファイル(&F)"));
-    file->addAction(Action(kLoad));
-    file->addAction(Action(kSave));
+    file->addAction(Action(Command::kLoad));
+    file->addAction(Action(Command::kSave));
     file->addSeparator();
-    file->addAction(Action(kExit));
+    file->addAction(Action(Command::kExit));
     QMenu* settings = menuBar()->addMenu(U("設定(&S)"));
-    settings->addAction(Action(kConditions));
+    settings->addAction(Action(Command::kConditions));
     settings->addSeparator();
-    settings->addAction(Action(kNext));
-    settings->addAction(Action(kRedo));
+    settings->addAction(Action(Command::kNext));
+    settings->addAction(Action(Command::kRedo));
     QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
-    help->addAction(Action(kAbout));
-    help->addAction(Action(kToolBar));
+    help->addAction(Action(Command::kAbout));
+    help->addAction(Action(Command::kToolBar));
     for (QMenu* m : {file, settings, help}) {
         connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
     }
@@ -299,21 +285,21 @@ void CMainFrame::CreateMenus() {
 
 void CMainFrame::CreateToolBar() {
     toolBar_ = addToolBar(U("標準"));
-    toolBar_->setObjectName(QStringLiteral("128"));
+    toolBar_->setObjectName(QString::fromLatin1(kToolBarName));
     toolBar_->setIconSize(QSize(16, 16));
     DrawToolBarIcons();
-    toolBar_->addAction(Action(kConditions));
+    toolBar_->addAction(Action(Command::kConditions));
     toolBar_->addSeparator();
-    toolBar_->addAction(Action(kSave));
-    toolBar_->addAction(Action(kAbout));
+    toolBar_->addAction(Action(Command::kSave));
+    toolBar_->addAction(Action(Command::kAbout));
     connect(toolBar_, &QToolBar::visibilityChanged, this, [this](bool on) {
-        if (!closing_) Action(kToolBar)->setChecked(on);
+        if (!closing_) Action(Command::kToolBar)->setChecked(on);
     });
 }
 
 void CMainFrame::CreateStatusBar() {
     pane122_ = new QLabel(U("ペイン 1"), this);
-    pane122_->setObjectName(QStringLiteral("122"));
+    pane122_->setObjectName(QString::fromLatin1(kStatusPaneName));
     pane122_->setFixedWidth(400);
     statusBar()->addPermanentWidget(pane122_);
     statusBar()->showMessage(U("レディ"));
@@ -324,14 +310,14 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::ReadSettings() {
     QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    ApplyLook(profile.value(QStringLiteral("ApplicationLook"), 214).toInt());
+    ApplyLook(profile.value(QStringLiteral("ApplicationLook"), static_cast<int>(Look::kFusion)).toInt());
     if (!restoreGeometry(profile.value(QStringLiteral("geometry")).toByteArray())) {
         // First start: a client area of 1024 x 768.
         resize(1024, 768 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
                          statusBar()->sizeHint().height());
     }
     restoreState(profile.value(QStringLiteral("state")).toByteArray());
-    Action(kToolBar)->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
+    Action(Command::kToolBar)->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
 }
 
 void CMainFrame::WriteSettings() {
@@ -340,22 +326,24 @@ void CMainFrame::WriteSettings() {
     profile.setValue(QStringLiteral("state"), saveState());
 }
 
-void CMainFrame::SetApplicationLook(int look) {
-    ApplyLook(look);
+void CMainFrame::SetApplicationLook(Look look) {
+    ApplyLook(static_cast<int>(look));
     QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    profile.setValue(QStringLiteral("ApplicationLook"), look_);
+    profile.setValue(QStringLiteral("ApplicationLook"), static_cast<int>(look_));
 }
 
 void CMainFrame::DrawToolBarIcons() {
     const QColor ink = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-    for (int command : {kConditions, kSave, kAbout}) Action(command)->setIcon(DrawIcon(command, ink));
+    for (Command command : {Command::kConditions, Command::kSave, Command::kAbout}) Action(command)->setIcon(DrawIcon(command, ink));
 }
 
-void CMainFrame::ApplyLook(int look) {
-    if (look < 210 || look > 218) look = 214;
+void CMainFrame::ApplyLook(int profileValue) {
+    const bool known = profileValue >= static_cast<int>(kFirstLook) &&
+                       profileValue <= static_cast<int>(kLastLook);
+    const Look look = known ? static_cast<Look>(profileValue) : Look::kFusion;
     look_ = look;
     // Every look is Fusion with a palette of its own, each legible: dark
-    // text on light colours, or (216) light text on dark ones.
+    // text on light colours, or (dark) light text on dark ones.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette palette = QApplication::style()->standardPalette();
     auto tint = [&](QColor window, QColor button, QColor highlight) {
@@ -364,10 +352,10 @@ void CMainFrame::ApplyLook(int look) {
         palette.setColor(QPalette::Highlight, highlight);
     };
     switch (look) {
-        case 211: tint(QColor(245, 245, 245), QColor(235, 235, 235), QColor(49, 106, 197)); break;
-        case 213: tint(QColor(236, 233, 216), QColor(226, 222, 200), QColor(75, 75, 111)); break;
-        case 215: tint(QColor(213, 228, 242), QColor(196, 215, 236), QColor(51, 153, 255)); break;
-        case 216:
+        case Look::kLightGrey: tint(QColor(245, 245, 245), QColor(235, 235, 235), QColor(49, 106, 197)); break;
+        case Look::kBeige: tint(QColor(236, 233, 216), QColor(226, 222, 200), QColor(75, 75, 111)); break;
+        case Look::kBlue: tint(QColor(213, 228, 242), QColor(196, 215, 236), QColor(51, 153, 255)); break;
+        case Look::kDark:
             tint(QColor(53, 53, 53), QColor(66, 66, 66), QColor(42, 130, 218));
             for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
                 palette.setColor(role, QColor(235, 235, 235));
@@ -377,9 +365,9 @@ void CMainFrame::ApplyLook(int look) {
             palette.setColor(QPalette::Base, QColor(35, 35, 35));
             palette.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
             break;
-        case 217: tint(QColor(230, 233, 238), QColor(216, 220, 226), QColor(90, 110, 140)); break;
-        case 218: tint(QColor(215, 238, 243), QColor(196, 228, 236), QColor(0, 150, 170)); break;
-        default: break;  // 210, 212, 214: Fusion's own
+        case Look::kSilver: tint(QColor(230, 233, 238), QColor(216, 220, 226), QColor(90, 110, 140)); break;
+        case Look::kAqua: tint(QColor(215, 238, 243), QColor(196, 228, 236), QColor(0, 150, 170)); break;
+        default: break;  // kFusion210, kFusion212, kFusion: Fusion's own
     }
     QApplication::setPalette(palette);
     if (toolBar_ != nullptr) DrawToolBarIcons();
@@ -434,11 +422,11 @@ void CMainFrame::Renew(bool askFile) {
 void CMainFrame::UpdateCommands() {
     if (controller_.LinkLost() && !deviceWatch_->isActive()) deviceWatch_->start();
     view_->RelayoutIfPending();
-    Action(kSave)->setEnabled(results_.SaveEnabled());
-    Action(kFileSave)->setEnabled(results_.SaveEnabled());
-    Action(kConditions)->setEnabled(controller_.IsCommandEnabled(kConditions));
-    Action(kNext)->setEnabled(controller_.IsCommandEnabled(kNext));
-    Action(kRedo)->setEnabled(controller_.IsCommandEnabled(kRedo));
+    Action(Command::kSave)->setEnabled(results_.SaveEnabled());
+    Action(Command::kFileSave)->setEnabled(results_.SaveEnabled());
+    Action(Command::kConditions)->setEnabled(controller_.IsCommandEnabled(Command::kConditions));
+    Action(Command::kNext)->setEnabled(controller_.IsCommandEnabled(Command::kNext));
+    Action(Command::kRedo)->setEnabled(controller_.IsCommandEnabled(Command::kRedo));
 }
 
 void CMainFrame::ShowMessage(const std::string& text, bool error) {

@@ -30,9 +30,29 @@ namespace brumo {
 class CBrumoTimerQvView;
 class PortCatalog;
 
+// The application looks; the numbers are what the profile value
+// "ApplicationLook" holds.
+enum class Look : int {
+    kFusion210 = 210,
+    kLightGrey = 211,
+    kFusion212 = 212,
+    kBeige = 213,
+    kFusion = 214,  // the first start's
+    kBlue = 215,
+    kDark = 216,
+    kSilver = 217,
+    kAqua = 218,
+};
+
 class CMainFrame final : public QMainWindow, public ControllerHost {
 public:
     static constexpr const char* kAppTitle = "BrumoTimerQv";
+    // Object names that tests and accessibility tools find the parts by.
+    static constexpr const char* kStatusPaneName = "122";
+    static constexpr const char* kToolBarName = "128";
+    static constexpr const char* kAboutBoxName = "100";
+    static constexpr Look kFirstLook = Look::kFusion210;
+    static constexpr Look kLastLook = Look::kAqua;
 
     // The document must have loaded its settings.
     CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog = nullptr);
@@ -70,15 +90,15 @@ public:
     MeasurementController& Controller() { return controller_; }
     MainViewDisplay& Display() { return display_; }
     CBrumoTimerQvView* View() const { return view_; }
-    QAction* Action(int command) const;
+    QAction* Action(Command command) const;
     QLabel* StatusPane() const { return pane122_; }
     QToolBar* ToolBar() const { return toolBar_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
     // The application look 210..218 (a style and palette), stored in the
     // profile value "ApplicationLook".
-    void SetApplicationLook(int look);
-    int ApplicationLook() const { return look_; }
+    void SetApplicationLook(Look look);
+    Look ApplicationLook() const { return look_; }
     static constexpr const char* kProfileOrganization =
         "アプリケーション ウィザードで生成されたローカル アプリケーション";
 
@@ -99,7 +119,8 @@ private:
     void HandleReport(const LinkMessage& report);
     void DrainReports();
     void Renew(bool askFile);
-    void ApplyLook(int look);
+    // A profile's value; anything outside the looks is the first start's.
+    void ApplyLook(int profileValue);
     void DrawToolBarIcons();
     void OpenJournal();
     // The start-up question about an unsaved series; Yes is the default.
@@ -118,11 +139,11 @@ private:
     QToolBar* toolBar_ = nullptr;
     QLabel* pane122_ = nullptr;
     QTimer* deviceWatch_ = nullptr;
-    std::map<int, QAction*> actions_;
+    std::map<Command, QAction*> actions_;
     int modalDepth_ = 0;
     std::deque<LinkMessage> waiting_;
     bool closing_ = false;
-    int look_ = 214;
+    Look look_ = Look::kFusion;
 };
 
 }  // namespace brumo

@@ -1,4 +1,4 @@
-// The result load (32771) and save (32772) commands of the station window.
+// The result load and save commands (Command::kLoad, kSave) of the station window.
 // The file dialogs are behind a seam so tests can choose paths. Lives on the
 // UI thread.
 #pragma once

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     uint32_t t = 1000000;
     for (int jump = 0; jump < 200; ++jump) {
         if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 5000)) break;
-        if (!doc.resultSaved) frame.Action(32772)->trigger();  // complete: saved, a new series
+        if (frame.Controller().Saveable()) frame.Action(brumo::Command::kSave)->trigger();  // complete: saved, a new series
         frame.Controller().OnNext();
         QTest::qWait(5);
         device.Send(Putd(2, 2 * jump + 1, t));

@@ -362,12 +362,12 @@ void MeasurementController::OnRedo() {
     Arm();
 }
 
-bool MeasurementController::CommandEnabled(ControllerState state, int command) {
+bool MeasurementController::CommandEnabled(ControllerState state, Command command) {
     switch (state) {
-        case ControllerState::kIdle: return command == kCommandConditions;
+        case ControllerState::kIdle: return command == Command::kConditions;
         case ControllerState::kStarted:
         case ControllerState::kPrepared: return true;
-        case ControllerState::kCapturing: return command != kCommandConditions;
+        case ControllerState::kCapturing: return command != Command::kConditions;
         default: return false;
     }
 }

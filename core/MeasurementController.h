@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandId.h"
 #include "core/ControllerHost.h"
 #include "core/JumpStatistics.h"
 #include "core/LoadedSeries.h"
@@ -30,9 +31,6 @@ enum class ControllerState : int32_t { kIdle = 0, kStarted = 1, kCapturing = 2, 
 
 class MeasurementController {
 public:
-    static constexpr int kCommandConditions = 32773;
-    static constexpr int kCommandNext = 32774;
-    static constexpr int kCommandRedo = 32775;
     // How long the configuration waits for each command's answer.
     static constexpr int kAnswerWaitMs = 300;
 
@@ -62,9 +60,9 @@ public:
     // (its text, e.g. "NG(1)", is shown first). Reports of a link closed
     // since are ignored.
     void OnMessage(const LinkMessage& report);
-    bool IsCommandEnabled(int command) const { return CommandEnabled(state_, command); }
+    bool IsCommandEnabled(Command command) const { return CommandEnabled(state_, command); }
     // The enabling table of the three commands by state.
-    static bool CommandEnabled(ControllerState state, int command);
+    static bool CommandEnabled(ControllerState state, Command command);
 
     // Display arithmetic shared by every front end.
     // Empties the shown series and begins a new one for the current subject.

@@ -56,8 +56,8 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
         QTest::keyClick(frame.View(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) << n;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Action(32772)->isEnabled(); }, 5000));
-    frame.Action(32772)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Action(Command::kSave)->isEnabled(); }, 5000));
+    frame.Action(Command::kSave)->trigger();
     std::ifstream in(out + ".csv", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();

@@ -138,7 +138,7 @@ TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
     EXPECT_EQ(recorded.questions.front(), kRestoreTwo);
     EXPECT_EQ(doc.series.instants, instants);
     EXPECT_FALSE(doc.resultSaved);
-    EXPECT_TRUE(frame->Action(32772)->isEnabled());
+    EXPECT_TRUE(frame->Action(Command::kSave)->isEnabled());
     EXPECT_EQ(frame->Controller().Statistics().flight.maximum,
               std::max(ResultSet::FlightSeconds(instants[0], instants[1]),
                        ResultSet::FlightSeconds(instants[2], instants[3])));
@@ -189,18 +189,18 @@ TEST_F(SeriesSurvival, TheDeviceLeavesAndComesBack) {
     device.Stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkLost(); }, 5000));
     EXPECT_TRUE(Contains(recorded.messages, "通信障害 発生!"));
-    EXPECT_TRUE(frame->Action(32772)->isEnabled());  // saveable while it is away
+    EXPECT_TRUE(frame->Action(Command::kSave)->isEnabled());  // saveable while it is away
     EXPECT_EQ(doc.series.GetJumpCount(), 2u);
     fx.AddDevice(5, Jumping());
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkOpen(); }, 5000));
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(
         QString::fromUtf8("装置が再接続されました (COM5)")));
-    EXPECT_FALSE(frame->Action(32772)->isEnabled());  // as before: two of five
+    EXPECT_FALSE(frame->Action(Command::kSave)->isEnabled());  // as before: two of five
     for (uint32_t n = 3; n <= 5; ++n) ASSERT_TRUE(MeasureTo(n)) << n;
     EXPECT_TRUE(recorded.questions.empty());
     chosen = fx.Dir().Join("five");
-    ASSERT_TRUE(frame->Action(32772)->isEnabled());
-    frame->Action(32772)->trigger();
+    ASSERT_TRUE(frame->Action(Command::kSave)->isEnabled());
+    frame->Action(Command::kSave)->trigger();
     ResultSet saved;
     int32_t code = 0;
     ASSERT_TRUE(CBrumoResultIo::Load(chosen + ".csv", saved, code)) << code;
@@ -226,7 +226,7 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
         return dialog.exec() == QDialog::Accepted;
     };
     recorded.answers = {false};
-    frame->Action(32773)->trigger();
+    frame->Action(Command::kConditions)->trigger();
     EXPECT_EQ(recorded.questions, std::vector<std::string>{kOverwrite});
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);

@@ -62,7 +62,7 @@ protected:
         frame->InitialUpdate();
         return *frame;
     }
-    bool Enabled(int command) { return frame->Action(command)->isEnabled(); }
+    bool Enabled(Command command) { return frame->Action(command)->isEnabled(); }
     // The picture a freshly made view draws of what is stored now, at the
     // view's size: what the window must show.
     QImage Reference() {
@@ -103,20 +103,20 @@ protected:
 TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     CMainFrame& f = Frame();
     EXPECT_TRUE(f.Controller().LinkOpen());
-    EXPECT_FALSE(Enabled(32772));  // nothing to save
+    EXPECT_FALSE(Enabled(Command::kSave));  // nothing to save
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8("ペロリカ - BrumoTimerQv"));
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitJumps(1));
-    EXPECT_FALSE(Enabled(32772));
+    EXPECT_FALSE(Enabled(Command::kSave));
     EXPECT_TRUE(f.StatusPane()->text().startsWith("Reply["));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_F12);
     ASSERT_TRUE(WaitJumps(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));  // complete
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));  // complete
     chosen = fx.Dir().Join("run1");
-    f.Action(32772)->trigger();
+    f.Action(Command::kSave)->trigger();
     EXPECT_TRUE(recorded.messages.empty());
-    EXPECT_FALSE(Enabled(32772));  // saved
+    EXPECT_FALSE(Enabled(Command::kSave));  // saved
     EXPECT_TRUE(doc.series.instants.empty());  // a fresh series on the screen
     ResultSet saved;
     int32_t error = 0;
@@ -134,12 +134,12 @@ TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitJumps(n));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
     const std::string target = fx.Dir().Join("run1.csv");
     std::ofstream(target) << "precious";
     chosen = fx.Dir().Join("run1");
     recorded.answers = {false};
-    f.Action(32772)->trigger();
+    f.Action(Command::kSave)->trigger();
     EXPECT_EQ(recorded.questions,
               std::vector<std::string>{target + " は既に存在します。\r\n上書きしますか？"});
     std::ifstream kept(target);
@@ -147,9 +147,9 @@ TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
     std::getline(kept, content);
     EXPECT_EQ(content, "precious");
     EXPECT_EQ(doc.series.GetJumpCount(), 2u);
-    EXPECT_TRUE(Enabled(32772));
+    EXPECT_TRUE(Enabled(Command::kSave));
     recorded.answers = {true};
-    f.Action(32772)->trigger();
+    f.Action(Command::kSave)->trigger();
     ResultSet saved;
     int32_t error = 0;
     ASSERT_TRUE(CBrumoResultIo::Load(target, saved, error)) << error;
@@ -183,12 +183,12 @@ TEST_F(StationWindow, ThePictureAfterASaveIsTheEmptySeries) {
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
     ASSERT_TRUE(Measure(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
     QTest::qWait(50);
     chosen = fx.Dir().Join("saved");
     QImage shown;
     f.View()->painted = [&] { shown = f.Display().Paint().copy(); };
-    f.Action(32772)->trigger();
+    f.Action(Command::kSave)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 3000)) << "no repaint after the save";
     f.View()->painted = nullptr;
     ASSERT_TRUE(doc.series.instants.empty());
@@ -257,7 +257,7 @@ TEST_F(StationWindow, RedoWithSpaceAndF1) {
 TEST_F(StationWindow, ATimeOutMakesTheSeriesSaveable) {
     CMainFrame& f = Frame("expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
     Key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(32772); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
     EXPECT_EQ(recorded.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
     EXPECT_EQ(f.StatusPane()->text(), "Reply[5], Timeout");
 }
@@ -278,7 +278,7 @@ TEST_F(StationWindow, LoadingAResultFile) {
     ASSERT_TRUE(WaitJumps(1));
     chosen = fx.Dir().Join("three.csv");
     recorded.answers = {false};
-    f.Action(32771)->trigger();
+    f.Action(Command::kLoad)->trigger();
     EXPECT_EQ(recorded.questions, std::vector<std::string>{"計測結果が保存されていません。上書きしますか？"});
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
     // A file that cannot be read leaves the series and the picture alone.
@@ -287,7 +287,7 @@ TEST_F(StationWindow, LoadingAResultFile) {
     const QImage before = f.Display().Paint().copy();
     chosen = fx.Dir().Join("bad.csv");
     recorded.answers = {true};
-    f.Action(32771)->trigger();
+    f.Action(Command::kLoad)->trigger();
     ASSERT_EQ(recorded.messages.size(), 1u);
     EXPECT_NE(recorded.messages[0].find("の読込みに失敗しました。[-2112]"), std::string::npos);
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
@@ -295,14 +295,14 @@ TEST_F(StationWindow, LoadingAResultFile) {
     // The good one: subject, series size, axis, saveable again.
     chosen = fx.Dir().Join("three.csv");
     recorded.answers = {true};
-    f.Action(32771)->trigger();
+    f.Action(Command::kLoad)->trigger();
     EXPECT_EQ(doc.series.GetJumpCount(), 3u);
     EXPECT_EQ(doc.settings.jumpsPerSet, 3u);
     EXPECT_EQ(doc.graphJumpCount, 3u);
     EXPECT_EQ(doc.settings.subjectNumber, 7u);
     EXPECT_EQ(doc.settings.subjectName, Cp932::Bytes("跳躍 花子"));
     EXPECT_EQ(doc.settings.trialNumber, 2u);
-    EXPECT_TRUE(Enabled(32772));
+    EXPECT_TRUE(Enabled(Command::kSave));
     EXPECT_FLOAT_EQ(doc.settings.effectiveRangeUpper[0], 0.55f);
 }
 
@@ -327,7 +327,7 @@ TEST_F(StationWindow, AResizeReplaysTheStoredJumps) {
 
 TEST_F(StationWindow, TheToolBarHidesAndShows) {
     CMainFrame& f = Frame();
-    QAction* toggle = f.Action(59392);
+    QAction* toggle = f.Action(Command::kToolBar);
     toggle->trigger();
     EXPECT_FALSE(f.ToolBar()->isVisible());
     toggle->trigger();
@@ -338,12 +338,12 @@ TEST_F(StationWindow, TheToolBarHidesAndShows) {
 
 TEST_F(StationWindow, TheApplicationLookIsKeptInTheProfile) {
     CMainFrame& f = Frame();
-    EXPECT_EQ(f.ApplicationLook(), 214);
-    f.SetApplicationLook(216);
+    EXPECT_EQ(f.ApplicationLook(), Look::kFusion);
+    f.SetApplicationLook(Look::kDark);
     frame.reset();
     CMainFrame& again = Frame();
-    EXPECT_EQ(again.ApplicationLook(), 216);
-    again.SetApplicationLook(214);
+    EXPECT_EQ(again.ApplicationLook(), Look::kDark);
+    again.SetApplicationLook(Look::kFusion);
 }
 
 // The result file dialogs open in the documents folder, then in the folder
@@ -355,7 +355,7 @@ TEST_F(StationWindow, TheFileDialogsOpenWhereTheLastFileWas) {
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
     fx.Dir().MakeDirs("results");
     chosen = fx.Dir().Join("results/none.csv");
-    f.Action(32771)->trigger();  // a load that fails still tells where the user went
+    f.Action(Command::kLoad)->trigger();  // a load that fails still tells where the user went
     EXPECT_EQ(f.ResultFolder(), fx.Dir().Join("results"));
     frame.reset();
     EXPECT_EQ(Frame().ResultFolder(), fx.Dir().Join("results"));
@@ -368,14 +368,15 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
     CMainFrame& f = Frame();
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("BrumoTimerQv"));
-    for (int look = 210; look <= 218; ++look) {
+    for (int n = static_cast<int>(CMainFrame::kFirstLook); n <= static_cast<int>(CMainFrame::kLastLook); ++n) {
+        const Look look = static_cast<Look>(n);
         f.SetApplicationLook(look);
         QLineEdit on(QStringLiteral("26.515")), off(QStringLiteral("26.515"));
         off.setEnabled(false);
         for (QLineEdit* e : {&on, &off}) e->resize(120, 24);
-        EXPECT_NE(on.grab().toImage(), off.grab().toImage()) << look;
+        EXPECT_NE(on.grab().toImage(), off.grab().toImage()) << n;
         const QColor bar = QApplication::palette().color(QPalette::Window);  // the toolbar's
-        const QImage icon = f.Action(32773)->icon().pixmap(16, 16).toImage();
+        const QImage icon = f.Action(Command::kConditions)->icon().pixmap(16, 16).toImage();
         int strokes = 0;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
@@ -386,9 +387,9 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
                 }
             }
         }
-        EXPECT_GT(strokes, 10) << look;
+        EXPECT_GT(strokes, 10) << n;
     }
-    f.SetApplicationLook(214);
+    f.SetApplicationLook(Look::kFusion);
 }
 
 }  // namespace

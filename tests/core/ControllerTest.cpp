@@ -346,8 +346,8 @@ TEST_F(Controller, ALinkFailureKeepsTheJumps) {
     EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1500000}));
     EXPECT_FALSE(doc.resultSaved);
     EXPECT_TRUE(controller.LinkLost());
-    EXPECT_TRUE(controller.IsCommandEnabled(MeasurementController::kCommandConditions));
-    EXPECT_FALSE(controller.IsCommandEnabled(MeasurementController::kCommandNext));
+    EXPECT_TRUE(controller.IsCommandEnabled(Command::kConditions));
+    EXPECT_FALSE(controller.IsCommandEnabled(Command::kNext));
 }
 
 // The device is unplugged after one jump of three and plugged in again: the
@@ -514,9 +514,9 @@ TEST_F(Controller, EnablingFollowsTheState) {
                  {S::kPrepared, true, true, true}};
     for (const auto& c : cases) {
         const int n = static_cast<int>(c.state);
-        EXPECT_EQ(C::CommandEnabled(c.state, C::kCommandConditions), c.conditions) << n;
-        EXPECT_EQ(C::CommandEnabled(c.state, C::kCommandNext), c.next) << n;
-        EXPECT_EQ(C::CommandEnabled(c.state, C::kCommandRedo), c.redo) << n;
+        EXPECT_EQ(C::CommandEnabled(c.state, Command::kConditions), c.conditions) << n;
+        EXPECT_EQ(C::CommandEnabled(c.state, Command::kNext), c.next) << n;
+        EXPECT_EQ(C::CommandEnabled(c.state, Command::kRedo), c.redo) << n;
     }
 }
 
