@@ -1,6 +1,7 @@
 #include "core/MeasurementController.h"
 
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <thread>
 
@@ -12,9 +13,13 @@
 namespace brumo {
 namespace {
 
-std::string Format(const char* format, int a, int b = 0, int c = 0, unsigned long d = 0) {
+// Pane 122's texts; every format is a literal the compiler checks.
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, format, a, b, c, d);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
     return buf;
 }
 
@@ -466,7 +471,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         CompletionCheck(completedInBatch);
     }
     host_.SetStatusText(Format("Reply[%d], User[%d], Capture[%d], Time[%lu]", r.kind, r.user,
-                               r.capture, r.timeUs));
+                               r.capture, static_cast<unsigned long>(r.timeUs)));
     host_.Repaint(true);
 }
 

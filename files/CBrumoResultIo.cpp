@@ -66,7 +66,7 @@ bool CBrumoResultIo::ErrorText(int32_t code, std::string& text) {
     return BaseErrorText(code, text);
 }
 
-bool CBrumoResultIo::Open(const std::string& path, uint32_t mode, int32_t& error) {
+bool CBrumoResultIo::Open(const std::string& path, OpenMode mode, int32_t& error) {
     error = 0;
     if (!CTextFileQv::Open(path, mode, error)) return false;
     if (mode != kModeRead) return SetVersion(1, 0, 1, error);

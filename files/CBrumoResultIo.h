@@ -18,7 +18,7 @@ public:
 
     // Empties the series and restores the file defaults.
     void Reset();
-    bool Open(const std::string& path, uint32_t mode, int32_t& error);
+    bool Open(const std::string& path, OpenMode mode, int32_t& error);
     bool WriteHeader(int32_t& error);
     bool Write(int32_t& error);
     bool ReadHeader(int32_t& error);

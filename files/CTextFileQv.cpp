@@ -123,7 +123,7 @@ void CTextFileQv::ResetFile() {
     commentChar = '!';
 }
 
-bool CTextFileQv::Open(const std::string& path, uint32_t mode, int32_t& error) {
+bool CTextFileQv::Open(const std::string& path, OpenMode mode, int32_t& error) {
     openReason_ = 0;
     auto failed = [&](int32_t code, int reason) {
         openReason_ = reason;
@@ -190,7 +190,7 @@ bool CTextFileQv::Open(const std::string& path, uint32_t mode, int32_t& error) {
         writeBuffer_.clear();
         writeOffset_ = 0;
     }
-    openMode = mode;
+    openMode_ = mode;
     return Succeed("Open");
 }
 
@@ -201,7 +201,7 @@ bool CTextFileQv::OpenBytes(std::string bytes, int32_t& error) {
     readBuffer_ = memory_;
     readPos_ = 0;
     atEnd_ = true;
-    openMode = kModeRead;
+    openMode_ = kModeRead;
     return Succeed("Open");
 }
 
@@ -221,7 +221,7 @@ void CTextFileQv::Discard() {
 
 void CTextFileQv::Close() {
     Discard();
-    openMode = 0;
+    openMode_ = OpenMode::kClosed;
 }
 
 int CTextFileQv::Flush() {
@@ -242,7 +242,7 @@ int CTextFileQv::Flush() {
 
 bool CTextFileQv::Commit(int32_t& error) {
     if (!IsOpen()) return Fail("Commit", -1007, error);
-    if (openMode == kModeRead) return Fail("Commit", -1011, error);
+    if (openMode_ == kModeRead) return Fail("Commit", -1011, error);
     int err = Flush();
     if (err == 0 && ::ftruncate(fd_, writeOffset_) != 0) err = errno;
     if (err == 0 && ::fsync(fd_) != 0) err = errno;
@@ -274,7 +274,7 @@ bool CTextFileQv::AccessHandle(int32_t& error) {
     if (fromMemory_) {
         readBuffer_ = memory_;
         readPos_ = 0;
-    } else if (openMode == kModeRead) {
+    } else if (openMode_ == kModeRead) {
         if (::lseek(fd_, 0, SEEK_SET) < 0) return Fail("AccessHandle", errno, error);
         readBuffer_.clear();
         readPos_ = 0;
@@ -346,7 +346,7 @@ bool CTextFileQv::ReadVersion(int32_t& error) {
 
 bool CTextFileQv::WriteVersion(int32_t& error) {
     if (!IsOpen()) return Fail("WriteVersion", -1007, error);
-    if (openMode == kModeRead) return Fail("WriteVersion", -1011, error);
+    if (openMode_ == kModeRead) return Fail("WriteVersion", -1011, error);
     if (!AccessHandle(error)) return false;
     char line[64];
     std::snprintf(line, sizeof line, "#V%u.%02u.%02u", versionMajor, versionMinor, versionRevision);
@@ -368,7 +368,7 @@ bool CTextFileQv::Read(std::string& line, int32_t& error) {
 
 bool CTextFileQv::Write(std::string_view text, int32_t& error) {
     if (!IsOpen()) return Fail("Write", -1007, error);
-    if (openMode == kModeRead) return Fail("Write", -1011, error);
+    if (openMode_ == kModeRead) return Fail("Write", -1011, error);
     writeBuffer_ += text;
     writeBuffer_ += "\r\n";
     if (writeBuffer_.size() >= kWriteChunk) {

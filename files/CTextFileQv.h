@@ -18,10 +18,13 @@
 
 namespace brumo {
 
+// How a text file is open; a closed file is neither read nor write.
+enum class OpenMode { kClosed, kRead, kWrite };
+
 class CTextFileQv {
 public:
-    static constexpr uint32_t kModeRead = 1;
-    static constexpr uint32_t kModeWrite = 0;
+    static constexpr OpenMode kModeRead = OpenMode::kRead;
+    static constexpr OpenMode kModeWrite = OpenMode::kWrite;
     using LogSink = std::function<void(const std::string& line)>;
 
     CTextFileQv() = default;
@@ -31,7 +34,7 @@ public:
 
     // Write mode refuses (−1006) a target the user could not open for
     // writing, as a read-only file.
-    bool Open(const std::string& path, uint32_t mode, int32_t& error);
+    bool Open(const std::string& path, OpenMode mode, int32_t& error);
     // Read mode on bytes already in memory, through the same reading code.
     bool OpenBytes(std::string bytes, int32_t& error);
     // The errno behind the last failed Open (the folder is read-only, the
@@ -58,7 +61,7 @@ public:
     static bool BaseErrorText(int32_t code, std::string& text);
     bool ErrorText(int32_t code, std::string& text) const { return BaseErrorText(code, text); }
 
-    uint32_t openMode = 0;
+    OpenMode Mode() const { return openMode_; }
     uint32_t versionMajor = 1;
     uint32_t versionMinor = 0;
     uint32_t versionRevision = 1;
@@ -94,6 +97,7 @@ private:
     std::string writeBuffer_;
     int64_t writeOffset_ = 0;
     int openReason_ = 0;
+    OpenMode openMode_ = OpenMode::kClosed;
 };
 
 }  // namespace brumo
