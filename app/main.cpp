@@ -9,6 +9,7 @@
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/CMainFrame.h"
 #include "app/SingleInstance.h"
+#include "platform/ProcessStart.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    brumo::ProcessStart::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrumoTimerQv"));
     QApplication::setApplicationVersion(QStringLiteral(BRUMO_VERSION));

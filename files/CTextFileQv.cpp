@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -77,7 +76,6 @@ int CreateTemporary(const std::string& folder, std::string& path) {
 // A file that outgrows the size limit must fail its write with EFBIG (and a
 // message), not end the process. Set at every write, so nothing that reset
 // it since can bring the default back.
-void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace
 
@@ -145,7 +143,6 @@ bool CTextFileQv::Open(const std::string& path, OpenMode mode, int32_t& error) {
         readPos_ = 0;
         atEnd_ = false;
     } else {
-        IgnoreFileSizeSignal();
         // A symlink stays a symlink: the file it names is the one replaced.
         const std::string target = FollowLinks(path);
         // The existing target must be one the user could open for writing; it

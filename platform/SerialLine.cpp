@@ -30,8 +30,13 @@ int SerialLine::OpenExclusive(const std::string& path, int& fd) {
         ::close(f);
         return err;
     }
-    // Keeps other non-root openers out, as the exclusive open of a COM port does.
-    ::ioctl(f, TIOCEXCL);
+    // Keeps other non-root openers out, as the exclusive open of a COM port
+    // does; a line that cannot be made exclusive is not used.
+    if (::ioctl(f, TIOCEXCL) != 0) {
+        int err = errno;
+        ::close(f);
+        return err;
+    }
     fd = f;
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "files/SeriesJournal.h"
 #include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
+#include "platform/ProcessStart.h"
 #include "tools/cli/PipeReplySink.h"
 #include "tools/cli/TerminalHost.h"
 #ifdef BRUMO_WITH_DISPLAY
@@ -400,6 +401,10 @@ public:
         for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, s);
         pthread_sigmask(SIG_BLOCK, &set_, &previous_);
         fd_ = ::signalfd(-1, &set_, SFD_CLOEXEC | SFD_NONBLOCK);
+        if (fd_ < 0) {
+            error_ = errno;
+            pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        }
     }
     ~EndSignals() {
         if (fd_ >= 0) ::close(fd_);
@@ -408,6 +413,9 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
     int Fd() const { return fd_; }
+    // 0, or the errno of a descriptor that could not be made (Ctrl+C would
+    // be blocked and never seen: the caller must not go on).
+    int Error() const { return error_; }
     // The signal that arrived, or 0.
     int Take() const {
         signalfd_siginfo info{};
@@ -420,6 +428,7 @@ private:
     sigset_t set_{};
     sigset_t previous_{};
     int fd_ = -1;
+    int error_ = 0;
 };
 
 int Measure(int argc, char** argv) {
@@ -435,8 +444,13 @@ int Measure(int argc, char** argv) {
     if (!CheckOut(o.out, o.force)) return kFailed;
 
     EndSignals signals;
+    if (signals.Error() != 0) {
+        std::fprintf(stderr, "signalfd: %s\n", std::strerror(signals.Error()));
+        return kFailed;
+    }
     TerminalHost host;
     host.quiet = o.quiet;
+    host.endSignalFd = signals.Fd();
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
@@ -447,6 +461,10 @@ int Measure(int argc, char** argv) {
     if (o.hasUnweight) s.unweightCancelMs = o.unweight;
 
     PipeReplySink sink;
+    if (sink.Error() != 0) {
+        std::fprintf(stderr, "pipe2: %s\n", std::strerror(sink.Error()));
+        return kFailed;
+    }
     MeasurementController controller(&doc, host, sink);
     if (journal.IsOpen()) controller.SetRecorder(&journal);
     if (o.hasPort) {
@@ -670,6 +688,7 @@ int Render(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using namespace brumo;
+    ProcessStart::IgnoreFileSizeSignal();
     if (argc < 2) return Usage(kMainHelp);
     const std::string command = argv[1];
     if (IsHelp(command)) return std::fputs(kMainHelp, stdout), kOk;

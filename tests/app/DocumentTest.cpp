@@ -242,6 +242,7 @@ TEST_F(Document, SettingsBytesPassThroughALoadAndAStore) {
 
 #include "app/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
+#include "platform/ProcessStart.h"
 
 namespace brumo {
 namespace {
@@ -279,6 +280,7 @@ TEST(FileMessages, TheSystemsReasonFollowsTheStationsText) {
             << c.what;
     }
     // A file that outgrows the size limit fails with the errno as its code.
+    ProcessStart::IgnoreFileSizeSignal();
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit small = before;

@@ -1,4 +1,5 @@
 #include "files/CTextFileQv.h"
+#include "platform/ProcessStart.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -219,15 +220,15 @@ TEST_F(TextFile, AFailedWriteLeavesThePreviousFile) {
     getrlimit(RLIMIT_FSIZE, &saved);
     struct rlimit small = saved;
     small.rlim_cur = 4096;
-    // The default action would end the process; the file layer must not let it.
-    auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    // As every program of the station does at its start: the default action
+    // would end the process.
+    ProcessStart::IgnoreFileSizeSignal();
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     CTextFileQv f;
     bool ok = f.Open(Path("t.txt"), CTextFileQv::kModeWrite, error);
     for (int i = 0; ok && i < 20000; ++i) ok = f.Write("0123456789", error);
     if (ok) ok = f.Commit(error);
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, EFBIG);
     f.Close();

@@ -61,8 +61,10 @@ protected:
 
     // Runs brumotimer-cli to its end (at most 60 s) and collects its output;
     // `watch` sees the output so far after each read and may signal the run.
+    // With `keepStdin` the input stays open after `input` (liveStdin, for
+    // `watch` to write more) until the run ends.
     Outcome Cli(std::vector<std::string> args, const std::string& input = "",
-                const std::function<void(pid_t, const Outcome&)>& watch = {}) {
+                const std::function<void(pid_t, const Outcome&)>& watch = {}, bool keepStdin = false) {
         args.insert(args.begin(), BRUMO_CLI);
         int inPipe[2], outPipe[2], errPipe[2];
         EXPECT_EQ(pipe(inPipe), 0);
@@ -75,7 +77,11 @@ protected:
         if (!input.empty()) {
             EXPECT_EQ(write(inPipe[1], input.data(), input.size()), ssize_t(input.size()));
         }
-        close(inPipe[1]);
+        if (keepStdin) {
+            liveStdin = inPipe[1];
+        } else {
+            close(inPipe[1]);
+        }
         Outcome r;
         pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
         auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -97,6 +103,8 @@ protected:
             }
         }
         if (open > 0) kill(pid, SIGKILL);
+        if (liveStdin >= 0) close(liveStdin);
+        liveStdin = -1;
         int status = 0;
         waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -164,6 +172,7 @@ protected:
 
     test::TempDir dir;
     std::vector<pid_t> background;
+    int liveStdin = -1;
 };
 
 TEST_F(CommandLine, MeasuresASeriesAndShowsItAgain) {
@@ -429,6 +438,32 @@ TEST_F(CommandLine, AFailedFinalSaveKeepsTheJumps) {
     Outcome shown = Cli({"show", dir.Join("kept.csv")});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(Slice(shown.out, 1, 3), Slice(m.out, 0, 3));
+}
+
+// Ctrl+C while the overwrite question after a device time-out waits for its
+// answer ends the question and the run, with the jump written.
+TEST_F(CommandLine, CtrlCEndsAQuestionToo) {
+    std::ofstream(dir.Join("script.txt")) << "expect STAR\nsleep 50\nputd 2 1000000\n"
+                                             "sleep 50\nputd 1 1500000\n"
+                                             "expect STAR\nsleep 50\nsend TOUT\\r\\n\n";
+    Emulator({"--com", "9", "--script", dir.Join("script.txt")});
+    const std::string out = dir.Join("asked.csv");
+    int step = 0;
+    Outcome m = Cli({"measure", "--port", "9", "--jumps", "3", "--quiet", "--out", out}, "\n",
+                    [&](pid_t pid, const Outcome& so) {
+                        if (step == 0 && !so.out.empty()) {
+                            step = write(liveStdin, "\n", 1) == 1 ? 1 : 99;  // arm jump 2
+                        } else if (step == 1 && so.err.find("タイムアウト") != std::string::npos) {
+                            step = write(liveStdin, "\n", 1) == 1 ? 2 : 99;  // next: the question
+                        } else if (step == 2 && so.err.find("[y/N]") != std::string::npos) {
+                            kill(pid, SIGINT);
+                            step = 3;
+                        }
+                    },
+                    true);
+    EXPECT_EQ(step, 3) << m.err;
+    EXPECT_EQ(m.status, 1) << m.err;
+    EXPECT_EQ(Cli({"show", out}).status, 0);
 }
 
 // --out never replaces a file unasked; --force does.

@@ -3,9 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace brumo {
 
-PipeReplySink::PipeReplySink() { ::pipe2(fds_, O_CLOEXEC | O_NONBLOCK); }
+PipeReplySink::PipeReplySink() {
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error_ = errno;
+        fds_[0] = fds_[1] = -1;
+    }
+}
 
 PipeReplySink::~PipeReplySink() {
     for (int fd : fds_) {

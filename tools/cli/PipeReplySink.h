@@ -17,6 +17,9 @@ public:
     PipeReplySink& operator=(const PipeReplySink&) = delete;
 
     void PostReplyMessage(const LinkMessage& message) override;
+    // 0, or the errno of a pipe that could not be made (no message would
+    // ever wake the owner: the caller must not go on).
+    int Error() const { return error_; }
     // The descriptor that becomes readable when a message is queued.
     int Fd() const { return fds_[0]; }
     // Takes the oldest message; false when none is queued.
@@ -24,6 +27,7 @@ public:
 
 private:
     int fds_[2] = {-1, -1};
+    int error_ = 0;
     std::mutex mutex_;
     std::deque<LinkMessage> queue_;
 };

@@ -1,5 +1,9 @@
 #include "tools/cli/TerminalHost.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +40,17 @@ bool TerminalHost::ReadLine(std::string& line) {
 bool TerminalHost::AskYesNo(const std::string& text) {
     std::fprintf(stderr, "%s [y/N] ", ForTerminal(text).c_str());
     std::fflush(stderr);
+    // An ending signal answers No at once; it stays pending, so the run
+    // then ends as it would have without the question.
+    if (endSignalFd >= 0) {
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {endSignalFd, POLLIN, 0}};
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+        }
+        if ((fds[1].revents & POLLIN) && !(fds[0].revents & POLLIN)) {
+            std::fprintf(stderr, "n\n");
+            return false;
+        }
+    }
     std::string answer;
     bool yes = ReadLine(answer) && !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
     std::fprintf(stderr, "%s\n", yes ? "y" : "n");

@@ -26,6 +26,9 @@ public:
     static std::string ForTerminal(const std::string& text);
 
     bool quiet = false;  // no device reply lines
+    // A descriptor that becomes readable when the run is to end (Ctrl+C):
+    // a question waiting for its answer ends too. -1: none.
+    int endSignalFd = -1;
 };
 
 }  // namespace brumo
