@@ -55,7 +55,7 @@ bool AfterComma(const std::string& line, std::string& rest) {
 void CBrumoResultIo::Reset() {
     series.Reset();
     declaredJumps_ = 0;
-    ResetFile();
+    file_.ResetFile();
 }
 
 bool CBrumoResultIo::ErrorText(int32_t code, std::string& text) {
@@ -63,13 +63,13 @@ bool CBrumoResultIo::ErrorText(int32_t code, std::string& text) {
         text = ErrorNumberText::Own(code, message);
         return true;
     }
-    return BaseErrorText(code, text);
+    return CTextFileQv::BaseErrorText(code, text);
 }
 
 bool CBrumoResultIo::Open(const std::string& path, OpenMode mode, int32_t& error) {
     error = 0;
-    if (!CTextFileQv::Open(path, mode, error)) return false;
-    if (mode != kModeRead) return SetVersion(1, 0, 1, error);
+    if (!file_.Open(path, mode, error)) return false;
+    if (mode != kModeRead) return file_.SetVersion(1, 0, 1, error);
     return true;
 }
 
@@ -81,12 +81,12 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
                   t[5]);
     // The stations print the unsigned subject and trial numbers with %d.
     auto d = [](uint32_t v) { return std::to_string(static_cast<int32_t>(v)); };
-    if (!WriteVersion(error) || !CTextFileQv::Write(l.startTime + time, error) ||
-        !CTextFileQv::Write(l.subjectNumber + d(series.subjectNumber), error) ||
-        !CTextFileQv::Write(l.subjectName + series.subjectName, error) ||
-        !CTextFileQv::Write(l.weight + F3(series.subjectWeightKg), error) ||
-        !CTextFileQv::Write(l.trialNumber + d(series.trialNumber), error) ||
-        !CTextFileQv::Write("", error)) {
+    if (!file_.WriteVersion(error) || !file_.Write(l.startTime + time, error) ||
+        !file_.Write(l.subjectNumber + d(series.subjectNumber), error) ||
+        !file_.Write(l.subjectName + series.subjectName, error) ||
+        !file_.Write(l.weight + F3(series.subjectWeightKg), error) ||
+        !file_.Write(l.trialNumber + d(series.trialNumber), error) ||
+        !file_.Write("", error)) {
         return false;
     }
     std::vector<std::string> lines;
@@ -96,7 +96,7 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
     lines.push_back(l.columns);
     lines.push_back(",(sec),(sec),(sec),(cm),");
     for (const std::string& l : lines) {
-        if (!CTextFileQv::Write(l, error)) return false;
+        if (!file_.Write(l, error)) return false;
     }
     return true;
 }
@@ -137,15 +137,15 @@ bool CBrumoResultIo::DataLine(const ResultSet& series, uint32_t k, std::string& 
 bool CBrumoResultIo::Write(int32_t& error) {
     std::string line;
     for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
-        if (!GetDataLine(k, line, error) || !CTextFileQv::Write(line, error)) return false;
+        if (!GetDataLine(k, line, error) || !file_.Write(line, error)) return false;
     }
     return true;
 }
 
 bool CBrumoResultIo::ReadHeader(int32_t& error) {
-    if (!ReadVersion(error)) return false;
+    if (!file_.ReadVersion(error)) return false;
     std::string line, rest;
-    if (!CTextFileQv::Read(line, error)) return false;
+    if (!file_.Read(line, error)) return false;
     if (line.empty() || !AfterComma(line, rest) || rest.size() < 17) {
         error = kResultStartTimeLineForm;
         return false;
@@ -160,32 +160,32 @@ bool CBrumoResultIo::ReadHeader(int32_t& error) {
     }
     std::copy(t, t + 6, series.startTime.begin());
 
-    if (!CTextFileQv::Read(line, error)) return false;
+    if (!file_.Read(line, error)) return false;
     if (!AfterComma(line, rest)) return Refuse(kResultSubjectNumberLineForm, error);
     int32_t subject = NumberText::Atoi(rest);
     if (subject == 0) return Refuse(kResultBadSubjectNumber, error);
     series.subjectNumber = static_cast<uint32_t>(subject);
 
-    if (!CTextFileQv::Read(line, error)) return false;
+    if (!file_.Read(line, error)) return false;
     if (!AfterComma(line, rest)) return Refuse(kResultSubjectNameLineForm, error);
     series.subjectName = rest;
 
-    if (!CTextFileQv::Read(line, error)) return false;
+    if (!file_.Read(line, error)) return false;
     if (!AfterComma(line, rest)) return Refuse(kResultWeightLineForm, error);
     float weight = static_cast<float>(NumberText::Strtod(rest));
     if (!(weight > 0.0f)) return Refuse(kResultBadWeight, error);
     series.subjectWeightKg = weight;
 
-    if (!CTextFileQv::Read(line, error)) return false;
+    if (!file_.Read(line, error)) return false;
     if (!AfterComma(line, rest)) return Refuse(kResultTrialNumberLineForm, error);
     int32_t trial = NumberText::Atoi(rest);
     if (trial == 0) return Refuse(kResultBadTrialNumber, error);
     series.trialNumber = static_cast<uint32_t>(trial);
 
     for (int i = 0; i < 8; ++i) {
-        if (!CTextFileQv::Read(line, error)) return false;
+        if (!file_.Read(line, error)) return false;
     }
-    if (!CTextFileQv::Read(line, error)) return false;
+    if (!file_.Read(line, error)) return false;
     if (!AfterComma(line, rest)) return Refuse(kResultDataCountLineForm, error);
     int32_t n = NumberText::Atoi(rest);
     declaredJumps_ = n;
@@ -196,7 +196,7 @@ bool CBrumoResultIo::ReadHeader(int32_t& error) {
         series.instants.reserve(2u * std::min<uint32_t>(static_cast<uint32_t>(n), kJumpsPerSetBound));
     }
     for (int i = 0; i < 2; ++i) {
-        if (!CTextFileQv::Read(line, error)) return false;
+        if (!file_.Read(line, error)) return false;
     }
     return true;
 }
@@ -242,7 +242,7 @@ bool CBrumoResultIo::SetDataLine(const std::string& text, int32_t& error) {
 bool CBrumoResultIo::Read(int32_t& error) {
     std::string line;
     int32_t ended = 0;
-    while (CTextFileQv::Read(line, ended)) {
+    while (file_.Read(line, ended)) {
         if (!SetDataLine(line, error)) return false;
     }
     // A read error is not the end of the data: the file could not be read whole.
@@ -261,20 +261,20 @@ bool CBrumoResultIo::Save(const std::string& path, const ResultSet& series, int3
     file.series = series;
     const bool ok = file.Open(path, kModeWrite, error) && file.WriteHeader(error) &&
                     file.Write(error) && file.Commit(error);
-    if (reason != nullptr) *reason = ok ? 0 : file.OpenReason();
+    if (reason != nullptr) *reason = ok ? 0 : file.File().OpenReason();
     return ok;
 }
 
 bool CBrumoResultIo::Load(const std::string& path, ResultSet& out, int32_t& error, int* reason) {
     CBrumoResultIo file;
     const bool ok = file.Open(path, kModeRead, error) && file.ReadAll(out, error);
-    if (reason != nullptr) *reason = ok ? 0 : file.OpenReason();
+    if (reason != nullptr) *reason = ok ? 0 : file.File().OpenReason();
     return ok;
 }
 
 bool CBrumoResultIo::Parse(std::string bytes, ResultSet& out, int32_t& error) {
     CBrumoResultIo file;
-    return file.OpenBytes(std::move(bytes), error) && file.ReadAll(out, error);
+    return file.File().OpenBytes(std::move(bytes), error) && file.ReadAll(out, error);
 }
 
 bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {

@@ -11,10 +11,23 @@
 
 namespace brumo {
 
-class CBrumoResultIo : public CTextFileQv {
+// Holds the text file it reads and writes (the line, version and comment
+// rules of the base format); the file's own operations are reached through
+// File().
+class CBrumoResultIo {
 public:
+    static constexpr OpenMode kModeRead = OpenMode::kRead;
+    static constexpr OpenMode kModeWrite = OpenMode::kWrite;
+
     CBrumoResultIo() = default;
-    ~CBrumoResultIo() = default;
+    CBrumoResultIo(const CBrumoResultIo&) = delete;
+    CBrumoResultIo& operator=(const CBrumoResultIo&) = delete;
+
+    CTextFileQv& File() { return file_; }
+    const CTextFileQv& File() const { return file_; }
+    // Replaces the target with what was written (write mode); see CTextFileQv.
+    bool Commit(int32_t& error) { return file_.Commit(error); }
+    void Close() { file_.Close(); }
 
     // Empties the series and restores the file defaults.
     void Reset();
@@ -55,6 +68,7 @@ public:
 private:
     bool ReadAll(ResultSet& out, int32_t& error);
 
+    CTextFileQv file_;
     int32_t declaredJumps_ = 0;  // the "データ数" of the header read last
 };
 

@@ -69,9 +69,10 @@ public:
     char commentChar = '!';
     LogSink logSink;
 
-protected:
     // Closes the file and restores every default.
     void ResetFile();
+
+protected:
     // "class[operation]：成功 / error text" to the log sink, if any; passes `ok` on.
     bool Log(const char* className, const char* operation, bool ok, int32_t code,
              bool (*errorText)(int32_t, std::string&)) const;
