@@ -87,6 +87,7 @@ private:
 
 CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     : doc_(doc),
+      search_(catalog),
       sink_(this),
       controller_(&doc, *this, sink_),
       display_(doc, *this, {&controller_.Statistics().flight, &controller_.Statistics().height,
@@ -451,10 +452,10 @@ void CMainFrame::SetStatusText(const std::string& text) {
 
 void CMainFrame::Repaint(bool) { view_->update(); }
 
-bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) {
+bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     Modal modal(*this);
-    if (conditionsDialog) return conditionsDialog(copy, device);
-    CCommDlg dialog(copy, device, this);
+    if (conditionsDialog) return conditionsDialog(copy);
+    CCommDlg dialog(copy, search_, this);
     dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
     if (dialog.exec() != QDialog::Accepted) return false;
     copy = dialog.settings;

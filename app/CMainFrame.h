@@ -18,6 +18,7 @@
 #include "core/ControllerHost.h"
 #include "core/MeasurementController.h"
 #include "display/MainViewDisplay.h"
+#include "device/PortSearch.h"
 #include "files/SeriesJournal.h"
 
 class QAction;
@@ -67,12 +68,14 @@ public:
     // they would be replaced; false keeps the dialog open.
     bool ConfirmConditionsOk();
     SeriesJournal& Journal() { return journal_; }
+    // The conditions dialog's device search (kept here, run off the UI thread).
+    PortSearch& Search() { return search_; }
     // Where the result file dialogs open: the folder last used (kept in the
     // profile), else the user's documents folder.
     std::string ResultFolder() const;
     // Seams for tests: what a file dialog would choose; the conditions dialog.
     ResultCommands::ChooseFile chooseFile;
-    std::function<bool(MeasurementSettings&, CPulsewrightLib&)> conditionsDialog;
+    std::function<bool(MeasurementSettings&)> conditionsDialog;
     std::function<void(const std::string& text, bool error)> messageBox;
     std::function<bool(const std::string& text)> questionBox;
 
@@ -81,7 +84,7 @@ public:
     bool AskYesNo(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void Repaint(bool erase) override;
-    bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) override;
+    bool RunConditionsDialog(MeasurementSettings& copy) override;
     void ClearDisplay(bool clearPlots) override { display_.ClearDisplay(clearPlots); }
     void RebuildDisplay(bool erase) override { display_.RebuildDisplay(erase); }
     void PlotJump(uint32_t n) override { display_.PlotJump(n); }
@@ -130,6 +133,7 @@ private:
 
     CBrumoTimerQvDoc& doc_;
     SeriesJournal journal_;
+    PortSearch search_;
     bool journalTaken_ = false;
     ReplyEventSink sink_;
     MeasurementController controller_;

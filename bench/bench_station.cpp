@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     frame.questionBox = [](const std::string&) { return true; };
     const std::string saved = station.fx.Dir().Join("saved");
     frame.chooseFile = [&](const char*, bool) { return saved; };
-    frame.conditionsDialog = [](brumo::MeasurementSettings& s, brumo::CPulsewrightLib&) {
+    frame.conditionsDialog = [](brumo::MeasurementSettings& s) {
         s.portNumber = 3;
         s.baudRate = 256000;
         s.jumpsPerSet = 10;

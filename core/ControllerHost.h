@@ -12,16 +12,14 @@
 
 namespace brumo {
 
-class CPulsewrightLib;
-
 class ControllerHost : public MessageHost, public DisplayHost {
 public:
     // The text of status pane 122 (device replies, batch errors).
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void Repaint(bool erase) = 0;
-    // Runs the conditions dialog on `copy`; true for OK. `device` is lent
-    // for the device search while the link is closed.
-    virtual bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib& device) = 0;
+    // Runs the conditions dialog on `copy` (the settings out after OK);
+    // true for OK.
+    virtual bool RunConditionsDialog(MeasurementSettings& copy) = 0;
     // After each command, report and link change: the controller's state,
     // its link or the series may have changed (commands to enable anew).
     virtual void StateChanged() {}

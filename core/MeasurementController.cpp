@@ -182,15 +182,9 @@ void MeasurementController::OnConditions() {
     MeasurementSettings& s = doc_->settings;
     MeasurementSettings copy = s;
     const bool wasLost = linkLost_;
-    const bool accepted = host_.RunConditionsDialog(copy, device_);
+    const bool accepted = host_.RunConditionsDialog(copy);
     if (accepted) {
-        // Only the dialog's fields come back; edge entries and the font stay.
-        copy.edgeCount = s.edgeCount;
-        copy.edgeModes = s.edgeModes;
-        copy.fontName = s.fontName;
-        copy.effectiveRangeUpper = s.effectiveRangeUpper;
-        copy.effectiveRangeLower = s.effectiveRangeLower;
-        s = copy;
+        s.TakeDialogFields(copy);
         ResetSeries(false);
     }
     s.ResetGraphAxes();

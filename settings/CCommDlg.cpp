@@ -40,9 +40,9 @@ double ReadReal(const QLineEdit* e) { return NumberText::Strtod(e->text().toStdS
 
 }  // namespace
 
-CCommDlg::CCommDlg(const MeasurementSettings& copy, CPulsewrightLib& device, QWidget* parent,
-                   MessageHost* messages, const PortCatalog* catalog)
-    : QDialog(parent), settings(copy), device_(device), messages_(messages), catalog_(catalog) {
+CCommDlg::CCommDlg(const MeasurementSettings& copy, PortSearch& search, QWidget* parent,
+                   MessageHost* messages)
+    : QDialog(parent), settings(copy), search_(search), messages_(messages) {
     setObjectName(QStringLiteral("310"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setModal(true);
@@ -54,7 +54,8 @@ CCommDlg::CCommDlg(const MeasurementSettings& copy, CPulsewrightLib& device, QWi
 }
 
 CCommDlg::~CCommDlg() {
-    if (search_.joinable()) search_.join();
+    // The search reports to this dialog: it must have ended first.
+    search_.Wait();
 }
 
 void CCommDlg::BuildControls() {
@@ -348,45 +349,33 @@ void CCommDlg::SetInert(bool inert) {
 void CCommDlg::StartSearch() {
     searching_ = true;
     SetInert(true);
-    if (search_.joinable()) search_.join();
-    const uint8_t parity = settings.parity, dataBits = settings.dataBits, stopBits = settings.stopBits;
-    const int pause = searchPauseMs_;
-    search_ = std::thread([this, parity, dataBits, stopBits, pause] {
-        PortCatalog fallback = PortCatalog::Default();
-        const PortCatalog& catalog = catalog_ != nullptr ? *catalog_ : fallback;
-        DeviceDiscovery search(&device_, catalog);
-        search.SetFraming(parity, dataBits, stopBits);
-        search.SetPauseMs(pause);
-        uint8_t port = 0;
-        uint32_t baud = 0;
-        const bool found = search.FindDevicePort(port, baud);
-        std::string hint;
-        for (const DeviceDiscovery::Refusal& r : search.Refusals()) {
-            const std::string where = "\r\nCOM" + std::to_string(r.port) + " (" + r.path + ")";
-            if (r.error == EBUSY) {
-                hint += where + " は他のプログラムが使用中です。";
-            } else if (r.error == EACCES || r.error == EPERM) {
-                hint += where +
-                        " はありますが、このアカウントには使用する権限がありません（通常は dialout "
-                        "グループへの参加が必要です）。";
-            }
-        }
-        // Back to the UI thread; the dialog waits for this thread before it goes.
-        QMetaObject::invokeMethod(
-            this, [this, found, port, baud, hint] { SearchDone(found, port, baud, hint); },
-            Qt::QueuedConnection);
-    });
+    search_.Wait();
+    search_.Start(settings.parity, settings.dataBits, settings.stopBits,
+                  [this](const PortSearchResult& result) {
+                      // Back to the UI thread; the dialog waits for the search before it goes.
+                      QMetaObject::invokeMethod(
+                          this, [this, result] { SearchDone(result); }, Qt::QueuedConnection);
+                  });
 }
 
-void CCommDlg::SearchDone(bool found, uint8_t port, uint32_t baud, std::string hint) {
-    if (search_.joinable()) search_.join();
+void CCommDlg::SearchDone(const PortSearchResult& result) {
+    search_.Wait();
     SetInert(false);
     searching_ = false;
-    if (found) {
-        settings.portNumber = port;
-        settings.baudRate = baud;
+    if (result.found) {
+        settings.portNumber = result.port;
+        settings.baudRate = result.baudRate;
         accept();
         return;
+    }
+    std::string hint;
+    for (const DeviceDiscovery::Refusal& r : result.busy) {
+        hint += "\r\nCOM" + std::to_string(r.port) + " (" + r.path + ") は他のプログラムが使用中です。";
+    }
+    for (const DeviceDiscovery::Refusal& r : result.notPermitted) {
+        hint += "\r\nCOM" + std::to_string(r.port) + " (" + r.path +
+                ") はありますが、このアカウントには使用する権限がありません（通常は dialout "
+                "グループへの参加が必要です）。";
     }
     Show(kNoDevice + hint);
     // Back to OK, where the keyboard user was: the inert dialog and the box

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/MessageHost.h"
+#include "device/PortSearch.h"
 #include "settings/MeasurementSettings.h"
 
 class QButtonGroup;
@@ -30,18 +31,16 @@ class QRadioButton;
 
 namespace brumo {
 
-class CPulsewrightLib;
-class PortCatalog;
 
 class CCommDlg final : public QDialog {
 public:
     static constexpr const char* kCaption = "条件設定ダイアログ";
 
-    // `messages` shows the dialog's message boxes (a seam for tests; null:
-    // message boxes owned by the dialog). `catalog` is where the search
-    // looks (null: the user's ports).
-    CCommDlg(const MeasurementSettings& copy, CPulsewrightLib& device, QWidget* parent = nullptr,
-             MessageHost* messages = nullptr, const PortCatalog* catalog = nullptr);
+    // Edits `copy` (the result in `settings` after OK); OK's device search
+    // runs on `search`, which the owner keeps. `messages` shows the dialog's
+    // message boxes (a seam for tests; null: message boxes owned by the dialog).
+    CCommDlg(const MeasurementSettings& copy, PortSearch& search, QWidget* parent = nullptr,
+             MessageHost* messages = nullptr);
     ~CCommDlg() override;
     CCommDlg(const CCommDlg&) = delete;
     CCommDlg& operator=(const CCommDlg&) = delete;
@@ -55,8 +54,6 @@ public:
     // OK steps 1 to 12: false after showing the first failing check's
     // message; the values of the checks that passed stay in `settings`.
     bool CheckEntries();
-    // The pause of each search exchange (200 ms normally).
-    void SetSearchPauseMs(int ms) { searchPauseMs_ = ms; }
     bool Searching() const { return searching_; }
 
 protected:
@@ -92,17 +89,14 @@ private:
     void ApplyDisplayRule(const DisplayRow& row);
     void OnOk();
     void StartSearch();
-    void SearchDone(bool found, uint8_t port, uint32_t baud, std::string hint);
+    void SearchDone(const PortSearchResult& result);
     void SetInert(bool inert);
     void Show(const std::string& text);
 
     std::vector<Placement> placements_;
-    CPulsewrightLib& device_;
+    PortSearch& search_;
     MessageHost* messages_;
-    const PortCatalog* catalog_;
-    int searchPauseMs_ = 200;
     std::atomic<bool> searching_{false};
-    std::thread search_;
 
     QLineEdit* subjectNumber_ = nullptr;
     QLineEdit* subjectName_ = nullptr;

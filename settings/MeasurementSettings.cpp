@@ -75,4 +75,14 @@ int MeasurementSettings::GraphSlotCount() const {
     return std::min<int>(graphCount, kGraphSlots);
 }
 
+void MeasurementSettings::TakeDialogFields(const MeasurementSettings& edited) {
+    MeasurementSettings next = edited;
+    next.edgeCount = edgeCount;
+    next.edgeModes = edgeModes;
+    next.fontName = fontName;
+    next.effectiveRangeUpper = effectiveRangeUpper;
+    next.effectiveRangeLower = effectiveRangeLower;
+    *this = std::move(next);
+}
+
 }  // namespace brumo

@@ -56,6 +56,9 @@ struct MeasurementSettings {
 
     // Sets the axis limits in use from each graph's range type.
     void ResetGraphAxes();
+    // Takes what the conditions dialog edits from `edited`; the edge
+    // entries, the font and the ranges in use stay as they are.
+    void TakeDialogFields(const MeasurementSettings& edited);
 
     // edgeCount as far as the 12 entries of edgeModes reach; every walk over
     // the edge entries uses this, while edgeCount keeps the value as read.

@@ -56,7 +56,7 @@ protected:
         frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
         frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
         frame->questionBox = [this](const std::string& t) { return recorded.AskYesNo(t); };
-        frame->conditionsDialog = [this](MeasurementSettings& s, CPulsewrightLib&) {
+        frame->conditionsDialog = [this](MeasurementSettings& s) {
             s.portNumber = 5;
             s.baudRate = 256000;
             s.jumpsPerSet = 5;
@@ -215,8 +215,8 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     bool stayedOpen = false;
-    frame->conditionsDialog = [&](MeasurementSettings& copy, CPulsewrightLib& link) {
-        CCommDlg dialog(copy, link, frame.get(), &recorded, &fx.Catalog());
+    frame->conditionsDialog = [&](MeasurementSettings& copy) {
+        CCommDlg dialog(copy, frame->Search(), frame.get(), &recorded);
         dialog.confirmOk = [&] { return frame->ConfirmConditionsOk(); };
         QTimer::singleShot(0, &dialog, [&] {
             QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);

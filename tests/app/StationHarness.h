@@ -39,11 +39,12 @@ public:
 
     // The real conditions dialog for `frame`'s conditions command; once it
     // runs, `operate` plays the operator (fills it in, presses OK).
-    std::function<bool(MeasurementSettings&, CPulsewrightLib&)> RealDialog(
+    std::function<bool(MeasurementSettings&)> RealDialog(
         CMainFrame& frame, std::function<void(CCommDlg&)> operate) {
-        return [this, &frame, operate](MeasurementSettings& copy, CPulsewrightLib& link) {
-            CCommDlg dialog(copy, link, &frame, &messages, &fx.Catalog());
-            dialog.SetSearchPauseMs(30);
+        return [this, &frame, operate](MeasurementSettings& copy) {
+            frame.Search().SetPauseMs(30);
+            CCommDlg dialog(copy, frame.Search(), &frame, &messages);
+            dialog.confirmOk = [&frame] { return frame.ConfirmConditionsOk(); };
             QTimer::singleShot(0, &dialog, [&dialog, &operate] { operate(dialog); });
             if (dialog.exec() != QDialog::Accepted) return false;
             copy = dialog.settings;

@@ -49,7 +49,7 @@ protected:
         frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
         frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
         frame->questionBox = [this](const std::string& t) { return recorded.AskYesNo(t); };
-        frame->conditionsDialog = [this](MeasurementSettings& s, CPulsewrightLib&) {
+        frame->conditionsDialog = [this](MeasurementSettings& s) {
             s.portNumber = 5;
             s.baudRate = 256000;
             s.jumpsPerSet = jumps;
@@ -165,7 +165,7 @@ TEST_F(StationWindow, ThePictureBehindTheStartUpDialogIsLaidOut) {
     frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
     frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
     QImage behind, expected;
-    frame->conditionsDialog = [&](MeasurementSettings&, CPulsewrightLib&) {
+    frame->conditionsDialog = [&](MeasurementSettings&) {
         EXPECT_EQ(doc.graphJumpCount, 7u);
         behind = frame->Display().Paint().copy();
         expected = Reference();

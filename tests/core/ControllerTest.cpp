@@ -31,7 +31,7 @@ public:
     }
     void SetStatusText(const std::string& text) override { status.push_back(text); }
     void Repaint(bool) override { ++repaints; }
-    bool RunConditionsDialog(MeasurementSettings& copy, CPulsewrightLib&) override {
+    bool RunConditionsDialog(MeasurementSettings& copy) override {
         if (edit) edit(copy);
         return dialogOk;
     }

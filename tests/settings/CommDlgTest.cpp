@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "device/CPulsewrightLib.h"
+#include "device/PortSearch.h"
 #include "platform/Cp932.h"
 #include "tests/support/LinkFixture.h"
 
@@ -45,8 +45,8 @@ MeasurementSettings Valid() {
 class CommDlg : public ::testing::Test {
 public:
     CCommDlg& Dialog(const MeasurementSettings& s = Valid()) {
-        dialog = std::make_unique<CCommDlg>(s, device, nullptr, &host, &fx.Catalog());
-        dialog->SetSearchPauseMs(20);
+        search.SetPauseMs(20);
+        dialog = std::make_unique<CCommDlg>(s, search, nullptr, &host);
         return *dialog;
     }
     QLineEdit* Edit(const char* id) { return dialog->findChild<QLineEdit*>(id); }
@@ -59,7 +59,7 @@ public:
     }
 
     test::LinkFixture fx;
-    CPulsewrightLib device;
+    PortSearch search{&fx.Catalog()};
     RecordingMessages host;
     std::unique_ptr<CCommDlg> dialog;
 };

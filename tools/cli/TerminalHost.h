@@ -15,7 +15,7 @@ public:
     void SetStatusText(const std::string& text) override;
     void Repaint(bool) override {}
     // The command line has already set what the dialog would: OK.
-    bool RunConditionsDialog(MeasurementSettings&, CPulsewrightLib&) override { return true; }
+    bool RunConditionsDialog(MeasurementSettings&) override { return true; }
     void ClearDisplay(bool) override {}
     void RebuildDisplay(bool) override {}
     void PlotJump(uint32_t) override {}
