@@ -89,7 +89,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     : doc_(doc),
       search_(catalog),
       sink_(this),
-      controller_(&doc, *this, sink_),
+      controller_(doc, *this, sink_),
       display_(doc, *this, {&controller_.Statistics().flight, &controller_.Statistics().height,
                             &controller_.Statistics().power}),
       results_(doc, controller_, *this, [this](const char* title, bool save) {

@@ -36,7 +36,7 @@ std::string NoiseText(const uint8_t* data, int32_t n) {
 
 }  // namespace
 
-MeasurementController::MeasurementController(StationDocument* document, ControllerHost& host,
+MeasurementController::MeasurementController(StationDocument& document, ControllerHost& host,
                                              ReplySink& sink)
     : doc_(document), host_(host), sink_(sink) {
     device_.maxPendingReplies = 5;
@@ -47,10 +47,10 @@ MeasurementController::~MeasurementController() {
 }
 
 bool MeasurementController::SeriesComplete() const {
-    return doc_ != nullptr && doc_->series.GetJumpCount() >= doc_->settings.jumpsPerSet;
+    return doc_.series.GetJumpCount() >= doc_.settings.jumpsPerSet;
 }
 
-bool MeasurementController::Saveable() const { return doc_ != nullptr && !doc_->resultSaved; }
+bool MeasurementController::Saveable() const { return !doc_.resultSaved; }
 
 void MeasurementController::Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -77,10 +77,10 @@ void MeasurementController::ShowSeriesCodes() {
 }
 
 void MeasurementController::BeginSeriesWithMessages() {
-    seriesCodes_ = doc_->series.BeginSeries(doc_->settings);
+    seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
     Journal();
     ShowSeriesCodes();
-    doc_->graphJumpCount = doc_->settings.jumpsPerSet;
+    doc_.graphJumpCount = doc_.settings.jumpsPerSet;
 }
 
 void MeasurementController::ShowJournalFailure(bool ok) {
@@ -91,7 +91,7 @@ void MeasurementController::ShowJournalFailure(bool ok) {
 }
 
 void MeasurementController::Journal() {
-    if (recorder_ != nullptr && doc_ != nullptr) ShowJournalFailure(recorder_->Record(doc_->series));
+    if (recorder_ != nullptr) ShowJournalFailure(recorder_->Record(doc_.series));
 }
 
 void MeasurementController::JournalFiled() {
@@ -100,9 +100,8 @@ void MeasurementController::JournalFiled() {
 
 bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& error) {
     const ChangeNotice notice(*this);
-    if (doc_ == nullptr) return false;
     SeriesStatistics statistics;
-    if (!LoadedSeries::Adopt(*doc_, std::move(series), statistics, error)) return false;
+    if (!LoadedSeries::Adopt(doc_, std::move(series), statistics, error)) return false;
     seriesCodes_.clear();
     statistics_ = statistics;
     Journal();
@@ -113,16 +112,14 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
 
 void MeasurementController::SeriesSaved() {
     const ChangeNotice notice(*this);
-    if (doc_ == nullptr) return;
     JournalFiled();
-    doc_->resultSaved = true;
+    doc_.resultSaved = true;
     savedBeforeLoss_ = true;
     ResetSeries(true);
     host_.RebuildDisplay(true);
 }
 
 void MeasurementController::ResetSeries(bool clearPlots) {
-    if (doc_ == nullptr) return;
     statistics_ = SeriesStatistics{};
     BeginSeriesWithMessages();
     host_.ClearDisplay(clearPlots);
@@ -163,7 +160,6 @@ bool MeasurementController::AutoRanges(StationDocument& doc, const SeriesStatist
 
 void MeasurementController::InitialUpdate(ResultSet* restored) {
     const ChangeNotice notice(*this);
-    if (doc_ == nullptr) return;
     int32_t error = 0;
     if (restored == nullptr || !AdoptSeries(std::move(*restored), false, error)) {
         if (restored != nullptr) host_.ShowMessage(ResultErrorText(error), true);
@@ -177,9 +173,8 @@ void MeasurementController::InitialUpdate(ResultSet* restored) {
 
 void MeasurementController::OnConditions() {
     const ChangeNotice notice(*this);
-    if (doc_ == nullptr) return;
     if (linkOpen_) CloseLink();
-    MeasurementSettings& s = doc_->settings;
+    MeasurementSettings& s = doc_.settings;
     MeasurementSettings copy = s;
     const bool wasLost = linkLost_;
     const bool accepted = host_.RunConditionsDialog(copy);
@@ -190,17 +185,17 @@ void MeasurementController::OnConditions() {
     s.ResetGraphAxes();
     bool autoGraph = false;
     for (int k = 0; k < s.GraphSlotCount(); ++k) autoGraph |= s.graphRangeType[k] == 1;
-    if (doc_->series.GetJumpCount() >= 1 && autoGraph) UpdateAutoRanges(true);
+    if (doc_.series.GetJumpCount() >= 1 && autoGraph) UpdateAutoRanges(true);
     host_.RebuildDisplay(false);
 
     if (!OpenAndConfigure(false)) return;
     // Cancel after a link failure reopens the link on the same series.
-    if (wasLost && !accepted) doc_->resultSaved = savedBeforeLoss_;
+    if (wasLost && !accepted) doc_.resultSaved = savedBeforeLoss_;
     host_.Repaint(true);
 }
 
 bool MeasurementController::OpenAndConfigure(bool quiet) {
-    MeasurementSettings& s = doc_->settings;
+    MeasurementSettings& s = doc_.settings;
     if (int code = device_.SetDcbExchange(s.portNumber, s.baudRate, s.parity, s.dataBits,
                                           s.stopBits);
         code != 0) {
@@ -263,8 +258,8 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
 
 bool MeasurementController::Reconnect() {
     const ChangeNotice notice(*this);
-    if (doc_ == nullptr || !linkLost_ || linkOpen_) return false;
-    MeasurementSettings& s = doc_->settings;
+    if (!linkLost_ || linkOpen_) return false;
+    MeasurementSettings& s = doc_.settings;
     PortCatalog fallback = PortCatalog::Default();
     const PortCatalog& catalog =
         device_.GetPortCatalog() != nullptr ? *device_.GetPortCatalog() : fallback;
@@ -289,7 +284,7 @@ bool MeasurementController::Reconnect() {
     }
     // The series goes on where it was: a series that was not finished
     // before the failure is not finished now.
-    doc_->resultSaved = savedBeforeLoss_;
+    doc_.resultSaved = savedBeforeLoss_;
     host_.Repaint(true);
     return true;
 }
@@ -321,34 +316,32 @@ void MeasurementController::Arm() {
 
 void MeasurementController::OnNext() {
     const ChangeNotice notice(*this);
-    if (doc_ == nullptr) return;
     if (SeriesRefused()) {
         // The conditions command is the way to correct the values.
         ShowSeriesCodes();
         return;
     }
-    if (!doc_->resultSaved) {
+    if (!doc_.resultSaved) {
         if (!host_.AskYesNo("計測結果が保存されていません。データを上書きしてよろしいですか？")) {
             return;
         }
-        doc_->resultSaved = true;
+        doc_.resultSaved = true;
         ResetSeries(true);
     }
-    auto& instants = doc_->series.instants;
+    auto& instants = doc_.series.instants;
     if (instants.size() % 2 == 1) instants.pop_back();
-    if (instants.empty()) doc_->series.StampStartTime();
+    if (instants.empty()) doc_.series.StampStartTime();
     Journal();
     Arm();
 }
 
 void MeasurementController::OnRedo() {
     const ChangeNotice notice(*this);
-    if (doc_ == nullptr) return;
     if (SeriesRefused()) {
         ShowSeriesCodes();
         return;
     }
-    auto& instants = doc_->series.instants;
+    auto& instants = doc_.series.instants;
     if (instants.size() % 2 == 1) {
         instants.pop_back();
     } else if (instants.size() >= 2) {
@@ -393,14 +386,14 @@ void MeasurementController::OnLinkFailure() {
     ShowCode(device_.Close());
     linkOpen_ = false;
     state_ = ControllerState::kIdle;
-    if (doc_ != nullptr) {
+    {
         // The jumps measured so far stay and can be saved, as after a device
         // time-out; a take-off still in the air is gone with the device.
-        ResultSet& series = doc_->series;
+        ResultSet& series = doc_.series;
         if (series.instants.size() % 2 == 1) series.RemoveLastInstant();
         Journal();
-        if (!linkLost_) savedBeforeLoss_ = doc_->resultSaved;
-        if (series.GetJumpCount() >= 1) doc_->resultSaved = false;
+        if (!linkLost_) savedBeforeLoss_ = doc_.resultSaved;
+        if (series.GetJumpCount() >= 1) doc_.resultSaved = false;
         linkLost_ = true;
     }
     host_.ShowMessage("通信障害 発生!");
@@ -409,7 +402,7 @@ void MeasurementController::OnLinkFailure() {
 void MeasurementController::CompletionCheck(bool& completedInBatch) {
     completedInBatch = false;
     if (SeriesComplete()) {
-        doc_->resultSaved = false;
+        doc_.resultSaved = false;
         completedInBatch = true;
     }
 }
@@ -419,11 +412,11 @@ void MeasurementController::HandleTimeout() {
     state_ = ControllerState::kPrepared;
     Send("PREP");
     awaitingTakeOff_ = true;
-    doc_->resultSaved = false;
+    doc_.resultSaved = false;
 }
 
 void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedInBatch) {
-    ResultSet& series = doc_->series;
+    ResultSet& series = doc_.series;
     if (r.user == 2) {
         if (state_ == ControllerState::kPrepared || completedInBatch || !awaitingTakeOff_) return;
         awaitingTakeOff_ = false;
@@ -437,7 +430,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         state_ = ControllerState::kCapturing;
         if (series.instants.empty()) return;  // no pending take-off to pair with
         const uint32_t takeOff = series.instants.back();
-        const uint32_t threshold = doc_->settings.unweightCancelMs * 1000u;
+        const uint32_t threshold = doc_.settings.unweightCancelMs * 1000u;
         if (threshold >= r.timeUs - takeOff) {
             // Too soon to end a flight: the take-off was unweighting.
             series.RemoveLastInstant();
@@ -470,7 +463,6 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
 }
 
 void MeasurementController::ProcessBatch(ReplyBatch& batch) {
-    if (doc_ == nullptr) return;
     bool completedInBatch = false;
     for (const ReplyNode* node = batch.First(); node != nullptr; node = batch.Next()) {
         DeviceReply r;
@@ -506,7 +498,7 @@ void MeasurementController::ProcessBatch(ReplyBatch& batch) {
                 HandleTimeout();
                 break;
             case kReplyTimeoutN:
-                if (static_cast<int>(r.user) > static_cast<int>(doc_->settings.edgeCount) - 1) {
+                if (static_cast<int>(r.user) > static_cast<int>(doc_.settings.edgeCount) - 1) {
                     break;
                 }
                 host_.SetStatusText(Format("Reply[%d], Timeout[%d]", r.kind, r.user));

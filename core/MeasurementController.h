@@ -35,9 +35,9 @@ public:
     static constexpr int kAnswerWaitMs = 300;
 
 
-    // `document` may be null (no document: commands do nothing). `sink`
-    // receives the listener's messages for the owning thread.
-    MeasurementController(StationDocument* document, ControllerHost& host, ReplySink& sink);
+    // Works on `document`'s series and settings; `sink` receives the
+    // listener's messages for the owning thread.
+    MeasurementController(StationDocument& document, ControllerHost& host, ReplySink& sink);
     // Teardown: stops the listener and closes the link.
     ~MeasurementController();
     MeasurementController(const MeasurementController&) = delete;
@@ -69,7 +69,7 @@ public:
     void ResetSeries(bool clearPlots);
     // Widens (or with `reset` snaps) the automatic ranges to the statistics
     // and raises graphJumpCount to the stored jumps; true when anything changed.
-    bool UpdateAutoRanges(bool reset) { return doc_ != nullptr && AutoRanges(*doc_, statistics_, reset); }
+    bool UpdateAutoRanges(bool reset) { return AutoRanges(doc_, statistics_, reset); }
     // The same on any document and statistics.
     static bool AutoRanges(StationDocument& doc, const SeriesStatistics& statistics, bool reset);
 
@@ -153,7 +153,7 @@ private:
     bool savedBeforeLoss_ = true;
     std::string portName_;  // the friendly name of the port opened last
     std::vector<int32_t> seriesCodes_;  // what the current BeginSeries refused
-    StationDocument* doc_;
+    StationDocument& doc_;
     ControllerHost& host_;
     ReplySink& sink_;
     CPulsewrightLib device_;

@@ -29,62 +29,47 @@ constexpr int kNoHandle = -8;
 
 }  // namespace
 
-int CCommBasis::Trace(const char* operation, int code) const {
-    if (traceSink_) {
-        std::string text = "成功";
-        if (code != 0) text = DeviceErrorText(code);
-        TraceLog("CCommBasis", operation, text);
-    }
-    return code;
-}
-
-bool CCommBasis::TraceLog(const char* className, const char* operation,
-                          const std::string& text) const {
-    if (!traceSink_) return false;
-    traceSink_(std::string(className) + "[" + operation + "]：" + text + "\n");
-    return true;
-}
 
 int CCommBasis::SetDcbBase(uint32_t baudRate, uint8_t parity, uint8_t dataBits,
                            uint8_t stopBits) {
-    if (!IsAcceptedBaudRate(baudRate)) return Trace("SetDcbBase", -1);
-    if (parity > 4) return Trace("SetDcbBase", -2);
-    if (dataBits < 4 || dataBits > 8) return Trace("SetDcbBase", -3);
-    if (stopBits > 2) return Trace("SetDcbBase", -4);
+    if (!IsAcceptedBaudRate(baudRate)) return -1;
+    if (parity > 4) return -2;
+    if (dataBits < 4 || dataBits > 8) return -3;
+    if (stopBits > 2) return -4;
     BaudRate = baudRate;
     ByteSize = dataBits;
     Parity = parity;
     StopBits = stopBits;
     fParity = 1;
-    return Trace("SetDcbBase", 0);
+    return 0;
 }
 
 int CCommBasis::SetDcbFlow(uint32_t rtsControl, uint32_t dtrControl, uint32_t outxCtsFlow,
                            uint32_t outxDsrFlow, uint32_t dsrSensitivity) {
-    if (rtsControl > 3) return Trace("SetDcbFlow", -5);
-    if (dtrControl > 2) return Trace("SetDcbFlow", -6);
+    if (rtsControl > 3) return -5;
+    if (dtrControl > 2) return -6;
     fRtsControl = rtsControl;
     fDtrControl = dtrControl;
     fOutxCtsFlow = outxCtsFlow;
     fOutxDsrFlow = outxDsrFlow;
     fDsrSensitivity = dsrSensitivity;
-    return Trace("SetDcbFlow", 0);
+    return 0;
 }
 
 int CCommBasis::Open(int portNumber, int& handle) {
     handle = -1;
-    if (portNumber < kPortMin || portNumber > kPortMax) return Trace("Open", -7);
+    if (portNumber < kPortMin || portNumber > kPortMax) return -7;
     std::string path;
     bool found = catalog_ != nullptr ? catalog_->Resolve(portNumber, path)
                                      : PortCatalog::Default().Resolve(portNumber, path);
-    if (!found) return Trace("Open", ENOENT);
+    if (!found) return ENOENT;
     // Line settings Linux has no form for: RTS toggle, DTR handshake and DSR
     // flow fail clearly instead of running the line some other way.
     if (fRtsControl == 3 || fDtrControl == 2 || fOutxDsrFlow != 0 || fDsrSensitivity != 0) {
-        return Trace("Open", EINVAL);
+        return EINVAL;
     }
     int fd = -1;
-    if (int err = SerialLine::OpenExclusive(path, fd); err != 0) return Trace("Open", err);
+    if (int err = SerialLine::OpenExclusive(path, fd); err != 0) return err;
     LineSettings s;
     s.baudRate = BaudRate;
     s.parity = Parity;
@@ -100,32 +85,32 @@ int CCommBasis::Open(int portNumber, int& handle) {
     s.dtr = fDtrControl == 1;
     if (int err = SerialLine::Apply(fd, s); err != 0) {
         SerialLine::CloseExclusive(fd);
-        return Trace("Open", err);
+        return err;
     }
     handle = fd;
-    return Trace("Open", 0);
+    return 0;
 }
 
 int CCommBasis::Close(int handle) {
-    if (handle < 0) return Trace("Close", kNoHandle);
-    return Trace("Close", SerialLine::CloseExclusive(handle));
+    if (handle < 0) return kNoHandle;
+    return SerialLine::CloseExclusive(handle);
 }
 
 int CCommBasis::SetupBuffer(int handle) {
-    return Trace("SetupBuffer", handle < 0 ? kNoHandle : 0);
+    return handle < 0 ? kNoHandle : 0;
 }
 
 int CCommBasis::PurgeBuffer(int handle) {
-    if (handle < 0) return Trace("PurgeBuffer", kNoHandle);
-    return Trace("PurgeBuffer", SerialLine::Flush(handle));
+    if (handle < 0) return kNoHandle;
+    return SerialLine::Flush(handle);
 }
 
 int CCommBasis::SetTimeout(int handle) {
-    return Trace("SetTimeout", handle < 0 ? kNoHandle : 0);
+    return handle < 0 ? kNoHandle : 0;
 }
 
 int CCommBasis::SetEventMask(int handle) {
-    return Trace("SetEventMask", handle < 0 ? kNoHandle : 0);
+    return handle < 0 ? kNoHandle : 0;
 }
 
 int CCommBasis::Read(int handle, uint8_t* area, uint32_t& count) {
@@ -143,7 +128,7 @@ int CCommBasis::Read(int handle, uint8_t* area, uint32_t& count) {
 int CCommBasis::Write(int handle, uint32_t length, const uint8_t* data, uint32_t& count,
                       int waitMs) {
     count = 0;
-    if (handle < 0) return Trace("Write", kNoHandle);
+    if (handle < 0) return kNoHandle;
     using Clock = std::chrono::steady_clock;
     auto waitUntil = [&](Clock::time_point deadline, auto ready) {
         while (!ready()) {
@@ -163,7 +148,7 @@ int CCommBasis::Write(int handle, uint32_t length, const uint8_t* data, uint32_t
     if (int err = waitUntil(Clock::now() + std::chrono::milliseconds(waitMs),
                             [&] { return SerialLine::OutputPending(handle) == 0; });
         err != 0) {
-        return Trace("Write", err);
+        return err;
     }
     // Once started, the rest is finished even past the wait (a command is a
     // few bytes, so this does not come into play on a working line).
@@ -175,16 +160,16 @@ int CCommBasis::Write(int handle, uint32_t length, const uint8_t* data, uint32_t
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Trace("Write", errno);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
         if (int err = waitUntil(finish, [&] {
                 pollfd p{handle, POLLOUT, 0};
                 return ::poll(&p, 1, 0) > 0;
             });
             err != 0) {
-            return Trace("Write", err);
+            return err;
         }
     }
-    return Trace("Write", 0);
+    return 0;
 }
 
 }  // namespace brumo

@@ -20,7 +20,6 @@ public:
     static constexpr uint32_t kReadChunk = 128;
     static constexpr int kFinishWriteMs = 1000;
 
-    using TraceSink = std::function<void(const std::string& line)>;
 
     // Checks baud rate (−1), parity (−2), data bits (−3), stop bits (−4) in
     // that order; stores them only when all pass.
@@ -47,45 +46,30 @@ public:
     // A write once started is finished (within kFinishWriteMs).
     int Write(int handle, uint32_t length, const uint8_t* data, uint32_t& count, int waitMs);
 
-    bool TraceLog(const char* className, const char* operation, const std::string& text) const;
-    void SetTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
     // Where COMn is looked up; the user's catalog when none is set.
     void SetPortCatalog(const PortCatalog* catalog) { catalog_ = catalog; }
     const PortCatalog* GetPortCatalog() const { return catalog_; }
 
     // The line image.
     uint32_t BaudRate = 9600;
-    uint32_t fBinary = 1;
     uint32_t fParity = 1;
     uint32_t fOutxCtsFlow = 0;
     uint32_t fOutxDsrFlow = 0;
     uint32_t fDtrControl = 0;
     uint32_t fDsrSensitivity = 0;
-    uint32_t fTXContinueOnXoff = 0;
     uint32_t fOutX = 0;
     uint32_t fInX = 0;
     uint32_t fErrorChar = 1;
     uint32_t fNull = 1;
     uint32_t fRtsControl = 0;
-    uint32_t fAbortOnError = 0;
-    uint32_t fDummy2 = 0;
-    uint16_t XonLim = 0;
-    uint16_t XoffLim = 0;
     uint8_t ByteSize = 8;
     uint8_t Parity = 0;
     uint8_t StopBits = 0;
     uint8_t XonChar = 0;
     uint8_t XoffChar = 0;
     uint8_t ErrorChar = 0x3F;
-    uint8_t EofChar = 0x21;
-    uint8_t EvtChar = 0x23;
-    uint16_t wReserved1 = 0;
-
-protected:
-    int Trace(const char* operation, int code) const;
 
 private:
-    TraceSink traceSink_;
     const PortCatalog* catalog_ = nullptr;
 };
 

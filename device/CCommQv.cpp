@@ -16,10 +16,10 @@ CCommQv::~CCommQv() {
 }
 
 int CCommQv::Open(int portNumber) {
-    if (portNumber < kPortMin || portNumber > kPortMax) return Trace("Open", -51);
-    if (IsOpen()) return Trace("Open", -52);
+    if (portNumber < kPortMin || portNumber > kPortMax) return -51;
+    if (IsOpen()) return -52;
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ < 0) return Trace("Open", -58);
+    if (wakeFd_ < 0) return -58;
     int fd = -1;
     int err = CCommBasis::Open(portNumber, fd);
     if (err == 0) err = SetupBuffer(fd);
@@ -30,22 +30,22 @@ int CCommQv::Open(int portNumber) {
         if (fd >= 0) CCommBasis::Close(fd);
         ::close(wakeFd_);
         wakeFd_ = -1;
-        return Trace("Open", err);
+        return err;
     }
     portHandle_ = fd;
     decoder_ = LineInputDecoder({fErrorChar != 0, ErrorChar, fNull != 0});
     endedMask_ = 0;
     readTimeoutMs = kReadWaitForever;
-    return Trace("Open", 0);
+    return 0;
 }
 
 int CCommQv::Close() {
-    if (!IsOpen()) return Trace("Close", -54);
+    if (!IsOpen()) return -54;
     int result = CCommBasis::Close(portHandle_);
     ::close(wakeFd_);
     portHandle_ = -1;
     wakeFd_ = -1;
-    return Trace("Close", result);
+    return result;
 }
 
 bool CCommQv::CheckError(uint32_t& mask) const {

@@ -55,30 +55,12 @@ bool CPulsewrightLib::SetSendData(const char* text, int& error) {
         error = GetLibErrorNo(2);
         return false;
     }
-    std::memcpy(sendBuffer, text, length);
-    sendBuffer[length] = '\r';
-    sendBuffer[length + 1] = '\n';
-    sendBuffer[length + 2] = '\0';
-    sendLength = static_cast<int32_t>(length + 2);
+    std::string framed(text, length);
+    framed += "\r\n";
     uint32_t written = 0;
-    error = Write(static_cast<uint32_t>(sendLength), sendBuffer, written);
-    if (error != 0) {
-        sendLength = 0;
-        return false;
-    }
-    return true;
-}
-
-int CPulsewrightLib::SendPrep() {
-    int error = 0;
-    SetSendData("PREP", error);
-    return error;
-}
-
-int CPulsewrightLib::SendStart() {
-    int error = 0;
-    SetSendData("STAR", error);
-    return error;
+    error = Write(static_cast<uint32_t>(framed.size()), reinterpret_cast<const uint8_t*>(framed.data()),
+                  written);
+    return error == 0;
 }
 
 bool CPulsewrightLib::AssemblyComplete() const {
@@ -191,8 +173,6 @@ int CPulsewrightLib::ParseReply(int32_t length, const uint8_t* data, DeviceReply
     if (length < 2 || data == nullptr || data[length - 2] != '\r' || data[length - 1] != '\n') {
         return kWrongReplyFormat;
     }
-    lastReplyLength = length;
-    std::memcpy(lastReply, data, std::min<int32_t>(length, kLastReplyBytes));
     const int32_t n = length - 2;
     const uint8_t* body = data;
     const uint8_t* end = data + n;

@@ -18,7 +18,6 @@ class CPulsewrightLib : public CCommQv {
 public:
     static constexpr int32_t kMaxCommandBytes = 1024;
     static constexpr int32_t kAssemblyBytes = 64;
-    static constexpr int32_t kLastReplyBytes = 1024;
     static constexpr int kReplyQueued = 1;
     static constexpr int kLinkFailed = 2;
     static constexpr int kNoReplyYet = 260;
@@ -31,8 +30,6 @@ public:
     // Frames `text` with CR LF and hands it to the port; false (with the code
     // in `error`) when the text is empty, over 1024 bytes or the write failed.
     bool SetSendData(const char* text, int& error);
-    int SendPrep();
-    int SendStart();
 
     // The listener's read step: one chunk of at most 128 bytes cut into
     // replies. On 2 the failure's text is in ReadFailureText().
@@ -63,10 +60,6 @@ public:
     int ReadBatch(int waitMs, std::optional<ReplyBatch>& batch);
     int32_t PendingReplyCount() const { return pendingReplyCount_.load(); }
 
-    int32_t sendLength = 0;
-    uint8_t sendBuffer[kMaxCommandBytes + 3] = {};
-    int32_t lastReplyLength = 0;
-    uint8_t lastReply[kLastReplyBytes] = {};
     int32_t lastErrorNo = 0;
     int32_t maxPendingReplies = 5;
 

@@ -59,7 +59,6 @@ public:
     // True when `report` comes from the link started last and not stopped.
     bool IsCurrent(const LinkMessage& report) const;
     bool IsAlive() const { return block_.alive.load(); }
-    bool HasAlarmEvent() const { return alarmEvent_ != nullptr; }
 
     // The thread procedure; −1 without a block.
     static int Run(QvThreadBlock* block);

@@ -41,8 +41,6 @@ public:
     // The data line of jump k of any series.
     static bool DataLine(const ResultSet& series, uint32_t k, std::string& text, int32_t& error);
     bool SetDataLine(const std::string& text, int32_t& error);
-    // `name` is code page 932 bytes.
-    void SetSubjectName(const std::string& name) { series.subjectName = name; }
     static bool ErrorText(int32_t code, std::string& text);
     // The statistics block of the file (title, units and six rows).
     static bool StatisticsLines(const ResultSet& series, std::vector<std::string>& lines,

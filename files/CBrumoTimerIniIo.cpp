@@ -38,7 +38,7 @@ bool CBrumoTimerIniIo::Read(int32_t& error) {
     }
     // A read error is not the end of the file: the settings were not read whole.
     if (ended > 0) return Refuse(ended, error);
-    return Log("CBrumoTimerIniIo", "Read", true, 0, &ErrorText);
+    return true;
 }
 
 bool CBrumoTimerIniIo::Write(int32_t& error) {
@@ -46,7 +46,7 @@ bool CBrumoTimerIniIo::Write(int32_t& error) {
     for (const Entry& e : entries) {
         if (!CTextFileQv::Write(e.key + separator + e.value, error)) return false;
     }
-    return Log("CBrumoTimerIniIo", "Write", true, 0, &ErrorText);
+    return true;
 }
 
 const CBrumoTimerIniIo::Entry* CBrumoTimerIniIo::Find(std::string_view key) const {
@@ -277,14 +277,6 @@ bool CBrumoTimerIniIo::SetDefault(int32_t& error) {
            SetAllHeightsFlag(true, error) && SetAllHeightsFontPoint(25, error) &&
            SetStatisticsFlag(true, error) && SetStatisticsFontPoint(10, error) &&
            SetFontName(MeasurementSettings::DefaultFontName(), error);
-}
-
-bool CBrumoTimerIniIo::EnterText(std::string_view typed, int32_t code, std::string& bytes,
-                                 int32_t& error) {
-    std::string converted;
-    if (Cp932::FromUtf8(typed, converted) != 0) return Refuse(code, error);
-    bytes = std::move(converted);
-    return true;
 }
 
 bool CBrumoTimerIniIo::ErrorText(int32_t code, std::string& text) {

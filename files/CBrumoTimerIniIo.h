@@ -71,7 +71,7 @@ public:
     bool SetDataBits(uint32_t value, int32_t& error);
     bool SetFlowControl(int32_t& error);
     bool SetSubjectNumber(uint32_t value, int32_t& error);
-    // `value` is code page 932 bytes; see EnterText for a typed name.
+    // `value` is code page 932 bytes.
     bool SetSubjectName(const std::string& value, int32_t& error);
     bool SetSubjectWeight(float value, int32_t& error);
     bool SetTrialNumber(uint32_t value, int32_t& error);
@@ -103,11 +103,6 @@ public:
     bool GetGraphRangeLower(uint32_t number, float& out) const;
 
     bool SetDefault(int32_t& error);
-    // A text a person typed (UTF-8) as the bytes a text entry holds: false
-    // with `code` when code page 932 cannot hold it, `bytes` untouched.
-    static bool EnterText(std::string_view typed, int32_t code, std::string& bytes,
-                          int32_t& error);
-    static constexpr int32_t kSubjectNameCode = -2018;
     static bool ErrorText(int32_t code, std::string& text);
 
     std::vector<Entry> entries;

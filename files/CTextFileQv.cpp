@@ -93,24 +93,12 @@ bool CTextFileQv::BaseErrorText(int32_t code, std::string& text) {
     return false;
 }
 
-bool CTextFileQv::Log(const char* className, const char* operation, bool ok, int32_t code,
-                      bool (*errorText)(int32_t, std::string&)) const {
-    if (logSink) {
-        std::string text = "成功";
-        if (!ok && !errorText(code, text)) text.clear();
-        logSink(std::string(className) + "[" + operation + "]：" + text + "\n");
-    }
-    return ok;
-}
-
-bool CTextFileQv::Fail(const char* operation, int32_t code, int32_t& error) const {
+bool CTextFileQv::Fail(const char*, int32_t code, int32_t& error) const {
     error = code;
-    return Log("CTextFileQv", operation, false, code, &BaseErrorText);
+    return false;
 }
 
-bool CTextFileQv::Succeed(const char* operation) const {
-    return Log("CTextFileQv", operation, true, 0, &BaseErrorText);
-}
+bool CTextFileQv::Succeed(const char*) const { return true; }
 
 void CTextFileQv::ResetFile() {
     Close();

@@ -25,7 +25,6 @@ class CTextFileQv {
 public:
     static constexpr OpenMode kModeRead = OpenMode::kRead;
     static constexpr OpenMode kModeWrite = OpenMode::kWrite;
-    using LogSink = std::function<void(const std::string& line)>;
 
     CTextFileQv() = default;
     ~CTextFileQv();
@@ -67,15 +66,11 @@ public:
     uint32_t versionRevision = 1;
     int32_t commentLineLimit = 50;
     char commentChar = '!';
-    LogSink logSink;
 
     // Closes the file and restores every default.
     void ResetFile();
 
 protected:
-    // "class[operation]：成功 / error text" to the log sink, if any; passes `ok` on.
-    bool Log(const char* className, const char* operation, bool ok, int32_t code,
-             bool (*errorText)(int32_t, std::string&)) const;
     bool Fail(const char* operation, int32_t code, int32_t& error) const;
     bool Succeed(const char* operation) const;
 

@@ -465,7 +465,7 @@ int Measure(int argc, char** argv) {
         std::fprintf(stderr, "pipe2: %s\n", std::strerror(sink.Error()));
         return kFailed;
     }
-    MeasurementController controller(&doc, host, sink);
+    MeasurementController controller(doc, host, sink);
     if (journal.IsOpen()) controller.SetRecorder(&journal);
     if (o.hasPort) {
         s.portNumber = static_cast<uint8_t>(o.port);

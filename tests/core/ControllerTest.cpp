@@ -97,7 +97,7 @@ protected:
     StationDocument doc;
     RecordingHost host;
     QueuedReplySink sink;
-    MeasurementController controller{&doc, host, sink};
+    MeasurementController controller{doc, host, sink};
 };
 
 TEST_F(Controller, ConfiguresTheDeviceWithTheExactCommands) {
@@ -140,7 +140,7 @@ TEST_F(Controller, ASeriesBegunWithRefusedValuesIsNeverArmed) {
         RecordingHost h;
         h.edit = c.spoil;
         QueuedReplySink q;
-        MeasurementController m{&d, h, q};
+        MeasurementController m{d, h, q};
         m.SetPortCatalog(&link.Catalog());
         EmulatorOptions o;
         o.waitMinMs = o.waitMaxMs = 100000;

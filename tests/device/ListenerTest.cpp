@@ -56,8 +56,8 @@ TEST_F(Listener, AJumpTravelsFromTheDeviceToTheOwner) {
     int error = 0;
     ASSERT_TRUE(lib.SetSendData("EDGE,  1,  1", error));
     ASSERT_TRUE(lib.SetSendData("MEAS,  2", error));
-    ASSERT_EQ(lib.SendPrep(), 0);
-    ASSERT_EQ(lib.SendStart(), 0);
+    ASSERT_TRUE(lib.SetSendData("PREP", error));
+    ASSERT_TRUE(lib.SetSendData("STAR", error));
 
     std::vector<DeviceReply> replies;
     auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -88,7 +88,6 @@ TEST_F(Listener, StopWhileWaitingForTheOwnerEndsIt) {
     ASSERT_TRUE(sink.WaitNext(m, 5s));  // the listener now waits for the hand-back
     listener.StopQvEventThread();
     EXPECT_FALSE(listener.IsAlive());
-    EXPECT_FALSE(listener.HasAlarmEvent());
     EXPECT_EQ(sink.Size(), 0u);
     EXPECT_EQ(lib.Close(), 0);
     // A new start after a stop works.

@@ -65,7 +65,6 @@ TEST(ParseReply, EveryKindAndItsFailures) {
             EXPECT_EQ(r.user, c.want.user) << c.name;
             EXPECT_EQ(r.capture, c.want.capture) << c.name;
             EXPECT_EQ(r.timeUs, c.want.timeUs) << c.name;
-            EXPECT_EQ(lib.lastReplyLength, static_cast<int32_t>(c.data.size())) << c.name;
         }
     }
 }
