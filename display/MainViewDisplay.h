@@ -41,6 +41,8 @@ struct Box {
 
 class MainViewDisplay : public DisplayHost {
 public:
+    // Six graph components as the settings file has six graph entries; only
+    // the first three (flight, height, power) are ever laid out and drawn.
     static constexpr int kGraphs = 6;
     // The heights kept for the all-heights row; a longer series shows its
     // last kHeightCells jumps there (see DrawValues).

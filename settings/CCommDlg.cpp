@@ -152,6 +152,8 @@ void CCommDlg::BuildControls() {
     autoResetOff_ = radio("1067", "なし", 272, 7, 29, 10);
     autoResetOn_ = radio("1068", "あり", 308, 7, 28, 10);
     group(autoResetOff_, autoResetOn_);
+    // Hidden but kept: the dialog still carries the automatic-next setting
+    // (autoReset) from and to the settings file, as the stations' dialog does.
     for (QWidget* w : std::initializer_list<QWidget*>{autoLabel, autoResetOff_, autoResetOn_}) {
         w->hide();
         w->setFocusPolicy(Qt::NoFocus);

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -359,6 +361,57 @@ TEST_F(StationWindow, TheFileDialogsOpenWhereTheLastFileWas) {
     EXPECT_EQ(f.ResultFolder(), fx.Dir().Join("results"));
     frame.reset();
     EXPECT_EQ(Frame().ResultFolder(), fx.Dir().Join("results"));
+}
+
+// While one of the window's own boxes is open (a real nested event loop),
+// the listener's reports wait and are handled in order once it closes.
+TEST_F(StationWindow, ReportsWaitWhileABoxIsOpen) {
+    jumps = 5;
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    Key(Qt::Key_Return);  // armed: the jump comes while the box is open
+    uint32_t whileOpen = 99;
+    bool closed = false;
+    QTimer::singleShot(900, &f, [&] {
+        whileOpen = doc.series.GetJumpCount();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QString::fromLatin1(CMainFrame::kAboutBoxName) && w->isVisible()) {
+                static_cast<QDialog*>(w)->accept();
+                closed = true;
+            }
+        }
+    });
+    f.Action(Command::kAbout)->trigger();  // the real box: exec() runs until the timer closes it
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(whileOpen, 0u);
+    ASSERT_TRUE(WaitJumps(1));  // handled once the box closed
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+}
+
+// Ctrl+N renews the document and Ctrl+O asks for a file (cancelled here)
+// while the link is open: the link is closed and opened again, nothing hangs.
+TEST_F(StationWindow, RenewAndOpenWhileTheLinkIsOpen) {
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 3000));
+    recorded.answers = {true};  // the jump measured may go
+    QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(recorded.questions.size(), 1u);
+    EXPECT_EQ(doc.series.GetJumpCount(), 0u);  // a new series after the renewal
+    EXPECT_TRUE(f.Controller().LinkOpen());
+    bool cancelled = false;
+    QTimer::singleShot(300, &f, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+            cancelled = true;
+        }
+    });
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(f.Controller().LinkOpen());
+    ASSERT_TRUE(Measure(1));
 }
 
 // Every look keeps a disabled field visibly disabled and the toolbar's

@@ -502,6 +502,58 @@ TEST_F(Controller, NextOnACompleteUnsavedSeriesAsksFirst) {
     EXPECT_EQ(host.cleared, std::vector<bool>{true});
 }
 
+// The unweighting threshold is ms x 1000 as an unsigned 32-bit product:
+// near the counter's limit a landing is dropped up to and including the
+// threshold, and a time above 4294967 ms wraps the product (as the stations'
+// arithmetic does; the dialog and the command line keep it in range).
+TEST_F(Controller, TheUnweightingThresholdNearThe32BitLimit) {
+    const struct {
+        uint32_t ms;
+        uint32_t takeOff, landing;
+        bool stored;
+    } cases[] = {
+        {200, 1000000, 1200000, false},
+        {200, 1000000, 1200001, true},
+        {4294967, 1000000, 1000000u + 4294967000u, false},         // exactly the threshold
+        {4294967, 1000000, 1000000u + 4294967001u, true},          // one above
+        {4294967, 1000000, 999999, true},                          // 2^32 - 1 apart
+        {1000, 4294900000u, 1000000, true},                        // wrapped: 1 067 296 us
+        {1000, 4294900000u, 900000, false},                        // wrapped: 967 296 us
+        {4294968, 1000000, 1000704, false},                        // product wraps to 704
+        {4294968, 1000000, 1000705, true},
+    };
+    for (const auto& c : cases) {
+        char script[160];
+        std::snprintf(script, sizeof script,
+                      "expect STAR\nsleep 10\nputd 2 %u\nsleep 10\nputd 1 %u\n", c.takeOff,
+                      c.landing);
+        test::LinkFixture link;
+        StationDocument d;
+        d.settings.portNumber = 5;
+        d.settings.baudRate = 256000;
+        d.settings.jumpsPerSet = 3;
+        d.settings.unweightCancelMs = c.ms;
+        RecordingHost h;
+        QueuedReplySink q;
+        MeasurementController m{d, h, q};
+        m.SetPortCatalog(&link.Catalog());
+        EmulatorOptions o;
+        std::string error;
+        ASSERT_TRUE(EmulatorScript::Parse(script, o.script, error)) << error;
+        DeviceEmulator& device = link.AddDevice(5, o);
+        m.OnConditions();
+        ASSERT_TRUE(m.LinkOpen());
+        m.OnNext();
+        auto deadline = std::chrono::steady_clock::now() + 3s;
+        PostedMessage pm;
+        while (!device.ScriptDone() && std::chrono::steady_clock::now() < deadline) {
+            if (q.WaitNext(pm, 20ms)) m.OnMessage(pm);
+        }
+        while (q.WaitNext(pm, 100ms)) m.OnMessage(pm);
+        EXPECT_EQ(d.series.GetJumpCount(), c.stored ? 1u : 0u) << c.ms << " " << c.landing;
+    }
+}
+
 TEST_F(Controller, EnablingFollowsTheState) {
     using C = MeasurementController;
     using S = ControllerState;
