@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the station and runs it on its embedded default:
-# the device emulator on a pseudo-terminal, registered as COM9.
-#  - With a display (DISPLAY or WAYLAND_DISPLAY): the station's window. Press
-#    OK in the conditions dialog (after setting a number of jumps from 1 to
-#    10) and measure with Enter; the emulator stops when the station ends.
+# the device emulator on a pseudo-terminal, registered as COM9, and a demo
+# data folder whose settings (a demo subject, five jumps, COM9) are made the
+# first time by the station's own code and left as the user changes them.
+#  - With a display (DISPLAY or WAYLAND_DISPLAY): the station's window. The
+#    conditions dialog comes filled in: OK finds the emulator; then measure
+#    with Enter; the emulator stops when the station ends.
 #  - Without one: a short automatic series measured headless with
 #    brumotimer-cli, saved, shown again and drawn into build/demo-result.png.
 set -euo pipefail
@@ -12,10 +14,17 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build.sh" "$here/build"
 
 # A data folder of its own, so the demo leaves the user's settings alone.
-export XDG_CONFIG_HOME="$here/build/demo-config"
+export XDG_CONFIG_HOME="${BRUMO_DEMO_DIR:-$here/build/demo-config}"
 mkdir -p "$XDG_CONFIG_HOME"
 bin="$here/build/tools"
 out="$here/build/demo-result.csv"
+# Without a login session (root on a bare machine) there is no runtime
+# folder; the station gets a private one instead of Qt's warning.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$(mktemp -d /tmp/brumo-runtime-XXXXXX)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+fi
+"$bin/brumotimer-cli" demo-settings --port 9 >/dev/null
 
 "$bin/pulsewright-emu" --com 9 --wait 300-900 --flight 350-600 --blip 0.3 --seed "$RANDOM" \
   > "$here/build/demo-emulator.log" 2>&1 &
@@ -27,8 +36,17 @@ for _ in $(seq 50); do
 done
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "== BrumoTimerQv (the emulator is COM9; its log: build/demo-emulator.log)"
-  "$here/build/app/BrumoTimerQv"
+  "$here/build/app/BrumoTimerQv" &
+  station=$!
+  # Said once the window is up (or after a few seconds without xdotool).
+  for _ in $(seq 50); do
+    command -v xdotool >/dev/null && [ -n "${DISPLAY:-}" ] &&
+      xdotool search --onlyvisible --name 'BrumoTimerQv' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  echo "== BrumoTimerQv: OK in the dialog finds the emulator (COM9), then Enter (F12) measures a jump,"
+  echo "   Space (F1) redoes it, Ctrl+S saves the series. The emulator's log: build/demo-emulator.log"
+  wait "$station"
   exit 0
 fi
 

@@ -50,6 +50,7 @@ const char kMainHelp[] =
     "  show      print a result file with recomputed values and statistics\n"
     "  render    draw a result file as the station shows it, into a PNG\n"
     "  recover   write the series of a run that ended unsaved into a result file\n"
+    "  demo-settings  make the demo's settings file (scripts/run.sh uses it)\n"
     "  --version print the version\n";
 
 const char kPortsHelp[] =
@@ -85,6 +86,12 @@ const char kMeasureHelp[] =
     "that failed) leaves its jumps there for \"brumotimer-cli recover\". A run\n"
     "that finds such a series first moves it into the data folder's \"recovered\"\n"
     "folder and says so.\n";
+
+const char kDemoHelp[] =
+    "usage: brumotimer-cli demo-settings --port N\n"
+    "Makes the settings file of a demo in the data folder: subject 1 \"山田 太郎\",\n"
+    "60 kg, trial 1, five jumps a series, the device on COM<N>. A settings file\n"
+    "that is there already is left as it is.\n";
 
 const char kRecoverHelp[] =
     "usage: brumotimer-cli recover [--out FILE] [--force]\n"
@@ -552,6 +559,58 @@ int Measure(int argc, char** argv) {
     }
 }
 
+// Records what the document would show, for a command that says it itself.
+class QuietMessages : public MessageHost {
+public:
+    void ShowMessage(const std::string& text, bool) override { shown.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> shown;
+};
+
+int DemoSettings(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--port"}, {}, args, error)) {
+        return UsageError("demo-settings", error, kDemoHelp);
+    }
+    if (args.help) return std::fputs(kDemoHelp, stdout), kOk;
+    uint32_t port = 0;
+    for (const auto& [name, value] : args.values) {
+        if (!ParseNumber(value, 1, 255, port)) {
+            return UsageError("demo-settings", "--port: expected 1..255, got " + value, kDemoHelp);
+        }
+    }
+    if (port == 0 || !args.positional.empty()) {
+        return UsageError("demo-settings", "expected --port N", kDemoHelp);
+    }
+    QuietMessages quiet;
+    CBrumoTimerQvDoc doc(quiet);
+    // The first start's "cannot open" is expected here: the file is made now.
+    const bool loaded = doc.OnNewDocument();
+    if (!loaded || !doc.MadeDefaults()) {
+        for (const std::string& m : quiet.shown) {
+            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(m).c_str());
+        }
+        if (loaded) std::printf("%s\n", doc.SettingsPath().c_str());
+        return loaded ? kOk : kFailed;
+    }
+    MeasurementSettings& s = doc.settings;
+    s.subjectNumber = 1;
+    s.subjectName = Cp932::Bytes("山田 太郎");
+    s.subjectWeightKg = 60.0f;
+    s.trialNumber = 1;
+    s.jumpsPerSet = 5;
+    s.portNumber = static_cast<uint8_t>(port);
+    quiet.shown.clear();
+    doc.StoreSettings();
+    for (const std::string& m : quiet.shown) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(m).c_str());
+    }
+    if (!quiet.shown.empty()) return kFailed;
+    std::printf("%s\n", doc.SettingsPath().c_str());
+    return kOk;
+}
+
 int Recover(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
@@ -699,5 +758,6 @@ int main(int argc, char** argv) {
     if (command == "show") return Show(argc - 2, argv + 2);
     if (command == "render") return Render(argc - 2, argv + 2);
     if (command == "recover") return Recover(argc - 2, argv + 2);
+    if (command == "demo-settings") return DemoSettings(argc - 2, argv + 2);
     return Usage(kMainHelp);
 }
