@@ -466,6 +466,24 @@ TEST_F(CommandLine, CtrlCEndsAQuestionToo) {
     EXPECT_EQ(Cli({"show", out}).status, 0);
 }
 
+// The demo's settings are made once, by the station's own code, and then
+// left as the user changed them.
+TEST_F(CommandLine, DemoSettingsAreMadeOnceAndThenLeftAlone) {
+    Outcome made = Cli({"demo-settings", "--port", "9"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string ini = dir.Join("qelmira/BrumoTimer/BrumoTimer.ini");
+    EXPECT_EQ(Lines(made.out), std::vector<std::string>{ini});
+    EXPECT_TRUE(made.err.empty()) << made.err;  // no first-start message
+    const std::string bytes = Slurp(ini);
+    for (const char* entry : {"ポート番号:9\r\n", "被験者名:山田 太郎\r\n", "測定回数:5\r\n"}) {
+        EXPECT_NE(bytes.find(Cp932::Bytes(entry)), std::string::npos) << entry;
+    }
+    std::ofstream(ini, std::ios::app) << "!changed\r\n";
+    Outcome again = Cli({"demo-settings", "--port", "3"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Slurp(ini), bytes + "!changed\r\n");
+}
+
 // --out never replaces a file unasked; --force does.
 TEST_F(CommandLine, AnExistingOutFileIsReplacedOnlyWithForce) {
     Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
