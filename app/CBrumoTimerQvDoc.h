@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single document: the settings record loaded from and stored to the
 // settings file in the per-user data folder, the current series, and the
 // question before measured results would be lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's window side: shows the picture MainViewDisplay composed,
 // hands it the client size on resize, and turns Enter/F12 and Space/F1 into
 // the next-measurement and redo commands. Lives on the UI thread.

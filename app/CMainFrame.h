@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station's main window: menu 128, toolbar "標準", the two-pane status
 // bar and the main view; it is the controller's host (message boxes,
 // questions, status pane 122, the conditions dialog) and hands the drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listener's way into the window: each report is posted to the owning
 // QObject as a Qt event (thread-safe, no polling), and handled there on the
 // UI thread. Called from the listener thread only; never touches a widget.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result load and save commands (Command::kLoad, kSave) of the station window.
 // The file dialogs are behind a seam so tests can choose paths. Lives on the
 // UI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts and the path rule of the result load and save commands, shared by
 // the GUI commands and the command-line front end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running station per program file and user: a lock named after the
 // program file in the user's runtime folder, and a local socket through
 // which a second start asks the first to come to the front. A lock left by

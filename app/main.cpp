@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BrumoTimerQv: the measuring station's window.
 #include <QApplication>
 #include <QFileInfo>
@@ -5,6 +6,9 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QTranslator>
+
+#include <cstdio>
+#include <cstring>
 
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/CMainFrame.h"
@@ -32,7 +36,30 @@ public:
 
 }  // namespace
 
+// What --help prints (also the source of the manual page).
+const char kHelp[] =
+    "usage: BrumoTimerQv [--help] [--version]\n"
+    "The measuring station for vertical jumps: a window that measures a series\n"
+    "of jumps with the timing device, shows flight times, jump heights, graphs\n"
+    "and statistics, and loads and saves Shift-JIS CSV result files.\n"
+    "\n"
+    "At start the conditions dialog opens; its OK searches the serial ports for\n"
+    "the device (the account needs the dialout group). Enter or F12 measures the\n"
+    "next jump, Space or F1 redoes the last one, Ctrl+S saves the series, Ctrl+N\n"
+    "renews the settings. A series that was never saved (the program or the\n"
+    "machine died) is offered at the next start.\n"
+    "\n"
+    "Files: the settings file BrumoTimer.ini, the journal series.journal and the\n"
+    "recovered/ folder in $XDG_CONFIG_HOME/qelmira/BrumoTimer/ (~/.config when\n"
+    "XDG_CONFIG_HOME is not set); registered ports in its ports/ folder.\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return std::fputs(kHelp, stdout), 0;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        return std::printf("BrumoTimerQv %s\n", BRUMO_VERSION), 0;
+    }
     brumo::ProcessStart::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrumoTimerQv"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's picture at 1024 x 768 with a full series of 20 jumps and
 // every row shown: one paint (compose, AND, the result image) and one
 // rebuild (layout, background, replay), beside a naive baseline that draws

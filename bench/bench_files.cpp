@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading back result files of 1,000 to 100,000 jumps.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply latency and idle cost of the device link, beside a baseline that
 // polls the port with a 1 ms read time-out back to back.
 #include <fcntl.h>

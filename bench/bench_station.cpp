@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station window's figures (run under Xvfb with QT_QPA_PLATFORM=xcb, or
 // offscreen): start-up to the conditions dialog shown, in-process from the
 // document's load (the program's own start adds loading the libraries), and

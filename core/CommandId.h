@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station's commands by name. The numbers are the ones the Windows
 // stations give their menu and toolbar commands; the enabling table and the
 // window's actions are keyed by them.

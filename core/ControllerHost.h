@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the measurement controller needs from its surroundings: the
 // operator, the status pane, the conditions dialog and the drawing side of
 // the display. The GUI, the command-line front end and the tests implement it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing side of the measurement controller's surroundings: blank the
 // shown values (and the plots), lay out and replot every stored jump, plot
 // stored jump n. The main view's display implements it; the command-line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics of one quantity over a series. Positions are 1-based jump
 // numbers held as whole-valued doubles.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What loading a result file does to the station once the file was read:
 // the statistics, the subject and series size taken into the settings, the
 // graphs' axis divided by the loaded jumps, and the automatic ranges set to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a series of jumps: opens and configures the timing device, arms it for
 // each jump, turns captured edges into take-off and landing instants, drops
 // unweighting, keeps the statistics and decides when the series is complete.

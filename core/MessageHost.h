@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the headless logic asks the operator: modal messages and questions.
 // The GUI shows message boxes; the command-line front end uses the terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Codes −2101..−2118 of a series and its result file, with their messages.
 // Kept in the core so that the series and the file layer share one table.
 #pragma once

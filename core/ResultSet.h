@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One series of jumps: who jumped, when the series started and the raw capture
 // instants in microseconds. Flight time, height and statistics are derived.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the controller writes down every change of the current series as it
 // happens, so that a measured jump survives the program dying before a save.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data a station works on: the settings, the current series and the two
 // series values. The document of the application adds loading and storing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line settings of a serial port and thin wrappers over the tty calls.
 // The settings are held field by field as the station's line image; they are
 // turned into termios when the port is opened.

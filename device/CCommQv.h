@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open serial port with bounded reads, writes that do not wait for the
 // transfer, and the watch for a break on the line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing device: opening its line, framing commands, cutting the input
 // into replies for the listener, and parsing a reply.
 #pragma once

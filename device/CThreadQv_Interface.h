@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reply listener thread calls: one read step of the device link.
 #pragma once
 

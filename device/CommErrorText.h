@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the serial layer's codes (0..−8, −51..−72, positive errnos) and
 // of the protocol's codes (200000..200002).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line events the serial layer reports, with the bit values of the event
 // masks the result files and codes were defined against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds the COM port of the timing device: the present ports whose friendly
 // names match the known bridges, in a fixed order of preference, each asked
 // to identify itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The queue of raw replies (CR LF included) from the listener to the owning
 // thread. It carries no lock: the alarm event hand-off keeps the two threads
 // apart (the listener appends, posts and blocks; the owner moves the nodes

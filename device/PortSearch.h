@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device search as a service for the conditions dialog: it runs on a
 // thread of its own with a link object of its own (never the controller's),
 // and reports what it found: the port, or why none (nothing matching, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ReplySink that queues messages for a thread that waits for them (the
 // command-line front end, tests, benchmarks).
 #pragma once

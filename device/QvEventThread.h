@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply listener: a worker thread that runs the device's read step and
 // tells the owning thread, through a ReplySink, when replies are queued (1057)
 // or the link failed (1058). The alarm event hands the reply queue back and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One batch of replies handed from the listener to the owning thread. It is
 // the only way to walk the replies, and it hands the queue back (frees it,
 // clears the pending count, lets the listener read again) when it goes out

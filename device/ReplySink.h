@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the reply listener reports, from its own thread, to the thread that
 // owns the device: implementations must be safe to call from any thread and
 // must not block for long (the GUI posts a queued event; the command-line

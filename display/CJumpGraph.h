@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line graph of a series, one value per jump, drawn into two layers of
 // the graph's size: the background layer (page, frame, zero line, grid,
 // labels, title), rebuilt only on layout or range changes, and the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where the station's font faces become installed ones: the
 // settings name faces as code page 932 bytes, as the Windows stations do.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's picture: the subject header, up to three line graphs
 // (flight time, jump height, power), the current-value row, the all-heights
 // row and the statistics table, laid out on the client size and drawn off

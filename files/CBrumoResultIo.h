@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result file: one series with its start time, subject, a statistics
 // block for spreadsheet readers, and a data line per jump.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: a version line, then "key:value" lines with Japanese
 // keys. Unknown keys, repeated keys and values a setter would refuse pass
 // through a read and a write unchanged.

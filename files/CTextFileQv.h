@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line-oriented text file with a version line, comment lines and numeric
 // error codes: the base of the result file and the settings file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes appended bytes durable off the caller's thread: each Request() is
 // followed by an fdatasync() on a thread of its own, so a write costs the
 // caller only the write itself and the data reaches the disk moments later.

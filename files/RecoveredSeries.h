@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a series that was never saved goes when the operator does not take
 // it back into the station: a result file in the data folder's "recovered"
 // folder, named after the series' start time, never replacing a file.

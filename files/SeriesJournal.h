@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of the current series in the data folder: every change is
 // appended as one checksummed line (a new series with its subject, an
 // instant, a cut back to fewer instants, "kept in a file"), so the cost of a

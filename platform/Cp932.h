@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 932 (Shift-JIS) is how the station holds text: files, settings,
 // the series and the device all carry these bytes, compared and passed on
 // unchanged. UTF-8 appears only where text meets a person: Show() for what

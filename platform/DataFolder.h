@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user data folder: $XDG_CONFIG_HOME/qelmira/BrumoTimer/, with
 // ~/.config when XDG_CONFIG_HOME is unset or not absolute.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one form of every error text of the system: "Error No. [%d] : %s" for
 // a code of its own, "Error No. [%d] : GetLastError" for an operating-system
 // error number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes the input of a tty opened with PARMRK: "\377\377" is a data byte
 // 0xFF, "\377\0\0" a break, "\377\0X" a byte X received with a parity or
 // framing error. Marks may be split across reads; the state carries over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A manual-reset event: stays signalled until reset, wakes every waiter.
 #pragma once
 

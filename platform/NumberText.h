@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers to and from text exactly as the C library of the Windows stations
 // converts them (32-bit long), independent of the process locale: a GUI
 // that sets the user's locale must not turn "0.500" into "0,500".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps port numbers COMn to tty device paths, with friendly names. The
 // station holds port numbers in 8 bits (1..255).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial line of a tty file descriptor: opening the device exclusively,
 // raw mode with the given framing, modem lines, and bounded reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kept apart: <asm/termbits.h> cannot share a source file with <termios.h>.
 #include "platform/SerialSpeed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any line speed through termios2/BOTHER, so that rates without a Bnnn
 // constant (14400, 56000, 128000, 256000) work as well as the usual ones.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command as an ordinary account (nobody) with a fresh temporary home,
 # because users are not root and root hides permission faults.
 # As an ordinary user already, runs the command as it is.

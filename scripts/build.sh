@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one build folder: build.sh FOLDER [extra cmake arguments]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

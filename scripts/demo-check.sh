@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the run command's first minute on a display (CI runs it under
 # xvfb-run): from a fresh demo folder, ./scripts/run.sh reaches the filled
 # conditions dialog with no message box before it, OK finds the emulator and

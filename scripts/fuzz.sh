@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, ASan+UBSan) and runs each for the
 # given time: fuzz.sh [MINUTES per target, default 1]. Corpora persist in
 # build-fuzz/corpus-<target>, seeded from the golden files.

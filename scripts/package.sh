@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package brumotimer-qv_<version>_amd64.deb in build/ and
 # checks it: the validators, the file list, an unpacked copy that runs, and
 # the declared dependencies.
@@ -17,6 +18,9 @@ appstreamcli validate --no-net "$here/data/io.github.brumotimer.BrumoTimerQv.met
 
 files="$(dpkg-deb -c "$deb")"
 for f in ./usr/bin/BrumoTimerQv ./usr/bin/brumotimer-cli ./usr/bin/pulsewright-emu \
+         ./usr/share/man/man1/BrumoTimerQv.1.gz ./usr/share/man/man1/brumotimer-cli.1.gz \
+         ./usr/share/man/man1/pulsewright-emu.1.gz ./usr/share/doc/brumotimer-qv/copyright \
+         ./usr/share/doc/brumotimer-qv/changelog.gz \
          ./usr/share/applications/BrumoTimerQv.desktop \
          ./usr/share/icons/hicolor/scalable/apps/brumotimer-qv.svg \
          ./usr/share/icons/hicolor/48x48/apps/brumotimer-qv.png \
@@ -36,4 +40,16 @@ echo "Depends: $depends"
 for d in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libc6; do
   grep -q "$d" <<<"$depends" || { echo "not declared: $d"; exit 1; }
 done
+# Debian's own checker: no error and no warning.
+lint="$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
+[ -z "$lint" ] || echo "$lint"
+if grep -q '^[EW]: ' <<<"$lint"; then echo "lintian reports errors or warnings"; exit 1; fi
+
+# The manual page of brumotimer-cli shows every command and option.
+page="$(zcat "$root/usr/share/man/man1/brumotimer-cli.1.gz" | MANWIDTH=100 man -l - 2>/dev/null || true)"
+for word in ports find measure show render recover demo-settings --port --jumps --unweight \
+            --auto --out --force --quiet --png --size; do
+  grep -q -- "$word" <<<"$page" || { echo "the manual page does not say $word"; exit 1; }
+done
+echo "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size) KiB"
 echo "package checks passed"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up the machine, builds the station and runs it on its embedded default:
 # the device emulator on a pseudo-terminal, registered as COM9, and a demo
 # data folder whose settings (a demo subject, five jumps, COM9) are made the

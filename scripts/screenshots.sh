@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures on Xvfb: the station against the device
 # emulator with a fresh data folder, the conditions dialog answered
 # (docs/conditions.png) and a short series measured with Enter

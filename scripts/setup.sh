@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the station, its tests and its tools need.
 # Runs `apt-get update` once and installs only what is missing, so it is quick
 # on a machine that already has everything.
@@ -12,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xauth xdotool imagemagick
   dpkg-dev desktop-file-utils appstream
+  help2man lintian
 )
 
 missing=()

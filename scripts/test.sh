@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up the machine, builds everything and runs every test.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition settings dialog: subject, series size, unweighting time, the
 // three graph rows and the display rows, checked in a fixed order on OK, and
 // an OK that finds the timing device before the dialog closes. It works on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every setting of the station in one plain value type. The record checks
 // nothing: the settings file and the dialog check values where they enter.
 #pragma once

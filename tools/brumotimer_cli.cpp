@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brumotimer-cli: the station without a window. Uses the same document,
 // controller, device link and files as the GUI.
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pulsewright-emu: the timing device on a pseudo-terminal, for running the
 // station without the hardware.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station as a coach uses it, on a real X server in CI (xvfb-run) or
 // offscreen: a fresh data folder, the conditions dialog filled in and its OK
 // finding the emulator, three jumps measured with Enter, the series saved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's pictures: the station with a fresh data folder against
 // the device emulator, the conditions dialog filled in (docs/conditions.png),
 // a short series measured with Enter, and the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window keeps every measured jump through what happens in a gym: the
 // program killed outright (a real process, SIGKILL), the device unplugged and
 // plugged in again, and the conditions dialog's OK on unsaved jumps.

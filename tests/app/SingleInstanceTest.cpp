@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One station per program file: real processes of the program, each with a
 // temporary data folder and runtime folder.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A station on the device emulator with a data folder of its own, shared by
 // the end-to-end test, the screenshot driver and the station benchmark: the
 // emulator registered as COM<n>, the document loaded from a fresh folder,

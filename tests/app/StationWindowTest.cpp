@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station window on Qt's offscreen platform (or a real X server when
 // DISPLAY is set, as in CI's Xvfb run), against the device emulator on a
 // pseudo-terminal, with files in a temporary folder.

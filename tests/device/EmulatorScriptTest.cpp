@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator's script: the format as the README shows it, and an expect
 // that waits for a whole command.
 #include "tools/emulator/EmulatorScript.h"

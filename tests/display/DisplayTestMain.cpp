@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display tests draw into images: a QGuiApplication on the offscreen
 // platform gives them fonts without any window system.
 #include <QGuiApplication>

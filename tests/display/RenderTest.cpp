@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of a three-jump result file, drawn by `brumotimer-cli render`
 // with the default settings, compared pixel for pixel with the golden PNG.
 // A change to the picture shows here first; regenerate the golden file with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the file tests: golden files and CP932 fixtures in temp folders.
 #pragma once
 

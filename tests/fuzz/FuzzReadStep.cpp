@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as the device's input, from memory, in
 // chunks of at most 128 bytes through the read step (assembly, queue, the
 // pending bound) and ParseReply; either raw or first through the decoder of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a result file, parsed from memory through
 // the reading code the files use. Loading must never crash; a loaded series
 // must give its data lines, statistics and shown name.

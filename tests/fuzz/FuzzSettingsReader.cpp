@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a settings file, parsed from memory through
 // the reading code the files use. Reading, the getters and showing every
 // entry must never crash.

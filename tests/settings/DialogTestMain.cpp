@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests: Qt's offscreen platform unless the run names one (CI runs
 // the end-to-end test once more on Xvfb with QT_QPA_PLATFORM=xcb).
 #include <QApplication>

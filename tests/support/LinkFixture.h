@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emulated timing devices on real pseudo-terminals, registered in a
 // temporary ports folder, and a catalog that sees only them.
 #pragma once

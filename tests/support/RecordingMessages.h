@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MessageHost for tests: records messages and questions, answers the
 // questions from a list (No when it is empty).
 #pragma once

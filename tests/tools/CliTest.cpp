@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line front end checked from the outside: spawned processes,
 // the emulator on a real pseudo-terminal, files in a temporary folder.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ReplySink for a poll()-driven loop: messages are queued and a byte is
 // written to a pipe, so the owner can wait on the pipe beside other inputs.
 #pragma once

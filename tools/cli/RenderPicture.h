@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's picture of a document, drawn without a window (Qt's
 // offscreen platform) and written as PNG: `brumotimer-cli render`.
 #pragma once

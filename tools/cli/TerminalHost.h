@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller's and the document's surroundings on a terminal: messages
 // and reply texts on stderr, questions answered by a line on stdin.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing device on a pseudo-terminal: answers the station's commands byte
 // for byte and simulates jumps on a free-running 32-bit microsecond counter,
 // or plays a script of timed replies. Registered in the ports folder as COMn

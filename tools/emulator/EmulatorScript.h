@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script of timed replies for the device emulator, one step a line:
 //   # comment
 //   expect CMD        wait until the device has received CMD (once more)
