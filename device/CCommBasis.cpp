@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/CCommBasis.h"
 
+#include "platform/LowLatency.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -88,6 +90,8 @@ int CCommBasis::Open(int portNumber, int& handle) {
         SerialLine::CloseExclusive(fd);
         return err;
     }
+    // A USB bridge hands each reply over at once instead of at its timer.
+    lowLatency_ = LowLatency::Request(fd, path, control_ != nullptr ? *control_ : SerialControl::System());
     handle = fd;
     return 0;
 }

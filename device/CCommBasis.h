@@ -4,6 +4,8 @@
 // turned into termios when the port is opened.
 #pragma once
 
+#include "platform/LowLatency.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +49,10 @@ public:
     // A write once started is finished (within kFinishWriteMs).
     int Write(int handle, uint32_t length, const uint8_t* data, uint32_t& count, int waitMs);
 
+    // What the last open asked of the port's latency (LowLatency), and the
+    // kernel calls it uses (the system's when none is set; a seam for tests).
+    const LowLatency::Result& LowLatencyResult() const { return lowLatency_; }
+    void SetSerialControl(SerialControl* control) { control_ = control; }
     // Where COMn is looked up; the user's catalog when none is set.
     void SetPortCatalog(const PortCatalog* catalog) { catalog_ = catalog; }
     const PortCatalog* GetPortCatalog() const { return catalog_; }
@@ -72,6 +78,8 @@ public:
 
 private:
     const PortCatalog* catalog_ = nullptr;
+    SerialControl* control_ = nullptr;
+    LowLatency::Result lowLatency_;
 };
 
 }  // namespace brumo

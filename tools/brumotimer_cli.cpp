@@ -26,6 +26,7 @@
 #include "files/RecoveredSeries.h"
 #include "files/SeriesJournal.h"
 #include "platform/Cp932.h"
+#include "platform/LowLatency.h"
 #include "platform/PortCatalog.h"
 #include "platform/ProcessStart.h"
 #include "tools/cli/PipeReplySink.h"
@@ -486,6 +487,10 @@ int Measure(int argc, char** argv) {
     }
     controller.OnConditions();
     if (!controller.LinkOpen()) return kFailed;
+    if (!o.quiet) {
+        std::fprintf(stderr, "COM%d: %s\n", static_cast<int>(s.portNumber),
+                     LowLatency::Describe(controller.Device().LowLatencyResult()).c_str());
+    }
     // Its refusal was shown: a series that could never be loaded is not measured.
     if (controller.SeriesRefused()) return kFailed;
 

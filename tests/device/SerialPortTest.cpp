@@ -53,6 +53,16 @@ TEST_F(SerialPort, OpenChecksBeforeAnythingElse) {
     EXPECT_EQ(error, -54);
 }
 
+// The emulator's pseudo-terminal does not know the low-latency request: it is
+// refused there and the port is used as it is.
+TEST_F(SerialPort, APseudoTerminalRefusesLowLatencyAndWorksAsBefore) {
+    fx.AddDevice(6, test::Silent());
+    ASSERT_EQ(port.SetDcbExchange(6, 256000, 0, 8, 0), 0);
+    EXPECT_EQ(port.LowLatencyResult().outcome, LowLatency::Outcome::kNotSupported);
+    int error = 0;
+    EXPECT_TRUE(port.SetSendData("PREP", error)) << error;
+}
+
 TEST_F(SerialPort, EveryAcceptedRateOpensAndReadsBack) {
     for (uint32_t rate : {110u, 9600u, 14400u, 56000u, 128000u, 256000u, 1000000u}) {
         ASSERT_EQ(port.SetDcbExchange(4, rate, 0, 8, 0), 0) << rate;
