@@ -25,6 +25,7 @@
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
 #include "tests/support/LinkFixture.h"
+#include "tests/app/StationHarness.h"
 #include "tests/support/RecordingMessages.h"
 
 namespace brumo {
@@ -54,20 +55,7 @@ protected:
     // A window whose conditions dialog answers with COM5 and five jumps (or
     // Cancel when `dialogOk` is false).
     CMainFrame& Frame() {
-        frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
-        frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
-        frame->questionBox = [this](const std::string& t) { return recorded.AskYesNo(t); };
-        frame->conditionsDialog = [this](MeasurementSettings& s) {
-            s.portNumber = 5;
-            s.baudRate = 256000;
-            s.jumpsPerSet = 5;
-            s.subjectName = Cp932::Bytes("山田");
-            return dialogOk;
-        };
-        frame->chooseFile = [this](const char*, bool) { return chosen; };
-        frame->resize(1024, 768);
-        frame->show();
-        frame->InitialUpdate();
+        frame = test::StandInFrame(doc, fx.Catalog(), recorded, jumps, dialogOk, chosen);
         return *frame;
     }
     bool MeasureTo(uint32_t n) {
@@ -86,6 +74,7 @@ protected:
     test::RecordingMessages recorded;
     CBrumoTimerQvDoc doc{recorded};
     std::unique_ptr<CMainFrame> frame;
+    const uint32_t jumps = 5;
     bool dialogOk = true;
     std::string chosen;
 };

@@ -14,11 +14,36 @@
 #include <memory>
 
 #include "app/CMainFrame.h"
+#include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
 
 namespace brumo::test {
+
+// A window on `doc` whose boxes go to `messages`, whose file dialogs choose
+// `chosen` and whose conditions dialog answers COM5, `jumps` jumps and the
+// subject "山田" (OK, or Cancel while `ok` is false); 1024 x 768, shown and
+// through its initial update. The answers are read when the dialog runs.
+inline std::unique_ptr<CMainFrame> StandInFrame(CBrumoTimerQvDoc& doc, const PortCatalog& catalog,
+                                                RecordingMessages& messages, const uint32_t& jumps,
+                                                const bool& ok, const std::string& chosen) {
+    auto frame = std::make_unique<CMainFrame>(doc, &catalog);
+    frame->messageBox = [&messages](const std::string& t, bool e) { messages.ShowMessage(t, e); };
+    frame->questionBox = [&messages](const std::string& t) { return messages.AskYesNo(t); };
+    frame->conditionsDialog = [&jumps, &ok](MeasurementSettings& s) {
+        s.portNumber = 5;
+        s.baudRate = 256000;
+        s.jumpsPerSet = jumps;
+        s.subjectName = Cp932::Bytes("山田");
+        return ok;
+    };
+    frame->chooseFile = [&chosen](const char*, bool) { return chosen; };
+    frame->resize(1024, 768);
+    frame->show();
+    frame->InitialUpdate();
+    return frame;
+}
 
 class StationHarness {
 public:

@@ -23,6 +23,7 @@
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "tests/support/LinkFixture.h"
+#include "tests/app/StationHarness.h"
 #include "tests/support/RecordingMessages.h"
 
 namespace brumo {
@@ -49,20 +50,7 @@ protected:
         }
         if (!deviceAdded) fx.AddDevice(5, o);
         deviceAdded = true;
-        frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
-        frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
-        frame->questionBox = [this](const std::string& t) { return recorded.AskYesNo(t); };
-        frame->conditionsDialog = [this](MeasurementSettings& s) {
-            s.portNumber = 5;
-            s.baudRate = 256000;
-            s.jumpsPerSet = jumps;
-            s.subjectName = Cp932::Bytes("山田");
-            return true;
-        };
-        frame->chooseFile = [this](const char*, bool) { return chosen; };
-        frame->resize(1024, 768);
-        frame->show();
-        frame->InitialUpdate();
+        frame = test::StandInFrame(doc, fx.Catalog(), recorded, jumps, dialogOk, chosen);
         return *frame;
     }
     bool Enabled(Command command) { return frame->Action(command)->isEnabled(); }
@@ -99,6 +87,7 @@ protected:
     CBrumoTimerQvDoc doc{recorded};
     std::unique_ptr<CMainFrame> frame;
     uint32_t jumps = 2;
+    const bool dialogOk = true;
     std::string chosen;
     bool deviceAdded = false;
 };
