@@ -20,6 +20,7 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
+#include "files/CBrumoResultIo.h"
 #include "settings/CCommDlg.h"
 #include "tests/app/StationHarness.h"
 
@@ -133,12 +134,45 @@ int main(int argc, char** argv) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count());
         t += 1000000;
     }
+    // A 100,000-jump result file loaded with the load command, from the file
+    // chosen until the picture is painted.
+    std::vector<double> loads;
+    {
+        brumo::ResultSet big;
+        big.startTime = {26, 12, 16, 10, 0, 0};
+        big.subjectNumber = big.trialNumber = 1;
+        big.subjectWeightKg = 60.0f;
+        uint32_t at = 1000000, seed = 7;
+        for (int k = 0; k < 100000; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            big.AppendInstant(at);
+            big.AppendInstant(at + 300000 + (seed >> 8) % 300000);
+            at += 2000000;
+        }
+        const std::string file = station.fx.Dir().Join("big.csv");
+        int32_t code = 0;
+        brumo::CBrumoResultIo::Save(file, big, code);
+        frame.chooseFile = [&](const char*, bool) { return file; };
+        for (int run = 0; run < 5; ++run) {
+            frame.questionBox = [](const std::string&) { return true; };
+            bool shown = false;
+            frame.View()->painted = [&] { shown = true; };
+            QElapsedTimer clock;
+            clock.start();
+            frame.Action(brumo::Command::kLoad)->trigger();
+            if (QTest::qWaitFor([&] { return shown; }, 10000)) loads.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        frame.View()->painted = nullptr;
+    }
+
     std::printf("start-up to the conditions dialog shown (ms, %zu runs): median %.1f\n",
                 startup.size(), Median(startup));
     std::printf("landing reply to the picture painted (ms, %zu jumps): median %.2f p99 %.2f\n",
                 latency.size(), Median(latency), P99(latency));
     std::printf("  landings that rebuild the picture (ms, %zu jumps): median %.2f p99 %.2f\n",
                 rebuilding.size(), Median(rebuilding), P99(rebuilding));
+    std::printf("a 100,000-jump file loaded, chosen to painted (ms, %zu runs): median %.1f\n",
+                loads.size(), Median(loads));
     if (!durable.empty()) {
         std::printf("landing reply to the journal on the disk (ms, %zu jumps): median %.2f p99 %.2f\n",
                     durable.size(), Median(durable), P99(durable));

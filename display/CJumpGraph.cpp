@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/CJumpGraph.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include <cmath>
@@ -233,13 +235,43 @@ bool CJumpGraph::PlotValue(double value, double upper, double lower, int count, 
     const int pNew = static_cast<int>((clampedValue - lower) * h / range);
     const int yBase = plotTop_ + 2 + h;
     if (step > 0 || pPrev != pNew) {
-        QPainter p(&dataLayer_);
-        PreparePainter(p);
-        p.setPen(LinePen(Color(colorIndex_)));
-        p.drawLine(x0, yBase - pPrev, x0 + step, yBase - pNew);
+        const int y1 = yBase - pPrev, y2 = yBase - pNew;
+        if (replay_ == nullptr) {
+            QPainter p(&dataLayer_);
+            PreparePainter(p);
+            p.setPen(LinePen(Color(colorIndex_)));
+            p.drawLine(x0, y1, x0 + step, y2);
+        } else if (step == 0) {
+            // Consecutive values on one column join up: their union is one span.
+            if (span_.pending && span_.x != x0) FlushSpan();
+            if (!span_.pending) span_ = {true, x0, std::min(y1, y2), std::max(y1, y2)};
+            span_.top = std::min({span_.top, y1, y2});
+            span_.bottom = std::max({span_.bottom, y1, y2});
+        } else {
+            FlushSpan();
+            replay_->drawLine(x0, y1, x0 + step, y2);
+        }
     }
     last = clampedValue;
     return true;
+}
+
+void CJumpGraph::FlushSpan() {
+    if (!span_.pending || replay_ == nullptr) return;
+    replay_->drawLine(span_.x, span_.top, span_.x, span_.bottom);
+    span_.pending = false;
+}
+
+CJumpGraph::Replay::Replay(CJumpGraph& graph) : graph_(graph), painter_(&graph.dataLayer_) {
+    PreparePainter(painter_);
+    painter_.setPen(LinePen(Color(graph.colorIndex_)));
+    graph_.replay_ = &painter_;
+    graph_.span_ = {};
+}
+
+CJumpGraph::Replay::~Replay() {
+    graph_.FlushSpan();
+    graph_.replay_ = nullptr;
 }
 
 void CJumpGraph::BlitData(QImage& target) const {

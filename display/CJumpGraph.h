@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 
 #include <array>
 #include <string>
@@ -18,6 +19,22 @@ namespace brumo {
 
 class CJumpGraph {
 public:
+    // A run of PlotValue calls that share one painter (a whole series
+    // replayed). While it lives, values that fall on one pixel column are
+    // drawn once, as the span they cover: the same pixels as drawing each.
+    class Replay {
+    public:
+        explicit Replay(CJumpGraph& graph);
+        // Draws what is pending and ends the painter.
+        ~Replay();
+        Replay(const Replay&) = delete;
+        Replay& operator=(const Replay&) = delete;
+
+    private:
+        CJumpGraph& graph_;
+        QPainter painter_;
+    };
+
     static constexpr int kNoZeroLine = -999;
     static constexpr int kColorCount = 8;
     enum Label { kLeftTop, kLeftBottom, kLeftMiddle, kBottomLeft, kBottomRight, kBottomCentre, kTitle };
@@ -67,8 +84,17 @@ private:
     QPoint LabelPosition(Label slot, int length) const;
     void DrawLabel(Label slot, const std::string& text);
 
+    // The replay's vertical run on one pixel column, not drawn yet.
+    struct Span {
+        bool pending = false;
+        int x = 0, top = 0, bottom = 0;
+    };
+    void FlushSpan();
+
     QImage dataLayer_;
     QImage backgroundLayer_;
+    QPainter* replay_ = nullptr;
+    Span span_;
     QFont labelFont_;
     bool created_ = false;
     int fontHeight_ = 11;

@@ -2,6 +2,8 @@
 #include "display/MainViewDisplay.h"
 
 #include <QFontInfo>
+
+#include <memory>
 #include <QFontMetrics>
 
 #include <QPainter>
@@ -51,7 +53,11 @@ constexpr int kLeastPixels = 7;
 // cell's left edge, so the leading digits are never the ones cut.
 void DrawCell(QPainter& p, const QRect& cell, const QString& text, int horizontal = Qt::AlignHCenter) {
     const QFont original = p.font();
-    if (QFontMetrics(original).horizontalAdvance(text) > cell.width()) {
+    const QFontMetrics metrics = p.fontMetrics();
+    // Most texts are far narrower than their cells: no shaping needed to see it.
+    const bool surelyFits =
+        static_cast<qsizetype>(metrics.maxWidth()) * text.size() <= cell.width();
+    if (!surelyFits && metrics.horizontalAdvance(text) > cell.width()) {
         QFont smaller = original;
         int pixels = QFontInfo(original).pixelSize();
         bool fits = false;
@@ -120,7 +126,7 @@ void MainViewDisplay::Resize(QSize client) {
     LayoutGraphs();
     DrawBackgroundSurface();
     ResetPlotting();
-    for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
+    ReplayJumps();
 }
 
 void MainViewDisplay::LayoutGraphs() {
@@ -426,7 +432,24 @@ void MainViewDisplay::PlotJump(uint32_t n) {
     currentJumpNumber_ = n;
     currentFlightTime_ = t;
     currentHeight_ = height;
-    if (invalidate) invalidate(false);
+    if (!replaying_ && invalidate) invalidate(false);
+}
+
+void MainViewDisplay::ReplayJumps() {
+    // One painter per graph for the whole series, and one request to show
+    // the picture at the end instead of one per jump.
+    std::vector<std::unique_ptr<CJumpGraph::Replay>> replays;
+    for (int k = 0; k < kGraphSlots; ++k) {
+        if (doc_.settings.graphEnabled[k] && graphs_[k].IsCreated()) {
+            replays.push_back(std::make_unique<CJumpGraph::Replay>(graphs_[k]));
+        }
+    }
+    replaying_ = true;
+    for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
+    replaying_ = false;
+    replays.clear();
+    composed_ = false;
+    if (doc_.series.GetJumpCount() > 0 && invalidate) invalidate(false);
 }
 
 void MainViewDisplay::RebuildDisplay(bool erase) {
@@ -437,7 +460,7 @@ void MainViewDisplay::RebuildDisplay(bool erase) {
     // The values shown are those of the stored jumps only (a redo or a
     // shorter series leaves none of the discarded ones behind).
     ClearDisplayValues();
-    for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
+    ReplayJumps();
     if (erase && invalidate) invalidate(true);
 }
 

@@ -85,6 +85,8 @@ public:
     void DrawValues(QImage& surface) const;
     void ClearDisplayValues();
     void ResetPlotting();
+    // Plots every stored jump again (Resize, RebuildDisplay).
+    void ReplayJumps();
 
     const CJumpGraph& Graph(int k) const { return graphs_[k]; }
     const QImage& BackgroundSurface() const { return background_; }
@@ -130,6 +132,7 @@ private:
     double currentFlightTime_ = 0.0;
     double currentHeight_ = 0.0;
     bool initialising_ = true;
+    bool replaying_ = false;
     bool compositionStale_ = true;  // the background changed: copy it again
     bool composed_ = false;         // the composition shows the current state
     std::vector<QRect> textRects_;

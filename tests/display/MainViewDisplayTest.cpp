@@ -237,3 +237,42 @@ TEST_F(MainView, ValuesTooWideForTheirCellsAreDrawnSmallerNotCut) {
 
 }  // namespace
 }  // namespace brumo
+
+namespace brumo {
+namespace {
+
+// A replay draws each pixel column's run of values once, as its span: on a
+// 100,000-jump series the graphs are the same pixels as drawing every value
+// with a painter of its own.
+TEST_F(MainView, AReplayDrawsTheSamePixelsAsEveryValueAlone) {
+    std::vector<double> flights;
+    uint32_t seed = 20261216;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        flights.push_back(0.3 + (seed >> 8) % 300000 / 1e6);
+    }
+    doc.settings.jumpsPerSet = 100000;
+    doc.graphJumpCount = 100000;
+    doc.settings.graphRangeType = {3, 3, 3};
+    doc.settings.effectiveRangeUpper = {0.6f, 45.0f, 1.0f};
+    doc.settings.effectiveRangeLower = {0.3f, 10.0f, -1.0f};
+    Jumps(flights);
+    MainViewDisplay& replayed = Display();
+    replayed.Resize(QSize(1024, 768));
+    MainViewDisplay one(doc, host, MainViewDisplay::Statistics{&flight, &height, &power});
+    one.Resize(QSize(1024, 768));
+    one.ClearDisplay(true);
+    for (uint32_t n = 1; n <= doc.series.GetJumpCount(); ++n) one.PlotJump(n);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(replayed.Graph(k).DataLayer(), one.Graph(k).DataLayer()) << k;
+    }
+    const QImage& layer = replayed.Graph(0).DataLayer();
+    int drawn = 0;
+    for (int y = 0; y < layer.height(); ++y) {
+        for (int x = 0; x < layer.width(); ++x) drawn += layer.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    EXPECT_GT(drawn, 10000);  // the graph is full of values, not empty
+}
+
+}  // namespace
+}  // namespace brumo

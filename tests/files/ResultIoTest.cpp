@@ -197,6 +197,7 @@ TEST_F(ResultFile, DataLines) {
 // device's 32-bit microsecond counter; a landing below its take-off is the
 // counter wrapping and loads.
 TEST_F(ResultFile, DataLineFieldsAreWholeNumbersWithinTheCounter) {
+    static constexpr char kWithNul[] = "1,1.9\0001,2.000,0.100,1.000,";  // a NUL inside a number
     const struct {
         std::string line;
         std::vector<uint32_t> instants;  // empty: refused with -2118
@@ -210,7 +211,7 @@ TEST_F(ResultFile, DataLineFieldsAreWholeNumbersWithinTheCounter) {
         {"1,1.9x1,2.000,0.100,1.000,", {}},
         {"1,abc,2.000,0.100,1.000,", {}},
         {"1,,2.000,0.100,1.000,", {}},
-        {std::string("1,1.9\0001,2.000,0.100,1.000,", 30), {}},
+        {std::string(kWithNul, sizeof kWithNul - 1), {}},
         {"1,-1.941,2.000,0.100,1.000,", {}},
         {"1,4294.967296,2.000,0.100,1.000,", {}},
         {"1,1e300,2.000,0.100,1.000,", {}},
