@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/CCommDlg.h"
+#include "settings/ControlId.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -44,7 +45,7 @@ double ReadReal(const QLineEdit* e) { return NumberText::Strtod(e->text().toStdS
 CCommDlg::CCommDlg(const MeasurementSettings& copy, PortSearch& search, QWidget* parent,
                    MessageHost* messages)
     : QDialog(parent), settings(copy), search_(search), messages_(messages) {
-    setObjectName(QStringLiteral("310"));
+    setObjectName(QString::fromLatin1(ControlId::kDialog));
     setWindowTitle(QString::fromUtf8(kCaption));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -94,31 +95,31 @@ void CCommDlg::BuildControls() {
     // In the order of the tab chain.
     QLabel* portLabel = label("Commポート：", 173, 37, 43, 8);
     auto* port = new QComboBox(this);
-    port->setObjectName(QStringLiteral("1000"));
+    port->setObjectName(QString::fromLatin1(ControlId::kPortList));
     at.push_back({port, 178, 47, 158, 53});
     portLabel->hide();
     port->hide();
     port->setFocusPolicy(Qt::NoFocus);
     label("被験者番号：", 19, 10, 45, 8);
-    subjectNumber_ = edit("1001", 104, 7, 49, 14);
+    subjectNumber_ = edit(ControlId::kSubjectNumber, 104, 7, 49, 14);
     label("被験者名：", 19, 25, 37, 8);
-    subjectName_ = edit("1002", 104, 21, 114, 14);
+    subjectName_ = edit(ControlId::kSubjectName, 104, 21, 114, 14);
     label("被験者体重(kg)：", 19, 39, 58, 8);
-    weight_ = edit("1003", 104, 34, 49, 14);
+    weight_ = edit(ControlId::kWeight, 104, 34, 49, 14);
     label("試技番号：", 19, 53, 37, 8);
-    trialNumber_ = edit("1004", 104, 49, 49, 14);
+    trialNumber_ = edit(ControlId::kTrialNumber, 104, 49, 49, 14);
     label("測定回数：", 19, 71, 37, 8);
-    jumpsPerSet_ = edit("1007", 104, 66, 49, 14);
+    jumpsPerSet_ = edit(ControlId::kJumpsPerSet, 104, 66, 49, 14);
     label("抜重キャンセル時間(ms)：", 19, 87, 82, 8);
-    unweight_ = edit("1005", 104, 85, 49, 14);
+    unweight_ = edit(ControlId::kUnweight, 104, 85, 49, 14);
     struct RowIds {
         const char *check, *text, *automatic, *slash, *manual, *lower, *tilde, *upper;
         int y, w;
     };
     static const RowIds kRows[kGraphSlots] = {
-        {"1045", "滞空時間のグラフレンジ：", "1021", "1006", "1022", "1023", "1008", "1024", 108, 94},
-        {"1046", "跳躍高のグラフレンジ：", "1025", "1009", "1026", "1027", "1010", "1028", 123, 86},
-        {"1047", "パワーのグラフレンジ：", "1029", "1011", "1030", "1031", "1012", "1032", 138, 81},
+        {ControlId::kFlightGraph, "滞空時間のグラフレンジ：", ControlId::kFlightAutomatic, ControlId::kFlightSlash, ControlId::kFlightManual, ControlId::kFlightLower, ControlId::kFlightTilde, ControlId::kFlightUpper, 108, 94},
+        {ControlId::kHeightGraph, "跳躍高のグラフレンジ：", ControlId::kHeightAutomatic, ControlId::kHeightSlash, ControlId::kHeightManual, ControlId::kHeightLower, ControlId::kHeightTilde, ControlId::kHeightUpper, 123, 86},
+        {ControlId::kPowerGraph, "パワーのグラフレンジ：", ControlId::kPowerAutomatic, ControlId::kPowerSlash, ControlId::kPowerManual, ControlId::kPowerLower, ControlId::kPowerTilde, ControlId::kPowerUpper, 138, 81},
     };
     static const int kRadioY[kGraphSlots] = {107, 121, 137};
     static const int kEditY[kGraphSlots] = {105, 120, 135};
@@ -137,21 +138,21 @@ void CCommDlg::BuildControls() {
         connect(row.automatic, &QRadioButton::clicked, this, [this, k] { ApplyRowRule(k); });
         connect(row.manual, &QRadioButton::clicked, this, [this, k] { ApplyRowRule(k); });
     }
-    currentValue_.shown = check("1051", "現在値の表示：", 12, 162, 67, 10);
+    currentValue_.shown = check(ControlId::kCurrentValueShown, "現在値の表示：", 12, 162, 67, 10);
     label("フォントサイズ：", 115, 162, 46, 8);
-    currentValue_.fontSize = edit("1052", 164, 160, 40, 14);
-    allHeights_.shown = check("1054", "全測定跳躍高の表示：", 12, 177, 91, 10);
+    currentValue_.fontSize = edit(ControlId::kCurrentValueFont, 164, 160, 40, 14);
+    allHeights_.shown = check(ControlId::kAllHeightsShown, "全測定跳躍高の表示：", 12, 177, 91, 10);
     label("フォントサイズ：", 116, 178, 46, 8);
-    allHeights_.fontSize = edit("1055", 164, 175, 40, 14);
-    statistics_.shown = check("1053", "統計情報の表示：", 12, 192, 75, 10);
+    allHeights_.fontSize = edit(ControlId::kAllHeightsFont, 164, 175, 40, 14);
+    statistics_.shown = check(ControlId::kStatisticsShown, "統計情報の表示：", 12, 192, 75, 10);
     label("フォントサイズ：", 115, 192, 46, 8);
-    statistics_.fontSize = edit("1020", 164, 190, 40, 14);
+    statistics_.fontSize = edit(ControlId::kStatisticsFont, 164, 190, 40, 14);
     for (DisplayRow* row : {&currentValue_, &allHeights_, &statistics_}) {
         connect(row->shown, &QCheckBox::clicked, this, [this, row] { ApplyDisplayRule(*row); });
     }
-    QLabel* autoLabel = label("自動次計測：", 196, 7, 45, 8, "1131");
-    autoResetOff_ = radio("1067", "なし", 272, 7, 29, 10);
-    autoResetOn_ = radio("1068", "あり", 308, 7, 28, 10);
+    QLabel* autoLabel = label("自動次計測：", 196, 7, 45, 8, ControlId::kAutoLabel);
+    autoResetOff_ = radio(ControlId::kAutoResetOff, "なし", 272, 7, 29, 10);
+    autoResetOn_ = radio(ControlId::kAutoResetOn, "あり", 308, 7, 28, 10);
     group(autoResetOff_, autoResetOn_);
     // Hidden but kept: the dialog still carries the automatic-next setting
     // (autoReset) from and to the settings file, as the stations' dialog does.
@@ -160,10 +161,10 @@ void CCommDlg::BuildControls() {
         w->setFocusPolicy(Qt::NoFocus);
     }
     ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("1"));
+    ok_->setObjectName(QString::fromLatin1(ControlId::kOk));
     at.push_back({ok_, 224, 207, 50, 14});
     cancel_ = new QPushButton(QString::fromUtf8("キャンセル"), this);
-    cancel_->setObjectName(QStringLiteral("2"));
+    cancel_->setObjectName(QString::fromLatin1(ControlId::kCancel));
     at.push_back({cancel_, 277, 207, 50, 14});
     // Enter never presses a button by itself: only a click or Space does.
     for (QPushButton* b : {ok_, cancel_}) {

@@ -21,6 +21,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
+#include "settings/ControlId.h"
 #include "tests/app/StationHarness.h"
 
 namespace brumo {
@@ -39,8 +40,8 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
     CMainFrame& frame = *window;
     // The operator: a name, three jumps, OK.
     frame.conditionsDialog = station.RealDialog(frame, [](CCommDlg& dialog) {
-        dialog.findChild<QLineEdit*>("1002")->setText(QString::fromUtf8("跳躍 太郎"));
-        QLineEdit* jumps = dialog.findChild<QLineEdit*>("1007");
+        dialog.findChild<QLineEdit*>(ControlId::kSubjectName)->setText(QString::fromUtf8("跳躍 太郎"));
+        QLineEdit* jumps = dialog.findChild<QLineEdit*>(ControlId::kJumpsPerSet);
         jumps->selectAll();
         QTest::keyClicks(jumps, "3");
         test::StationHarness::PressOk(dialog);

@@ -15,6 +15,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "settings/CCommDlg.h"
+#include "settings/ControlId.h"
 #include "tests/app/StationHarness.h"
 
 int main(int argc, char** argv) {
@@ -36,9 +37,9 @@ int main(int argc, char** argv) {
     brumo::CMainFrame& frame = *window;
     bool dialogShot = false;
     frame.conditionsDialog = station.RealDialog(frame, [&](brumo::CCommDlg& dialog) {
-        dialog.findChild<QLineEdit*>("1002")->setText(QString::fromUtf8("山田 太郎"));
-        dialog.findChild<QLineEdit*>("1003")->setText(QStringLiteral("61.50"));
-        dialog.findChild<QLineEdit*>("1007")->setText(QStringLiteral("5"));
+        dialog.findChild<QLineEdit*>(brumo::ControlId::kSubjectName)->setText(QString::fromUtf8("山田 太郎"));
+        dialog.findChild<QLineEdit*>(brumo::ControlId::kWeight)->setText(QStringLiteral("61.50"));
+        dialog.findChild<QLineEdit*>(brumo::ControlId::kJumpsPerSet)->setText(QStringLiteral("5"));
         if (!QTest::qWaitForWindowExposed(&dialog, 5000)) return;
         QTest::qWait(200);
         dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions.png"));

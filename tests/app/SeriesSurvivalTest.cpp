@@ -24,6 +24,7 @@
 #include "files/SeriesJournal.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
+#include "settings/ControlId.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/app/StationHarness.h"
 #include "tests/support/RecordingMessages.h"
@@ -209,9 +210,9 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
         CCommDlg dialog(copy, frame->Search(), frame.get(), &recorded);
         dialog.confirmOk = [&] { return frame->ConfirmConditionsOk(); };
         QTimer::singleShot(0, &dialog, [&] {
-            QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kOk), Qt::LeftButton);
             stayedOpen = dialog.isVisible() && !dialog.Searching();
-            QTest::mouseClick(dialog.findChild<QAbstractButton*>("2"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kCancel), Qt::LeftButton);
         });
         return dialog.exec() == QDialog::Accepted;
     };

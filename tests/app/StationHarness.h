@@ -16,6 +16,7 @@
 #include "app/CMainFrame.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
+#include "settings/ControlId.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
 
@@ -79,7 +80,7 @@ public:
     }
 
     static void PressOk(CCommDlg& dialog) {
-        QTest::mouseClick(dialog.findChild<QAbstractButton*>("1"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kOk), Qt::LeftButton);
     }
 
     LinkFixture fx;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/CCommDlg.h"
+#include "settings/ControlId.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -75,38 +76,38 @@ TEST_F(CommDlg, StartsFromTheSettingsWithTheRulesApplied) {
     s.showAllHeights = false;
     CCommDlg& d = Dialog(s);
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("条件設定ダイアログ"));
-    EXPECT_EQ(Edit("1001")->text(), "1");
-    EXPECT_EQ(Edit("1002")->text(), QString::fromUtf8("山田"));
-    EXPECT_EQ(Edit("1003")->text(), "61.50");
-    EXPECT_EQ(Edit("1007")->text(), "5");
-    EXPECT_EQ(Edit("1005")->text(), "200");
-    EXPECT_EQ(Edit("1023")->text(), "-10.00");
-    EXPECT_TRUE(Button("1021")->isChecked());
-    EXPECT_FALSE(Edit("1023")->isEnabled());  // automatic: bounds disabled
-    EXPECT_TRUE(Button("1026")->isChecked());
-    EXPECT_TRUE(Edit("1027")->isEnabled());    // manual
-    EXPECT_TRUE(Button("1030")->isChecked());  // type 2 shows as manual
-    EXPECT_FALSE(Button("1029")->isEnabled()); // unchecked row: all disabled
-    EXPECT_FALSE(Edit("1031")->isEnabled());
-    EXPECT_FALSE(Edit("1055")->isEnabled());   // all heights off
-    EXPECT_TRUE(Edit("1052")->isEnabled());
+    EXPECT_EQ(Edit(ControlId::kSubjectNumber)->text(), "1");
+    EXPECT_EQ(Edit(ControlId::kSubjectName)->text(), QString::fromUtf8("山田"));
+    EXPECT_EQ(Edit(ControlId::kWeight)->text(), "61.50");
+    EXPECT_EQ(Edit(ControlId::kJumpsPerSet)->text(), "5");
+    EXPECT_EQ(Edit(ControlId::kUnweight)->text(), "200");
+    EXPECT_EQ(Edit(ControlId::kFlightLower)->text(), "-10.00");
+    EXPECT_TRUE(Button(ControlId::kFlightAutomatic)->isChecked());
+    EXPECT_FALSE(Edit(ControlId::kFlightLower)->isEnabled());  // automatic: bounds disabled
+    EXPECT_TRUE(Button(ControlId::kHeightManual)->isChecked());
+    EXPECT_TRUE(Edit(ControlId::kHeightLower)->isEnabled());    // manual
+    EXPECT_TRUE(Button(ControlId::kPowerManual)->isChecked());  // type 2 shows as manual
+    EXPECT_FALSE(Button(ControlId::kPowerAutomatic)->isEnabled()); // unchecked row: all disabled
+    EXPECT_FALSE(Edit(ControlId::kPowerLower)->isEnabled());
+    EXPECT_FALSE(Edit(ControlId::kAllHeightsFont)->isEnabled());   // all heights off
+    EXPECT_TRUE(Edit(ControlId::kCurrentValueFont)->isEnabled());
     // Clicking follows the rules.
-    QTest::mouseClick(Button("1047"), Qt::LeftButton);
-    EXPECT_TRUE(Edit("1031")->isEnabled());
-    QTest::mouseClick(Button("1029"), Qt::LeftButton);
-    EXPECT_FALSE(Edit("1031")->isEnabled());
-    QTest::mouseClick(Button("1054"), Qt::LeftButton);
-    EXPECT_TRUE(Edit("1055")->isEnabled());
+    QTest::mouseClick(Button(ControlId::kPowerGraph), Qt::LeftButton);
+    EXPECT_TRUE(Edit(ControlId::kPowerLower)->isEnabled());
+    QTest::mouseClick(Button(ControlId::kPowerAutomatic), Qt::LeftButton);
+    EXPECT_FALSE(Edit(ControlId::kPowerLower)->isEnabled());
+    QTest::mouseClick(Button(ControlId::kAllHeightsShown), Qt::LeftButton);
+    EXPECT_TRUE(Edit(ControlId::kAllHeightsFont)->isEnabled());
     // Hidden controls stay out of sight and out of the tab chain.
-    EXPECT_TRUE(d.findChild<QWidget*>("1000")->isHidden());
-    EXPECT_TRUE(d.findChild<QWidget*>("1068")->isHidden());
+    EXPECT_TRUE(d.findChild<QWidget*>(ControlId::kPortList)->isHidden());
+    EXPECT_TRUE(d.findChild<QWidget*>(ControlId::kAutoResetOn)->isHidden());
 }
 
 TEST_F(CommDlg, TheTabOrderFollowsTheTable) {
     CCommDlg& d = Dialog();
     d.show();
     std::vector<QString> chain;
-    QWidget* w = Edit("1001");
+    QWidget* w = Edit(ControlId::kSubjectNumber);
     for (int i = 0; i < 8 && w != nullptr; ++i) {
         chain.push_back(w->objectName());
         w = w->nextInFocusChain();
@@ -114,7 +115,7 @@ TEST_F(CommDlg, TheTabOrderFollowsTheTable) {
             w = w->nextInFocusChain();
         }
     }
-    EXPECT_EQ(chain, (std::vector<QString>{"1001", "1002", "1003", "1004", "1007", "1005", "1045", "1021"}));
+    EXPECT_EQ(chain, (std::vector<QString>{ControlId::kSubjectNumber, ControlId::kSubjectName, ControlId::kWeight, ControlId::kTrialNumber, ControlId::kJumpsPerSet, ControlId::kUnweight, ControlId::kFlightGraph, ControlId::kFlightAutomatic}));
 }
 
 TEST_F(CommDlg, NoLabelIsClipped) {
@@ -129,9 +130,9 @@ TEST_F(CommDlg, NoLabelIsClipped) {
         EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
     }
     // OK and Cancel bottom right, the edits right of the labels.
-    EXPECT_GT(Button("2")->x(), Button("1")->x());
-    EXPECT_GT(Button("1")->y(), Edit("1020")->y());
-    EXPECT_GT(Edit("1001")->x(), d.findChildren<QLabel*>()[1]->x());
+    EXPECT_GT(Button(ControlId::kCancel)->x(), Button(ControlId::kOk)->x());
+    EXPECT_GT(Button(ControlId::kOk)->y(), Edit(ControlId::kStatisticsFont)->y());
+    EXPECT_GT(Edit(ControlId::kSubjectNumber)->x(), d.findChildren<QLabel*>()[1]->x());
 }
 
 TEST_F(CommDlg, OkChecksInOrder) {
@@ -142,43 +143,43 @@ TEST_F(CommDlg, OkChecksInOrder) {
     };
     const Case cases[] = {
         {"valid", [](CommDlg&) {}, nullptr},
-        {"jumps 20", [](CommDlg& t) { t.Type("1007", "20"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
-        {"jumps 10", [](CommDlg& t) { t.Type("1007", "10"); }, nullptr},
-        {"jumps 11", [](CommDlg& t) { t.Type("1007", "11"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
-        {"jumps 0", [](CommDlg& t) { t.Type("1007", "0"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
-        {"subject 12abc", [](CommDlg& t) { t.Type("1001", "12abc"); }, nullptr},
-        {"subject abc", [](CommDlg& t) { t.Type("1001", "abc"); }, "被験者番号が正しくありません。"},
-        {"name empty", [](CommDlg& t) { t.Type("1002", ""); }, "被験者名が正しくありません。"},
-        {"name emoji", [](CommDlg& t) { t.Type("1002", QString::fromUtf8("山田\xF0\x9F\x98\x80")); },
+        {"jumps 20", [](CommDlg& t) { t.Type(ControlId::kJumpsPerSet, "20"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
+        {"jumps 10", [](CommDlg& t) { t.Type(ControlId::kJumpsPerSet, "10"); }, nullptr},
+        {"jumps 11", [](CommDlg& t) { t.Type(ControlId::kJumpsPerSet, "11"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
+        {"jumps 0", [](CommDlg& t) { t.Type(ControlId::kJumpsPerSet, "0"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
+        {"subject 12abc", [](CommDlg& t) { t.Type(ControlId::kSubjectNumber, "12abc"); }, nullptr},
+        {"subject abc", [](CommDlg& t) { t.Type(ControlId::kSubjectNumber, "abc"); }, "被験者番号が正しくありません。"},
+        {"name empty", [](CommDlg& t) { t.Type(ControlId::kSubjectName, ""); }, "被験者名が正しくありません。"},
+        {"name emoji", [](CommDlg& t) { t.Type(ControlId::kSubjectName, QString::fromUtf8("山田\xF0\x9F\x98\x80")); },
          "被験者名が正しくありません。"},
-        {"weight 0.0", [](CommDlg& t) { t.Type("1003", "0.0"); }, "被験者体重(kg)が正しくありません。"},
-        {"weight -3", [](CommDlg& t) { t.Type("1003", "-3"); }, "被験者体重(kg)が正しくありません。"},
-        {"weight 0.01", [](CommDlg& t) { t.Type("1003", "0.01"); }, nullptr},
-        {"trial 0", [](CommDlg& t) { t.Type("1004", "0"); }, "被験者試技番号が正しくありません。"},
+        {"weight 0.0", [](CommDlg& t) { t.Type(ControlId::kWeight, "0.0"); }, "被験者体重(kg)が正しくありません。"},
+        {"weight -3", [](CommDlg& t) { t.Type(ControlId::kWeight, "-3"); }, "被験者体重(kg)が正しくありません。"},
+        {"weight 0.01", [](CommDlg& t) { t.Type(ControlId::kWeight, "0.01"); }, nullptr},
+        {"trial 0", [](CommDlg& t) { t.Type(ControlId::kTrialNumber, "0"); }, "被験者試技番号が正しくありません。"},
         {"manual 50..50", [](CommDlg& t) {
-             t.Check("1022", true);
-             t.Type("1023", "50");
-             t.Type("1024", "50");
+             t.Check(ControlId::kFlightManual, true);
+             t.Type(ControlId::kFlightLower, "50");
+             t.Type(ControlId::kFlightUpper, "50");
          }, "滞空時間のグラフレンジが正しくありません。"},
         {"height 0..60", [](CommDlg& t) {
-             t.Check("1026", true);
-             t.Type("1027", "0");
-             t.Type("1028", "60");
+             t.Check(ControlId::kHeightManual, true);
+             t.Type(ControlId::kHeightLower, "0");
+             t.Type(ControlId::kHeightUpper, "60");
          }, nullptr},
         {"nothing shown", [](CommDlg& t) {
-             for (const char* id : {"1045", "1046", "1047", "1051"}) t.Check(id, false);
+             for (const char* id : {ControlId::kFlightGraph, ControlId::kHeightGraph, ControlId::kPowerGraph, ControlId::kCurrentValueShown}) t.Check(id, false);
          }, "グラフも現在値も表示対象になっていません。"},
         {"only the current value", [](CommDlg& t) {
-             for (const char* id : {"1045", "1046", "1047"}) t.Check(id, false);
+             for (const char* id : {ControlId::kFlightGraph, ControlId::kHeightGraph, ControlId::kPowerGraph}) t.Check(id, false);
          }, nullptr},
         {"font 0 unchecked", [](CommDlg& t) {
-             t.Check("1053", false);
-             t.Type("1020", "0");
+             t.Check(ControlId::kStatisticsShown, false);
+             t.Type(ControlId::kStatisticsFont, "0");
          }, nullptr},
-        {"font 0 checked", [](CommDlg& t) { t.Type("1020", "0"); }, "統計情報のフォントサイズが正しくありません。"},
-        {"all-heights font 0", [](CommDlg& t) { t.Type("1055", "0"); }, "統計情報のフォントサイズが正しくありません。"},
-        {"current font 0", [](CommDlg& t) { t.Type("1052", "0"); }, "現在値のフォントサイズが正しくありません。"},
-        {"unweight 0", [](CommDlg& t) { t.Type("1005", "0"); }, "抜重キャンセル時間(ms)が正しくありません。"},
+        {"font 0 checked", [](CommDlg& t) { t.Type(ControlId::kStatisticsFont, "0"); }, "統計情報のフォントサイズが正しくありません。"},
+        {"all-heights font 0", [](CommDlg& t) { t.Type(ControlId::kAllHeightsFont, "0"); }, "統計情報のフォントサイズが正しくありません。"},
+        {"current font 0", [](CommDlg& t) { t.Type(ControlId::kCurrentValueFont, "0"); }, "現在値のフォントサイズが正しくありません。"},
+        {"unweight 0", [](CommDlg& t) { t.Type(ControlId::kUnweight, "0"); }, "抜重キャンセル時間(ms)が正しくありません。"},
     };
     for (const Case& c : cases) {
         host.messages.clear();
@@ -195,14 +196,14 @@ TEST_F(CommDlg, OkChecksInOrder) {
 
 TEST_F(CommDlg, WhatTheChecksStore) {
     CCommDlg& d = Dialog();
-    Type("1001", "12abc");
-    Type("1002", QString::fromUtf8("ｱｲｳ 太郎"));
-    Type("1003", "65.123456789");
-    Check("1026", true);
-    Type("1027", "0");
-    Type("1028", "60");
-    Check("1045", false);  // an unchecked row keeps type and bounds whatever its radios say
-    Check("1022", true);
+    Type(ControlId::kSubjectNumber, "12abc");
+    Type(ControlId::kSubjectName, QString::fromUtf8("ｱｲｳ 太郎"));
+    Type(ControlId::kWeight, "65.123456789");
+    Check(ControlId::kHeightManual, true);
+    Type(ControlId::kHeightLower, "0");
+    Type(ControlId::kHeightUpper, "60");
+    Check(ControlId::kFlightGraph, false);  // an unchecked row keeps type and bounds whatever its radios say
+    Check(ControlId::kFlightManual, true);
     ASSERT_TRUE(d.CheckEntries());
     EXPECT_EQ(d.settings.subjectNumber, 12u);
     EXPECT_EQ(d.settings.subjectName, Cp932::Bytes("ｱｲｳ 太郎"));
@@ -219,7 +220,7 @@ TEST_F(CommDlg, TwoGraphsHideThePowerRow) {
     MeasurementSettings s = Valid();
     s.graphCount = 2;
     CCommDlg& d = Dialog(s);
-    for (const char* id : {"1047", "1029", "1030", "1011", "1012", "1031", "1032"}) {
+    for (const char* id : {ControlId::kPowerGraph, ControlId::kPowerAutomatic, ControlId::kPowerManual, ControlId::kPowerSlash, ControlId::kPowerTilde, ControlId::kPowerLower, ControlId::kPowerUpper}) {
         EXPECT_TRUE(d.findChild<QWidget*>(id)->isHidden()) << id;
     }
     ASSERT_TRUE(d.CheckEntries());
@@ -229,17 +230,17 @@ TEST_F(CommDlg, TwoGraphsHideThePowerRow) {
 TEST_F(CommDlg, EnterAndEscapeLeaveItOpenAndCancelDiscards) {
     CCommDlg& d = Dialog();
     d.show();
-    Type("1007", "20");
-    QTest::keyClick(Edit("1007"), Qt::Key_Return);
-    QTest::keyClick(Edit("1007"), Qt::Key_Enter);
+    Type(ControlId::kJumpsPerSet, "20");
+    QTest::keyClick(Edit(ControlId::kJumpsPerSet), Qt::Key_Return);
+    QTest::keyClick(Edit(ControlId::kJumpsPerSet), Qt::Key_Enter);
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.result(), 0);
     EXPECT_TRUE(host.messages.empty());
-    QTest::mouseClick(Button("1"), Qt::LeftButton);  // fails at the jumps
+    QTest::mouseClick(Button(ControlId::kOk), Qt::LeftButton);  // fails at the jumps
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(d.isVisible());
-    QTest::mouseClick(Button("2"), Qt::LeftButton);
+    QTest::mouseClick(Button(ControlId::kCancel), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
 }
@@ -247,17 +248,17 @@ TEST_F(CommDlg, EnterAndEscapeLeaveItOpenAndCancelDiscards) {
 TEST_F(CommDlg, OkSearchesTheDeviceAndClosesOnlyWhenItAnswers) {
     CCommDlg& d = Dialog();
     d.show();
-    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    QTest::mouseClick(Button(ControlId::kOk), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty(); }, 5000));
     EXPECT_EQ(host.messages.back(), "装置が未接続です。装置を接続してからＯＫボタンを押してください");
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(Button("1")->isEnabled());  // usable again after the search
+    EXPECT_TRUE(Button(ControlId::kOk)->isEnabled());  // usable again after the search
 
     fx.AddDevice(7);
     host.messages.clear();
-    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    QTest::mouseClick(Button(ControlId::kOk), Qt::LeftButton);
     EXPECT_TRUE(d.Searching());
-    EXPECT_FALSE(Edit("1001")->isEnabled());  // inert while searching
+    EXPECT_FALSE(Edit(ControlId::kSubjectNumber)->isEnabled());  // inert while searching
     QTest::keyClick(&d, Qt::Key_Escape);
     d.close();                                // the close box does nothing now
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 5000));
@@ -273,7 +274,7 @@ TEST_F(CommDlg, APortTheAccountMayNotOpenIsNamed) {
     ASSERT_EQ(chmod(e.SlavePath().c_str(), 0), 0);
     CCommDlg& d = Dialog();
     d.show();
-    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    QTest::mouseClick(Button(ControlId::kOk), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty(); }, 5000));
     const std::string& m = host.messages.back();
     EXPECT_EQ(m.rfind("装置が未接続です。装置を接続してからＯＫボタンを押してください\r\n", 0), 0u) << m;
@@ -286,11 +287,11 @@ TEST_F(CommDlg, AFailedSearchGivesTheFocusBackToOk) {
     CCommDlg& d = Dialog();
     d.show();
     d.activateWindow();
-    Button("1")->setFocus();
-    QTest::keyClick(Button("1"), Qt::Key_Space);
+    Button(ControlId::kOk)->setFocus();
+    QTest::keyClick(Button(ControlId::kOk), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty() && !d.Searching(); }, 5000));
     QTest::qWait(20);
-    EXPECT_EQ(d.focusWidget(), Button("1"));
+    EXPECT_EQ(d.focusWidget(), Button(ControlId::kOk));
 }
 
 // A port held by another program is named as busy, as the command line does.
@@ -302,7 +303,7 @@ TEST_F(CommDlg, APortAnotherProgramHoldsIsNamed) {
     ASSERT_EQ(ioctl(held, TIOCEXCL), 0);
     CCommDlg& d = Dialog();
     d.show();
-    QTest::mouseClick(Button("1"), Qt::LeftButton);
+    QTest::mouseClick(Button(ControlId::kOk), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.empty(); }, 5000));
     ioctl(held, TIOCNXCL);
     close(held);
