@@ -478,8 +478,7 @@ void CMainFrame::HandleReport(const LinkMessage& report) {
         if (modalDepth_ == 0) DrainReports();
         return;
     }
-    controller_.OnMessage(report);
-    UpdateCommands();
+    controller_.OnMessage(report);  // its change notice enables the commands
 }
 
 void CMainFrame::DrainReports() {
@@ -488,7 +487,6 @@ void CMainFrame::DrainReports() {
         waiting_.pop_front();
         controller_.OnMessage(next);
     }
-    UpdateCommands();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

@@ -204,10 +204,7 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
         return false;
     }
     portName_.clear();
-    PortCatalog fallback = PortCatalog::Default();
-    const PortCatalog& catalog =
-        device_.GetPortCatalog() != nullptr ? *device_.GetPortCatalog() : fallback;
-    for (const PortEntry& e : catalog.List()) {
+    for (const PortEntry& e : PresentPorts()) {
         if (e.number == s.portNumber) portName_ = e.friendlyName;
     }
     linkOpen_ = true;
@@ -257,21 +254,24 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
     return true;
 }
 
+std::vector<PortEntry> MeasurementController::PresentPorts() const {
+    const PortCatalog* catalog = device_.GetPortCatalog();
+    return catalog != nullptr ? catalog->List() : PortCatalog::Default().List();
+}
+
 bool MeasurementController::Reconnect() {
     const ChangeNotice notice(*this);
     if (!linkLost_ || linkOpen_) return false;
     MeasurementSettings& s = doc_.settings;
-    PortCatalog fallback = PortCatalog::Default();
-    const PortCatalog& catalog =
-        device_.GetPortCatalog() != nullptr ? *device_.GetPortCatalog() : fallback;
     // The same COM number first; else the bridge came back under another
     // number with the same name.
+    const std::vector<PortEntry> ports = PresentPorts();
     int number = 0;
-    for (const PortEntry& e : catalog.List()) {
+    for (const PortEntry& e : ports) {
         if (e.number == s.portNumber) number = e.number;
     }
     if (number == 0 && !portName_.empty()) {
-        for (const PortEntry& e : catalog.List()) {
+        for (const PortEntry& e : ports) {
             if (e.friendlyName == portName_) number = e.number;
         }
     }

@@ -25,6 +25,7 @@
 namespace brumo {
 
 class PortCatalog;
+struct PortEntry;
 
 // The controller's states; the numbers are the ones the enabling table and
 // the station's diagnostics use.
@@ -114,6 +115,8 @@ private:
     // (link closed) when the open failed or the device answered nothing;
     // `quiet` shows neither failure (the watch for a device that went away).
     bool OpenAndConfigure(bool quiet);
+    // The ports the link's catalog lists now.
+    std::vector<PortEntry> PresentPorts() const;
     void Journal();
     void JournalFiled();
     void ShowJournalFailure(bool ok);

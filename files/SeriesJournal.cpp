@@ -273,7 +273,10 @@ bool SeriesJournal::Record(const ResultSet& series) {
     if (!Append(lines)) return false;
     known_ = true;
     header_ = header;
-    instants_ = series.instants;
+    // What the file holds now: the common part plus the lines just appended.
+    instants_.resize(common);
+    instants_.insert(instants_.end(), series.instants.begin() + static_cast<std::ptrdiff_t>(common),
+                     series.instants.end());
     filed_ = false;
     return true;
 }
