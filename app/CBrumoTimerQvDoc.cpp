@@ -2,24 +2,24 @@
 #include "app/CBrumoTimerQvDoc.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
-#include "platform/ErrorNumberText.h"
-
-#include <cstdio>
-
 #include "platform/DataFolder.h"
+#include "platform/ErrorNumberText.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 
 using Ini = CBrumoTimerIniIo;
 
-void CBrumoTimerQvDoc::FileMessage(const char* lead, const char* tail, int32_t code, int reason) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%s%s%s[%d]", lead, kSettingsName, tail, code);
+void CBrumoTimerQvDoc::FileMessage(const std::string& lead, const std::string& tail, int32_t code,
+                                   int reason) {
+    std::string text = lead + kSettingsName + tail + "[" + std::to_string(code) + "]";
     // Where the code came from the system, its own words on a line of their own.
     const int system = code > 0 ? code : reason;
-    host_.ShowMessage(system != 0 ? text + ("\r\n" + ErrorNumberText::Reason(system)) : text, true);
+    if (system != 0) text += "\r\n" + ErrorNumberText::Reason(system);
+    host_.ShowMessage(text, true);
 }
 
 bool CBrumoTimerQvDoc::LoadSettings() {
@@ -33,12 +33,14 @@ bool CBrumoTimerQvDoc::LoadSettings() {
     }
     if (int made = DataFolder::MakeSure(dataFolder); made != 0) {
         // Said first: the settings messages that follow only name the file.
-        std::string text = "データフォルダ\r\n(" + dataFolder + ")\r\nが作成できません。[" +
-                           std::to_string(made) + "]\r\n" + ErrorNumberText::Reason(made);
+        std::string text = Tr("Messages", "データフォルダ\r\n(") + dataFolder +
+                           Tr("Messages", ")\r\nが作成できません。[") + std::to_string(made) +
+                           "]\r\n" + ErrorNumberText::Reason(made);
         const char* home = std::getenv("HOME");
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
         if ((xdg == nullptr || xdg[0] != '/') && (home == nullptr || home[0] != '/')) {
-            text += "\r\nHOME が設定されていないため、アカウントのホームフォルダを使いました。";
+            text += Tr("Messages",
+                       "\r\nHOME が設定されていないため、アカウントのホームフォルダを使いました。");
         }
         host_.ShowMessage(text, true);
     }
@@ -48,17 +50,20 @@ bool CBrumoTimerQvDoc::LoadSettings() {
         bool read = settingsFile.Read(error);
         settingsFile.Close();
         if (!read) {
-            FileMessage("ファイル\r\n(", ")\r\nの読込みに失敗しました。", error, 0);
+            FileMessage(Tr("Messages", "ファイル\r\n("),
+                        Tr("Messages", ")\r\nの読込みに失敗しました。"), error, 0);
             return false;
         }
     } else {
         // A first start (no file yet) keeps the plain message; any other
         // reason (no permission, a folder in its place) is named.
         const int reason = settingsFile.OpenReason();
-        FileMessage("読込みファイル\r\n(", ")\r\nがオープンできません。", error,
+        FileMessage(Tr("Messages", "読込みファイル\r\n("),
+                    Tr("Messages", ")\r\nがオープンできません。"), error,
                     reason == ENOENT ? 0 : reason);
         if (!settingsFile.SetDefault(error)) {
-            FileMessage("ｉｎｉファイル\r\n(", ")\r\nが初期化できません。", error, 0);
+            FileMessage(Tr("Messages", "ｉｎｉファイル\r\n("),
+                        Tr("Messages", ")\r\nが初期化できません。"), error, 0);
             return false;
         }
         madeDefaults_ = true;
@@ -96,8 +101,8 @@ void CBrumoTimerQvDoc::FillSettings() {
     s.subjectNumber = unsignedValue(Ini::kSubjectNumber, absent.subjectNumber);
     s.subjectName = text(Ini::kSubjectName, absent.subjectName);
     const Ini::Entry* weight = settingsFile.Find(Ini::kSubjectWeight);
-    s.subjectWeightKg =
-        weight == nullptr ? absent.subjectWeightKg : static_cast<float>(Ini::ReadReal(weight->value));
+    s.subjectWeightKg = weight == nullptr ? absent.subjectWeightKg
+                                          : static_cast<float>(Ini::ReadReal(weight->value));
     s.trialNumber = unsignedValue(Ini::kTrialNumber, absent.trialNumber);
 
     s.edgeCount = settingsFile.GetEdgeCount();
@@ -132,7 +137,8 @@ void CBrumoTimerQvDoc::FillSettings() {
 
 bool CBrumoTimerQvDoc::SaveModified() {
     if (!resultSaved || series.GetJumpCount() >= 1) {
-        if (!host_.AskYesNo("計測結果が保存されていません。終了しますか？")) return false;
+        if (!host_.AskYesNo(Tr("Messages", "計測結果が保存されていません。終了しますか？")))
+            return false;
     }
     StoreSettings();
     return true;
@@ -182,11 +188,13 @@ void CBrumoTimerQvDoc::StoreSettings() {
     report(f.SetFontName(s.fontName, e));
 
     if (!f.Open(SettingsPath(), CTextFileQv::kModeWrite, e)) {
-        FileMessage("書込みファイル\r\n(", ")\r\nがオープンできません。", e, f.OpenReason());
+        FileMessage(Tr("Messages", "書込みファイル\r\n("),
+                    Tr("Messages", ")\r\nがオープンできません。"), e, f.OpenReason());
         return;
     }
     if (!f.Write(e) || !f.Commit(e)) {
-        FileMessage("ファイル\r\n(", ")\r\nの書込みに失敗しました。", e, 0);
+        FileMessage(Tr("Messages", "ファイル\r\n("),
+                    Tr("Messages", ")\r\nの書込みに失敗しました。"), e, 0);
     }
     f.Close();
 }

@@ -16,21 +16,23 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
-
-#include <cstring>
 #include <QToolBar>
+#include <cstring>
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/ResultFileTexts.h"
 #include "files/RecoveredSeries.h"
 #include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
+#include "platform/TextCatalog.h"
 #include "settings/CCommDlg.h"
 
 namespace brumo {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // The toolbar's three images, drawn here: conditions (sliders), save (a
 // disk), version (an "i" in a circle); 16 x 16. The strokes take the look's
@@ -71,18 +73,18 @@ QIcon DrawIcon(Command command, const QColor& ink) {
 // Counts the window's own modal boxes: reports from the listener wait while
 // one is open, and are handled in order once the last one closes.
 class CMainFrame::Modal {
-public:
+  public:
     explicit Modal(CMainFrame& frame) : frame_(frame) { ++frame_.modalDepth_; }
     ~Modal() {
         if (--frame_.modalDepth_ == 0 && !frame_.waiting_.empty()) {
-            QMetaObject::invokeMethod(&frame_, [f = &frame_] { f->DrainReports(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &frame_, [f = &frame_] { f->DrainReports(); }, Qt::QueuedConnection);
         }
     }
     Modal(const Modal&) = delete;
     Modal& operator=(const Modal&) = delete;
 
-private:
+  private:
     CMainFrame& frame_;
 };
 
@@ -91,8 +93,9 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
       search_(catalog),
       sink_(this),
       controller_(doc, *this, sink_),
-      display_(doc, *this, {&controller_.Statistics().flight, &controller_.Statistics().height,
-                            &controller_.Statistics().power}),
+      display_(doc, *this,
+               {&controller_.Statistics().flight, &controller_.Statistics().height,
+                &controller_.Statistics().power}),
       results_(doc, controller_, *this, [this](const char* title, bool save) {
           std::string path;
           if (chooseFile) {
@@ -100,10 +103,11 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
           } else {
               Modal modal(*this);
               const QString folder = QString::fromStdString(ResultFolder());
-              path = (save ? QFileDialog::getSaveFileName(this, U(title), folder,
-                                                          U(ResultCommands::kFilter))
-                           : QFileDialog::getOpenFileName(this, U(title), folder,
-                                                          U(ResultCommands::kFilter)))
+              const QString caption = QCoreApplication::translate("ResultCommands", title);
+              const QString filter =
+                  QCoreApplication::translate("ResultCommands", ResultCommands::kFilter);
+              path = (save ? QFileDialog::getSaveFileName(this, caption, folder, filter)
+                           : QFileDialog::getOpenFileName(this, caption, folder, filter))
                          .toStdString();
           }
           if (!path.empty()) RememberResultFolder(path);
@@ -168,13 +172,11 @@ void CMainFrame::WatchForDevice() {
     if (modalDepth_ > 0) return;  // not while a box or the dialog is open
     const QString com = QStringLiteral("COM%1").arg(doc_.settings.portNumber);
     if (!controller_.Reconnect()) {
-        statusBar()->showMessage(U("装置の再接続を待っています (") + com + U(")…"));
+        statusBar()->showMessage(tr("装置の再接続を待っています (%1)…").arg(com));
         return;
     }
     deviceWatch_->stop();
-    statusBar()->showMessage(U("装置が再接続されました (") +
-                             QStringLiteral("COM%1").arg(doc_.settings.portNumber) +
-                             U(")。Enter で計測を続けます。"));
+    statusBar()->showMessage(tr("装置が再接続されました (%1)。Enter で計測を続けます。").arg(com));
     UpdateCommands();
 }
 
@@ -192,15 +194,19 @@ void CMainFrame::OpenJournal() {
     int error = 0;
     switch (journal_.Open(doc_.dataFolder, error)) {
         case SeriesJournal::OpenResult::kHeld:
-            ShowMessage("別の BrumoTimerQv か brumotimer-cli が計測中です (" + journal_.Path() +
-                            ")。\r\nこのウィンドウの計測は保存するまで記録されません。",
-                        true);
+            ShowMessage(
+                Tr("Messages", "別の BrumoTimerQv か brumotimer-cli が計測中です (") +
+                    journal_.Path() +
+                    Tr("Messages", ")。\r\nこのウィンドウの計測は保存するまで記録されません。"),
+                true);
             return;
         case SeriesJournal::OpenResult::kFailed:
-            ShowMessage("計測の記録ファイル\r\n(" + journal_.Path() + ")\r\nがオープンできません。[" +
-                            std::to_string(error) + "]\r\n" + std::strerror(error) +
-                            "\r\n計測はできますが、保存するまで結果は記録されません。",
-                        true);
+            ShowMessage(
+                Tr("Messages", "計測の記録ファイル\r\n(") + journal_.Path() +
+                    Tr("Messages", ")\r\nがオープンできません。[") + std::to_string(error) +
+                    "]\r\n" + std::strerror(error) +
+                    Tr("Messages", "\r\n計測はできますが、保存するまで結果は記録されません。"),
+                true);
             return;
         case SeriesJournal::OpenResult::kOpened:
             break;
@@ -210,7 +216,8 @@ void CMainFrame::OpenJournal() {
 
 bool CMainFrame::ConfirmConditionsOk() {
     if (doc_.series.GetJumpCount() == 0) return true;
-    return AskYesNo("計測結果が保存されていません。データを上書きしてよろしいですか？");
+    return AskYesNo(
+        Tr("Messages", "計測結果が保存されていません。データを上書きしてよろしいですか？"));
 }
 
 QAction* CMainFrame::Action(Command command) const {
@@ -219,9 +226,10 @@ QAction* CMainFrame::Action(Command command) const {
 }
 
 void CMainFrame::CreateActions() {
-    auto make = [&](Command command, const char* text, const char* tip, std::function<void()> run) {
-        auto* a = new QAction(U(text), this);
-        a->setStatusTip(U(tip));
+    auto make = [&](Command command, const QString& text, const QString& tip,
+                    std::function<void()> run) {
+        auto* a = new QAction(text, this);
+        a->setStatusTip(tip);
         connect(a, &QAction::triggered, this, [this, run] {
             run();
             UpdateCommands();
@@ -229,55 +237,59 @@ void CMainFrame::CreateActions() {
         actions_[command] = a;
         return a;
     };
-    make(Command::kLoad, "計測結果の読み込み(&R)...", "計測結果ファイルを読み込みます。", [this] { results_.Load(); });
-    make(Command::kSave, "計測結果の保存(&S)...", "計測結果をファイルに保存します。", [this] { results_.Save(); });
-    make(Command::kExit, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示",
-         [this] { close(); });
-    make(Command::kConditions, "条件設定ダイアログ...(&C)", "計測条件を設定します。", [this] {
-        controller_.OnConditions();
-    });
-    make(Command::kNext, "次計測 (Enter/F12)", "次の跳躍を計測します。", [this] {
+    make(Command::kLoad, tr("計測結果の読み込み(&R)..."), tr("計測結果ファイルを読み込みます。"),
+         [this] { results_.Load(); });
+    make(Command::kSave, tr("計測結果の保存(&S)..."), tr("計測結果をファイルに保存します。"),
+         [this] { results_.Save(); });
+    make(Command::kExit, tr("アプリケーションの終了(&X)"),
+         tr("アプリケーションを終了し、ファイルの保存を指示"), [this] { close(); });
+    make(Command::kConditions, tr("条件設定ダイアログ...(&C)"), tr("計測条件を設定します。"),
+         [this] { controller_.OnConditions(); });
+    make(Command::kNext, tr("次計測 (Enter/F12)"), tr("次の跳躍を計測します。"), [this] {
         if (controller_.IsCommandEnabled(Command::kNext)) controller_.OnNext();
     });
-    make(Command::kRedo, "やり直し (Space/F1)", "最後の跳躍を計測し直します。", [this] {
+    make(Command::kRedo, tr("やり直し (Space/F1)"), tr("最後の跳躍を計測し直します。"), [this] {
         if (controller_.IsCommandEnabled(Command::kRedo)) controller_.OnRedo();
     });
-    make(Command::kAbout, "バージョン情報 BrumoTimerQv(&A)...", "プログラム情報、バージョン、著作権を表示します。", [this] {
-        Modal modal(*this);
-        QMessageBox box(QMessageBox::Information, U("バージョン情報 BrumoTimerQv"),
-                        U("BrumoTimerQv バージョン ") + QString::fromLatin1(BRUMO_VERSION),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QString::fromLatin1(kAboutBoxName));
-        box.exec();
-    });
-    QAction* toolbar = make(Command::kToolBar, "ToolBar表示(&T)", "ツール バーの表示/非表示を切り替えます。", [] {});
+    make(Command::kAbout, tr("バージョン情報 BrumoTimerQv(&A)..."),
+         tr("プログラム情報、バージョン、著作権を表示します。"), [this] {
+             Modal modal(*this);
+             QMessageBox box(
+                 QMessageBox::Information, tr("バージョン情報 BrumoTimerQv"),
+                 tr("BrumoTimerQv バージョン %1").arg(QString::fromLatin1(BRUMO_VERSION)),
+                 QMessageBox::Ok, this);
+             box.setObjectName(QString::fromLatin1(kAboutBoxName));
+             box.exec();
+         });
+    QAction* toolbar = make(Command::kToolBar, tr("ToolBar表示(&T)"),
+                            tr("ツール バーの表示/非表示を切り替えます。"), [] {});
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
     disconnect(toolbar, &QAction::triggered, nullptr, nullptr);
     connect(toolbar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
     // The accelerators: Ctrl+N renews, Ctrl+O opens (nothing is taken from
     // the file), Ctrl+S saves the result as the save command does.
-    auto* renew = make(Command::kNew, "新規", "", [this] { Renew(false); });
+    auto* renew = make(Command::kNew, tr("新規"), QString(), [this] { Renew(false); });
     renew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    auto* open = make(Command::kOpen, "開く", "", [this] { Renew(true); });
+    auto* open = make(Command::kOpen, tr("開く"), QString(), [this] { Renew(true); });
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    auto* save = make(Command::kFileSave, "保存", "", [this] { results_.Save(); });
+    auto* save = make(Command::kFileSave, tr("保存"), QString(), [this] { results_.Save(); });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction* a : {renew, open, save}) addAction(a);
 }
 
 void CMainFrame::CreateMenus() {
-    QMenu* file = menuBar()->addMenu(U("ファイル(&F)"));
+    QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
     file->addAction(Action(Command::kLoad));
     file->addAction(Action(Command::kSave));
     file->addSeparator();
     file->addAction(Action(Command::kExit));
-    QMenu* settings = menuBar()->addMenu(U("設定(&S)"));
+    QMenu* settings = menuBar()->addMenu(tr("設定(&S)"));
     settings->addAction(Action(Command::kConditions));
     settings->addSeparator();
     settings->addAction(Action(Command::kNext));
     settings->addAction(Action(Command::kRedo));
-    QMenu* help = menuBar()->addMenu(U("ヘルプ(&H)"));
+    QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
     help->addAction(Action(Command::kAbout));
     help->addAction(Action(Command::kToolBar));
     for (QMenu* m : {file, settings, help}) {
@@ -286,7 +298,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateToolBar() {
-    toolBar_ = addToolBar(U("標準"));
+    toolBar_ = addToolBar(tr("標準"));
     toolBar_->setObjectName(QString::fromLatin1(kToolBarName));
     toolBar_->setIconSize(QSize(16, 16));
     DrawToolBarIcons();
@@ -300,26 +312,28 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    pane122_ = new QLabel(U("ペイン 1"), this);
+    pane122_ = new QLabel(tr("ペイン 1"), this);
     pane122_->setObjectName(QString::fromLatin1(kStatusPaneName));
     pane122_->setFixedWidth(400);
     statusBar()->addPermanentWidget(pane122_);
-    statusBar()->showMessage(U("レディ"));
+    statusBar()->showMessage(tr("レディ"));
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
-        if (text.isEmpty()) statusBar()->showMessage(U("レディ"));
+        if (text.isEmpty()) statusBar()->showMessage(tr("レディ"));
     });
 }
 
 void CMainFrame::ReadSettings() {
     QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    ApplyLook(profile.value(QStringLiteral("ApplicationLook"), static_cast<int>(Look::kFusion)).toInt());
+    ApplyLook(
+        profile.value(QStringLiteral("ApplicationLook"), static_cast<int>(Look::kFusion)).toInt());
     if (!restoreGeometry(profile.value(QStringLiteral("geometry")).toByteArray())) {
         // First start: a client area of 1024 x 768.
         resize(1024, 768 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
                          statusBar()->sizeHint().height());
     }
     restoreState(profile.value(QStringLiteral("state")).toByteArray());
-    Action(Command::kToolBar)->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
+    Action(Command::kToolBar)
+        ->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
 }
 
 void CMainFrame::WriteSettings() {
@@ -336,12 +350,13 @@ void CMainFrame::SetApplicationLook(Look look) {
 
 void CMainFrame::DrawToolBarIcons() {
     const QColor ink = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-    for (Command command : {Command::kConditions, Command::kSave, Command::kAbout}) Action(command)->setIcon(DrawIcon(command, ink));
+    for (Command command : {Command::kConditions, Command::kSave, Command::kAbout})
+        Action(command)->setIcon(DrawIcon(command, ink));
 }
 
 void CMainFrame::ApplyLook(int profileValue) {
-    const bool known = profileValue >= static_cast<int>(kFirstLook) &&
-                       profileValue <= static_cast<int>(kLastLook);
+    const bool known =
+        profileValue >= static_cast<int>(kFirstLook) && profileValue <= static_cast<int>(kLastLook);
     const Look look = known ? static_cast<Look>(profileValue) : Look::kFusion;
     look_ = look;
     // Every look is Fusion with a palette of its own, each legible: dark
@@ -354,9 +369,15 @@ void CMainFrame::ApplyLook(int profileValue) {
         palette.setColor(QPalette::Highlight, highlight);
     };
     switch (look) {
-        case Look::kLightGrey: tint(QColor(245, 245, 245), QColor(235, 235, 235), QColor(49, 106, 197)); break;
-        case Look::kBeige: tint(QColor(236, 233, 216), QColor(226, 222, 200), QColor(75, 75, 111)); break;
-        case Look::kBlue: tint(QColor(213, 228, 242), QColor(196, 215, 236), QColor(51, 153, 255)); break;
+        case Look::kLightGrey:
+            tint(QColor(245, 245, 245), QColor(235, 235, 235), QColor(49, 106, 197));
+            break;
+        case Look::kBeige:
+            tint(QColor(236, 233, 216), QColor(226, 222, 200), QColor(75, 75, 111));
+            break;
+        case Look::kBlue:
+            tint(QColor(213, 228, 242), QColor(196, 215, 236), QColor(51, 153, 255));
+            break;
         case Look::kDark:
             tint(QColor(53, 53, 53), QColor(66, 66, 66), QColor(42, 130, 218));
             for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
@@ -367,9 +388,14 @@ void CMainFrame::ApplyLook(int profileValue) {
             palette.setColor(QPalette::Base, QColor(35, 35, 35));
             palette.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
             break;
-        case Look::kSilver: tint(QColor(230, 233, 238), QColor(216, 220, 226), QColor(90, 110, 140)); break;
-        case Look::kAqua: tint(QColor(215, 238, 243), QColor(196, 228, 236), QColor(0, 150, 170)); break;
-        default: break;  // kFusion210, kFusion212, kFusion: Fusion's own
+        case Look::kSilver:
+            tint(QColor(230, 233, 238), QColor(216, 220, 226), QColor(90, 110, 140));
+            break;
+        case Look::kAqua:
+            tint(QColor(215, 238, 243), QColor(196, 228, 236), QColor(0, 150, 170));
+            break;
+        default:
+            break;  // kFusion210, kFusion212, kFusion: Fusion's own
     }
     QApplication::setPalette(palette);
     if (toolBar_ != nullptr) DrawToolBarIcons();
@@ -380,12 +406,13 @@ void CMainFrame::InitialUpdate() {
     display_.SetInitialising(false);
     if (!journalTaken_) {
         OpenJournal();
-        SeriesJournal::Contents found = journal_.IsOpen() ? journal_.Found() : SeriesJournal::Contents{};
+        SeriesJournal::Contents found =
+            journal_.IsOpen() ? journal_.Found() : SeriesJournal::Contents{};
         if (found.NeedsRecovery()) {
-            char text[200];
-            std::snprintf(text, sizeof text, "前回保存されていない計測結果（%u 回）があります。復元しますか？",
-                          found.series.GetJumpCount());
-            if (AskRestore(text)) {
+            const QString text =
+                tr("前回保存されていない計測結果（%1 回）があります。復元しますか？")
+                    .arg(found.series.GetJumpCount());
+            if (AskRestore(text.toStdString())) {
                 controller_.InitialUpdate(&found.series);
                 UpdateCommands();
                 view_->setFocus();
@@ -395,7 +422,9 @@ void CMainFrame::InitialUpdate() {
             int32_t code = 0;
             if (RecoveredSeries::Write(doc_.dataFolder, found.series, path, code)) {
                 journal_.MarkFiled();
-                ShowMessage("保存されていなかった計測結果を次のファイルに移しました。\r\n" + path);
+                ShowMessage(
+                    Tr("Messages", "保存されていなかった計測結果を次のファイルに移しました。\r\n") +
+                    path);
             } else {
                 // Kept where it is: this session measures without the journal.
                 ShowMessage(ResultFileTexts::SaveFailure(path, code), true);
@@ -414,7 +443,8 @@ void CMainFrame::Renew(bool askFile) {
     if (askFile) {
         Modal modal(*this);
         const QString path = QFileDialog::getOpenFileName(
-            this, QString(), QString::fromStdString(ResultFolder()), U(ResultCommands::kFilter));
+            this, QString(), QString::fromStdString(ResultFolder()),
+            QCoreApplication::translate("ResultCommands", ResultCommands::kFilter));
         if (path.isEmpty()) return;  // nothing is taken from the file in any case
     }
     if (!doc_.OnNewDocument()) return;
@@ -451,7 +481,9 @@ void CMainFrame::SetStatusText(const std::string& text) {
     pane122_->repaint();
 }
 
-void CMainFrame::Repaint(bool) { view_->update(); }
+void CMainFrame::Repaint(bool) {
+    view_->update();
+}
 
 bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     Modal modal(*this);

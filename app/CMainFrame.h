@@ -7,8 +7,8 @@
 // handled in order once it closes. Lives on the UI thread.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMainWindow>
-
 #include <deque>
 #include <map>
 #include <memory>
@@ -18,8 +18,8 @@
 #include "app/ResultCommands.h"
 #include "core/ControllerHost.h"
 #include "core/MeasurementController.h"
-#include "display/MainViewDisplay.h"
 #include "device/PortSearch.h"
+#include "display/MainViewDisplay.h"
 #include "files/SeriesJournal.h"
 
 class QAction;
@@ -47,7 +47,9 @@ enum class Look : int {
 };
 
 class CMainFrame final : public QMainWindow, public ControllerHost {
-public:
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+
+  public:
     static constexpr const char* kAppTitle = "BrumoTimerQv";
     // Object names that tests and accessibility tools find the parts by.
     static constexpr const char* kStatusPaneName = "122";
@@ -106,11 +108,11 @@ public:
     static constexpr const char* kProfileOrganization =
         "アプリケーション ウィザードで生成されたローカル アプリケーション";
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // Counts the window's own modal boxes; reports wait while any is open.
     class Modal;
 

@@ -12,7 +12,8 @@ void ResultCommands::Load() {
     // Unsaved jumps (a finished series, or one measured in part) are asked
     // about, as at exit: loading would discard them.
     if (!doc_.resultSaved || doc_.series.GetJumpCount() >= 1) {
-        if (!host_.AskYesNo("計測結果が保存されていません。上書きしますか？")) return;
+        if (!host_.AskYesNo(Tr("Messages", "計測結果が保存されていません。上書きしますか？")))
+            return;
     }
     const std::string chosen = choose_(kLoadTitle, false);
     if (chosen.empty()) return;

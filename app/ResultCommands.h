@@ -10,14 +10,19 @@
 #include "core/MeasurementController.h"
 #include "core/MessageHost.h"
 #include "core/StationDocument.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 
 class ResultCommands {
-public:
-    static constexpr const char* kLoadTitle = "読込み計測結果ファイルの指定";
-    static constexpr const char* kSaveTitle = "計測結果ファイルの指定";
-    static constexpr const char* kFilter = "csvファイル (*.csv);;全てのファイル (*)";
+  public:
+    // Sources of the window's translations (context "ResultCommands").
+    static constexpr const char* kLoadTitle =
+        BRUMO_TR_NOOP("ResultCommands", "読込み計測結果ファイルの指定");
+    static constexpr const char* kSaveTitle =
+        BRUMO_TR_NOOP("ResultCommands", "計測結果ファイルの指定");
+    static constexpr const char* kFilter =
+        BRUMO_TR_NOOP("ResultCommands", "csvファイル (*.csv);;全てのファイル (*)");
 
     // Asks for a path (title, true for saving); empty when cancelled.
     using ChooseFile = std::function<std::string(const char* title, bool save)>;
@@ -32,7 +37,7 @@ public:
     // Save is enabled exactly while a finished result waits to be saved.
     bool SaveEnabled() const { return controller_.Saveable(); }
 
-private:
+  private:
     StationDocument& doc_;
     MeasurementController& controller_;
     MessageHost& host_;

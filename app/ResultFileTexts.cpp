@@ -4,18 +4,21 @@
 #include <cstdio>
 
 #include "platform/ErrorNumberText.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
 
 // The open step of the text file base fails with −1003..−1006.
-bool IsOpenFailure(int32_t code) { return code <= -1003 && code >= -1006; }
+bool IsOpenFailure(int32_t code) {
+    return code <= -1003 && code >= -1006;
+}
 
-std::string Compose(const char* lead, const std::string& path, const char* tail, int32_t code,
-                    int reason) {
+std::string Compose(const std::string& lead, const std::string& path, const std::string& tail,
+                    int32_t code, int reason) {
     char number[32];
     std::snprintf(number, sizeof number, "[%d]", code);
-    std::string text = std::string(lead) + path + tail + number;
+    std::string text = lead + path + tail + number;
     const int system = code > 0 ? code : reason;
     if (system != 0) text += "\r\n" + ErrorNumberText::Reason(system);
     return text;
@@ -33,16 +36,20 @@ std::string ResultFileTexts::ResultPath(const std::string& chosen) {
 
 std::string ResultFileTexts::LoadFailure(const std::string& path, int32_t code, int reason) {
     if (IsOpenFailure(code)) {
-        return Compose("読込みファイル\r\n(", path, ")\r\nがオープンできません。", code, reason);
+        return Compose(Tr("Messages", "読込みファイル\r\n("), path,
+                       Tr("Messages", ")\r\nがオープンできません。"), code, reason);
     }
-    return Compose("ファイル\r\n(", path, ")\r\nの読込みに失敗しました。", code, 0);
+    return Compose(Tr("Messages", "ファイル\r\n("), path,
+                   Tr("Messages", ")\r\nの読込みに失敗しました。"), code, 0);
 }
 
 std::string ResultFileTexts::SaveFailure(const std::string& path, int32_t code, int reason) {
     if (IsOpenFailure(code)) {
-        return Compose("書き込みファイル\r\n(", path, ")\r\nがオープンできません。", code, reason);
+        return Compose(Tr("Messages", "書き込みファイル\r\n("), path,
+                       Tr("Messages", ")\r\nがオープンできません。"), code, reason);
     }
-    return Compose("ファイル\r\n(", path, ")\r\nの書き込みに失敗しました。", code, 0);
+    return Compose(Tr("Messages", "ファイル\r\n("), path,
+                   Tr("Messages", ")\r\nの書き込みに失敗しました。"), code, 0);
 }
 
 }  // namespace brumo
@@ -50,7 +57,7 @@ std::string ResultFileTexts::SaveFailure(const std::string& path, int32_t code, 
 namespace brumo {
 
 std::string ResultFileTexts::OverwriteQuestion(const std::string& path) {
-    return path + " は既に存在します。\r\n上書きしますか？";
+    return path + Tr("Messages", " は既に存在します。\r\n上書きしますか？");
 }
 
 }  // namespace brumo

@@ -2,16 +2,14 @@
 // BrumoTimerQv: the measuring station's window.
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QTranslator>
-
 #include <cstdio>
 #include <cstring>
 
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/CMainFrame.h"
+#include "app/InterfaceTranslation.h"
 #include "app/SingleInstance.h"
 #include "platform/ProcessStart.h"
 
@@ -19,7 +17,7 @@ namespace {
 
 // The document's messages: boxes owned by the main window once it exists.
 class BoxMessages : public brumo::MessageHost {
-public:
+  public:
     void ShowMessage(const std::string& text, bool error) override {
         if (frame != nullptr) return frame->ShowMessage(text, error);
         QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
@@ -68,12 +66,9 @@ int main(int argc, char** argv) {
     brumo::SingleInstance instance(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     if (!instance.Acquire()) return 0;
 
-    // Qt's own buttons and dialogs in Japanese, whatever the user's locale.
-    QTranslator qtJapanese;
-    if (qtJapanese.load(QStringLiteral("qtbase_ja"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtJapanese);
-    }
+    // Japanese (also under the C locales) or the user's language where the
+    // station has a catalog for it; Qt's own dialogs follow.
+    brumo::InterfaceTranslation translation(brumo::InterfaceLanguages::FromProcess());
 
     BoxMessages messages;
     brumo::CBrumoTimerQvDoc doc(messages);

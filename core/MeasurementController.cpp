@@ -10,6 +10,7 @@
 #include "core/ResultErrorText.h"
 #include "device/CommErrorText.h"
 #include "platform/PortCatalog.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
@@ -51,7 +52,9 @@ bool MeasurementController::SeriesComplete() const {
     return doc_.series.GetJumpCount() >= doc_.settings.jumpsPerSet;
 }
 
-bool MeasurementController::Saveable() const { return !doc_.resultSaved; }
+bool MeasurementController::Saveable() const {
+    return !doc_.resultSaved;
+}
 
 void MeasurementController::Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -197,8 +200,8 @@ void MeasurementController::OnConditions() {
 
 bool MeasurementController::OpenAndConfigure(bool quiet) {
     MeasurementSettings& s = doc_.settings;
-    if (int code = device_.SetDcbExchange(s.portNumber, s.baudRate, s.parity, s.dataBits,
-                                          s.stopBits);
+    if (int code =
+            device_.SetDcbExchange(s.portNumber, s.baudRate, s.parity, s.dataBits, s.stopBits);
         code != 0) {
         if (!quiet) ShowCode(code);
         return false;
@@ -239,16 +242,17 @@ bool MeasurementController::OpenAndConfigure(bool quiet) {
         CloseLink();
         state_ = ControllerState::kIdle;
         if (!quiet) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "COM%d の装置が応答しません。装置の電源と接続を確かめてください。",
-                          static_cast<int>(s.portNumber));
-            host_.ShowMessage(text, true);
+            host_.ShowMessage(
+                TextCatalog::Arg(
+                    Tr("Messages",
+                       "COM%1 の装置が応答しません。装置の電源と接続を確かめてください。"),
+                    std::to_string(static_cast<int>(s.portNumber))),
+                true);
         }
         return false;
     }
     if (!listener_.StartQvEventThread(&sink_, &device_)) {
-        host_.ShowMessage("StartQvEventThread()に失敗しました。");
+        host_.ShowMessage(Tr("Messages", "StartQvEventThread()に失敗しました。"));
     }
     awaitingTakeOff_ = true;
     return true;
@@ -323,7 +327,8 @@ void MeasurementController::OnNext() {
         return;
     }
     if (!doc_.resultSaved) {
-        if (!host_.AskYesNo("計測結果が保存されていません。データを上書きしてよろしいですか？")) {
+        if (!host_.AskYesNo(Tr(
+                "Messages", "計測結果が保存されていません。データを上書きしてよろしいですか？"))) {
             return;
         }
         doc_.resultSaved = true;
@@ -357,11 +362,15 @@ void MeasurementController::OnRedo() {
 
 bool MeasurementController::CommandEnabled(ControllerState state, Command command) {
     switch (state) {
-        case ControllerState::kIdle: return command == Command::kConditions;
+        case ControllerState::kIdle:
+            return command == Command::kConditions;
         case ControllerState::kStarted:
-        case ControllerState::kPrepared: return true;
-        case ControllerState::kCapturing: return command != Command::kConditions;
-        default: return false;
+        case ControllerState::kPrepared:
+            return true;
+        case ControllerState::kCapturing:
+            return command != Command::kConditions;
+        default:
+            return false;
     }
 }
 
@@ -397,7 +406,7 @@ void MeasurementController::OnLinkFailure() {
         if (series.GetJumpCount() >= 1) doc_.resultSaved = false;
         linkLost_ = true;
     }
-    host_.ShowMessage("通信障害 発生!");
+    host_.ShowMessage(Tr("Messages", "通信障害 発生!"));
 }
 
 void MeasurementController::CompletionCheck(bool& completedInBatch) {
@@ -409,7 +418,7 @@ void MeasurementController::CompletionCheck(bool& completedInBatch) {
 }
 
 void MeasurementController::HandleTimeout() {
-    host_.ShowMessage("タイムアウトが発生しました。");
+    host_.ShowMessage(Tr("Messages", "タイムアウトが発生しました。"));
     state_ = ControllerState::kPrepared;
     Send("PREP");
     awaitingTakeOff_ = true;
@@ -443,8 +452,8 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         Journal();  // durable before anything else happens to the jump
         if (series.GetJumpCount() > before) {
             int32_t error = 0;
-            if (!series.ComputeStatistics(statistics_.flight, statistics_.height,
-                                          statistics_.power, error)) {
+            if (!series.ComputeStatistics(statistics_.flight, statistics_.height, statistics_.power,
+                                          error)) {
                 host_.ShowMessage(ResultErrorText(error));
             }
             if (UpdateAutoRanges(false)) {

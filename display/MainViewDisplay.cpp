@@ -1,39 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/MainViewDisplay.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
-
-#include <memory>
 #include <QFontMetrics>
-
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "display/FontFaces.h"
 #include "platform/Cp932.h"
 #include "platform/NumberText.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
 
 constexpr int kHeaderHeight = 18;
 
-// Program texts that are drawn (and measured as code page 932 bytes).
-const std::string& Text(const char* utf8) {
-    static std::map<const char*, std::string> converted;
-    auto it = converted.find(utf8);
-    if (it == converted.end()) it = converted.emplace(utf8, Cp932::Bytes(utf8)).first;
-    return it->second;
+constexpr const char* kContext = "MainViewDisplay";
+
+// The translation of a program text that is drawn.
+QString Translated(const char* utf8) {
+    return QCoreApplication::translate(kContext, utf8);
 }
 
-QString Shown(const std::string& cp932) { return QString::fromStdString(Cp932::Show(cp932)); }
+// A drawn program text as code page 932 bytes (how the view measures it);
+// converted again only when its translation changed.
+const std::string& Text(const char* utf8) {
+    static std::map<const char*, std::pair<QString, std::string>> converted;
+    const QString shown = Translated(utf8);
+    auto it = converted.find(utf8);
+    if (it == converted.end() || it->second.first != shown) {
+        it = converted.insert_or_assign(utf8, std::pair(shown, Cp932::Bytes(shown.toStdString())))
+                 .first;
+    }
+    return it->second.second;
+}
 
-QString Shown(const char* utf8) { return QString::fromUtf8(utf8); }
+// A drawn text with a number in it ("%1 回").
+std::string Numbered(const char* pattern, const std::string& number) {
+    return TextCatalog::Arg(Text(pattern), number);
+}
+
+QString Shown(const std::string& cp932) {
+    return QString::fromStdString(Cp932::Show(cp932));
+}
 
 void Prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -51,7 +67,8 @@ constexpr int kLeastPixels = 7;
 // drawn with the largest font size that fits (a cut number is a wrong
 // number); one that does not fit even at the least size starts at the
 // cell's left edge, so the leading digits are never the ones cut.
-void DrawCell(QPainter& p, const QRect& cell, const QString& text, int horizontal = Qt::AlignHCenter) {
+void DrawCell(QPainter& p, const QRect& cell, const QString& text,
+              int horizontal = Qt::AlignHCenter) {
     const QFont original = p.font();
     const QFontMetrics metrics = p.fontMetrics();
     // Most texts are far narrower than their cells: no shaping needed to see it.
@@ -77,12 +94,17 @@ QRect Cell(int left, int top, int right, int bottom) {
 }
 
 void Outline(QPainter& p, const Box& b) {
-    const QPoint path[] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom},
-                           {b.left, b.bottom}, {b.left, b.top}};
+    const QPoint path[] = {{b.left, b.top},
+                           {b.right, b.top},
+                           {b.right, b.bottom},
+                           {b.left, b.bottom},
+                           {b.left, b.top}};
     p.drawPolyline(path, 5);
 }
 
-std::string Int(int64_t v) { return std::to_string(v); }
+std::string Int(int64_t v) {
+    return std::to_string(v);
+}
 
 }  // namespace
 
@@ -146,7 +168,10 @@ void MainViewDisplay::LayoutGraphs() {
     int S = slotHeight_;
     if (j + f > 0) S = h / (j + f);
     slotHeight_ = S;
-    static const char* const kTitles[kGraphSlots] = {"滞空時間", "跳躍高", "パワー"};
+    static const char* const kTitles[kGraphSlots] = {
+        QT_TRANSLATE_NOOP("MainViewDisplay", "滞空時間"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "跳躍高"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "パワー")};
     static const float kGridSteps[kGraphSlots] = {1.0f, 10.0f, 100.0f};
     int i = 0;
     for (int k = 0; k < kGraphSlots; ++k) {
@@ -155,12 +180,18 @@ void MainViewDisplay::LayoutGraphs() {
         CJumpGraph& g = graphs_[k];
         const int cy = i == j ? S + 20 : S;
         if (!g.Create(left, top + 30 + (i - 1) * S, W, cy, W - 120, S - 26)) {
-            messages_.ShowMessage("Graph クラスのCreateに失敗しました。");
+            messages_.ShowMessage(
+                Translated(
+                    QT_TRANSLATE_NOOP("MainViewDisplay", "Graph クラスのCreateに失敗しました。"))
+                    .toStdString());
             return;
         }
         g.gridStep = kGridSteps[k];
         if (!g.SetFgColor(k + 1)) {
-            messages_.ShowMessage("Graph クラスのSetFgColorに失敗しました。");
+            messages_.ShowMessage(
+                Translated(QT_TRANSLATE_NOOP("MainViewDisplay",
+                                             "Graph クラスのSetFgColorに失敗しました。"))
+                    .toStdString());
             return;
         }
         const float upper = s.effectiveRangeUpper[k], lower = s.effectiveRangeLower[k];
@@ -182,10 +213,12 @@ void MainViewDisplay::LayoutGraphs() {
             labelLower -= 1.0f;
         }
         g.DrawBackground(labelUpper, labelLower);
-        g.SetLeftLabels(NumberText::Fixed3(labelLower) + " ", NumberText::Fixed3(labelUpper) + " ", "");
+        g.SetLeftLabels(NumberText::Fixed3(labelLower) + " ", NumberText::Fixed3(labelUpper) + " ",
+                        "");
         if (i == j) {
             const uint32_t n = std::max(doc_.graphJumpCount, doc_.series.GetJumpCount());
-            g.SetBottomLabels("0", Int(n) + Text(" (回)"), "");
+            g.SetBottomLabels(
+                "0", Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 (回)"), Int(n)), "");
         }
         g.SetTitle(Text(kTitles[k]));
         g.ClearPlot(g.PlotWidth());
@@ -237,7 +270,8 @@ void MainViewDisplay::DrawBackgroundSurface() {
     if (s.showCurrentValue) {
         const Box& b = currentValueBox_;
         Outline(p, b);
-        p.drawLine(b.left + (b.right - b.left) / 4, b.top, b.left + (b.right - b.left) / 4, b.bottom);
+        p.drawLine(b.left + (b.right - b.left) / 4, b.top, b.left + (b.right - b.left) / 4,
+                   b.bottom);
         p.drawLine((b.left + b.right) / 2, b.top, (b.left + b.right) / 2, b.bottom);
     }
     if (s.showAllHeights) {
@@ -258,19 +292,29 @@ void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
     const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
     QPainter p(&surface);
     Prepare(p);
-    for (int n = 0; n <= 3; ++n) p.drawLine(x0 + n * c, statisticsTop_, x0 + n * c, statisticsTop_ + 8 * r);
-    for (int m = 0; m <= 8; ++m) p.drawLine(x0, statisticsTop_ + m * r, x0 + 3 * c, statisticsTop_ + m * r);
+    for (int n = 0; n <= 3; ++n)
+        p.drawLine(x0 + n * c, statisticsTop_, x0 + n * c, statisticsTop_ + 8 * r);
+    for (int m = 0; m <= 8; ++m)
+        p.drawLine(x0, statisticsTop_ + m * r, x0 + 3 * c, statisticsTop_ + m * r);
     p.setFont(fonts_.statistics);
     static const char* const kLabels[8][3] = {
-        {"項目", "滞空時間", "跳躍高"}, {"単位", "(sec)", "(cm)"}, {"平均", nullptr, nullptr},
-        {"標準偏差", nullptr, nullptr}, {"最大値", nullptr, nullptr}, {"最大値回", nullptr, nullptr},
-        {"最小値", nullptr, nullptr},   {"最小値回", nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),
+         QT_TRANSLATE_NOOP("MainViewDisplay", "滞空時間"),
+         QT_TRANSLATE_NOOP("MainViewDisplay", "跳躍高")},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "単位"), "(sec)", "(cm)"},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "平均"), nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"), nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"), nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"), nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"), nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"), nullptr, nullptr},
     };
     for (int m = 0; m < 8; ++m) {
         for (int n = 0; n < 3; ++n) {
             if (kLabels[m][n] == nullptr) continue;
             const int top = statisticsTop_ + m * r;
-            DrawCell(p, Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r), Shown(kLabels[m][n]));
+            DrawCell(p, Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
+                     Translated(kLabels[m][n]));
         }
     }
 }
@@ -280,9 +324,11 @@ void MainViewDisplay::DrawHeader(QImage& surface) const {
     QPainter p(&surface);
     Prepare(p);
     p.setFont(fonts_.header);
-    const std::string text = Text("番号：") + Int(static_cast<int32_t>(s.subjectNumber)) + " " +
-                             s.subjectName + " (" + NumberText::Fixed(s.subjectWeightKg, 2) +
-                             " kg) " + Text("試技番号：") + Int(static_cast<int32_t>(s.trialNumber));
+    const std::string text = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "番号：")) +
+                             Int(static_cast<int32_t>(s.subjectNumber)) + " " + s.subjectName +
+                             " (" + NumberText::Fixed(s.subjectWeightKg, 2) + " kg) " +
+                             Text(QT_TRANSLATE_NOOP("MainViewDisplay", "試技番号：")) +
+                             Int(static_cast<int32_t>(s.trialNumber));
     DrawCell(p, Cell(0, 0, client_.width(), 25), Shown(text));
 }
 
@@ -295,9 +341,11 @@ void MainViewDisplay::DrawValues(QImage& surface) const {
         p.setFont(fonts_.currentValue);
         const int quarter = b.left + (b.right - b.left) / 4, half = (b.left + b.right) / 2;
         DrawCell(p, Cell(b.left, b.top, quarter, b.bottom),
-                 Shown(Int(currentJumpNumber_) + Text(" 回")));
+                 Shown(Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 回"),
+                                Int(currentJumpNumber_))));
         DrawCell(p, Cell(quarter, b.top, half, b.bottom),
-                 Shown(NumberText::Fixed3(currentFlightTime_) + Text(" 秒")));
+                 Shown(Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 秒"),
+                                NumberText::Fixed3(currentFlightTime_))));
         DrawCell(p, Cell(half, b.top, b.right, b.bottom),
                  Shown(NumberText::Fixed3(currentHeight_ * 100.0) + " cm "), Qt::AlignRight);
     }
@@ -312,8 +360,9 @@ void MainViewDisplay::DrawValues(QImage& surface) const {
             const int i = static_cast<int>(n - first);
             const int x1 = b.left + (b.right - b.left) * i / cells;
             const int x2 = b.left + (b.right - b.left) * (i + 1) / cells;
-            DrawCell(p, Cell(x1, b.top, x2, b.bottom),
-                     Shown(NumberText::Fixed3(jumpHeights_[(n - 1) % kHeightCells] * 100.0) + " cm"));
+            DrawCell(
+                p, Cell(x1, b.top, x2, b.bottom),
+                Shown(NumberText::Fixed3(jumpHeights_[(n - 1) % kHeightCells] * 100.0) + " cm"));
         }
     }
     if (s.showStatistics) {
@@ -334,13 +383,20 @@ void MainViewDisplay::DrawValues(QImage& surface) const {
 std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, bool heightColumn) {
     const double scale = heightColumn ? 100.0 : 1.0;
     switch (row) {
-        case 2: return NumberText::Fixed3(st.mean * scale);
-        case 3: return NumberText::Fixed3(st.standardDeviation * scale);
-        case 4: return NumberText::Fixed3(st.maximum * scale);
-        case 5: return Int(static_cast<int64_t>(st.maximumPosition));
-        case 6: return NumberText::Fixed3(st.minimum * scale);
-        case 7: return Int(static_cast<int64_t>(st.minimumPosition));
-        default: return {};
+        case 2:
+            return NumberText::Fixed3(st.mean * scale);
+        case 3:
+            return NumberText::Fixed3(st.standardDeviation * scale);
+        case 4:
+            return NumberText::Fixed3(st.maximum * scale);
+        case 5:
+            return Int(static_cast<int64_t>(st.maximumPosition));
+        case 6:
+            return NumberText::Fixed3(st.minimum * scale);
+        case 7:
+            return Int(static_cast<int64_t>(st.minimumPosition));
+        default:
+            return {};
     }
 }
 
@@ -372,7 +428,8 @@ const QImage& MainViewDisplay::Paint() {
     for (int k = 0; k < kGraphSlots; ++k) {
         if (!GraphShown(k) || !graphs_[k].IsCreated()) continue;
         const CJumpGraph& g = graphs_[k];
-        const QRect plot(g.X() + g.PlotLeft(), g.Y() + g.PlotTop(), g.PlotWidth() + 1, g.PlotHeight());
+        const QRect plot(g.X() + g.PlotLeft(), g.Y() + g.PlotTop(), g.PlotWidth() + 1,
+                         g.PlotHeight());
         AndInto(composition_, background_, g.DataLayer(), plot, QPoint(g.X(), g.Y()));
     }
     return composition_;
@@ -408,7 +465,6 @@ void MainViewDisplay::AndInto(QImage& target, const QImage& background, const QI
         for (int x = 0; x < width; ++x) dst[x] = a[x] & b[x];
     }
 }
-
 
 void MainViewDisplay::PlotJump(uint32_t n) {
     JumpValues v;
@@ -470,7 +526,8 @@ void MainViewDisplay::ClearDisplay(bool clearPlots) {
     ResetPlotting();
     if (clearPlots) {
         for (int k = 0; k < kGraphSlots; ++k) {
-            if (GraphShown(k) && graphs_[k].IsCreated()) graphs_[k].ClearPlot(graphs_[k].PlotWidth());
+            if (GraphShown(k) && graphs_[k].IsCreated())
+                graphs_[k].ClearPlot(graphs_[k].PlotWidth());
         }
     }
     // Shown at once: the screen never keeps a series that is gone.

@@ -2,8 +2,9 @@
 #include "files/CBrumoTimerIniIo.h"
 
 #include "platform/ErrorNumberText.h"
-#include "settings/MeasurementSettings.h"
 #include "platform/NumberText.h"
+#include "platform/TextCatalog.h"
+#include "settings/MeasurementSettings.h"
 
 namespace brumo {
 namespace {
@@ -17,9 +18,13 @@ std::string Numbered(const std::string& key, uint32_t number) {
     return key + std::to_string(number);
 }
 
-std::string Flag(bool value) { return value ? "true" : "false"; }
+std::string Flag(bool value) {
+    return value ? "true" : "false";
+}
 
-std::string Real(float value) { return NumberText::General(static_cast<double>(value)); }
+std::string Real(float value) {
+    return NumberText::General(static_cast<double>(value));
+}
 
 }  // namespace
 
@@ -72,9 +77,13 @@ uint32_t CBrumoTimerIniIo::ReadUnsigned(std::string_view value) {
     return NumberText::Strtoul32(value);
 }
 
-int32_t CBrumoTimerIniIo::ReadSigned(std::string_view value) { return NumberText::Atoi(value); }
+int32_t CBrumoTimerIniIo::ReadSigned(std::string_view value) {
+    return NumberText::Atoi(value);
+}
 
-double CBrumoTimerIniIo::ReadReal(std::string_view value) { return NumberText::Strtod(value); }
+double CBrumoTimerIniIo::ReadReal(std::string_view value) {
+    return NumberText::Strtod(value);
+}
 
 bool CBrumoTimerIniIo::SetPortNumber(uint32_t value, int32_t& error) {
     if (value < 1 || value > 255) return Refuse(-2011, error);
@@ -82,9 +91,8 @@ bool CBrumoTimerIniIo::SetPortNumber(uint32_t value, int32_t& error) {
 }
 
 bool CBrumoTimerIniIo::SetBaudRate(uint32_t value, int32_t& error) {
-    static const uint32_t kRates[] = {110,   300,   600,    1200,   2400,   4800,
-                                      9600,  14400, 19200,  38400,  57600,  115200,
-                                      128000, 256000, 500000, 1000000};
+    static const uint32_t kRates[] = {110,   300,   600,   1200,   2400,   4800,   9600,   14400,
+                                      19200, 38400, 57600, 115200, 128000, 256000, 500000, 1000000};
     for (uint32_t r : kRates) {
         if (r == value) return Put(kBaudRate, std::to_string(value));
     }
@@ -106,7 +114,9 @@ bool CBrumoTimerIniIo::SetDataBits(uint32_t value, int32_t& error) {
     return Put(kDataBits, std::to_string(value));
 }
 
-bool CBrumoTimerIniIo::SetFlowControl(int32_t&) { return Put(kFlowControl, "0"); }
+bool CBrumoTimerIniIo::SetFlowControl(int32_t&) {
+    return Put(kFlowControl, "0");
+}
 
 bool CBrumoTimerIniIo::SetSubjectNumber(uint32_t value, int32_t& error) {
     if (value < 1) return Refuse(-2017, error);
@@ -143,7 +153,9 @@ bool CBrumoTimerIniIo::SetJumpsPerSet(uint32_t value, int32_t&) {
     return Put(kJumpsPerSet, std::to_string(value));
 }
 
-bool CBrumoTimerIniIo::SetAutoReset(bool value, int32_t&) { return Put(kAutoReset, Flag(value)); }
+bool CBrumoTimerIniIo::SetAutoReset(bool value, int32_t&) {
+    return Put(kAutoReset, Flag(value));
+}
 
 bool CBrumoTimerIniIo::SetUnweightCancelTime(uint32_t value, int32_t& error) {
     if (value < 1) return Refuse(-2024, error);
@@ -219,7 +231,8 @@ uint8_t CBrumoTimerIniIo::GetGraphCount() const {
     return e == nullptr ? 255 : static_cast<uint8_t>(ReadUnsigned(e->value));
 }
 
-const CBrumoTimerIniIo::Entry* CBrumoTimerIniIo::FindNumbered(const std::string& key, uint32_t number,
+const CBrumoTimerIniIo::Entry* CBrumoTimerIniIo::FindNumbered(const std::string& key,
+                                                              uint32_t number,
                                                               uint8_t count) const {
     if (number == 0 || number > count) return nullptr;
     return Find(Numbered(key, number));
@@ -282,37 +295,44 @@ bool CBrumoTimerIniIo::SetDefault(int32_t& error) {
 
 bool CBrumoTimerIniIo::ErrorText(int32_t code, std::string& text) {
     static const char* const kMessages[] = {
-        "ポート番号の書式が不正です。",                    // -2011
-        "ボーレートの書式が不正です。",                    // -2012
-        "パリティの書式が不正です。",                      // -2013
-        "ストップビットの書式が不正です。",                // -2014
-        "データビットの書式が不正です。",                  // -2015
-        "フロー制御の書式が不正です。",                    // -2016
-        "被験者番号の書式が不正です。",                    // -2017
-        "被験者名の書式が不正です。",                      // -2018
-        "被験者体重(kg)の書式が不正です。",                // -2019
-        "被験者試技番号の書式が不正です。",                // -2020
-        "dummy",                                           // -2021
-        "測定回数の書式が不正です。",                      // -2022
-        "自動リセットフラグの書式が不正です。",            // -2023
-        "抜重キャンセル時間(ms)の書式が不正です。",        // -2024
-        "dummy", "dummy", "dummy", "dummy", "dummy",       // -2025..-2029
-        "dummy", "dummy", "dummy", "dummy",                // -2030..-2033
-        "グラフ数の書式が不正です。",                      // -2034
-        "グラフレンジタイプの書式が不正です。",            // -2035
-        "グラフレンジ上の書式が不正です。",                // -2036
-        "グラフレンジ下の書式が不正です。",                // -2037
-        "dummy",                                           // -2038
-        "フォント名称の書式が不正です。",                  // -2039
-        "グラフフラグの書式が不正です。",                  // -2040
-        "現在値表示フラグの書式が不正です。",              // -2041
-        "現在値表示フォントポイントの書式が不正です。",    // -2042
-        "統計情報表示フラグの書式が不正です。",            // -2043
-        "統計情報表示フォントポイントの書式が不正です。",  // -2044
-        "計測回数の書式が不正です。",                      // -2045
-        "計測パルスのエッジモードの書式が不正です。",      // -2046
-        "全跳躍高表示フラグの書式が不正です。",            // -2047
-        "全跳躍高表示フォントポイントの書式が不正です。",  // -2048
+        BRUMO_TR_NOOP("Errors", "ポート番号の書式が不正です。"),              // -2011
+        BRUMO_TR_NOOP("Errors", "ボーレートの書式が不正です。"),              // -2012
+        BRUMO_TR_NOOP("Errors", "パリティの書式が不正です。"),                // -2013
+        BRUMO_TR_NOOP("Errors", "ストップビットの書式が不正です。"),          // -2014
+        BRUMO_TR_NOOP("Errors", "データビットの書式が不正です。"),            // -2015
+        BRUMO_TR_NOOP("Errors", "フロー制御の書式が不正です。"),              // -2016
+        BRUMO_TR_NOOP("Errors", "被験者番号の書式が不正です。"),              // -2017
+        BRUMO_TR_NOOP("Errors", "被験者名の書式が不正です。"),                // -2018
+        BRUMO_TR_NOOP("Errors", "被験者体重(kg)の書式が不正です。"),          // -2019
+        BRUMO_TR_NOOP("Errors", "被験者試技番号の書式が不正です。"),          // -2020
+        "dummy",                                                              // -2021
+        BRUMO_TR_NOOP("Errors", "測定回数の書式が不正です。"),                // -2022
+        BRUMO_TR_NOOP("Errors", "自動リセットフラグの書式が不正です。"),      // -2023
+        BRUMO_TR_NOOP("Errors", "抜重キャンセル時間(ms)の書式が不正です。"),  // -2024
+        "dummy",
+        "dummy",
+        "dummy",
+        "dummy",
+        "dummy",  // -2025..-2029
+        "dummy",
+        "dummy",
+        "dummy",
+        "dummy",                                                                    // -2030..-2033
+        BRUMO_TR_NOOP("Errors", "グラフ数の書式が不正です。"),                      // -2034
+        BRUMO_TR_NOOP("Errors", "グラフレンジタイプの書式が不正です。"),            // -2035
+        BRUMO_TR_NOOP("Errors", "グラフレンジ上の書式が不正です。"),                // -2036
+        BRUMO_TR_NOOP("Errors", "グラフレンジ下の書式が不正です。"),                // -2037
+        "dummy",                                                                    // -2038
+        BRUMO_TR_NOOP("Errors", "フォント名称の書式が不正です。"),                  // -2039
+        BRUMO_TR_NOOP("Errors", "グラフフラグの書式が不正です。"),                  // -2040
+        BRUMO_TR_NOOP("Errors", "現在値表示フラグの書式が不正です。"),              // -2041
+        BRUMO_TR_NOOP("Errors", "現在値表示フォントポイントの書式が不正です。"),    // -2042
+        BRUMO_TR_NOOP("Errors", "統計情報表示フラグの書式が不正です。"),            // -2043
+        BRUMO_TR_NOOP("Errors", "統計情報表示フォントポイントの書式が不正です。"),  // -2044
+        BRUMO_TR_NOOP("Errors", "計測回数の書式が不正です。"),                      // -2045
+        BRUMO_TR_NOOP("Errors", "計測パルスのエッジモードの書式が不正です。"),      // -2046
+        BRUMO_TR_NOOP("Errors", "全跳躍高表示フラグの書式が不正です。"),            // -2047
+        BRUMO_TR_NOOP("Errors", "全跳躍高表示フォントポイントの書式が不正です。"),  // -2048
     };
     if (code <= -2011 && code >= -2048) {
         text = ErrorNumberText::Own(code, kMessages[-2011 - code]);

@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
 
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
@@ -21,18 +22,18 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kWriteChunk = 64 * 1024;
 
 const char* const kBaseMessages[] = {
-    "バージョン情報が不正です。",                      // -1001
-    "コメント行の先頭文字が不正です。",                // -1002
-    "ファイル名が指定されていません。",                // -1003
-    "ファイルはオープン済みです。",                    // -1004
-    "読み込みファイルのオープンに失敗しました。",      // -1005
-    "書き込みファイルのオープンに失敗しました。",      // -1006
-    "ファイルがオープンしていません。",                // -1007
-    "位置移動の指定が不正です。",                      // -1008
-    "ファイルは書き込みモードでオープンしています。",  // -1009
-    "バージョン情報の書式が不正です。",                // -1010
-    "ファイルは読み込みモードでオープンしています。",  // -1011
-    "連続コメント行の上限値を超えました。",            // -1012
+    BRUMO_TR_NOOP("Errors", "バージョン情報が不正です。"),                      // -1001
+    BRUMO_TR_NOOP("Errors", "コメント行の先頭文字が不正です。"),                // -1002
+    BRUMO_TR_NOOP("Errors", "ファイル名が指定されていません。"),                // -1003
+    BRUMO_TR_NOOP("Errors", "ファイルはオープン済みです。"),                    // -1004
+    BRUMO_TR_NOOP("Errors", "読み込みファイルのオープンに失敗しました。"),      // -1005
+    BRUMO_TR_NOOP("Errors", "書き込みファイルのオープンに失敗しました。"),      // -1006
+    BRUMO_TR_NOOP("Errors", "ファイルがオープンしていません。"),                // -1007
+    BRUMO_TR_NOOP("Errors", "位置移動の指定が不正です。"),                      // -1008
+    BRUMO_TR_NOOP("Errors", "ファイルは書き込みモードでオープンしています。"),  // -1009
+    BRUMO_TR_NOOP("Errors", "バージョン情報の書式が不正です。"),                // -1010
+    BRUMO_TR_NOOP("Errors", "ファイルは読み込みモードでオープンしています。"),  // -1011
+    BRUMO_TR_NOOP("Errors", "連続コメント行の上限値を超えました。"),            // -1012
 };
 
 std::string FolderOf(const std::string& path) {
@@ -80,7 +81,9 @@ int CreateTemporary(const std::string& folder, std::string& path) {
 
 }  // namespace
 
-CTextFileQv::~CTextFileQv() { Close(); }
+CTextFileQv::~CTextFileQv() {
+    Close();
+}
 
 bool CTextFileQv::BaseErrorText(int32_t code, std::string& text) {
     if (code > 0) {
@@ -99,7 +102,9 @@ bool CTextFileQv::Fail(const char*, int32_t code, int32_t& error) const {
     return false;
 }
 
-bool CTextFileQv::Succeed(const char*) const { return true; }
+bool CTextFileQv::Succeed(const char*) const {
+    return true;
+}
 
 void CTextFileQv::ResetFile() {
     Close();
@@ -213,8 +218,8 @@ void CTextFileQv::Close() {
 int CTextFileQv::Flush() {
     size_t done = 0;
     while (done < writeBuffer_.size()) {
-        ssize_t n = ::pwrite(fd_, writeBuffer_.data() + done, writeBuffer_.size() - done,
-                             writeOffset_);
+        ssize_t n =
+            ::pwrite(fd_, writeBuffer_.data() + done, writeBuffer_.size() - done, writeOffset_);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -319,9 +324,7 @@ bool CTextFileQv::ReadVersion(int32_t& error) {
     if (dot1 == std::string_view::npos) return Fail("ReadVersion", -1010, error);
     size_t dot2 = rest.find('.', dot1 + 1);
     if (dot2 == std::string_view::npos) return Fail("ReadVersion", -1010, error);
-    auto number = [](std::string_view t) {
-        return static_cast<uint32_t>(NumberText::Atoi(t));
-    };
+    auto number = [](std::string_view t) { return static_cast<uint32_t>(NumberText::Atoi(t)); };
     int32_t code = 0;
     if (!SetVersion(number(rest.substr(0, dot1)), number(rest.substr(dot1 + 1, dot2 - dot1 - 1)),
                     number(rest.substr(dot2 + 1)), code)) {

@@ -15,6 +15,7 @@
 
 #include "files/JournalSyncer.h"
 #include "platform/ErrorNumberText.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
@@ -127,7 +128,9 @@ bool Apply(const std::string& payload, SeriesJournal::Contents& c, bool& begun) 
 
 SeriesJournal::SeriesJournal() = default;
 
-SeriesJournal::~SeriesJournal() { Close(); }
+SeriesJournal::~SeriesJournal() {
+    Close();
+}
 
 std::string SeriesJournal::Line(const std::string& payload) {
     char sum[16];
@@ -210,7 +213,7 @@ SeriesJournal::OpenResult SeriesJournal::Open(const std::string& folder, int& er
 void SeriesJournal::Close() {
     if (fd_ < 0) return;
     syncer_.reset();  // the last sync happens here
-    ::close(fd_);  // and with it the lock
+    ::close(fd_);     // and with it the lock
     fd_ = -1;
     known_ = false;
     instants_.clear();
@@ -220,7 +223,8 @@ std::string SeriesJournal::Header(const ResultSet& s) {
     uint32_t bits = 0;
     std::memcpy(&bits, &s.subjectWeightKg, sizeof bits);
     char head[160];
-    std::snprintf(head, sizeof head, "B %u %u %u %u %u %u %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " ",
+    std::snprintf(head, sizeof head,
+                  "B %u %u %u %u %u %u %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " ",
                   s.startTime[0], s.startTime[1], s.startTime[2], s.startTime[3], s.startTime[4],
                   s.startTime[5], s.subjectNumber, bits, s.trialNumber, s.instantCapacity);
     return head + Hex(s.subjectName);
@@ -259,11 +263,10 @@ bool SeriesJournal::Record(const ResultSet& series) {
         instants_.clear();
         filed_ = false;
     } else {
-        common = static_cast<size_t>(
-            std::mismatch(instants_.begin(), instants_.end(), series.instants.begin(),
-                          series.instants.end())
-                .first -
-            instants_.begin());
+        common = static_cast<size_t>(std::mismatch(instants_.begin(), instants_.end(),
+                                                   series.instants.begin(), series.instants.end())
+                                         .first -
+                                     instants_.begin());
         if (common < instants_.size()) lines += Line("R " + std::to_string(common));
     }
     for (size_t i = common; i < series.instants.size(); ++i) {
@@ -296,8 +299,9 @@ bool SeriesJournal::WaitDurable() {
 }
 
 std::string SeriesJournal::FailureText() const {
-    std::string text = "計測の記録ファイル\r\n(" + path_ + ")\r\nに書き込めません。[" +
-                       std::to_string(lastError_) + "]\r\n" + std::strerror(lastError_);
+    std::string text = Tr("Messages", "計測の記録ファイル\r\n(") + path_ +
+                       Tr("Messages", ")\r\nに書き込めません。[") + std::to_string(lastError_) +
+                       "]\r\n" + std::strerror(lastError_);
     return text;
 }
 

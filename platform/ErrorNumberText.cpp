@@ -6,11 +6,15 @@
 
 #include <cstdio>
 
+#include "platform/TextCatalog.h"
+
 namespace brumo {
 
 std::string ErrorNumberText::Own(int32_t code, const char* message) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "Error No. [%d] : %s", code, message);
+    // The tables' entries are marked for translation in context "Errors".
+    const std::string shown = TextCatalog::Text("Errors", message);
+    std::snprintf(buf, sizeof buf, "Error No. [%d] : %s", code, shown.c_str());
     return buf;
 }
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/CCommDlg.h"
-#include "settings/ControlId.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -14,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -25,20 +23,28 @@
 #include "platform/Cp932.h"
 #include "platform/NumberText.h"
 #include "platform/PortCatalog.h"
+#include "settings/ControlId.h"
 
 namespace brumo {
 namespace {
 
 constexpr int kDialogWidthDu = 343;
 constexpr int kDialogHeightDu = 228;
-constexpr const char* kNoDevice = "装置が未接続です。装置を接続してからＯＫボタンを押してください";
+constexpr const char* kNoDevice =
+    QT_TRANSLATE_NOOP("CCommDlg", "装置が未接続です。装置を接続してからＯＫボタンを押してください");
 
 // "%.2f" in the "C" locale whatever the user's locale is.
-QString TwoDecimals(double value) { return QString::fromStdString(NumberText::Fixed(value, 2)); }
+QString TwoDecimals(double value) {
+    return QString::fromStdString(NumberText::Fixed(value, 2));
+}
 
 // C's atoi/atof on the edit's text, in the "C" locale.
-int32_t ReadInt(const QLineEdit* e) { return NumberText::Atoi(e->text().toStdString()); }
-double ReadReal(const QLineEdit* e) { return NumberText::Strtod(e->text().toStdString()); }
+int32_t ReadInt(const QLineEdit* e) {
+    return NumberText::Atoi(e->text().toStdString());
+}
+double ReadReal(const QLineEdit* e) {
+    return NumberText::Strtod(e->text().toStdString());
+}
 
 }  // namespace
 
@@ -46,7 +52,7 @@ CCommDlg::CCommDlg(const MeasurementSettings& copy, PortSearch& search, QWidget*
                    MessageHost* messages)
     : QDialog(parent), settings(copy), search_(search), messages_(messages) {
     setObjectName(QString::fromLatin1(ControlId::kDialog));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(tr(kCaption));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -62,8 +68,8 @@ CCommDlg::~CCommDlg() {
 
 void CCommDlg::BuildControls() {
     std::vector<Placement>& at = placements_;
-    auto label = [&](const char* text, int x, int y, int w, int h, const char* id = nullptr) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
+    auto label = [&](const QString& text, int x, int y, int w, int h, const char* id = nullptr) {
+        auto* l = new QLabel(text, this);
         if (id != nullptr) l->setObjectName(QString::fromLatin1(id));
         at.push_back({l, x, y, w, h});
         return l;
@@ -74,14 +80,14 @@ void CCommDlg::BuildControls() {
         at.push_back({e, x, y, w, h});
         return e;
     };
-    auto check = [&](const char* id, const char* text, int x, int y, int w, int h) {
-        auto* c = new QCheckBox(QString::fromUtf8(text), this);
+    auto check = [&](const char* id, const QString& text, int x, int y, int w, int h) {
+        auto* c = new QCheckBox(text, this);
         c->setObjectName(QString::fromLatin1(id));
         at.push_back({c, x, y, w, h});
         return c;
     };
-    auto radio = [&](const char* id, const char* text, int x, int y, int w, int h) {
-        auto* r = new QRadioButton(QString::fromUtf8(text), this);
+    auto radio = [&](const char* id, const QString& text, int x, int y, int w, int h) {
+        auto* r = new QRadioButton(text, this);
         r->setObjectName(QString::fromLatin1(id));
         at.push_back({r, x, y, w, h});
         return r;
@@ -93,66 +99,74 @@ void CCommDlg::BuildControls() {
     };
 
     // In the order of the tab chain.
-    QLabel* portLabel = label("Commポート：", 173, 37, 43, 8);
+    QLabel* portLabel = label(tr("Commポート："), 173, 37, 43, 8);
     auto* port = new QComboBox(this);
     port->setObjectName(QString::fromLatin1(ControlId::kPortList));
     at.push_back({port, 178, 47, 158, 53});
     portLabel->hide();
     port->hide();
     port->setFocusPolicy(Qt::NoFocus);
-    label("被験者番号：", 19, 10, 45, 8);
+    label(tr("被験者番号："), 19, 10, 45, 8);
     subjectNumber_ = edit(ControlId::kSubjectNumber, 104, 7, 49, 14);
-    label("被験者名：", 19, 25, 37, 8);
+    label(tr("被験者名："), 19, 25, 37, 8);
     subjectName_ = edit(ControlId::kSubjectName, 104, 21, 114, 14);
-    label("被験者体重(kg)：", 19, 39, 58, 8);
+    label(tr("被験者体重(kg)："), 19, 39, 58, 8);
     weight_ = edit(ControlId::kWeight, 104, 34, 49, 14);
-    label("試技番号：", 19, 53, 37, 8);
+    label(tr("試技番号："), 19, 53, 37, 8);
     trialNumber_ = edit(ControlId::kTrialNumber, 104, 49, 49, 14);
-    label("測定回数：", 19, 71, 37, 8);
+    label(tr("測定回数："), 19, 71, 37, 8);
     jumpsPerSet_ = edit(ControlId::kJumpsPerSet, 104, 66, 49, 14);
-    label("抜重キャンセル時間(ms)：", 19, 87, 82, 8);
+    label(tr("抜重キャンセル時間(ms)："), 19, 87, 82, 8);
     unweight_ = edit(ControlId::kUnweight, 104, 85, 49, 14);
     struct RowIds {
         const char *check, *text, *automatic, *slash, *manual, *lower, *tilde, *upper;
         int y, w;
     };
     static const RowIds kRows[kGraphSlots] = {
-        {ControlId::kFlightGraph, "滞空時間のグラフレンジ：", ControlId::kFlightAutomatic, ControlId::kFlightSlash, ControlId::kFlightManual, ControlId::kFlightLower, ControlId::kFlightTilde, ControlId::kFlightUpper, 108, 94},
-        {ControlId::kHeightGraph, "跳躍高のグラフレンジ：", ControlId::kHeightAutomatic, ControlId::kHeightSlash, ControlId::kHeightManual, ControlId::kHeightLower, ControlId::kHeightTilde, ControlId::kHeightUpper, 123, 86},
-        {ControlId::kPowerGraph, "パワーのグラフレンジ：", ControlId::kPowerAutomatic, ControlId::kPowerSlash, ControlId::kPowerManual, ControlId::kPowerLower, ControlId::kPowerTilde, ControlId::kPowerUpper, 138, 81},
+        {ControlId::kFlightGraph, QT_TRANSLATE_NOOP("CCommDlg", "滞空時間のグラフレンジ："),
+         ControlId::kFlightAutomatic, ControlId::kFlightSlash, ControlId::kFlightManual,
+         ControlId::kFlightLower, ControlId::kFlightTilde, ControlId::kFlightUpper, 108, 94},
+        {ControlId::kHeightGraph, QT_TRANSLATE_NOOP("CCommDlg", "跳躍高のグラフレンジ："),
+         ControlId::kHeightAutomatic, ControlId::kHeightSlash, ControlId::kHeightManual,
+         ControlId::kHeightLower, ControlId::kHeightTilde, ControlId::kHeightUpper, 123, 86},
+        {ControlId::kPowerGraph, QT_TRANSLATE_NOOP("CCommDlg", "パワーのグラフレンジ："),
+         ControlId::kPowerAutomatic, ControlId::kPowerSlash, ControlId::kPowerManual,
+         ControlId::kPowerLower, ControlId::kPowerTilde, ControlId::kPowerUpper, 138, 81},
     };
     static const int kRadioY[kGraphSlots] = {107, 121, 137};
     static const int kEditY[kGraphSlots] = {105, 120, 135};
     for (int k = 0; k < kGraphSlots; ++k) {
         const RowIds& r = kRows[k];
         GraphRow& row = rows_[k];
-        row.enabled = check(r.check, r.text, 12, r.y, r.w, 10);
-        row.automatic = radio(r.automatic, "オートスケール", 115, kRadioY[k], 59, 10);
-        row.slash = label("/", 175, r.y, 8, 8, r.slash);
-        row.manual = radio(r.manual, "マニュアル", 183, kRadioY[k], 46, 10);
+        row.enabled = check(r.check, tr(r.text), 12, r.y, r.w, 10);
+        row.automatic = radio(r.automatic, tr("オートスケール"), 115, kRadioY[k], 59, 10);
+        row.slash = label(QStringLiteral("/"), 175, r.y, 8, 8, r.slash);
+        row.manual = radio(r.manual, tr("マニュアル"), 183, kRadioY[k], 46, 10);
         row.lower = edit(r.lower, 229, kEditY[k], 40, 14);
-        row.tilde = label("～", 271, r.y, 8, 8, r.tilde);
+        row.tilde = label(tr("～"), 271, r.y, 8, 8, r.tilde);
         row.upper = edit(r.upper, 283, kEditY[k], 40, 14);
         group(row.automatic, row.manual);
         connect(row.enabled, &QCheckBox::clicked, this, [this, k] { ApplyRowRule(k); });
         connect(row.automatic, &QRadioButton::clicked, this, [this, k] { ApplyRowRule(k); });
         connect(row.manual, &QRadioButton::clicked, this, [this, k] { ApplyRowRule(k); });
     }
-    currentValue_.shown = check(ControlId::kCurrentValueShown, "現在値の表示：", 12, 162, 67, 10);
-    label("フォントサイズ：", 115, 162, 46, 8);
+    currentValue_.shown =
+        check(ControlId::kCurrentValueShown, tr("現在値の表示："), 12, 162, 67, 10);
+    label(tr("フォントサイズ："), 115, 162, 46, 8);
     currentValue_.fontSize = edit(ControlId::kCurrentValueFont, 164, 160, 40, 14);
-    allHeights_.shown = check(ControlId::kAllHeightsShown, "全測定跳躍高の表示：", 12, 177, 91, 10);
-    label("フォントサイズ：", 116, 178, 46, 8);
+    allHeights_.shown =
+        check(ControlId::kAllHeightsShown, tr("全測定跳躍高の表示："), 12, 177, 91, 10);
+    label(tr("フォントサイズ："), 116, 178, 46, 8);
     allHeights_.fontSize = edit(ControlId::kAllHeightsFont, 164, 175, 40, 14);
-    statistics_.shown = check(ControlId::kStatisticsShown, "統計情報の表示：", 12, 192, 75, 10);
-    label("フォントサイズ：", 115, 192, 46, 8);
+    statistics_.shown = check(ControlId::kStatisticsShown, tr("統計情報の表示："), 12, 192, 75, 10);
+    label(tr("フォントサイズ："), 115, 192, 46, 8);
     statistics_.fontSize = edit(ControlId::kStatisticsFont, 164, 190, 40, 14);
     for (DisplayRow* row : {&currentValue_, &allHeights_, &statistics_}) {
         connect(row->shown, &QCheckBox::clicked, this, [this, row] { ApplyDisplayRule(*row); });
     }
-    QLabel* autoLabel = label("自動次計測：", 196, 7, 45, 8, ControlId::kAutoLabel);
-    autoResetOff_ = radio(ControlId::kAutoResetOff, "なし", 272, 7, 29, 10);
-    autoResetOn_ = radio(ControlId::kAutoResetOn, "あり", 308, 7, 28, 10);
+    QLabel* autoLabel = label(tr("自動次計測："), 196, 7, 45, 8, ControlId::kAutoLabel);
+    autoResetOff_ = radio(ControlId::kAutoResetOff, tr("なし"), 272, 7, 29, 10);
+    autoResetOn_ = radio(ControlId::kAutoResetOn, tr("あり"), 308, 7, 28, 10);
     group(autoResetOff_, autoResetOn_);
     // Hidden but kept: the dialog still carries the automatic-next setting
     // (autoReset) from and to the settings file, as the stations' dialog does.
@@ -160,10 +174,10 @@ void CCommDlg::BuildControls() {
         w->hide();
         w->setFocusPolicy(Qt::NoFocus);
     }
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(tr("OK"), this);
     ok_->setObjectName(QString::fromLatin1(ControlId::kOk));
     at.push_back({ok_, 224, 207, 50, 14});
-    cancel_ = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    cancel_ = new QPushButton(tr("キャンセル"), this);
     cancel_->setObjectName(QString::fromLatin1(ControlId::kCancel));
     at.push_back({cancel_, 277, 207, 50, 14});
     // Enter never presses a button by itself: only a click or Space does.
@@ -185,7 +199,8 @@ void CCommDlg::PlaceControls() {
     double unitY = metrics.height() / 8.0;
     for (const Placement& p : placements_) {
         const bool text = qobject_cast<QLabel*>(p.widget) || qobject_cast<QCheckBox*>(p.widget) ||
-                          qobject_cast<QRadioButton*>(p.widget) || qobject_cast<QPushButton*>(p.widget);
+                          qobject_cast<QRadioButton*>(p.widget) ||
+                          qobject_cast<QPushButton*>(p.widget);
         if (!text || p.widget->isHidden() || p.w <= 0) continue;
         const QSize hint = p.widget->sizeHint();
         unitX = std::max(unitX, static_cast<double>(hint.width()) / p.w);
@@ -214,9 +229,9 @@ void CCommDlg::InitFields() {
             row.enabled->setChecked(s.graphEnabled[k]);
             ApplyRowRule(k);
         } else {
-            for (QWidget* w : std::initializer_list<QWidget*>{row.enabled, row.automatic, row.manual,
-                                                              row.slash, row.tilde, row.lower,
-                                                              row.upper}) {
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{row.enabled, row.automatic, row.manual, row.slash,
+                                                 row.tilde, row.lower, row.upper}) {
                 w->hide();
             }
         }
@@ -227,7 +242,8 @@ void CCommDlg::InitFields() {
     currentValue_.shown->setChecked(s.showCurrentValue);
     allHeights_.shown->setChecked(s.showAllHeights);
     statistics_.shown->setChecked(s.showStatistics);
-    for (const DisplayRow* row : {&currentValue_, &allHeights_, &statistics_}) ApplyDisplayRule(*row);
+    for (const DisplayRow* row : {&currentValue_, &allHeights_, &statistics_})
+        ApplyDisplayRule(*row);
     (s.autoReset ? autoResetOn_ : autoResetOff_)->setChecked(true);
     unweight_->setText(QString::number(static_cast<int64_t>(s.unweightCancelMs)));
 }
@@ -258,31 +274,33 @@ void CCommDlg::Show(const std::string& text) {
 
 bool CCommDlg::CheckEntries() {
     MeasurementSettings& s = settings;
-    auto fail = [&](const char* message) {
-        Show(message);
+    auto fail = [&](const QString& message) {
+        Show(message.toStdString());
         return false;
     };
     const int32_t subject = ReadInt(subjectNumber_);
-    if (subject < 1) return fail("被験者番号が正しくありません。");
+    if (subject < 1) return fail(tr("被験者番号が正しくありません。"));
     s.subjectNumber = static_cast<uint32_t>(subject);
     // The name goes into Shift-JIS files: one code page 932 cannot hold is
     // refused here, not at the first save.
     std::string name;
     const std::string typed = subjectName_->text().toStdString();
-    if (typed.empty() || Cp932::FromUtf8(typed, name) != 0) return fail("被験者名が正しくありません。");
+    if (typed.empty() || Cp932::FromUtf8(typed, name) != 0)
+        return fail(tr("被験者名が正しくありません。"));
     s.subjectName = name;
     const float weight = static_cast<float>(ReadReal(weight_));
-    if (!(weight > 0.0f)) return fail("被験者体重(kg)が正しくありません。");
+    if (!(weight > 0.0f)) return fail(tr("被験者体重(kg)が正しくありません。"));
     s.subjectWeightKg = weight;
     const int32_t trial = ReadInt(trialNumber_);
-    if (trial < 1) return fail("被験者試技番号が正しくありません。");
+    if (trial < 1) return fail(tr("被験者試技番号が正しくありません。"));
     s.trialNumber = static_cast<uint32_t>(trial);
     const int32_t jumps = ReadInt(jumpsPerSet_);
-    if (jumps < 1 || jumps > 10) return fail("測定回数が正しくありません。(1 <= x <= 10)");
+    if (jumps < 1 || jumps > 10) return fail(tr("測定回数が正しくありません。(1 <= x <= 10)"));
     s.jumpsPerSet = static_cast<uint32_t>(jumps);
     static const char* const kRangeMessages[kGraphSlots] = {
-        "滞空時間のグラフレンジが正しくありません。", "跳躍高のグラフレンジが正しくありません。",
-        "パワーのグラフレンジが正しくありません。"};
+        QT_TRANSLATE_NOOP("CCommDlg", "滞空時間のグラフレンジが正しくありません。"),
+        QT_TRANSLATE_NOOP("CCommDlg", "跳躍高のグラフレンジが正しくありません。"),
+        QT_TRANSLATE_NOOP("CCommDlg", "パワーのグラフレンジが正しくありません。")};
     int enabledGraphs = 0;
     for (int k = 0; k < kGraphSlots; ++k) {
         const GraphRow& row = rows_[k];
@@ -293,7 +311,7 @@ bool CCommDlg::CheckEntries() {
         if (row.manual->isChecked()) {
             s.graphRangeType[k] = 3;
             const double lower = ReadReal(row.lower), upper = ReadReal(row.upper);
-            if (lower >= upper) return fail(kRangeMessages[k]);
+            if (lower >= upper) return fail(tr(kRangeMessages[k]));
             s.graphRangeLower[k] = static_cast<float>(lower);
             s.graphRangeUpper[k] = static_cast<float>(upper);
         } else {
@@ -303,27 +321,27 @@ bool CCommDlg::CheckEntries() {
     s.showCurrentValue = currentValue_.shown->isChecked();
     if (s.showCurrentValue) {
         const int32_t size = ReadInt(currentValue_.fontSize);
-        if (size < 1) return fail("現在値のフォントサイズが正しくありません。");
+        if (size < 1) return fail(tr("現在値のフォントサイズが正しくありません。"));
         s.currentValueFontPt = size;
     }
     if (enabledGraphs == 0 && !s.showCurrentValue) {
-        return fail("グラフも現在値も表示対象になっていません。");
+        return fail(tr("グラフも現在値も表示対象になっていません。"));
     }
     s.showAllHeights = allHeights_.shown->isChecked();
     if (s.showAllHeights) {
         const int32_t size = ReadInt(allHeights_.fontSize);
-        if (size < 1) return fail("統計情報のフォントサイズが正しくありません。");
+        if (size < 1) return fail(tr("統計情報のフォントサイズが正しくありません。"));
         s.allHeightsFontPt = size;
     }
     s.showStatistics = statistics_.shown->isChecked();
     if (s.showStatistics) {
         const int32_t size = ReadInt(statistics_.fontSize);
-        if (size < 1) return fail("統計情報のフォントサイズが正しくありません。");
+        if (size < 1) return fail(tr("統計情報のフォントサイズが正しくありません。"));
         s.statisticsFontPt = size;
     }
     s.autoReset = autoResetOn_->isChecked();
     const int32_t unweight = ReadInt(unweight_);
-    if (unweight < 1) return fail("抜重キャンセル時間(ms)が正しくありません。");
+    if (unweight < 1) return fail(tr("抜重キャンセル時間(ms)が正しくありません。"));
     s.unweightCancelMs = static_cast<uint32_t>(unweight);
     return true;
 }
@@ -347,7 +365,8 @@ void CCommDlg::SetInert(bool inert) {
     QApplication::restoreOverrideCursor();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->setEnabled(true);
     for (int k = 0; k < kGraphSlots; ++k) ApplyRowRule(k);
-    for (const DisplayRow* row : {&currentValue_, &allHeights_, &statistics_}) ApplyDisplayRule(*row);
+    for (const DisplayRow* row : {&currentValue_, &allHeights_, &statistics_})
+        ApplyDisplayRule(*row);
 }
 
 void CCommDlg::StartSearch() {
@@ -374,14 +393,19 @@ void CCommDlg::SearchDone(const PortSearchResult& result) {
     }
     std::string hint;
     for (const DeviceDiscovery::Refusal& r : result.busy) {
-        hint += "\r\nCOM" + std::to_string(r.port) + " (" + r.path + ") は他のプログラムが使用中です。";
+        hint += "\r\n" + tr("COM%1 (%2) は他のプログラムが使用中です。")
+                             .arg(r.port)
+                             .arg(QString::fromStdString(r.path))
+                             .toStdString();
     }
     for (const DeviceDiscovery::Refusal& r : result.notPermitted) {
-        hint += "\r\nCOM" + std::to_string(r.port) + " (" + r.path +
-                ") はありますが、このアカウントには使用する権限がありません（通常は dialout "
-                "グループへの参加が必要です）。";
+        hint += "\r\n" + tr("COM%1 (%2) はありますが、このアカウントには使用する権限がありません"
+                            "（通常は dialout グループへの参加が必要です）。")
+                             .arg(r.port)
+                             .arg(QString::fromStdString(r.path))
+                             .toStdString();
     }
-    Show(kNoDevice + hint);
+    Show(tr(kNoDevice).toStdString() + hint);
     // Back to OK, where the keyboard user was: the inert dialog and the box
     // moved focus away, and a Space on the first field would edit it.
     ok_->setFocus(Qt::OtherFocusReason);

@@ -9,11 +9,10 @@
 // comes back to the UI thread as a queued call. Lives on the UI thread.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
-
-#include <functional>
-
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,10 +31,11 @@ class QRadioButton;
 
 namespace brumo {
 
-
 class CCommDlg final : public QDialog {
-public:
-    static constexpr const char* kCaption = "条件設定ダイアログ";
+    Q_DECLARE_TR_FUNCTIONS(CCommDlg)
+
+  public:
+    static constexpr const char* kCaption = QT_TRANSLATE_NOOP("CCommDlg", "条件設定ダイアログ");
 
     // Edits `copy` (the result in `settings` after OK); OK's device search
     // runs on `search`, which the owner keeps. `messages` shows the dialog's
@@ -57,12 +57,12 @@ public:
     bool CheckEntries();
     bool Searching() const { return searching_; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-private:
+  private:
     struct GraphRow {
         QCheckBox* enabled = nullptr;
         QRadioButton* automatic = nullptr;

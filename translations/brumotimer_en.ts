@@ -1,0 +1,882 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CCommDlg</name>
+    <message>
+        <source>装置が未接続です。装置を接続してからＯＫボタンを押してください</source>
+        <translation>The device is not connected. Connect the device, then press the OK button</translation>
+    </message>
+    <message>
+        <source>Commポート：</source>
+        <translation>Comm port:</translation>
+    </message>
+    <message>
+        <source>被験者番号：</source>
+        <translation>Subject no.:</translation>
+    </message>
+    <message>
+        <source>被験者名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>被験者体重(kg)：</source>
+        <translation>Weight (kg):</translation>
+    </message>
+    <message>
+        <source>試技番号：</source>
+        <translation>Trial no.:</translation>
+    </message>
+    <message>
+        <source>測定回数：</source>
+        <translation>Jumps:</translation>
+    </message>
+    <message>
+        <source>抜重キャンセル時間(ms)：</source>
+        <translation>Unweight cancel (ms):</translation>
+    </message>
+    <message>
+        <source>滞空時間のグラフレンジ：</source>
+        <translation>Flight time range:</translation>
+    </message>
+    <message>
+        <source>跳躍高のグラフレンジ：</source>
+        <translation>Jump height range:</translation>
+    </message>
+    <message>
+        <source>パワーのグラフレンジ：</source>
+        <translation>Power range:</translation>
+    </message>
+    <message>
+        <source>オートスケール</source>
+        <translation>Auto scale</translation>
+    </message>
+    <message>
+        <source>マニュアル</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>~</translation>
+    </message>
+    <message>
+        <source>現在値の表示：</source>
+        <translation>Current value:</translation>
+    </message>
+    <message>
+        <source>フォントサイズ：</source>
+        <translation>Font size:</translation>
+    </message>
+    <message>
+        <source>全測定跳躍高の表示：</source>
+        <translation>All jump heights:</translation>
+    </message>
+    <message>
+        <source>統計情報の表示：</source>
+        <translation>Statistics:</translation>
+    </message>
+    <message>
+        <source>自動次計測：</source>
+        <translation>Auto next:</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>あり</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>被験者番号が正しくありません。</source>
+        <translation>The subject number is not valid.</translation>
+    </message>
+    <message>
+        <source>被験者名が正しくありません。</source>
+        <translation>The subject name is not valid.</translation>
+    </message>
+    <message>
+        <source>被験者体重(kg)が正しくありません。</source>
+        <translation>The subject weight (kg) is not valid.</translation>
+    </message>
+    <message>
+        <source>被験者試技番号が正しくありません。</source>
+        <translation>The trial number is not valid.</translation>
+    </message>
+    <message>
+        <source>測定回数が正しくありません。(1 &lt;= x &lt;= 10)</source>
+        <translation>The number of jumps is not valid. (1 &lt;= x &lt;= 10)</translation>
+    </message>
+    <message>
+        <source>滞空時間のグラフレンジが正しくありません。</source>
+        <translation>The flight time graph range is not valid.</translation>
+    </message>
+    <message>
+        <source>跳躍高のグラフレンジが正しくありません。</source>
+        <translation>The jump height graph range is not valid.</translation>
+    </message>
+    <message>
+        <source>パワーのグラフレンジが正しくありません。</source>
+        <translation>The power graph range is not valid.</translation>
+    </message>
+    <message>
+        <source>現在値のフォントサイズが正しくありません。</source>
+        <translation>The font size of the current value is not valid.</translation>
+    </message>
+    <message>
+        <source>グラフも現在値も表示対象になっていません。</source>
+        <translation>Neither a graph nor the current value is chosen to be shown.</translation>
+    </message>
+    <message>
+        <source>統計情報のフォントサイズが正しくありません。</source>
+        <translation>The font size of the statistics is not valid.</translation>
+    </message>
+    <message>
+        <source>抜重キャンセル時間(ms)が正しくありません。</source>
+        <translation>The unweighting cancel time (ms) is not valid.</translation>
+    </message>
+    <message>
+        <source>COM%1 (%2) は他のプログラムが使用中です。</source>
+        <translation>COM%1 (%2) is in use by another program.</translation>
+    </message>
+    <message>
+        <source>COM%1 (%2) はありますが、このアカウントには使用する権限がありません（通常は dialout グループへの参加が必要です）。</source>
+        <translation>COM%1 (%2) exists, but this account may not use it (it usually has to join the dialout group).</translation>
+    </message>
+    <message>
+        <source>条件設定ダイアログ</source>
+        <translation>Measurement Conditions</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>装置の再接続を待っています (%1)…</source>
+        <translation>Waiting for the device to come back (%1)…</translation>
+    </message>
+    <message>
+        <source>装置が再接続されました (%1)。Enter で計測を続けます。</source>
+        <translation>The device is back (%1). Press Enter to go on measuring.</translation>
+    </message>
+    <message>
+        <source>計測結果の読み込み(&amp;R)...</source>
+        <translation>&amp;Read Results...</translation>
+    </message>
+    <message>
+        <source>計測結果ファイルを読み込みます。</source>
+        <translation>Reads a results file.</translation>
+    </message>
+    <message>
+        <source>計測結果の保存(&amp;S)...</source>
+        <translation>&amp;Save Results...</translation>
+    </message>
+    <message>
+        <source>計測結果をファイルに保存します。</source>
+        <translation>Saves the results to a file.</translation>
+    </message>
+    <message>
+        <source>アプリケーションの終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>アプリケーションを終了し、ファイルの保存を指示</source>
+        <translation>Quits the application, asking to save the results</translation>
+    </message>
+    <message>
+        <source>条件設定ダイアログ...(&amp;C)</source>
+        <translation>Measurement &amp;Conditions...</translation>
+    </message>
+    <message>
+        <source>計測条件を設定します。</source>
+        <translation>Sets the measurement conditions.</translation>
+    </message>
+    <message>
+        <source>次計測 (Enter/F12)</source>
+        <translation>Next Jump (Enter/F12)</translation>
+    </message>
+    <message>
+        <source>次の跳躍を計測します。</source>
+        <translation>Measures the next jump.</translation>
+    </message>
+    <message>
+        <source>やり直し (Space/F1)</source>
+        <translation>Redo (Space/F1)</translation>
+    </message>
+    <message>
+        <source>最後の跳躍を計測し直します。</source>
+        <translation>Measures the last jump again.</translation>
+    </message>
+    <message>
+        <source>バージョン情報 BrumoTimerQv(&amp;A)...</source>
+        <translation>&amp;About BrumoTimerQv...</translation>
+    </message>
+    <message>
+        <source>プログラム情報、バージョン、著作権を表示します。</source>
+        <translation>Shows the program information, version and copyright.</translation>
+    </message>
+    <message>
+        <source>バージョン情報 BrumoTimerQv</source>
+        <translation>About BrumoTimerQv</translation>
+    </message>
+    <message>
+        <source>BrumoTimerQv バージョン %1</source>
+        <translation>BrumoTimerQv version %1</translation>
+    </message>
+    <message>
+        <source>ToolBar表示(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>ツール バーの表示/非表示を切り替えます。</source>
+        <translation>Shows or hides the toolbar.</translation>
+    </message>
+    <message>
+        <source>新規</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>設定(&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>標準</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>ペイン 1</source>
+        <translation>Pane 1</translation>
+    </message>
+    <message>
+        <source>レディ</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>前回保存されていない計測結果（%1 回）があります。復元しますか？</source>
+        <translation>There are results from last time that were not saved (%1 jumps). Restore them?</translation>
+    </message>
+</context>
+<context>
+    <name>Errors</name>
+    <message>
+        <source>領域が不足しています。</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>計測開始時刻が不正です。</source>
+        <translation>The start time is not valid.</translation>
+    </message>
+    <message>
+        <source>被験者番号が不正です。</source>
+        <translation>The subject number is not valid.</translation>
+    </message>
+    <message>
+        <source>設定文字列が文字長０です。</source>
+        <translation>The text is empty.</translation>
+    </message>
+    <message>
+        <source>被験者体重(kg)が不正です。</source>
+        <translation>The subject weight (kg) is not valid.</translation>
+    </message>
+    <message>
+        <source>被験者試技番号が不正です。</source>
+        <translation>The trial number is not valid.</translation>
+    </message>
+    <message>
+        <source>計測時間(μs)配列の予約に失敗しました。</source>
+        <translation>Could not reserve the array of measured times (μs).</translation>
+    </message>
+    <message>
+        <source>計測時間(μs)の取得に失敗しました。</source>
+        <translation>Could not get a measured time (μs).</translation>
+    </message>
+    <message>
+        <source>係数計算に失敗しました。</source>
+        <translation>The coefficient calculation failed.</translation>
+    </message>
+    <message>
+        <source>統計情報計算に失敗しました。</source>
+        <translation>The statistics calculation failed.</translation>
+    </message>
+    <message>
+        <source>データ番号が不正です。</source>
+        <translation>The data number is not valid.</translation>
+    </message>
+    <message>
+        <source>計測開始時刻行の書式が不正です。</source>
+        <translation>The start time line is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者番号行の書式が不正です。</source>
+        <translation>The subject number line is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者名行の書式が不正です。</source>
+        <translation>The subject name line is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者体重(kg)行の書式が不正です。</source>
+        <translation>The subject weight (kg) line is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者試技番号行の書式が不正です。</source>
+        <translation>The trial number line is malformed.</translation>
+    </message>
+    <message>
+        <source>データ数行の書式が不正です。</source>
+        <translation>The data count line is malformed.</translation>
+    </message>
+    <message>
+        <source>計測データ行の書式が不正です。</source>
+        <translation>A measurement data line is malformed.</translation>
+    </message>
+    <message>
+        <source>エラーはありません。</source>
+        <translation>No error.</translation>
+    </message>
+    <message>
+        <source>ボーレートの設定値が正しくありません。</source>
+        <translation>The baud rate setting is not valid.</translation>
+    </message>
+    <message>
+        <source>パリティチェック方法の設定値が正しくありません。</source>
+        <translation>The parity check setting is not valid.</translation>
+    </message>
+    <message>
+        <source>転送バイト当りの受信ビットが正しくありません。</source>
+        <translation>The bits per transferred byte are not valid.</translation>
+    </message>
+    <message>
+        <source>ストップビット数の設定値が正しくありません。</source>
+        <translation>The stop bits setting is not valid.</translation>
+    </message>
+    <message>
+        <source>RTS フロー制御の設定値が正しくありません。</source>
+        <translation>The RTS flow control setting is not valid.</translation>
+    </message>
+    <message>
+        <source>DTR フロー制御の設定値が正しくありません。</source>
+        <translation>The DTR flow control setting is not valid.</translation>
+    </message>
+    <message>
+        <source>ポート番号の設定値が正しくありません。</source>
+        <translation>The port number setting is not valid.</translation>
+    </message>
+    <message>
+        <source>ハンドルの値が正しくありません。</source>
+        <translation>The handle is not valid.</translation>
+    </message>
+    <message>
+        <source>ポート番号が１～９６の範囲外です。</source>
+        <translation>The port number is outside 1 to 96.</translation>
+    </message>
+    <message>
+        <source>指定ポートは既にオープンされています。</source>
+        <translation>The port is already open.</translation>
+    </message>
+    <message>
+        <source>タイムアウト時間(msec) の設定値が正しくありません。</source>
+        <translation>The time-out (msec) setting is not valid.</translation>
+    </message>
+    <message>
+        <source>指定ポートはオープンされていません。</source>
+        <translation>The port is not open.</translation>
+    </message>
+    <message>
+        <source>１文字指定読み込みで文字長が０でした。</source>
+        <translation>A one-character read returned no character.</translation>
+    </message>
+    <message>
+        <source>読み込み領域が足りなくなりました。</source>
+        <translation>The read buffer is full.</translation>
+    </message>
+    <message>
+        <source>ダミー０</source>
+        <translation>Dummy 0</translation>
+    </message>
+    <message>
+        <source>イベントハンドルを生成できませんでした。</source>
+        <translation>Could not create the event handle.</translation>
+    </message>
+    <message>
+        <source>タイムアウトが発生しました。</source>
+        <translation>A time-out occurred.</translation>
+    </message>
+    <message>
+        <source>ダミー１</source>
+        <translation>Dummy 1</translation>
+    </message>
+    <message>
+        <source>ダミー２</source>
+        <translation>Dummy 2</translation>
+    </message>
+    <message>
+        <source>ダミー３</source>
+        <translation>Dummy 3</translation>
+    </message>
+    <message>
+        <source>ダミー４</source>
+        <translation>Dummy 4</translation>
+    </message>
+    <message>
+        <source>入力上でブレークを検出しました。[EV_BREAK]</source>
+        <translation>A break was detected on input. [EV_BREAK]</translation>
+    </message>
+    <message>
+        <source>CTS（ 送信可）信号の状態が変わりました。[EV_CTS]</source>
+        <translation>The CTS (clear to send) signal changed. [EV_CTS]</translation>
+    </message>
+    <message>
+        <source>DSR（ データセットレディ）信号の状態が変わりました。[EV_DSR]</source>
+        <translation>The DSR (data set ready) signal changed. [EV_DSR]</translation>
+    </message>
+    <message>
+        <source>回線状態エラーが発生したとき。回線状態エラーには、CE_FRAME、CE_OVERRUN、CE_RXPARITY があります。[EV_ERR]</source>
+        <translation>A line status error occurred. Line status errors are CE_FRAME, CE_OVERRUN and CE_RXPARITY. [EV_ERR]</translation>
+    </message>
+    <message>
+        <source>呼び出し信号を検出しました。[EV_RING]</source>
+        <translation>A ring signal was detected. [EV_RING]</translation>
+    </message>
+    <message>
+        <source>RLSD(=CD)（ 受信線信号検出）信号の状態が変わりました。[EV_RLSD]</source>
+        <translation>The RLSD (=CD, receive line signal detect) signal changed. [EV_RLSD]</translation>
+    </message>
+    <message>
+        <source>1 文字受信し、入力バッファに入れました。[EV_RXCHAR]</source>
+        <translation>A character was received and placed in the input buffer. [EV_RXCHAR]</translation>
+    </message>
+    <message>
+        <source>イベント文字を受信し、入力バッファに入れました。[EV_RXFLAG]</source>
+        <translation>The event character was received and placed in the input buffer. [EV_RXFLAG]</translation>
+    </message>
+    <message>
+        <source>出力バッファの最後の文字を送信しました。[EV_TXEMPTY]</source>
+        <translation>The last character in the output buffer was sent. [EV_TXEMPTY]</translation>
+    </message>
+    <message>
+        <source>ポート番号の書式が不正です。</source>
+        <translation>The port number is malformed.</translation>
+    </message>
+    <message>
+        <source>ボーレートの書式が不正です。</source>
+        <translation>The baud rate is malformed.</translation>
+    </message>
+    <message>
+        <source>パリティの書式が不正です。</source>
+        <translation>The parity is malformed.</translation>
+    </message>
+    <message>
+        <source>ストップビットの書式が不正です。</source>
+        <translation>The stop bits are malformed.</translation>
+    </message>
+    <message>
+        <source>データビットの書式が不正です。</source>
+        <translation>The data bits are malformed.</translation>
+    </message>
+    <message>
+        <source>フロー制御の書式が不正です。</source>
+        <translation>The flow control is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者番号の書式が不正です。</source>
+        <translation>The subject number is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者名の書式が不正です。</source>
+        <translation>The subject name is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者体重(kg)の書式が不正です。</source>
+        <translation>The subject weight (kg) is malformed.</translation>
+    </message>
+    <message>
+        <source>被験者試技番号の書式が不正です。</source>
+        <translation>The trial number is malformed.</translation>
+    </message>
+    <message>
+        <source>測定回数の書式が不正です。</source>
+        <translation>The number of jumps is malformed.</translation>
+    </message>
+    <message>
+        <source>自動リセットフラグの書式が不正です。</source>
+        <translation>The auto reset flag is malformed.</translation>
+    </message>
+    <message>
+        <source>抜重キャンセル時間(ms)の書式が不正です。</source>
+        <translation>The unweighting cancel time (ms) is malformed.</translation>
+    </message>
+    <message>
+        <source>グラフ数の書式が不正です。</source>
+        <translation>The graph count is malformed.</translation>
+    </message>
+    <message>
+        <source>グラフレンジタイプの書式が不正です。</source>
+        <translation>The graph range type is malformed.</translation>
+    </message>
+    <message>
+        <source>グラフレンジ上の書式が不正です。</source>
+        <translation>The graph range upper limit is malformed.</translation>
+    </message>
+    <message>
+        <source>グラフレンジ下の書式が不正です。</source>
+        <translation>The graph range lower limit is malformed.</translation>
+    </message>
+    <message>
+        <source>フォント名称の書式が不正です。</source>
+        <translation>The font name is malformed.</translation>
+    </message>
+    <message>
+        <source>グラフフラグの書式が不正です。</source>
+        <translation>The graph flag is malformed.</translation>
+    </message>
+    <message>
+        <source>現在値表示フラグの書式が不正です。</source>
+        <translation>The current value flag is malformed.</translation>
+    </message>
+    <message>
+        <source>現在値表示フォントポイントの書式が不正です。</source>
+        <translation>The current value font size is malformed.</translation>
+    </message>
+    <message>
+        <source>統計情報表示フラグの書式が不正です。</source>
+        <translation>The statistics flag is malformed.</translation>
+    </message>
+    <message>
+        <source>統計情報表示フォントポイントの書式が不正です。</source>
+        <translation>The statistics font size is malformed.</translation>
+    </message>
+    <message>
+        <source>計測回数の書式が不正です。</source>
+        <translation>The edge count is malformed.</translation>
+    </message>
+    <message>
+        <source>計測パルスのエッジモードの書式が不正です。</source>
+        <translation>The pulse edge mode is malformed.</translation>
+    </message>
+    <message>
+        <source>全跳躍高表示フラグの書式が不正です。</source>
+        <translation>The all jump heights flag is malformed.</translation>
+    </message>
+    <message>
+        <source>全跳躍高表示フォントポイントの書式が不正です。</source>
+        <translation>The all jump heights font size is malformed.</translation>
+    </message>
+    <message>
+        <source>バージョン情報が不正です。</source>
+        <translation>The version information is not valid.</translation>
+    </message>
+    <message>
+        <source>コメント行の先頭文字が不正です。</source>
+        <translation>A comment line starts with a wrong character.</translation>
+    </message>
+    <message>
+        <source>ファイル名が指定されていません。</source>
+        <translation>No file name is given.</translation>
+    </message>
+    <message>
+        <source>ファイルはオープン済みです。</source>
+        <translation>The file is already open.</translation>
+    </message>
+    <message>
+        <source>読み込みファイルのオープンに失敗しました。</source>
+        <translation>The file could not be opened for reading.</translation>
+    </message>
+    <message>
+        <source>書き込みファイルのオープンに失敗しました。</source>
+        <translation>The file could not be opened for writing.</translation>
+    </message>
+    <message>
+        <source>ファイルがオープンしていません。</source>
+        <translation>The file is not open.</translation>
+    </message>
+    <message>
+        <source>位置移動の指定が不正です。</source>
+        <translation>The seek position is not valid.</translation>
+    </message>
+    <message>
+        <source>ファイルは書き込みモードでオープンしています。</source>
+        <translation>The file is open for writing.</translation>
+    </message>
+    <message>
+        <source>バージョン情報の書式が不正です。</source>
+        <translation>The version line is malformed.</translation>
+    </message>
+    <message>
+        <source>ファイルは読み込みモードでオープンしています。</source>
+        <translation>The file is open for reading.</translation>
+    </message>
+    <message>
+        <source>連続コメント行の上限値を超えました。</source>
+        <translation>Too many comment lines in a row.</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewDisplay</name>
+    <message>
+        <source>滞空時間</source>
+        <translation>Flight time</translation>
+    </message>
+    <message>
+        <source>跳躍高</source>
+        <translation>Jump height</translation>
+    </message>
+    <message>
+        <source>パワー</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Graph クラスのCreateに失敗しました。</source>
+        <translation>The Graph class failed to Create.</translation>
+    </message>
+    <message>
+        <source>Graph クラスのSetFgColorに失敗しました。</source>
+        <translation>The Graph class failed to SetFgColor.</translation>
+    </message>
+    <message>
+        <source>項目</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>単位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>標準偏差</source>
+        <translation>Std. deviation</translation>
+    </message>
+    <message>
+        <source>最大値</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>最大値回</source>
+        <translation>Maximum at</translation>
+    </message>
+    <message>
+        <source>最小値</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>最小値回</source>
+        <translation>Minimum at</translation>
+    </message>
+    <message>
+        <source>番号：</source>
+        <translation>No. </translation>
+    </message>
+    <message>
+        <source>試技番号：</source>
+        <translation>Trial </translation>
+    </message>
+    <message>
+        <source>%1 (回)</source>
+        <translation>%1 (jumps)</translation>
+    </message>
+    <message>
+        <source>%1 回</source>
+        <translation>Jump %1</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>データフォルダ<byte value="xd"/>
+(</source>
+        <translation>The data folder<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+が作成できません。[</source>
+        <translation>)<byte value="xd"/>
+cannot be made. [</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+HOME が設定されていないため、アカウントのホームフォルダを使いました。</source>
+        <translation><byte value="xd"/>
+HOME is not set, so the account&apos;s home folder was used.</translation>
+    </message>
+    <message>
+        <source>ファイル<byte value="xd"/>
+(</source>
+        <translation>The file<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+の読込みに失敗しました。</source>
+        <translation>)<byte value="xd"/>
+could not be read. </translation>
+    </message>
+    <message>
+        <source>読込みファイル<byte value="xd"/>
+(</source>
+        <translation>The file to read<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+がオープンできません。</source>
+        <translation>)<byte value="xd"/>
+cannot be opened. </translation>
+    </message>
+    <message>
+        <source>ｉｎｉファイル<byte value="xd"/>
+(</source>
+        <translation>The ini file<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+が初期化できません。</source>
+        <translation>)<byte value="xd"/>
+cannot be initialised. </translation>
+    </message>
+    <message>
+        <source>計測結果が保存されていません。終了しますか？</source>
+        <translation>The results have not been saved. Quit all the same?</translation>
+    </message>
+    <message>
+        <source>書込みファイル<byte value="xd"/>
+(</source>
+        <translation>The file to write<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+の書込みに失敗しました。</source>
+        <translation>)<byte value="xd"/>
+could not be written. </translation>
+    </message>
+    <message>
+        <source>別の BrumoTimerQv か brumotimer-cli が計測中です (</source>
+        <translation>Another BrumoTimerQv or brumotimer-cli is measuring (</translation>
+    </message>
+    <message>
+        <source>)。<byte value="xd"/>
+このウィンドウの計測は保存するまで記録されません。</source>
+        <translation>).<byte value="xd"/>
+This window&apos;s jumps are not recorded until they are saved.</translation>
+    </message>
+    <message>
+        <source>計測の記録ファイル<byte value="xd"/>
+(</source>
+        <translation>The measurement journal<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+がオープンできません。[</source>
+        <translation>)<byte value="xd"/>
+cannot be opened. [</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+計測はできますが、保存するまで結果は記録されません。</source>
+        <translation><byte value="xd"/>
+You can measure, but the results are not recorded until they are saved.</translation>
+    </message>
+    <message>
+        <source>計測結果が保存されていません。データを上書きしてよろしいですか？</source>
+        <translation>The results have not been saved. Overwrite the data?</translation>
+    </message>
+    <message>
+        <source>保存されていなかった計測結果を次のファイルに移しました。<byte value="xd"/>
+</source>
+        <translation>The results that were not saved were moved to this file:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>計測結果が保存されていません。上書きしますか？</source>
+        <translation>The results have not been saved. Overwrite them?</translation>
+    </message>
+    <message>
+        <source>書き込みファイル<byte value="xd"/>
+(</source>
+        <translation>The file to write<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+の書き込みに失敗しました。</source>
+        <translation>)<byte value="xd"/>
+could not be written. </translation>
+    </message>
+    <message>
+        <source> は既に存在します。<byte value="xd"/>
+上書きしますか？</source>
+        <translation> already exists.<byte value="xd"/>
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>COM%1 の装置が応答しません。装置の電源と接続を確かめてください。</source>
+        <translation>The device on COM%1 does not answer. Check the device&apos;s power and cable.</translation>
+    </message>
+    <message>
+        <source>StartQvEventThread()に失敗しました。</source>
+        <translation>StartQvEventThread() failed.</translation>
+    </message>
+    <message>
+        <source>通信障害 発生!</source>
+        <translation>Communication failure!</translation>
+    </message>
+    <message>
+        <source>タイムアウトが発生しました。</source>
+        <translation>A time-out occurred.</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+に書き込めません。[</source>
+        <translation>)<byte value="xd"/>
+cannot be written. [</translation>
+    </message>
+</context>
+<context>
+    <name>ResultCommands</name>
+    <message>
+        <source>読込み計測結果ファイルの指定</source>
+        <translation>Choose the Results File to Read</translation>
+    </message>
+    <message>
+        <source>計測結果ファイルの指定</source>
+        <translation>Choose the Results File</translation>
+    </message>
+    <message>
+        <source>csvファイル (*.csv);;全てのファイル (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+</context>
+</TS>
