@@ -10,6 +10,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 shots="${1:-$(mktemp -d)}"
 mkdir -p "$shots"
 : "${DISPLAY:?needs a display (xvfb-run -a scripts/demo-check.sh)}"
+# The checks find the windows by their Japanese titles.
+unset LANGUAGE LC_MESSAGES
+export LC_ALL=C.UTF-8
 export BRUMO_DEMO_DIR="$(mktemp -d)"
 journal="$BRUMO_DEMO_DIR/qelmira/BrumoTimer/series.journal"
 log="$(mktemp)"

@@ -2,7 +2,9 @@
 // Takes the README's pictures: the station with a fresh data folder against
 // the device emulator, the conditions dialog filled in (docs/conditions.png),
 // a short series measured with Enter, and the main window
-// (docs/station.png). Run by scripts/screenshots.sh on Xvfb.
+// (docs/station.png), in the language the environment asks for; a second
+// argument is added to the names (docs/station-en.png). Run by
+// scripts/screenshots.sh on Xvfb.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -14,17 +16,20 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
+#include "app/InterfaceTranslation.h"
 #include "settings/CCommDlg.h"
 #include "settings/ControlId.h"
 #include "tests/app/StationHarness.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: station_screenshots OUTPUT_FOLDER\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: station_screenshots OUTPUT_FOLDER [NAME_SUFFIX]\n", stderr);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString suffix = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    brumo::InterfaceTranslation translation(brumo::InterfaceLanguages::FromProcess());
     brumo::EmulatorOptions o;
     o.seed = 7;
     o.waitMinMs = o.waitMaxMs = 50;
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
         dialog.findChild<QLineEdit*>(brumo::ControlId::kJumpsPerSet)->setText(QStringLiteral("5"));
         if (!QTest::qWaitForWindowExposed(&dialog, 5000)) return;
         QTest::qWait(200);
-        dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions.png"));
+        dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions") + suffix + QStringLiteral(".png"));
         brumo::test::StationHarness::PressOk(dialog);
     });
     frame.show();
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
         if (!QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) return 1;
     }
     QTest::qWait(300);
-    if (!frame.grab().save(folder + QStringLiteral("/station.png"))) return 1;
+    if (!frame.grab().save(folder + QStringLiteral("/station") + suffix + QStringLiteral(".png"))) return 1;
     // The series is left unsaved on purpose: the picture shows it; nothing is kept.
     doc.resultSaved = true;
     doc.series.Reset();
