@@ -15,7 +15,7 @@
 namespace brumo {
 
 class CBrumoTimerQvDoc : public StationDocument {
-  public:
+public:
     static constexpr const char* kTitle = "ペロリカ";
     static constexpr const char* kSettingsName = ".\\BrumoTimer.ini";  // as messages show it
 
@@ -43,7 +43,7 @@ class CBrumoTimerQvDoc : public StationDocument {
     CBrumoTimerIniIo settingsFile;
     std::string title;
 
-  private:
+private:
     void FileMessage(const std::string& lead, const std::string& tail, int32_t code, int reason);
     void FillSettings();
 

@@ -2,6 +2,7 @@
 #include "app/CBrumoTimerQvView.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace brumo {
@@ -13,20 +14,22 @@ CBrumoTimerQvView::CBrumoTimerQvView(MainViewDisplay& display, QWidget* parent)
     setAutoFillBackground(false);
 }
 
-void CBrumoTimerQvView::paintEvent(QPaintEvent*) {
-    // Only a copy of the composed picture; its pixels are the layout's
-    // pixels (device-pixel ratio 1: a high-density screen scales it).
+void CBrumoTimerQvView::paintEvent(QPaintEvent* event) {
+    // Only a copy of the composed picture, of the part asked for; its pixels
+    // are the layout's pixels (device-pixel ratio 1: a high-density screen
+    // scales it).
     QPainter p(this);
-    const QImage& picture = display_.Paint();
+    const QRegion& area = event->region();
+    const QImage& picture = display_.Paint(area);
     if (picture.isNull()) {
-        p.fillRect(rect(), Qt::white);
+        for (const QRect& r : area) p.fillRect(r, Qt::white);
         return;
     }
-    p.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+    const QRect pictureRect(QPoint(0, 0), picture.size());
+    for (const QRect& r : area& pictureRect) p.drawImage(r, picture, r);
     // Beyond a picture of an earlier size (a resize waiting for the jump in
     // progress): white, never what the window had there before.
-    const QRegion beyond = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), picture.size()));
-    for (const QRect& r : beyond) p.fillRect(r, Qt::white);
+    for (const QRect& r : area - pictureRect) p.fillRect(r, Qt::white);
     p.end();
     if (painted) painted();
 }

@@ -73,7 +73,7 @@ QIcon DrawIcon(Command command, const QColor& ink) {
 // Counts the window's own modal boxes: reports from the listener wait while
 // one is open, and are handled in order once the last one closes.
 class CMainFrame::Modal {
-  public:
+public:
     explicit Modal(CMainFrame& frame) : frame_(frame) { ++frame_.modalDepth_; }
     ~Modal() {
         if (--frame_.modalDepth_ == 0 && !frame_.waiting_.empty()) {
@@ -84,7 +84,7 @@ class CMainFrame::Modal {
     Modal(const Modal&) = delete;
     Modal& operator=(const Modal&) = delete;
 
-  private:
+private:
     CMainFrame& frame_;
 };
 
@@ -135,7 +135,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
         return controller_.State() != ControllerState::kStarted &&
                controller_.State() != ControllerState::kCapturing;
     };
-    display_.invalidate = [this](bool) { view_->update(); };
+    display_.invalidate = [this](const QRegion& area) { view_->update(area); };
     setCentralWidget(view_);
     CreateActions();
     CreateMenus();
@@ -477,12 +477,13 @@ bool CMainFrame::AskYesNo(const std::string& text) {
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
+    // Shown with the view in the one repaint that follows the report.
     pane122_->setText(QString::fromStdString(text));
-    pane122_->repaint();
 }
 
 void CMainFrame::Repaint(bool) {
-    view_->update();
+    // The display asked for what changed; this shows anything still pending.
+    view_->update(display_.Pending());
 }
 
 bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
@@ -498,6 +499,9 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
 bool CMainFrame::event(QEvent* e) {
     if (e->type() == LinkReportEvent::EventType()) {
         HandleReport(static_cast<LinkReportEvent*>(e)->report);
+        // What the report changed (the picture, the status pane) is painted
+        // now, in one pass, not behind whatever else is queued.
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
         return true;
     }
     return QMainWindow::event(e);

@@ -49,7 +49,7 @@ enum class Look : int {
 class CMainFrame final : public QMainWindow, public ControllerHost {
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
-  public:
+public:
     static constexpr const char* kAppTitle = "BrumoTimerQv";
     // Object names that tests and accessibility tools find the parts by.
     static constexpr const char* kStatusPaneName = "122";
@@ -108,11 +108,11 @@ class CMainFrame final : public QMainWindow, public ControllerHost {
     static constexpr const char* kProfileOrganization =
         "アプリケーション ウィザードで生成されたローカル アプリケーション";
 
-  protected:
+protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     // Counts the window's own modal boxes; reports wait while any is open.
     class Modal;
 

@@ -14,7 +14,7 @@
 namespace brumo {
 
 class InterfaceTranslation {
-  public:
+public:
     explicit InterfaceTranslation(const InterfaceLanguages::Environment& environment);
     ~InterfaceTranslation();
     InterfaceTranslation(const InterfaceTranslation&) = delete;
@@ -25,7 +25,7 @@ class InterfaceTranslation {
     // The languages with a catalog of the station's own, source first.
     static QStringList Available();
 
-  private:
+private:
     QString language_ = QStringLiteral("ja");
     QTranslator station_;
     QTranslator qt_;

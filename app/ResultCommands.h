@@ -15,7 +15,7 @@
 namespace brumo {
 
 class ResultCommands {
-  public:
+public:
     // Sources of the window's translations (context "ResultCommands").
     static constexpr const char* kLoadTitle =
         BRUMO_TR_NOOP("ResultCommands", "読込み計測結果ファイルの指定");
@@ -37,7 +37,7 @@ class ResultCommands {
     // Save is enabled exactly while a finished result waits to be saved.
     bool SaveEnabled() const { return controller_.Saveable(); }
 
-  private:
+private:
     StationDocument& doc_;
     MeasurementController& controller_;
     MessageHost& host_;

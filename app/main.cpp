@@ -17,7 +17,7 @@ namespace {
 
 // The document's messages: boxes owned by the main window once it exists.
 class BoxMessages : public brumo::MessageHost {
-  public:
+public:
     void ShowMessage(const std::string& text, bool error) override {
         if (frame != nullptr) return frame->ShowMessage(text, error);
         QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/CJumpGraph.h"
 
-#include <algorithm>
-
 #include <QPainter>
-
+#include <algorithm>
 #include <cmath>
 
 #include "display/FontFaces.h"
@@ -36,8 +34,8 @@ QPen LinePen(const QColor& color) {
 
 QColor CJumpGraph::Color(int index) {
     static const QColor kTable[kColorCount] = {
-        QColor(0, 0, 0),     QColor(225, 0, 0),   QColor(0, 255, 255), QColor(225, 225, 0),
-        QColor(225, 0, 225), QColor(0, 0, 225),   QColor(0, 225, 0),   QColor(227, 227, 227),
+        QColor(0, 0, 0),     QColor(225, 0, 0), QColor(0, 255, 255), QColor(225, 225, 0),
+        QColor(225, 0, 225), QColor(0, 0, 225), QColor(0, 225, 0),   QColor(227, 227, 227),
     };
     return index >= 1 && index <= kColorCount ? kTable[index - 1] : QColor(0, 0, 0);
 }
@@ -104,12 +102,14 @@ bool CJumpGraph::DrawBackground(float upper, float lower) {
 bool CJumpGraph::DrawGrid(float upper, float lower) {
     if (lower >= upper || gridStep <= 0.0f) return false;
     // A hand-edited range can be infinite; no row could be computed for it.
-    if (!std::isfinite(upper) || !std::isfinite(lower) || !std::isfinite(upper - lower)) return false;
+    if (!std::isfinite(upper) || !std::isfinite(lower) || !std::isfinite(upper - lower))
+        return false;
     QPainter p(&backgroundLayer_);
     PreparePainter(p);
     p.setPen(LinePen(Color(8)));
     auto line = [&](float v) {
-        const float d = (1.0f - (v - lower) / (upper - lower)) * static_cast<float>(plotHeight_ - 1);
+        const float d =
+            (1.0f - (v - lower) / (upper - lower)) * static_cast<float>(plotHeight_ - 1);
         const int y = plotTop_ + static_cast<int>(d);
         p.drawLine(plotLeft_, y, plotLeft_ + plotWidth_, y);
     };
@@ -145,14 +145,18 @@ QPoint CJumpGraph::LabelPosition(Label slot, int length) const {
     const float width = static_cast<float>(plotWidth_), height = static_cast<float>(plotHeight_);
     const int bottomRow = plotTop_ + plotHeight_ + 3;
     switch (slot) {
-        case kLeftTop: return {static_cast<int>(left - fh * 0.5f * n * 1.05f), plotTop_};
+        case kLeftTop:
+            return {static_cast<int>(left - fh * 0.5f * n * 1.05f), plotTop_};
         case kLeftBottom:
-            return {static_cast<int>(left - fh * 0.5f * n * 1.05f), plotTop_ + plotHeight_ - fontHeight_};
+            return {static_cast<int>(left - fh * 0.5f * n * 1.05f),
+                    plotTop_ + plotHeight_ - fontHeight_};
         case kLeftMiddle:
             return {static_cast<int>(left - n * fh * 0.5f * 1.02f),
                     static_cast<int>(height * 0.5f + top - fh * 0.5f)};
-        case kBottomLeft: return {plotLeft_, bottomRow};
-        case kBottomRight: return {static_cast<int>(left + width - n * fh * 0.5f), bottomRow};
+        case kBottomLeft:
+            return {plotLeft_, bottomRow};
+        case kBottomRight:
+            return {static_cast<int>(left + width - n * fh * 0.5f), bottomRow};
         case kBottomCentre:
             return {static_cast<int>(width * 0.5f + left - n * 0.5f * fh * 0.5f), bottomRow};
         case kTitle:
@@ -169,7 +173,8 @@ void CJumpGraph::DrawLabel(Label slot, const std::string& text) {
     const std::string& previous = labelSlots_[slot];
     if (!previous.empty()) {
         const int m = static_cast<int>(previous.size());
-        const int w = static_cast<int>(static_cast<float>(m) * static_cast<float>(fontHeight_) * 0.5f);
+        const int w =
+            static_cast<int>(static_cast<float>(m) * static_cast<float>(fontHeight_) * 0.5f);
         p.fillRect(QRect(LabelPosition(slot, m), QSize(w, fontHeight_)), Qt::white);
     }
     const QPoint at = LabelPosition(slot, static_cast<int>(text.size()));
@@ -197,7 +202,9 @@ void CJumpGraph::SetBottomLabels(const std::string& left, const std::string& rig
     DrawLabel(kBottomCentre, centre);
 }
 
-void CJumpGraph::SetTitle(const std::string& text) { DrawLabel(kTitle, text); }
+void CJumpGraph::SetTitle(const std::string& text) {
+    DrawLabel(kTitle, text);
+}
 
 bool CJumpGraph::ClearPlot(int width) {
     if (static_cast<unsigned>(width) > static_cast<unsigned>(plotWidth_)) return false;
@@ -236,6 +243,7 @@ bool CJumpGraph::PlotValue(double value, double upper, double lower, int count, 
     const int yBase = plotTop_ + 2 + h;
     if (step > 0 || pPrev != pNew) {
         const int y1 = yBase - pPrev, y2 = yBase - pNew;
+        plotted_ |= QRect(QPoint(x0, std::min(y1, y2)), QPoint(x0 + step, std::max(y1, y2)));
         if (replay_ == nullptr) {
             QPainter p(&dataLayer_);
             PreparePainter(p);

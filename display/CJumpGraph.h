@@ -11,7 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-
+#include <QRect>
 #include <array>
 #include <string>
 
@@ -37,7 +37,15 @@ public:
 
     static constexpr int kNoZeroLine = -999;
     static constexpr int kColorCount = 8;
-    enum Label { kLeftTop, kLeftBottom, kLeftMiddle, kBottomLeft, kBottomRight, kBottomCentre, kTitle };
+    enum Label {
+        kLeftTop,
+        kLeftBottom,
+        kLeftMiddle,
+        kBottomLeft,
+        kBottomRight,
+        kBottomCentre,
+        kTitle
+    };
 
     CJumpGraph() = default;
     virtual ~CJumpGraph() = default;
@@ -52,12 +60,21 @@ public:
     bool DrawBackground(float upper, float lower);
     bool DrawGrid(float upper, float lower);
     // Texts are code page 932 bytes; an empty one leaves its position alone.
-    void SetLeftLabels(const std::string& bottom, const std::string& top, const std::string& middle);
-    void SetBottomLabels(const std::string& left, const std::string& right, const std::string& centre);
+    void SetLeftLabels(const std::string& bottom, const std::string& top,
+                       const std::string& middle);
+    void SetBottomLabels(const std::string& left, const std::string& right,
+                         const std::string& centre);
     void SetTitle(const std::string& text);
     bool ClearPlot(int width);
     bool PlotValue(double value, double upper, double lower, int count, int& xPosition,
                    double& fraction, bool first);
+    // The part of the data layer PlotValue drew since the last call (layer
+    // coordinates; empty when nothing), so that only it is shown again.
+    QRect TakePlotted() {
+        const QRect plotted = plotted_;
+        plotted_ = QRect();
+        return plotted;
+    }
     // Plain copies of a whole layer to (x, y) of `target`.
     void BlitData(QImage& target) const;
     void BlitBackground(QImage& target) const;
@@ -94,6 +111,7 @@ private:
     QImage dataLayer_;
     QImage backgroundLayer_;
     QPainter* replay_ = nullptr;
+    QRect plotted_;
     Span span_;
     QFont labelFont_;
     bool created_ = false;

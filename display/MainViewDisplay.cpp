@@ -124,7 +124,8 @@ int MainViewDisplay::HeightCellCount() const {
 }
 
 void MainViewDisplay::ClearDisplayValues() {
-    composed_ = false;
+    pending_ |= ValueRegion();
+    nextCells_.reset();
     jumpHeights_.fill(0.0);
     currentJumpNumber_ = 0;
     currentFlightTime_ = 0.0;
@@ -145,6 +146,7 @@ void MainViewDisplay::Resize(QSize client) {
     background_.fill(Qt::white);
     overlay_.fill(Qt::white);
     composition_.fill(Qt::white);
+    pending_ = Whole();
     LayoutGraphs();
     DrawBackgroundSurface();
     ResetPlotting();
@@ -244,6 +246,8 @@ void MainViewDisplay::LayoutGraphs() {
 
 void MainViewDisplay::CollectContentRects() {
     const MeasurementSettings& s = doc_.settings;
+    overlayCells_.clear();  // a new layout: every text is drawn again
+    nextCells_.reset();
     textRects_.clear();
     textRects_.push_back(QRect(0, 0, client_.width(), 25));  // the header
     auto box = [&](const Box& b) {
@@ -260,7 +264,7 @@ void MainViewDisplay::CollectContentRects() {
 
 void MainViewDisplay::DrawBackgroundSurface() {
     const MeasurementSettings& s = doc_.settings;
-    compositionStale_ = true;
+    pending_ = Whole();
     background_.fill(Qt::white);
     for (int k = 0; k < kGraphSlots; ++k) {
         if (GraphShown(k) && graphs_[k].IsCreated()) graphs_[k].BlitBackground(background_);
@@ -319,65 +323,117 @@ void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
     }
 }
 
-void MainViewDisplay::DrawHeader(QImage& surface) const {
+std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
     const MeasurementSettings& s = doc_.settings;
-    QPainter p(&surface);
-    Prepare(p);
-    p.setFont(fonts_.header);
-    const std::string text = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "番号：")) +
-                             Int(static_cast<int32_t>(s.subjectNumber)) + " " + s.subjectName +
-                             " (" + NumberText::Fixed(s.subjectWeightKg, 2) + " kg) " +
-                             Text(QT_TRANSLATE_NOOP("MainViewDisplay", "試技番号：")) +
-                             Int(static_cast<int32_t>(s.trialNumber));
-    DrawCell(p, Cell(0, 0, client_.width(), 25), Shown(text));
-}
-
-void MainViewDisplay::DrawValues(QImage& surface) const {
-    const MeasurementSettings& s = doc_.settings;
-    QPainter p(&surface);
-    Prepare(p);
+    std::vector<TextCell> cells;
+    const std::string header = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "番号：")) +
+                               Int(static_cast<int32_t>(s.subjectNumber)) + " " + s.subjectName +
+                               " (" + NumberText::Fixed(s.subjectWeightKg, 2) + " kg) " +
+                               Text(QT_TRANSLATE_NOOP("MainViewDisplay", "試技番号：")) +
+                               Int(static_cast<int32_t>(s.trialNumber));
+    cells.push_back({Cell(0, 0, client_.width(), 25), Shown(header), &fonts_.header});
     if (s.showCurrentValue) {
         const Box& b = currentValueBox_;
-        p.setFont(fonts_.currentValue);
         const int quarter = b.left + (b.right - b.left) / 4, half = (b.left + b.right) / 2;
-        DrawCell(p, Cell(b.left, b.top, quarter, b.bottom),
-                 Shown(Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 回"),
-                                Int(currentJumpNumber_))));
-        DrawCell(p, Cell(quarter, b.top, half, b.bottom),
-                 Shown(Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 秒"),
-                                NumberText::Fixed3(currentFlightTime_))));
-        DrawCell(p, Cell(half, b.top, b.right, b.bottom),
-                 Shown(NumberText::Fixed3(currentHeight_ * 100.0) + " cm "), Qt::AlignRight);
+        cells.push_back({Cell(b.left, b.top, quarter, b.bottom),
+                         Shown(Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 回"),
+                                        Int(currentJumpNumber_))),
+                         &fonts_.currentValue});
+        cells.push_back({Cell(quarter, b.top, half, b.bottom),
+                         Shown(Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 秒"),
+                                        NumberText::Fixed3(currentFlightTime_))),
+                         &fonts_.currentValue});
+        cells.push_back({Cell(half, b.top, b.right, b.bottom),
+                         Shown(NumberText::Fixed3(currentHeight_ * 100.0) + " cm "),
+                         &fonts_.currentValue, Qt::AlignRight});
     }
     if (s.showAllHeights) {
         const Box& b = allHeightsBox_;
-        p.setFont(fonts_.allHeights);
-        const int cells = HeightCellCount();
-        const uint32_t count = doc_.series.GetJumpCount();
-        // A series longer than the row shows its last jumps.
-        const uint32_t first = count > static_cast<uint32_t>(cells) ? count - cells + 1 : 1;
-        for (uint32_t n = first; n <= count; ++n) {
-            const int i = static_cast<int>(n - first);
-            const int x1 = b.left + (b.right - b.left) * i / cells;
-            const int x2 = b.left + (b.right - b.left) * (i + 1) / cells;
-            DrawCell(
-                p, Cell(x1, b.top, x2, b.bottom),
-                Shown(NumberText::Fixed3(jumpHeights_[(n - 1) % kHeightCells] * 100.0) + " cm"));
+        const int count = HeightCellCount();
+        const uint32_t jumps = doc_.series.GetJumpCount();
+        // A series longer than the row shows its last jumps; cells beyond
+        // the series are empty.
+        const uint32_t first = jumps > static_cast<uint32_t>(count) ? jumps - count + 1 : 1;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t n = first + static_cast<uint32_t>(i);
+            const int x1 = b.left + (b.right - b.left) * i / count;
+            const int x2 = b.left + (b.right - b.left) * (i + 1) / count;
+            const QString text =
+                n <= jumps
+                    ? Shown(NumberText::Fixed3(jumpHeights_[(n - 1) % kHeightCells] * 100.0) +
+                            " cm")
+                    : QString();
+            cells.push_back({Cell(x1, b.top, x2, b.bottom), text, &fonts_.allHeights});
         }
     }
     if (s.showStatistics) {
         const int W = client_.width(), H = client_.height();
         const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
-        p.setFont(fonts_.statistics);
         const JumpStatistics* columns[2] = {statistics_.flight, statistics_.height};
         for (int n = 1; n <= 2; ++n) {
             for (int m = 2; m <= 7; ++m) {
                 const int top = statisticsTop_ + m * r;
-                DrawCell(p, Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
-                         Shown(StatisticsText(*columns[n - 1], m, n == 2)));
+                cells.push_back({Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
+                                 Shown(StatisticsText(*columns[n - 1], m, n == 2)),
+                                 &fonts_.statistics});
             }
         }
     }
+    return cells;
+}
+
+void MainViewDisplay::DrawCells(QImage& surface, const std::vector<TextCell>& cells) const {
+    QPainter p(&surface);
+    Prepare(p);
+    for (const TextCell& cell : cells) {
+        if (cell.text.isEmpty()) continue;
+        p.setFont(*cell.font);
+        DrawCell(p, cell.cell, cell.text, cell.alignment);
+    }
+}
+
+void MainViewDisplay::DrawHeader(QImage& surface) const {
+    const std::vector<TextCell> cells = TextCells();
+    DrawCells(surface, {cells.front()});
+}
+
+void MainViewDisplay::DrawValues(QImage& surface) const {
+    std::vector<TextCell> cells = TextCells();
+    cells.erase(cells.begin());
+    DrawCells(surface, cells);
+}
+
+QRegion MainViewDisplay::ChangedCells() {
+    // Kept for the compose that follows, so the texts are made once.
+    nextCells_ = TextCells();
+    const std::vector<TextCell>& cells = *nextCells_;
+    if (cells.size() != overlayCells_.size()) return ValueRegion();
+    QRegion changed;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!(cells[i] == overlayCells_[i])) changed |= cells[i].cell;
+    }
+    return changed;
+}
+
+void MainViewDisplay::UpdateOverlay() {
+    std::vector<TextCell> cells = nextCells_ ? std::move(*nextCells_) : TextCells();
+    nextCells_.reset();
+    const bool stale = cells.size() != overlayCells_.size();
+    std::vector<TextCell> draw;
+    {
+        QPainter white(&overlay_);
+        if (stale) {
+            for (const QRect& r : textRects_) white.fillRect(r, Qt::white);
+        }
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (stale || !(cells[i] == overlayCells_[i])) {
+                if (!stale) white.fillRect(cells[i].cell, Qt::white);
+                draw.push_back(cells[i]);
+            }
+        }
+    }
+    DrawCells(overlay_, draw);
+    overlayCells_ = std::move(cells);
 }
 
 std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, bool heightColumn) {
@@ -401,28 +457,36 @@ std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, b
 }
 
 const QImage& MainViewDisplay::Paint() {
+    return Paint(QRegion(Whole()));
+}
+
+const QImage& MainViewDisplay::Paint(const QRegion& area) {
     static const QImage kNothing;
     if (initialising_ || background_.isNull()) return kNothing;
     // Repaints for other reasons (a status text, an expose) show the picture
-    // as it is; it is composed again only after something in it changed.
-    if (composed_ && !compositionStale_) return composition_;
-    // Outside the places that can hold overlay content the composition is
-    // the background, which changes only with the layout: it is copied once
-    // then, and each paint recomposes only those places.
-    if (compositionStale_ || composition_.size() != background_.size() ||
-        !composition_.isDetached()) {
-        composition_ = background_.copy();
-        compositionStale_ = false;
+    // as it is; only what changed, and only within the area asked for, is
+    // composed again.
+    const QRegion compose = pending_ & area;
+    if (compose.isEmpty()) return composition_;
+    pending_ -= compose;
+    // Outside the text places and the plot areas the picture is the background.
+    for (const QRect& r : compose) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::memcpy(reinterpret_cast<uint32_t*>(composition_.scanLine(y)) + r.left(),
+                        reinterpret_cast<const uint32_t*>(background_.constScanLine(y)) + r.left(),
+                        static_cast<size_t>(r.width()) * sizeof(uint32_t));
+        }
     }
-    // Header and value places: whitened, drawn, ANDed in.
-    {
-        QPainter white(&overlay_);
-        for (const QRect& r : textRects_) white.fillRect(r, Qt::white);
+    // Text places: the overlay holds every text; a cell is drawn again only
+    // when its text changed (a landing: the current value, the new height,
+    // the statistics that moved; never the header), then ANDed in.
+    QRegion texts;
+    for (const QRect& r : textRects_) texts |= r;
+    texts &= compose;
+    if (!texts.isEmpty()) {
+        UpdateOverlay();
+        for (const QRect& r : texts) AndInto(composition_, background_, overlay_, r, QPoint(0, 0));
     }
-    DrawHeader(overlay_);
-    DrawValues(overlay_);
-    for (const QRect& r : textRects_) AndInto(composition_, background_, overlay_, r, QPoint(0, 0));
-    composed_ = true;
     // The plot areas hold nothing but the graphs' data: their layers are
     // ANDed in directly, as a copy onto a white overlay would give the same.
     for (int k = 0; k < kGraphSlots; ++k) {
@@ -430,9 +494,22 @@ const QImage& MainViewDisplay::Paint() {
         const CJumpGraph& g = graphs_[k];
         const QRect plot(g.X() + g.PlotLeft(), g.Y() + g.PlotTop(), g.PlotWidth() + 1,
                          g.PlotHeight());
-        AndInto(composition_, background_, g.DataLayer(), plot, QPoint(g.X(), g.Y()));
+        for (const QRect& r : compose& plot) {
+            AndInto(composition_, background_, g.DataLayer(), r, QPoint(g.X(), g.Y()));
+        }
     }
     return composition_;
+}
+
+QRegion MainViewDisplay::ValueRegion() const {
+    QRegion values;
+    for (size_t i = 1; i < textRects_.size(); ++i) values |= textRects_[i];
+    return values;
+}
+
+void MainViewDisplay::Changed(const QRegion& area) {
+    pending_ |= area;
+    if (!replaying_ && invalidate) invalidate(area);
 }
 
 void MainViewDisplay::AndInto(QImage& target, const QImage& background, const QImage& overlay) {
@@ -484,11 +561,20 @@ void MainViewDisplay::PlotJump(uint32_t n) {
         plotFirst_[k] = false;
     }
     jumpHeights_[(n - 1) % kHeightCells] = height;
-    composed_ = false;
     currentJumpNumber_ = n;
     currentFlightTime_ = t;
     currentHeight_ = height;
-    if (!replaying_ && invalidate) invalidate(false);
+    nextCells_.reset();
+    // A replay shows everything once it ends.
+    if (replaying_) return;
+    // What changed: the new segment of each graph and the numbers that moved.
+    QRegion changed = ChangedCells();
+    for (int k = 0; k < kGraphSlots; ++k) {
+        const QRect plotted = graphs_[k].TakePlotted();
+        if (!plotted.isNull())
+            changed |= plotted.adjusted(-1, -1, 1, 1).translated(graphs_[k].X(), graphs_[k].Y());
+    }
+    Changed(changed);
 }
 
 void MainViewDisplay::ReplayJumps() {
@@ -504,8 +590,9 @@ void MainViewDisplay::ReplayJumps() {
     for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
     replaying_ = false;
     replays.clear();
-    composed_ = false;
-    if (doc_.series.GetJumpCount() > 0 && invalidate) invalidate(false);
+    for (CJumpGraph& g : graphs_) g.TakePlotted();
+    pending_ = Whole();
+    if (doc_.series.GetJumpCount() > 0 && invalidate) invalidate(Whole());
 }
 
 void MainViewDisplay::RebuildDisplay(bool erase) {
@@ -517,11 +604,10 @@ void MainViewDisplay::RebuildDisplay(bool erase) {
     // shorter series leaves none of the discarded ones behind).
     ClearDisplayValues();
     ReplayJumps();
-    if (erase && invalidate) invalidate(true);
+    if (erase && invalidate) invalidate(Whole());
 }
 
 void MainViewDisplay::ClearDisplay(bool clearPlots) {
-    composed_ = false;
     ClearDisplayValues();
     ResetPlotting();
     if (clearPlots) {
@@ -531,7 +617,8 @@ void MainViewDisplay::ClearDisplay(bool clearPlots) {
         }
     }
     // Shown at once: the screen never keeps a series that is gone.
-    if (invalidate) invalidate(true);
+    pending_ = Whole();
+    if (invalidate) invalidate(Whole());
 }
 
 }  // namespace brumo

@@ -5,9 +5,10 @@
 // screen into three surfaces:
 //  - background: what changes only on layout (page, graph backgrounds, row
 //    outlines, the statistics grid and its labels);
-//  - overlay: rebuilt on every paint (graph data, header, numbers);
-//  - composition: the background with the overlay ANDed in, the image the
-//    window shows.
+//  - overlay: the texts (header, numbers), drawn again where they changed;
+//  - composition: the background with the overlay and the graphs' data
+//    ANDed in, the image the window shows, composed again only where
+//    something changed (the new segment of each graph, the value rows).
 // It implements the drawing side of the controller's host; the window only
 // hands it a size and shows Paint()'s image. Reads the document and the
 // controller's statistics. Lives on the UI thread.
@@ -20,12 +21,14 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
-
+#include <QString>
 #include <array>
 #include <functional>
-#include <vector>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DisplayHost.h"
 #include "core/JumpStatistics.h"
@@ -64,14 +67,19 @@ public:
     void Resize(QSize client);
     // Nothing is painted while initialising (until the initial update ends).
     void SetInitialising(bool initialising) { initialising_ = initialising; }
-    // Composes the picture: background copied, overlay drawn and ANDed in,
-    // or, when nothing changed since, the picture as it was. Returns the
-    // composition surface (empty while initialising).
+    // Composes what changed within `area` (background copied, overlay drawn
+    // and ANDed in, the graphs' data ANDed in) and returns the composition
+    // surface (empty while initialising); the rest of the picture is as it was.
+    const QImage& Paint(const QRegion& area);
+    // The same for the whole picture.
     const QImage& Paint();
+    // What changed and is not composed yet.
+    const QRegion& Pending() const { return pending_; }
     // Composes anew at the next Paint even if nothing changed (benchmarks).
-    void MarkChanged() { composed_ = false; }
-    // Called when the picture needs to be shown again (PlotJump, RebuildDisplay).
-    std::function<void(bool erase)> invalidate;
+    void MarkChanged() { pending_ = Whole(); }
+    // Called with the part of the picture to show again (PlotJump: the new
+    // segments and the value rows; a rebuild: everything).
+    std::function<void(const QRegion& area)> invalidate;
 
     // DisplayHost.
     void ClearDisplay(bool clearPlots) override;
@@ -110,6 +118,26 @@ public:
 
 private:
     bool GraphShown(int k) const;
+    QRect Whole() const { return QRect(QPoint(0, 0), client_); }
+    // The places of the numbers a landing changes (all text places but the header).
+    QRegion ValueRegion() const;
+    // One text of the picture: its cell, the text and its font (the header
+    // first, then the value places in drawing order).
+    struct TextCell {
+        QRect cell;
+        QString text;
+        const QFont* font = nullptr;
+        int alignment = Qt::AlignHCenter;
+        bool operator==(const TextCell&) const = default;
+    };
+    std::vector<TextCell> TextCells() const;
+    void DrawCells(QImage& surface, const std::vector<TextCell>& cells) const;
+    // The cells whose text differs from what the overlay holds.
+    QRegion ChangedCells();
+    // Draws the overlay's cells whose text changed (all after a new layout).
+    void UpdateOverlay();
+    // Marks `area` changed and asks for it to be shown (not while replaying).
+    void Changed(const QRegion& area);
     void DrawStatisticsGrid(QImage& surface) const;
     // The places of the overlay that can hold text: the header band, the
     // value rows and the statistics values.
@@ -133,9 +161,12 @@ private:
     double currentHeight_ = 0.0;
     bool initialising_ = true;
     bool replaying_ = false;
-    bool compositionStale_ = true;  // the background changed: copy it again
-    bool composed_ = false;         // the composition shows the current state
-    std::vector<QRect> textRects_;
+    QRegion pending_;                     // changed, not composed yet
+    std::vector<QRect> textRects_;        // the header first, then the value places
+    std::vector<TextCell> overlayCells_;  // what the overlay holds; empty: nothing valid
+    // The texts PlotJump found, for the compose that follows (no value or
+    // layout change in between: each of those drops them).
+    std::optional<std::vector<TextCell>> nextCells_;
     struct Fonts {
         QFont header, currentValue, allHeights, statistics;
     } fonts_;

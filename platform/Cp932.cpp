@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace brumo {
@@ -78,8 +79,12 @@ int Strict(Converter& c, std::string_view in, std::string& out) {
     return 0;
 }
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+bool IsLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool IsTrailByte(unsigned char b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
 
 }  // namespace
 
@@ -99,11 +104,17 @@ int Cp932::ToUtf8(std::string_view cp932, std::string& out) {
 }
 
 std::string Cp932::Show(std::string_view cp932) {
+    // Plain ASCII (numbers, most of what is drawn) is the same in UTF-8.
+    if (std::all_of(cp932.begin(), cp932.end(),
+                    [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+        return std::string(cp932);
+    }
     std::string out;
     Converter& c = Converter::FromCp932();
     if (!c.ok()) {
         // No converter at all: ASCII still shows, everything else stands in.
-        for (unsigned char b : cp932) out += b < 0x80 ? std::string(1, static_cast<char>(b)) : kStandIn;
+        for (unsigned char b : cp932)
+            out += b < 0x80 ? std::string(1, static_cast<char>(b)) : kStandIn;
         return out;
     }
     while (!cp932.empty()) {

@@ -11,7 +11,7 @@
 namespace brumo {
 
 class InterfaceLanguages {
-  public:
+public:
     struct Environment {
         const char* lcAll = nullptr;
         const char* lcMessages = nullptr;

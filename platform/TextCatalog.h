@@ -13,7 +13,7 @@
 namespace brumo {
 
 class TextCatalog {
-  public:
+public:
     // A translation of a UTF-8 source text, as UTF-8.
     using Lookup = std::string (*)(const char* context, const char* source);
     // Installed once before any thread that shows texts starts; nullptr

@@ -34,7 +34,7 @@ namespace brumo {
 class CCommDlg final : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(CCommDlg)
 
-  public:
+public:
     static constexpr const char* kCaption = QT_TRANSLATE_NOOP("CCommDlg", "条件設定ダイアログ");
 
     // Edits `copy` (the result in `settings` after OK); OK's device search
@@ -57,12 +57,12 @@ class CCommDlg final : public QDialog {
     bool CheckEntries();
     bool Searching() const { return searching_; }
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-  private:
+private:
     struct GraphRow {
         QCheckBox* enabled = nullptr;
         QRadioButton* automatic = nullptr;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QDialog>
 #include <QTest>
@@ -201,6 +202,28 @@ TEST_F(StationWindow, ThePictureAfterARedoShowsTheStoredJumps) {
     QTest::qWait(50);
     f.Display().MarkChanged();
     EXPECT_EQ(f.Display().Paint().copy(), Reference());
+}
+
+// What reaches the screen after each landing is the stored series as a
+// fresh view draws it: a landing composes and shows only what changed (the
+// new segments and the numbers), and nothing else may be left stale. The
+// first landings also change the automatic ranges (a whole new picture).
+TEST_F(StationWindow, TheScreenAfterEachLandingIsTheStoredSeries) {
+    jumps = 8;
+    CMainFrame& f = Frame();
+    QWidget* view = f.View();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, 5000));
+    for (uint32_t n = 1; n <= 8; ++n) {
+        ASSERT_TRUE(Measure(n));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Display().Pending().isEmpty(); }, 3000)) << n;
+        QTest::qWait(20);  // the backing store flushed to the screen
+        const QPoint at = view->mapTo(&f, QPoint(0, 0));
+        const QImage screen = f.screen()
+                                  ->grabWindow(f.winId(), at.x(), at.y(), view->width(), view->height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen, Reference()) << "after landing " << n;
+    }
 }
 
 // A resize while a jump is armed waits for the landing, then the picture is
