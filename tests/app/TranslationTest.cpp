@@ -3,7 +3,7 @@
 // language each environment gets, every text of the window and the dialog,
 // Qt's own buttons, messages composed by the headless code, and files that
 // stay the same bytes whatever language wrote them.
-#include "app/InterfaceTranslation.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,16 +14,16 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 #include <QXmlStreamReader>
-
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/CMainFrame.h"
+#include "app/InterfaceTranslation.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
@@ -39,7 +39,8 @@ const InterfaceLanguages::Environment kJapanese{nullptr, nullptr, "ja_JP.UTF-8",
 
 // Kana, kanji and the full-width forms: what an English text must not hold.
 bool HasJapanese(const QString& text) {
-    static const QRegularExpression japanese(QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
     return text.contains(japanese);
 }
 
@@ -80,7 +81,8 @@ std::vector<Message> ReadCatalog(const QString& path) {
         if (xml.name() == QLatin1String("message")) messages.push_back({context, {}, {}});
         if (xml.name() == QLatin1String("source")) messages.back().source = text();
         if (xml.name() == QLatin1String("translation")) {
-            messages.back().unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            messages.back().unfinished =
+                xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
             messages.back().translation = text();
         }
     }
@@ -99,8 +101,11 @@ TEST(EnglishCatalog, EveryTextIsTranslated) {
         EXPECT_FALSE(m.translation.trimmed().isEmpty()) << where;
         EXPECT_FALSE(HasJapanese(m.translation)) << where << " -> " << m.translation.toStdString();
         EXPECT_EQ(Placeholders(m.translation), Placeholders(m.source)) << where;
-        EXPECT_EQ(m.translation.count(QStringLiteral("\r\n")), m.source.count(QStringLiteral("\r\n"))) << where;
-        EXPECT_EQ(m.translation.contains(QLatin1Char('&')), m.source.contains(QLatin1Char('&'))) << where;
+        EXPECT_EQ(m.translation.count(QStringLiteral("\r\n")),
+                  m.source.count(QStringLiteral("\r\n")))
+            << where;
+        EXPECT_EQ(m.translation.contains(QLatin1Char('&')), m.source.contains(QLatin1Char('&')))
+            << where;
     }
 }
 
@@ -127,9 +132,39 @@ TEST(InterfaceTranslation, TheLanguageEachEnvironmentGets) {
         EXPECT_EQ(translation.Language(), QString::fromLatin1(c.language)) << c.name;
         EXPECT_EQ(CMainFrame::tr("ファイル(&F)"), QString::fromUtf8(c.fileMenu)) << c.name;
         // Qt's own buttons speak the same language.
-        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
-        EXPECT_EQ(box.button(QMessageBox::Yes)->text() == QStringLiteral("&Yes"), c.language == std::string("en"))
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text() == QStringLiteral("&Yes"),
+                  c.language == std::string("en"))
             << c.name << ": " << box.button(QMessageBox::Yes)->text().toStdString();
+    }
+}
+
+// What the program passes in: the process's own environment.
+TEST(InterfaceTranslation, TheProcessEnvironmentIsRead) {
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        kept.emplace_back(n, v != nullptr ? std::optional<std::string>(v) : std::nullopt);
+        unsetenv(n);
+    }
+    setenv("LANG", "en_US.UTF-8", 1);
+    {
+        InterfaceTranslation translation(InterfaceLanguages::FromProcess());
+        EXPECT_EQ(translation.Language(), QStringLiteral("en"));
+        EXPECT_EQ(CMainFrame::tr("ファイル(&F)"), QStringLiteral("&File"));
+    }
+    setenv("LC_ALL", "C.UTF-8", 1);
+    {
+        InterfaceTranslation translation(InterfaceLanguages::FromProcess());
+        EXPECT_EQ(translation.Language(), QStringLiteral("ja"));
+    }
+    for (const auto& [n, v] : kept) {
+        if (v)
+            setenv(n.c_str(), v->c_str(), 1);
+        else
+            unsetenv(n.c_str());
     }
 }
 
@@ -176,10 +211,12 @@ TEST_F(TranslatedStation, TheWindowAndTheDialogInEnglish) {
         QStringList menus;
         for (QAction* menu : frame->menuBar()->actions()) {
             menus << menu->text();
-            for (QAction* a : menu->menu()->actions()) texts << a->text() << a->statusTip() << a->toolTip();
+            for (QAction* a : menu->menu()->actions())
+                texts << a->text() << a->statusTip() << a->toolTip();
         }
         for (QAction* a : frame->actions()) texts << a->text();
-        EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Settings"), QStringLiteral("&Help")}));
+        EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Settings"),
+                                      QStringLiteral("&Help")}));
         EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
         {
             CCommDlg dialog(doc.settings, frame->Search(), frame.get(), &recorded);
