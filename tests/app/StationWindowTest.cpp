@@ -270,7 +270,9 @@ TEST_F(StationWindow, RedoWithSpaceAndF1) {
 }
 
 TEST_F(StationWindow, ATimeOutMakesTheSeriesSaveable) {
-    CMainFrame& f = Frame("expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
+    // PREP after the time-out goes unanswered, so its "OK" cannot replace the
+    // pane's text before it is read.
+    CMainFrame& f = Frame("expect STAR\nsleep 20\nanswers off\nsend TOUT\\r\\n\n");
     Key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
     EXPECT_EQ(recorded.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
