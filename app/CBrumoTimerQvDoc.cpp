@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ResultFileTexts.h"
 #include "platform/DataFolder.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
@@ -15,11 +16,7 @@ using Ini = CBrumoTimerIniIo;
 
 void CBrumoTimerQvDoc::FileMessage(const std::string& lead, const std::string& tail, int32_t code,
                                    int reason) {
-    std::string text = lead + kSettingsName + tail + "[" + std::to_string(code) + "]";
-    // Where the code came from the system, its own words on a line of their own.
-    const int system = code > 0 ? code : reason;
-    if (system != 0) text += "\r\n" + ErrorNumberText::Reason(system);
-    host_.ShowMessage(text, true);
+    host_.ShowMessage(ResultFileTexts::Failure(lead, kSettingsName, tail, code, reason), true);
 }
 
 bool CBrumoTimerQvDoc::LoadSettings() {

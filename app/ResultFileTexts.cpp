@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ResultFileTexts.h"
 
-#include <cstdio>
-
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 
@@ -14,17 +12,15 @@ bool IsOpenFailure(int32_t code) {
     return code <= -1003 && code >= -1006;
 }
 
-std::string Compose(const std::string& lead, const std::string& path, const std::string& tail,
-                    int32_t code, int reason) {
-    char number[32];
-    std::snprintf(number, sizeof number, "[%d]", code);
-    std::string text = lead + path + tail + number;
+}  // namespace
+
+std::string ResultFileTexts::Failure(const std::string& lead, const std::string& path,
+                                     const std::string& tail, int32_t code, int reason) {
+    std::string text = lead + path + tail + "[" + std::to_string(code) + "]";
     const int system = code > 0 ? code : reason;
     if (system != 0) text += "\r\n" + ErrorNumberText::Reason(system);
     return text;
 }
-
-}  // namespace
 
 std::string ResultFileTexts::ResultPath(const std::string& chosen) {
     // Only the file name counts: a dot in a folder name is not an extension.
@@ -36,19 +32,19 @@ std::string ResultFileTexts::ResultPath(const std::string& chosen) {
 
 std::string ResultFileTexts::LoadFailure(const std::string& path, int32_t code, int reason) {
     if (IsOpenFailure(code)) {
-        return Compose(Tr("Messages", "読込みファイル\r\n("), path,
+        return Failure(Tr("Messages", "読込みファイル\r\n("), path,
                        Tr("Messages", ")\r\nがオープンできません。"), code, reason);
     }
-    return Compose(Tr("Messages", "ファイル\r\n("), path,
+    return Failure(Tr("Messages", "ファイル\r\n("), path,
                    Tr("Messages", ")\r\nの読込みに失敗しました。"), code, 0);
 }
 
 std::string ResultFileTexts::SaveFailure(const std::string& path, int32_t code, int reason) {
     if (IsOpenFailure(code)) {
-        return Compose(Tr("Messages", "書き込みファイル\r\n("), path,
+        return Failure(Tr("Messages", "書き込みファイル\r\n("), path,
                        Tr("Messages", ")\r\nがオープンできません。"), code, reason);
     }
-    return Compose(Tr("Messages", "ファイル\r\n("), path,
+    return Failure(Tr("Messages", "ファイル\r\n("), path,
                    Tr("Messages", ")\r\nの書き込みに失敗しました。"), code, 0);
 }
 

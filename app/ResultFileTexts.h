@@ -17,6 +17,10 @@ public:
     // an open failure) the system's words follow on a line of their own.
     static std::string LoadFailure(const std::string& path, int32_t code, int reason = 0);
     static std::string SaveFailure(const std::string& path, int32_t code, int reason = 0);
+    // lead + path + tail + "[code]", and the system's words on a line of
+    // their own where the code (or `reason`) came from the system.
+    static std::string Failure(const std::string& lead, const std::string& path,
+                               const std::string& tail, int32_t code, int reason);
     // The question before `path` is replaced, when the name chosen was not
     // the name written (".csv" added after the file dialog's own check).
     static std::string OverwriteQuestion(const std::string& path);

@@ -8,12 +8,12 @@
 #include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "app/CMainFrame.h"
+#include "core/ResultSet.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
 #include "settings/ControlId.h"
@@ -21,6 +21,19 @@
 #include "tests/support/RecordingMessages.h"
 
 namespace brumo::test {
+
+// A finished series of three jumps for a subject of its own, to be saved and
+// loaded by the window tests.
+inline ResultSet ThreeJumps() {
+    ResultSet three;
+    three.startTime = {26, 12, 16, 10, 15, 0};
+    three.subjectNumber = 7;
+    three.subjectName = Cp932::Bytes("跳躍 花子");
+    three.subjectWeightKg = 54.3f;
+    three.trialNumber = 2;
+    three.instants = {2100000, 2580000, 9400000, 9950000, 15700000, 16210000};
+    return three;
+}
 
 // A window on `doc` whose boxes go to `messages`, whose file dialogs choose
 // `chosen` and whose conditions dialog answers COM5, `jumps` jumps and the
@@ -48,8 +61,7 @@ inline std::unique_ptr<CMainFrame> StandInFrame(CBrumoTimerQvDoc& doc, const Por
 
 class StationHarness {
 public:
-    StationHarness(int com, const EmulatorOptions& options)
-        : device(fx.AddDevice(com, options)) {
+    StationHarness(int com, const EmulatorOptions& options) : device(fx.AddDevice(com, options)) {
         setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
         doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
         loaded = doc.OnNewDocument();
@@ -66,8 +78,8 @@ public:
 
     // The real conditions dialog for `frame`'s conditions command; once it
     // runs, `operate` plays the operator (fills it in, presses OK).
-    std::function<bool(MeasurementSettings&)> RealDialog(
-        CMainFrame& frame, std::function<void(CCommDlg&)> operate) {
+    std::function<bool(MeasurementSettings&)> RealDialog(CMainFrame& frame,
+                                                         std::function<void(CCommDlg&)> operate) {
         return [this, &frame, operate](MeasurementSettings& copy) {
             frame.Search().SetPauseMs(30);
             CCommDlg dialog(copy, frame.Search(), &frame, &messages);

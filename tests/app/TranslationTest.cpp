@@ -255,13 +255,7 @@ TEST_F(TranslatedStation, MessagesOfTheHeadlessCodeInEnglish) {
 // A results file and the settings file written under English are the bytes
 // written under Japanese.
 TEST_F(TranslatedStation, FilesAreTheSameBytesInEitherLanguage) {
-    ResultSet three;
-    three.startTime = {26, 12, 16, 10, 15, 0};
-    three.subjectNumber = 7;
-    three.subjectName = Cp932::Bytes("跳躍 花子");
-    three.subjectWeightKg = 54.3f;
-    three.trialNumber = 2;
-    three.instants = {2100000, 2580000, 9400000, 9950000, 15700000, 16210000};
+    const ResultSet three = test::ThreeJumps();
     int32_t error = 0;
     ASSERT_TRUE(CBrumoResultIo::Save(fx.Dir().Join("three.csv"), three, error));
     auto saveIn = [&](const InterfaceLanguages::Environment& environment, const std::string& name) {
