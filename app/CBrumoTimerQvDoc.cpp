@@ -141,14 +141,14 @@ bool CBrumoTimerQvDoc::SaveModified() {
     return true;
 }
 
-void CBrumoTimerQvDoc::StoreSettings() {
+bool CBrumoTimerQvDoc::WriteSettings(bool sayRefusals, std::string& failure) {
     const MeasurementSettings& s = settings;
     Ini& f = settingsFile;
     int32_t e = 0;
     // Reads the code after the setter ran; a refused key is reported and the
     // next setter runs all the same.
     auto report = [&](bool ok) {
-        if (ok) return;
+        if (ok || !sayRefusals) return;
         std::string text;
         Ini::ErrorText(e, text);
         char line[512];
@@ -185,15 +185,27 @@ void CBrumoTimerQvDoc::StoreSettings() {
     report(f.SetFontName(s.fontName, e));
 
     if (!f.Open(SettingsPath(), CTextFileQv::kModeWrite, e)) {
-        FileMessage(Tr("Messages", "書込みファイル\r\n("),
-                    Tr("Messages", ")\r\nがオープンできません。"), e, f.OpenReason());
-        return;
+        failure = ResultFileTexts::Failure(Tr("Messages", "書込みファイル\r\n("), kSettingsName,
+                                           Tr("Messages", ")\r\nがオープンできません。"), e,
+                                           f.OpenReason());
+        return false;
     }
-    if (!f.Write(e) || !f.Commit(e)) {
-        FileMessage(Tr("Messages", "ファイル\r\n("),
-                    Tr("Messages", ")\r\nの書込みに失敗しました。"), e, 0);
+    const bool written = f.Write(e) && f.Commit(e);
+    if (!written) {
+        failure = ResultFileTexts::Failure(Tr("Messages", "ファイル\r\n("), kSettingsName,
+                                           Tr("Messages", ")\r\nの書込みに失敗しました。"), e, 0);
     }
     f.Close();
+    return written;
+}
+
+void CBrumoTimerQvDoc::StoreSettings() {
+    std::string failure;
+    if (!WriteSettings(true, failure)) host_.ShowMessage(failure, true);
+}
+
+bool CBrumoTimerQvDoc::StoreSettingsQuietly(std::string& failure) {
+    return WriteSettings(false, failure);
 }
 
 }  // namespace brumo

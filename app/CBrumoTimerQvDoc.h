@@ -28,6 +28,9 @@ public:
     bool SaveModified();
     bool LoadSettings();
     void StoreSettings();
+    // The same without a box per refused key (they stay as they were in the
+    // file); false with the operator's text when the file was not written.
+    bool StoreSettingsQuietly(std::string& failure);
 
     // The settings file path in the data folder; empty before a folder was
     // found, so that nothing is written into the working folder.
@@ -46,6 +49,7 @@ public:
 private:
     void FileMessage(const std::string& lead, const std::string& tail, int32_t code, int reason);
     void FillSettings();
+    bool WriteSettings(bool sayRefusals, std::string& failure);
 
     MessageHost& host_;
     bool madeDefaults_ = false;

@@ -21,7 +21,6 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/ResultFileTexts.h"
-#include "files/RecoveredSeries.h"
 #include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCatalog.h"
@@ -76,7 +75,8 @@ class CMainFrame::Modal {
 public:
     explicit Modal(CMainFrame& frame) : frame_(frame) { ++frame_.modalDepth_; }
     ~Modal() {
-        if (--frame_.modalDepth_ == 0 && !frame_.waiting_.empty()) {
+        if (--frame_.modalDepth_ == 0 &&
+            (!frame_.waiting_.empty() || frame_.controller_.HasHeld())) {
             QMetaObject::invokeMethod(
                 &frame_, [f = &frame_] { f->DrainReports(); }, Qt::QueuedConnection);
         }
@@ -191,27 +191,45 @@ bool CMainFrame::AskRestore(const std::string& text) {
 
 void CMainFrame::OpenJournal() {
     journalTaken_ = true;
+    archive_ = std::make_unique<RecoveredArchive>(doc_.dataFolder);
+    controller_.SetArchive(archive_.get());
     int error = 0;
-    switch (journal_.Open(doc_.dataFolder, error)) {
-        case SeriesJournal::OpenResult::kHeld:
-            ShowMessage(
-                Tr("Messages", "別の BrumoTimerQv か brumotimer-cli が計測中です (") +
-                    journal_.Path() +
-                    Tr("Messages", ")。\r\nこのウィンドウの計測は保存するまで記録されません。"),
-                true);
-            return;
-        case SeriesJournal::OpenResult::kFailed:
-            ShowMessage(
-                Tr("Messages", "計測の記録ファイル\r\n(") + journal_.Path() +
-                    Tr("Messages", ")\r\nがオープンできません。[") + std::to_string(error) +
-                    "]\r\n" + std::strerror(error) +
-                    Tr("Messages", "\r\n計測はできますが、保存するまで結果は記録されません。"),
-                true);
-            return;
-        case SeriesJournal::OpenResult::kOpened:
-            break;
+    const SeriesJournal::OpenResult result = journal_.Open(doc_.dataFolder, error);
+    if (result != SeriesJournal::OpenResult::kOpened) {
+        ShowMessage(journal_.OpenText(result, error, true), true);
     }
-    controller_.SetRecorder(&journal_);
+    // A read-only journal still says, with every jump, that it is not safe.
+    if (journal_.IsOpen()) controller_.SetRecorder(&journal_);
+}
+
+void CMainFrame::OfferUnsaved() {
+    const JournalContents& found = journal_.Found();
+    if (!found.NeedsRecovery()) return;
+    QString text = tr("前回保存されていない計測結果（%1 回）があります。復元しますか？")
+                       .arg(found.series.GetJumpCount());
+    if (found.Damaged()) {
+        text += QStringLiteral("\n") +
+                QString::fromStdString(RecoveredArchive::DamageText(found));
+    }
+    ResultSet series = found.series;
+    const SeriesTerms terms = found.terms;
+    std::string said;
+    if (AskRestore(text.toStdString())) {
+        // A damaged journal is kept as it was before the station writes anew.
+        if (found.Damaged() && !archive_->KeepDamaged(journal_, said)) ShowMessage(said, true);
+        controller_.InitialUpdate(&series, terms);
+        return;
+    }
+    if (archive_->KeepFound(journal_, said)) {
+        ShowMessage(said);
+        controller_.InitialUpdate();
+        return;
+    }
+    // Nowhere to put it: it stays the station's series (and the journal's)
+    // until it is saved.
+    ShowMessage(said + Tr("Messages", "\r\n計測結果は復元して残します。保存してください。"),
+                true);
+    controller_.InitialUpdate(&series, terms);
 }
 
 bool CMainFrame::ConfirmConditionsOk() {
@@ -315,6 +333,11 @@ void CMainFrame::CreateStatusBar() {
     pane122_ = new QLabel(tr("ペイン 1"), this);
     pane122_->setObjectName(QString::fromLatin1(kStatusPaneName));
     pane122_->setFixedWidth(400);
+    warning_ = new QLabel(this);
+    warning_->setObjectName(QString::fromLatin1(kWarningPaneName));
+    warning_->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    warning_->hide();
+    statusBar()->addPermanentWidget(warning_);
     statusBar()->addPermanentWidget(pane122_);
     statusBar()->showMessage(tr("レディ"));
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
@@ -404,33 +427,20 @@ void CMainFrame::ApplyLook(int profileValue) {
 void CMainFrame::InitialUpdate() {
     display_.Resize(view_->size());
     display_.SetInitialising(false);
+    {
+        QSettings profile(U(kProfileOrganization), U(kAppTitle));
+        const double limit = profile.value(QString::fromLatin1(kFlightLimitKey), 10.0).toDouble();
+        if (limit > 0 && limit < 4294.0) {
+            controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
+        }
+    }
     if (!journalTaken_) {
         OpenJournal();
-        SeriesJournal::Contents found =
-            journal_.IsOpen() ? journal_.Found() : SeriesJournal::Contents{};
-        if (found.NeedsRecovery()) {
-            const QString text =
-                tr("前回保存されていない計測結果（%1 回）があります。復元しますか？")
-                    .arg(found.series.GetJumpCount());
-            if (AskRestore(text.toStdString())) {
-                controller_.InitialUpdate(&found.series);
-                UpdateCommands();
-                view_->setFocus();
-                return;
-            }
-            std::string path;
-            int32_t code = 0;
-            if (RecoveredSeries::Write(doc_.dataFolder, found.series, path, code)) {
-                journal_.MarkFiled();
-                ShowMessage(
-                    Tr("Messages", "保存されていなかった計測結果を次のファイルに移しました。\r\n") +
-                    path);
-            } else {
-                // Kept where it is: this session measures without the journal.
-                ShowMessage(ResultFileTexts::SaveFailure(path, code), true);
-                controller_.SetRecorder(nullptr);
-                journal_.Close();
-            }
+        if (journal_.Found().NeedsRecovery()) {
+            OfferUnsaved();
+            UpdateCommands();
+            view_->setFocus();
+            return;
         }
     }
     controller_.InitialUpdate();
@@ -439,7 +449,15 @@ void CMainFrame::InitialUpdate() {
 }
 
 void CMainFrame::Renew(bool askFile) {
-    if (!doc_.SaveModified()) return;
+    // A new series, not quitting: what happens to the unsaved jumps is said.
+    if (controller_.UnsavedJumps() &&
+        !AskYesNo(TextCatalog::Arg(Tr("Messages",
+                                      "保存されていない計測結果（%1 回）は recovered フォルダに"
+                                      "移します。新しい計測を始めますか？"),
+                                   std::to_string(doc_.series.GetJumpCount())))) {
+        return;
+    }
+    doc_.StoreSettings();
     if (askFile) {
         Modal modal(*this);
         const QString path = QFileDialog::getOpenFileName(
@@ -508,9 +526,14 @@ bool CMainFrame::event(QEvent* e) {
 }
 
 void CMainFrame::HandleReport(const LinkMessage& report) {
-    // While a box of this window is open, the report waits its turn.
-    if (modalDepth_ > 0 || !waiting_.empty()) {
-        waiting_.push_back(report);
+    // While a box of this window is open, the report waits its turn; its
+    // replies are taken (and captures written down) at once.
+    if (modalDepth_ > 0 || !waiting_.empty() || controller_.HasHeld()) {
+        if (report.message == kReplyMessage) {
+            controller_.Hold(report);
+        } else {
+            waiting_.push_back(report);
+        }
         if (modalDepth_ == 0) DrainReports();
         return;
     }
@@ -518,10 +541,36 @@ void CMainFrame::HandleReport(const LinkMessage& report) {
 }
 
 void CMainFrame::DrainReports() {
-    while (modalDepth_ == 0 && !waiting_.empty()) {
+    while (modalDepth_ == 0 && (controller_.HasHeld() || !waiting_.empty())) {
+        if (controller_.HasHeld()) {
+            controller_.ApplyHeld();
+            continue;
+        }
         LinkMessage next = std::move(waiting_.front());
         waiting_.pop_front();
         controller_.OnMessage(next);
+    }
+}
+
+void CMainFrame::ShowWarning(const std::string& text) {
+    warning_->setText(QString::fromStdString(text));
+    warning_->setVisible(!text.empty());
+}
+
+void CMainFrame::ShowNotice(const std::string& text) {
+    statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void CMainFrame::SettingsAccepted() {
+    // Stored at once, so a crash keeps what the dialog found and was told;
+    // a failure is said once in the status line, and the exit stores again.
+    std::string failure;
+    if (doc_.StoreSettingsQuietly(failure)) {
+        settingsFailureSaid_ = false;
+    } else if (!settingsFailureSaid_) {
+        settingsFailureSaid_ = true;
+        statusBar()->showMessage(QString::fromStdString(failure).replace(QStringLiteral("\r\n"),
+                                                                         QStringLiteral(" ")));
     }
 }
 

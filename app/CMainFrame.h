@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/CBrumoTimerQvDoc.h"
+#include "app/RecoveredArchive.h"
 #include "app/ReplyEventSink.h"
 #include "app/ResultCommands.h"
 #include "core/ControllerHost.h"
@@ -92,12 +93,20 @@ public:
     void RebuildDisplay(bool erase) override { display_.RebuildDisplay(erase); }
     void PlotJump(uint32_t n) override { display_.PlotJump(n); }
     void StateChanged() override { UpdateCommands(); }
+    void ShowWarning(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
+    void SettingsAccepted() override;
 
     MeasurementController& Controller() { return controller_; }
     MainViewDisplay& Display() { return display_; }
     CBrumoTimerQvView* View() const { return view_; }
     QAction* Action(Command command) const;
     QLabel* StatusPane() const { return pane122_; }
+    // The place of warnings that stay until resolved (jumps not yet safe).
+    QLabel* WarningPane() const { return warning_; }
+    static constexpr const char* kWarningPaneName = "warning";
+    // The profile's longest flight taken for a jump, in seconds.
+    static constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
     QToolBar* ToolBar() const { return toolBar_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
@@ -129,6 +138,8 @@ private:
     void ApplyLook(int profileValue);
     void DrawToolBarIcons();
     void OpenJournal();
+    // The series a journal held that was never saved: taken back or filed.
+    void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
     bool AskRestore(const std::string& text);
     void WatchForDevice();
@@ -145,6 +156,9 @@ private:
     CBrumoTimerQvView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* pane122_ = nullptr;
+    QLabel* warning_ = nullptr;
+    std::unique_ptr<RecoveredArchive> archive_;
+    bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;
     int modalDepth_ = 0;

@@ -24,6 +24,14 @@ public:
     // After each command, report and link change: the controller's state,
     // its link or the series may have changed (commands to enable anew).
     virtual void StateChanged() {}
+    // A warning that stays until it is resolved (jumps not yet safe on the
+    // disk); empty when there is none.
+    virtual void ShowWarning(const std::string& text) { (void)text; }
+    // News of the station's own for the status line (not a device reply).
+    virtual void ShowNotice(const std::string& text) { (void)text; }
+    // The conditions dialog's OK changed the settings: they are stored now,
+    // not only at exit.
+    virtual void SettingsAccepted() {}
 };
 
 }  // namespace brumo

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "core/LoadedSeries.h"
@@ -80,11 +81,39 @@ void MeasurementController::ShowSeriesCodes() {
     for (int32_t code : seriesCodes_) host_.ShowMessage(ResultErrorText(code));
 }
 
-void MeasurementController::BeginSeriesWithMessages() {
+SeriesTerms MeasurementController::Terms() const {
+    return SeriesTerms{doc_.settings.jumpsPerSet, doc_.settings.unweightCancelMs};
+}
+
+bool MeasurementController::ArchiveUnsaved() {
+    if (!UnsavedJumps() || archive_ == nullptr) return true;
+    std::string where, failure;
+    const uint32_t jumps = doc_.series.GetJumpCount();
+    if (!archive_->Keep(doc_.series, where, failure)) {
+        host_.ShowMessage(failure + Tr("Messages",
+                                       "\r\n保存されていない計測結果はそのまま残しています。"),
+                          true);
+        return false;
+    }
+    seriesFiled_ = true;
+    JournalFiled();
+    host_.ShowMessage(TextCatalog::Arg(Tr("Messages",
+                                          "保存されていなかった計測結果（%1 回）を次のファイルに"
+                                          "移しました。\r\n"),
+                                       std::to_string(jumps)) +
+                      where);
+    return true;
+}
+
+bool MeasurementController::BeginSeriesWithMessages() {
+    if (!ArchiveUnsaved()) return false;
     seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
+    seriesFiled_ = false;
+    restored_ = false;
     Journal();
     ShowSeriesCodes();
     doc_.graphJumpCount = doc_.settings.jumpsPerSet;
+    return true;
 }
 
 void MeasurementController::ShowJournalFailure(bool ok) {
@@ -95,7 +124,16 @@ void MeasurementController::ShowJournalFailure(bool ok) {
 }
 
 void MeasurementController::Journal() {
-    if (recorder_ != nullptr) ShowJournalFailure(recorder_->Record(doc_.series));
+    if (recorder_ == nullptr || journalHeld_) return;
+    ShowJournalFailure(recorder_->Record(doc_.series, Terms()));
+    if (std::string notice = recorder_->TakeNotice(); !notice.empty()) host_.ShowNotice(notice);
+    // Said until the jumps are safe again: how many are not.
+    const uint32_t unsafe = recorder_->UnsafeJumps();
+    host_.ShowWarning(unsafe == 0 ? std::string()
+                                  : TextCatalog::Arg(Tr("Messages",
+                                                        "記録できていない跳躍が %1 回あります"
+                                                        "（計測の記録ファイルに書き込めません）"),
+                                                     std::to_string(unsafe)));
 }
 
 void MeasurementController::JournalFiled() {
@@ -105,8 +143,18 @@ void MeasurementController::JournalFiled() {
 bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& error) {
     const ChangeNotice notice(*this);
     SeriesStatistics statistics;
+    // Checked before the jumps shown now are filed away: a series that
+    // cannot be taken replaces nothing.
+    SeriesStatistics check;
+    if (!series.ComputeStatistics(check.flight, check.height, check.power, error)) return false;
+    if (!ArchiveUnsaved()) {
+        error = 0;
+        return false;
+    }
     if (!LoadedSeries::Adopt(doc_, std::move(series), statistics, error)) return false;
     seriesCodes_.clear();
+    seriesFiled_ = filed;
+    restored_ = false;
     statistics_ = statistics;
     Journal();
     if (filed) JournalFiled();
@@ -117,16 +165,19 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
 void MeasurementController::SeriesSaved() {
     const ChangeNotice notice(*this);
     JournalFiled();
+    seriesFiled_ = true;
     doc_.resultSaved = true;
     savedBeforeLoss_ = true;
     ResetSeries(true);
     host_.RebuildDisplay(true);
 }
 
-void MeasurementController::ResetSeries(bool clearPlots) {
+bool MeasurementController::ResetSeries(bool clearPlots) {
+    if (!ArchiveUnsaved()) return false;
     statistics_ = SeriesStatistics{};
     BeginSeriesWithMessages();
     host_.ClearDisplay(clearPlots);
+    return true;
 }
 
 bool MeasurementController::AutoRanges(StationDocument& doc, const SeriesStatistics& statistics,
@@ -162,10 +213,26 @@ bool MeasurementController::AutoRanges(StationDocument& doc, const SeriesStatist
     return changed;
 }
 
-void MeasurementController::InitialUpdate(ResultSet* restored) {
+void MeasurementController::InitialUpdate(ResultSet* restored, const SeriesTerms& terms) {
     const ChangeNotice notice(*this);
     int32_t error = 0;
-    if (restored == nullptr || !AdoptSeries(std::move(*restored), false, error)) {
+    if (restored != nullptr && AdoptSeries(std::move(*restored), false, error)) {
+        // Taken back to be finished: the series as many jumps as it was
+        // begun with, the unweighting time it was measured with; the
+        // operator measures on with Enter.
+        MeasurementSettings& s = doc_.settings;
+        const uint32_t jumps = doc_.series.GetJumpCount();
+        if (terms.jumpsPerSet > jumps) {
+            s.jumpsPerSet = terms.jumpsPerSet;
+            doc_.graphJumpCount = terms.jumpsPerSet;
+            doc_.series.instantCapacity = 2 * s.BoundedJumpsPerSet();
+            doc_.resultSaved = true;
+        }
+        if (terms.unweightCancelMs != 0) s.unweightCancelMs = terms.unweightCancelMs;
+        restored_ = true;
+        Journal();
+        host_.RebuildDisplay(true);
+    } else {
         if (restored != nullptr) host_.ShowMessage(ResultErrorText(error), true);
         BeginSeriesWithMessages();
         // Laid out again with the series' jump count before the dialog opens
@@ -183,8 +250,22 @@ void MeasurementController::OnConditions() {
     const bool wasLost = linkLost_;
     const bool accepted = host_.RunConditionsDialog(copy);
     if (accepted) {
-        s.TakeDialogFields(copy);
-        ResetSeries(false);
+        // A series taken back after a crash is finished when the dialog
+        // keeps its subject and size; anything else begins a new series.
+        const bool sameSeries = restored_ && copy.subjectNumber == s.subjectNumber &&
+                                copy.subjectName == s.subjectName &&
+                                copy.subjectWeightKg == s.subjectWeightKg &&
+                                copy.trialNumber == s.trialNumber &&
+                                copy.jumpsPerSet == s.jumpsPerSet;
+        if (sameSeries) {
+            s.TakeDialogFields(copy);
+            Journal();
+            host_.SettingsAccepted();
+        } else if (ArchiveUnsaved()) {
+            s.TakeDialogFields(copy);
+            host_.SettingsAccepted();
+            ResetSeries(false);
+        }
     }
     s.ResetGraphAxes();
     bool autoGraph = false;
@@ -310,6 +391,7 @@ bool MeasurementController::AwaitAnswer() {
 }
 
 void MeasurementController::Arm() {
+    startRefused_ = false;
     state_ = ControllerState::kPrepared;
     Send("PREP");
     awaitingTakeOff_ = true;
@@ -331,11 +413,14 @@ void MeasurementController::OnNext() {
                 "Messages", "計測結果が保存されていません。データを上書きしてよろしいですか？"))) {
             return;
         }
+        if (!ResetSeries(true)) return;
         doc_.resultSaved = true;
-        ResetSeries(true);
     }
     auto& instants = doc_.series.instants;
-    if (instants.size() % 2 == 1) instants.pop_back();
+    if (instants.size() % 2 == 1) {
+        instants.pop_back();
+        seriesFiled_ = false;
+    }
     if (instants.empty()) doc_.series.StampStartTime();
     Journal();
     Arm();
@@ -348,6 +433,7 @@ void MeasurementController::OnRedo() {
         return;
     }
     auto& instants = doc_.series.instants;
+    if (!instants.empty()) seriesFiled_ = false;
     if (instants.size() % 2 == 1) {
         instants.pop_back();
     } else if (instants.size() >= 2) {
@@ -372,6 +458,50 @@ bool MeasurementController::CommandEnabled(ControllerState state, Command comman
         default:
             return false;
     }
+}
+
+void MeasurementController::Hold(const LinkMessage& report) {
+    if (report.message != kReplyMessage) return;
+    std::optional<ReplyBatch> batch = listener_.TakeBatch(report);
+    if (!batch) return;
+    for (const ReplyNode* node = batch->First(); node != nullptr; node = batch->Next()) {
+        if (held_.size() >= kHeldRepliesBound) {
+            host_.SetStatusText("Reply held queue full");
+            break;
+        }
+        held_.emplace_back(reinterpret_cast<const char*>(node->data.data()),
+                           static_cast<size_t>(node->length));
+        // A capture is written down as it arrives, before it is applied.
+        DeviceReply r;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(held_.back().data());
+        int32_t length = node->length;
+        int code = device_.ParseReply(length, bytes, r);
+        if (code != 0) {
+            if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
+                code = device_.ParseReply(length - at, bytes + at, r);
+            }
+        }
+        if (code == 0 && r.kind == kReplyPutd && recorder_ != nullptr) {
+            ShowJournalFailure(recorder_->RecordCapture(r.user, r.timeUs));
+        }
+    }
+}
+
+void MeasurementController::ApplyHeld() {
+    const ChangeNotice notice(*this);
+    bool completedInBatch = false;
+    const bool wasHeld = journalHeld_;
+    journalHeld_ = true;
+    while (!held_.empty()) {
+        const std::string reply = std::move(held_.front());
+        held_.pop_front();
+        ProcessReply(reinterpret_cast<const uint8_t*>(reply.data()),
+                     static_cast<int32_t>(reply.size()), completedInBatch);
+    }
+    journalHeld_ = wasHeld;
+    // The instants they made and "applied" in one write.
+    if (recorder_ != nullptr) recorder_->CapturesApplied();
+    Journal();
 }
 
 void MeasurementController::OnMessage(const LinkMessage& report) {
@@ -432,6 +562,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         awaitingTakeOff_ = false;
         state_ = ControllerState::kCapturing;
         series.AppendInstant(r.timeUs);
+        seriesFiled_ = false;
         Journal();
         CompletionCheck(completedInBatch);
     } else if (r.user == 1) {
@@ -441,14 +572,33 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         if (series.instants.empty()) return;  // no pending take-off to pair with
         const uint32_t takeOff = series.instants.back();
         const uint32_t threshold = doc_.settings.unweightCancelMs * 1000u;
-        if (threshold >= r.timeUs - takeOff) {
+        const uint32_t flight = r.timeUs - takeOff;
+        if (threshold >= flight) {
             // Too soon to end a flight: the take-off was unweighting.
             series.RemoveLastInstant();
             Journal();
+            host_.ShowNotice(TextCatalog::Arg(
+                TextCatalog::Arg(Tr("Messages",
+                                    "踏み切りを抜重として取り消しました（滞空 %1 ms ≦ 抜重キャンセル時間 %2 ms）。"),
+                                 Format("%.3f", flight / 1000.0)),
+                std::to_string(doc_.settings.unweightCancelMs)));
+            return;
+        }
+        if (flight > flightLimitUs_) {
+            // No one is in the air that long: a missed edge or a device that
+            // lost its count. Not a jump; a new take-off is awaited.
+            series.RemoveLastInstant();
+            Journal();
+            host_.ShowNotice(TextCatalog::Arg(
+                TextCatalog::Arg(Tr("Messages",
+                                    "滞空 %1 秒は上限の %2 秒を超えるため、跳躍としません。"),
+                                 Format("%.3f", flight / 1e6)),
+                Format("%.3f", flightLimitUs_ / 1e6)));
             return;
         }
         const uint32_t before = series.GetJumpCount();
         series.AppendInstant(r.timeUs);
+        seriesFiled_ = false;
         Journal();  // durable before anything else happens to the jump
         if (series.GetJumpCount() > before) {
             int32_t error = 0;
@@ -475,52 +625,80 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
 void MeasurementController::ProcessBatch(ReplyBatch& batch) {
     bool completedInBatch = false;
     for (const ReplyNode* node = batch.First(); node != nullptr; node = batch.Next()) {
-        DeviceReply r;
-        const uint8_t* bytes = node->data.data();
-        int32_t length = node->length;
-        int code = device_.ParseReply(length, bytes, r);
-        if (code != 0 || r.kind == kReplyOther) {
-            // Line noise glued in front of a reply costs only the noise.
-            if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
-                host_.SetStatusText(NoiseText(bytes, at));
-                code = device_.ParseReply(length - at, bytes + at, r);
+        ProcessReply(node->data.data(), node->length, completedInBatch);
+    }
+}
+
+void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
+                                         bool& completedInBatch) {
+    DeviceReply r;
+    const bool truncated = device_.TakeTruncatedReplies() > 0;
+    int code = device_.ParseReply(length, bytes, r);
+    if (code != 0 || r.kind == kReplyOther) {
+        // Line noise glued in front of a reply costs only the noise.
+        if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
+            host_.SetStatusText(NoiseText(bytes, at));
+            code = device_.ParseReply(length - at, bytes + at, r);
+        }
+    }
+    if (code != 0) {
+        // One reply that cannot be read costs only itself: a landing in
+        // the same read must not be lost with it.
+        host_.SetStatusText(DeviceErrorText(code));
+        const bool capture =
+            truncated || ::memmem(bytes, static_cast<size_t>(length), "PUTD", 4) != nullptr;
+        if (capture &&
+            state_ == ControllerState::kCapturing && !awaitingTakeOff_) {
+            // The landing of the jump in the air may have been this reply: it
+            // is said, the take-off given up and the device prepared, so the
+            // next arming measures again instead of waiting for ever.
+            doc_.series.RemoveLastInstant();
+            Journal();
+            state_ = ControllerState::kPrepared;
+            Send("PREP");
+            awaitingTakeOff_ = true;
+            host_.ShowNotice(Tr("Messages",
+                                "着地の応答が読めませんでした。この跳躍は記録されていません。"
+                                "もう一度計測してください。"));
+        }
+        return;
+    }
+    switch (r.kind) {
+        case kReplyOkNg:
+            host_.SetStatusText(Format(r.ok == 1 ? "Reply[%d], OK" : "Reply[%d], NG", r.kind));
+            if (r.ok != 1 && state_ == ControllerState::kStarted && awaitingTakeOff_) {
+                // Armed and no take-off yet: the NG answers PREP or STAR, so
+                // the device is not measuring. The operator arms again.
+                state_ = ControllerState::kPrepared;
+                startRefused_ = true;
+                host_.ShowNotice(Tr("Messages",
+                                    "装置が計測を開始しませんでした (NG)。もう一度計測を指示してください。"));
             }
-        }
-        if (code != 0) {
-            // One reply that cannot be read costs only itself: a landing in
-            // the same read must not be lost with it.
-            host_.SetStatusText(DeviceErrorText(code));
-            continue;
-        }
-        switch (r.kind) {
-            case kReplyOkNg:
-                host_.SetStatusText(Format(r.ok == 1 ? "Reply[%d], OK" : "Reply[%d], NG", r.kind));
+            break;
+        case kReplyPutn:
+            host_.SetStatusText(
+                Format("Reply[%d], User[%d], Capture[%d]", r.kind, r.user, r.capture));
+            break;
+        case kReplyOverflow:
+            host_.SetStatusText(Format("Reply[%d], OverFlow", r.kind));
+            break;
+        case kReplyTimeout:
+            host_.SetStatusText(Format("Reply[%d], Timeout", r.kind));
+            HandleTimeout();
+            break;
+        case kReplyTimeoutN:
+            if (static_cast<int>(r.user) > static_cast<int>(doc_.settings.edgeCount) - 1) {
                 break;
-            case kReplyPutn:
-                host_.SetStatusText(
-                    Format("Reply[%d], User[%d], Capture[%d]", r.kind, r.user, r.capture));
-                break;
-            case kReplyOverflow:
-                host_.SetStatusText(Format("Reply[%d], OverFlow", r.kind));
-                break;
-            case kReplyTimeout:
-                host_.SetStatusText(Format("Reply[%d], Timeout", r.kind));
-                HandleTimeout();
-                break;
-            case kReplyTimeoutN:
-                if (static_cast<int>(r.user) > static_cast<int>(doc_.settings.edgeCount) - 1) {
-                    break;
-                }
-                host_.SetStatusText(Format("Reply[%d], Timeout[%d]", r.kind, r.user));
-                HandleTimeout();
-                break;
-            case kReplyPutd:
-                HandleCapture(r, completedInBatch);
-                break;
-            default:
-                host_.SetStatusText(Format("Reply[%d]", r.kind));
-                break;
-        }
+            }
+            host_.SetStatusText(Format("Reply[%d], Timeout[%d]", r.kind, r.user));
+            HandleTimeout();
+            break;
+        case kReplyPutd:
+            HandleCapture(r, completedInBatch);
+            break;
+        default:
+            host_.SetStatusText(Format("Reply[%d]", r.kind));
+            break;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/ControllerHost.h"
 #include "core/JumpStatistics.h"
 #include "core/LoadedSeries.h"
+#include "core/SeriesArchive.h"
 #include "core/SeriesRecorder.h"
 #include "core/StationDocument.h"
 #include "device/CPulsewrightLib.h"
@@ -35,7 +37,10 @@ class MeasurementController {
 public:
     // How long the configuration waits for each command's answer.
     static constexpr int kAnswerWaitMs = 300;
-
+    // The longest flight taken for a jump unless the profile says otherwise.
+    static constexpr uint32_t kDefaultFlightLimitUs = 10000000;
+    // Replies held while a box is open, at most.
+    static constexpr size_t kHeldRepliesBound = 4096;
 
     // Works on `document`'s series and settings; `sink` receives the
     // listener's messages for the owning thread.
@@ -51,10 +56,20 @@ public:
     // Where every change of the series is written down as it happens (none
     // when not set). A failure is shown once until recording works again.
     void SetRecorder(SeriesRecorder* recorder) { recorder_ = recorder; }
+    // Where unsaved jumps are filed before anything replaces them (none:
+    // they are replaced as they are).
+    void SetArchive(SeriesArchive* archive) { archive_ = archive; }
+    // A landing later than this after its take-off is no jump (microseconds).
+    void SetFlightLimitUs(uint32_t limit) { flightLimitUs_ = limit; }
+
+    // The one answer to "would unsaved jumps be lost?": the series holds a
+    // jump that is in no result file.
+    bool UnsavedJumps() const { return doc_.series.GetJumpCount() >= 1 && !seriesFiled_; }
 
     // The view's first update: begins an empty series (or takes `restored`
-    // back as a loaded file is taken), then the conditions command.
-    void InitialUpdate(ResultSet* restored = nullptr);
+    // back, to be finished on the terms it was begun with), then the
+    // conditions command.
+    void InitialUpdate(ResultSet* restored = nullptr, const SeriesTerms& terms = {});
     void OnConditions();
     void OnNext();
     void OnRedo();
@@ -62,13 +77,21 @@ public:
     // (its text, e.g. "NG(1)", is shown first). Reports of a link closed
     // since are ignored.
     void OnMessage(const LinkMessage& report);
+    // A reply report that arrives while the owner cannot act on it (a box
+    // of the window is open): its replies are taken now, so the listener
+    // reads on, and its captures are written down at once; ApplyHeld acts
+    // on them in order.
+    void Hold(const LinkMessage& report);
+    bool HasHeld() const { return !held_.empty(); }
+    void ApplyHeld();
     bool IsCommandEnabled(Command command) const { return CommandEnabled(state_, command); }
     // The enabling table of the three commands by state.
     static bool CommandEnabled(ControllerState state, Command command);
 
     // Display arithmetic shared by every front end.
     // Empties the shown series and begins a new one for the current subject.
-    void ResetSeries(bool clearPlots);
+    // False when unsaved jumps could not be filed: the series stays.
+    bool ResetSeries(bool clearPlots);
     // Widens (or with `reset` snaps) the automatic ranges to the statistics
     // and raises graphJumpCount to the stored jumps; true when anything changed.
     bool UpdateAutoRanges(bool reset) { return AutoRanges(doc_, statistics_, reset); }
@@ -96,6 +119,9 @@ public:
     ControllerState State() const { return state_; }
     bool LinkOpen() const { return linkOpen_; }
     bool AwaitingTakeOff() const { return awaitingTakeOff_; }
+    // The device refused to start the jump armed last (NG while armed, before
+    // a take-off); cleared by the next arming.
+    bool StartRefused() const { return startRefused_; }
     // The statistics of the stored jumps (recomputed when a jump completes,
     // or taken with a loaded series); the display draws from them.
     const SeriesStatistics& Statistics() const { return statistics_; }
@@ -108,6 +134,12 @@ public:
 
 private:
     void ProcessBatch(ReplyBatch& batch);
+    void ProcessReply(const uint8_t* bytes, int32_t length, bool& completedInBatch);
+    // Files unsaved jumps before the series is replaced; false (said) when
+    // they could not be filed and the series must stay.
+    bool ArchiveUnsaved();
+    // The terms the current series is recorded with.
+    SeriesTerms Terms() const;
     // Takes the answer to the configuration command just sent; false when
     // none came in time or the link failed.
     bool AwaitAnswer();
@@ -130,7 +162,7 @@ private:
     void Send(const char* text);
     void ShowCode(int code);
     void Pause(int ms);
-    void BeginSeriesWithMessages();
+    bool BeginSeriesWithMessages();
 
     void ShowSeriesCodes();
 
@@ -152,7 +184,14 @@ private:
     bool awaitingTakeOff_ = false;
     SeriesStatistics statistics_;
     SeriesRecorder* recorder_ = nullptr;
+    SeriesArchive* archive_ = nullptr;
     bool journalFailing_ = false;
+    bool journalHeld_ = false;  // applying held replies: one record at the end
+    bool seriesFiled_ = false;
+    bool restored_ = false;
+    bool startRefused_ = false;
+    uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
+    std::deque<std::string> held_;
     bool linkLost_ = false;
     bool savedBeforeLoss_ = true;
     std::string portName_;  // the friendly name of the port opened last

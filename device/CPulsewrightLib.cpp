@@ -44,7 +44,7 @@ int CPulsewrightLib::SetDcbExchange(uint8_t port, uint32_t baudRate, uint8_t par
     // A new link starts clean: no reply half received, none queued or counted
     // from an earlier link (one that failed with five pending, say).
     replyAssemblyLength_ = 0;
-    discardingLongReply_ = false;
+    droppedBytes_ = 0;
     ReleaseReplies();
     return Open(port);
 }
@@ -70,23 +70,23 @@ bool CPulsewrightLib::AssemblyComplete() const {
 }
 
 void CPulsewrightLib::Assemble(uint8_t byte) {
-    if (discardingLongReply_) {
-        if (lastDiscarded_ == '\r' && byte == '\n') discardingLongReply_ = false;
-        lastDiscarded_ = byte;
-        return;
+    if (replyAssemblyLength_ == kAssemblyBytes) {
+        // No reply of the device is this long: what came first is noise (a
+        // run of CRs, bytes of a disturbed line). The area keeps its newest
+        // bytes, so a reply at the end of the run is still found in them.
+        std::memmove(replyAssembly_, replyAssembly_ + 1, kAssemblyBytes - 1);
+        --replyAssemblyLength_;
+        ++droppedBytes_;
     }
-    if (replyAssemblyLength_ >= kAssemblyBytes) replyAssemblyLength_ = 0;  // never overrun
     replyAssembly_[replyAssemblyLength_++] = byte;
-    if (replyAssemblyLength_ == kAssemblyBytes && !AssemblyComplete()) {
-        // No reply of the device is this long: drop it rather than queue a
-        // fragment that would be read as another reply.
-        discardingLongReply_ = true;
-        lastDiscarded_ = byte;
-        replyAssemblyLength_ = 0;
-    }
 }
 
 int CPulsewrightLib::QueueAssembly(bool insideChunk) {
+    // What the area had to let go of before this reply is said with it.
+    if (droppedBytes_ > 0) {
+        truncatedReplies_.fetch_add(1);
+        droppedBytes_ = 0;
+    }
     if (!replies_.Append(replyAssembly_, replyAssemblyLength_)) {
         readFailureText_ = insideChunk ? "NG(2-1)" : "NG(3-1)";
         return kLinkFailed;
@@ -119,7 +119,7 @@ int CPulsewrightLib::TakeChunk(const uint8_t* chunk, uint32_t count) {
             if (QueueAssembly(true) != 0) return kLinkFailed;
         }
         Assemble(chunk[i]);
-        completeBeforeByte = !discardingLongReply_ && AssemblyComplete();
+        completeBeforeByte = AssemblyComplete();
     }
     if (completeBeforeByte) {
         if (QueueAssembly(false) != 0) return kLinkFailed;
@@ -211,6 +211,14 @@ int CPulsewrightLib::ParseReply(int32_t length, const uint8_t* data, DeviceReply
     }
     if (is("PUTD")) {
         if (!commaAt(4) || !commaAt(8) || !commaAt(12)) return kWrongReplyFormat;
+        // The instant is the whole rest of the body and nothing but digits:
+        // a time the device did not send ("abc", "-1", a byte of noise) must
+        // not become a jump.
+        const int32_t digits = n - 13;
+        if (digits < 1 || digits > 19) return kWrongReplyFormat;
+        for (const uint8_t* p = body + 13; p < end; ++p) {
+            if (*p < '0' || *p > '9') return kWrongReplyFormat;
+        }
         reply.kind = kReplyPutd;
         reply.user = Atoi8(body + 5, end);
         reply.capture = Atoi8(body + 9, end);

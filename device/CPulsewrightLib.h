@@ -60,13 +60,16 @@ public:
     // batch is empty when nothing came.
     int ReadBatch(int waitMs, std::optional<ReplyBatch>& batch);
     int32_t PendingReplyCount() const { return pendingReplyCount_.load(); }
+    // Replies queued since the last call whose line was longer than the
+    // assembly area (their first bytes were let go); counted once.
+    uint32_t TakeTruncatedReplies() { return truncatedReplies_.exchange(0); }
 
     int32_t lastErrorNo = 0;
     int32_t maxPendingReplies = 5;
 
 private:
-    // Appends one byte to the assembly; a reply that outgrows the area is
-    // dropped whole, up to and including its CR LF.
+    // Appends one byte to the assembly; a line that outgrows the area loses
+    // its oldest bytes, never the reply at its end.
     void Assemble(uint8_t byte);
     bool AssemblyComplete() const;
     int QueueAssembly(bool insideChunk);
@@ -74,8 +77,8 @@ private:
     LinkedListReply replies_;
     uint8_t replyAssembly_[kAssemblyBytes] = {};
     int32_t replyAssemblyLength_ = 0;
-    bool discardingLongReply_ = false;
-    uint8_t lastDiscarded_ = 0;
+    uint32_t droppedBytes_ = 0;
+    std::atomic<uint32_t> truncatedReplies_{0};
     std::atomic<int32_t> pendingReplyCount_{0};
     std::string readFailureText_;
 };

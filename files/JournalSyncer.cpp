@@ -7,7 +7,8 @@
 
 namespace brumo {
 
-JournalSyncer::JournalSyncer(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+JournalSyncer::JournalSyncer(int fd, SyncCall sync)
+    : fd_(fd), sync_(sync), thread_([this] { Run(); }) {}
 
 JournalSyncer::~JournalSyncer() {
     {
@@ -31,12 +32,17 @@ uint64_t JournalSyncer::Request() {
 bool JournalSyncer::WaitDurable(uint64_t ticket) {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return synced_ >= ticket || (stop_ && synced_ >= requested_); });
-    return lastError_ == 0;
+    return lastError_ == 0 && durable_ >= ticket;
 }
 
 int JournalSyncer::LastError() {
     std::lock_guard lock(mutex_);
     return lastError_;
+}
+
+uint64_t JournalSyncer::DurableTicket() {
+    std::lock_guard lock(mutex_);
+    return durable_;
 }
 
 void JournalSyncer::Run() {
@@ -47,11 +53,12 @@ void JournalSyncer::Run() {
         const uint64_t target = requested_;
         lock.unlock();
         // One sync covers every request made before it started.
-        const int result = ::fdatasync(fd_);
+        const int result = sync_(fd_);
         const int error = result == 0 ? 0 : errno;
         lock.lock();
         lastError_ = error;
         synced_ = target;
+        if (error == 0) durable_ = target;
         done_.notify_all();
     }
     done_.notify_all();

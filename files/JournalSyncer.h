@@ -13,7 +13,10 @@ namespace brumo {
 
 class JournalSyncer {
 public:
-    explicit JournalSyncer(int fd);
+    // How a descriptor is synced: fdatasync, or a stand-in in tests.
+    using SyncCall = int (*)(int fd);
+
+    explicit JournalSyncer(int fd, SyncCall sync);
     // Syncs what is outstanding, then stops the thread.
     ~JournalSyncer();
     JournalSyncer(const JournalSyncer&) = delete;
@@ -23,18 +26,22 @@ public:
     uint64_t Request();
     // Waits until request `ticket` is durable; false on a sync error.
     bool WaitDurable(uint64_t ticket);
-    // The errno of the last failed fdatasync, or 0.
+    // The errno of the last failed sync, or 0 once a later one succeeded.
     int LastError();
+    // The last request known to be on the disk.
+    uint64_t DurableTicket();
 
 private:
     void Run();
 
     int fd_;
+    SyncCall sync_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     uint64_t requested_ = 0;
     uint64_t synced_ = 0;
+    uint64_t durable_ = 0;
     int lastError_ = 0;
     bool stop_ = false;
     std::thread thread_;

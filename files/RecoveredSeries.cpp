@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/RecoveredSeries.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 
@@ -33,6 +37,29 @@ bool RecoveredSeries::Write(const std::string& dataFolder, const ResultSet& seri
     }
     path = FreeName(folder, series);
     return CBrumoResultIo::Save(path, series, error);
+}
+
+bool RecoveredSeries::KeepJournal(const std::string& resultPath, const std::string& bytes,
+                                  std::string& path, int& error) {
+    const size_t dot = resultPath.rfind(".csv");
+    path = (dot == std::string::npos ? resultPath : resultPath.substr(0, dot)) + ".journal";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    size_t done = 0;
+    error = 0;
+    while (done < bytes.size() && error == 0) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += static_cast<size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    if (error != 0) ::unlink(path.c_str());
+    return error == 0;
 }
 
 }  // namespace brumo

@@ -19,6 +19,10 @@ public:
     // written. False with the result file's code (or an errno) in `error`.
     static bool Write(const std::string& dataFolder, const ResultSet& series, std::string& path,
                       int32_t& error);
+    // Keeps a damaged journal's bytes beside the series recovered from it
+    // (`resultPath` with ".journal" for ".csv"); `path` is the copy.
+    static bool KeepJournal(const std::string& resultPath, const std::string& bytes,
+                            std::string& path, int& error);
     // The file name for `series`: "YYYYMMDD-HHMMSS" of its start time, with
     // "-2", "-3", ... when such a file is there already.
     static std::string FreeName(const std::string& folder, const ResultSet& series);

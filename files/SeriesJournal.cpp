@@ -8,206 +8,167 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <sstream>
 
-#include "files/JournalSyncer.h"
-#include "platform/ErrorNumberText.h"
+#include "files/RecoveredSeries.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
 
-uint32_t Checksum(const char* data, size_t n) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= static_cast<uint8_t>(data[i]);
-        h *= 16777619u;
-    }
-    return h;
+constexpr int kOpenFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+
+// A new entry (or a rename) in `folder` is durable only once the folder is.
+int SyncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    const int result = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return result;
 }
 
-std::string Hex(const std::string& bytes) {
-    if (bytes.empty()) return "-";
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-bool FromHex(const std::string& text, std::string& bytes) {
-    bytes.clear();
-    if (text == "-") return true;
-    if (text.size() % 2 != 0) return false;
-    auto nibble = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    for (size_t i = 0; i < text.size(); i += 2) {
-        const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        bytes += static_cast<char>(hi * 16 + lo);
-    }
-    return true;
-}
-
-// A whole unsigned decimal of at most `max`.
-bool Number(const std::string& text, uint64_t max, uint64_t& out) {
-    if (text.empty() || text.size() > 20) return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        if (v > (UINT64_MAX - 9) / 10) return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (v > max) return false;
-    out = v;
-    return true;
-}
-
-std::vector<std::string> Words(const std::string& payload) {
-    std::vector<std::string> words;
-    std::istringstream in(payload);
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-// Applies one record to `c`; false for a record that makes no sense here.
-bool Apply(const std::string& payload, SeriesJournal::Contents& c, bool& begun) {
-    const std::vector<std::string> w = Words(payload);
-    if (w.empty()) return false;
-    uint64_t v = 0;
-    if (w[0] == "B" && w.size() == 12) {
-        ResultSet s;
-        for (size_t i = 0; i < 6; ++i) {
-            if (!Number(w[1 + i], 255, v)) return false;
-            s.startTime[i] = static_cast<uint8_t>(v);
+bool WriteAll(int fd, const std::string& bytes, int& error) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            return false;
         }
-        if (!Number(w[7], UINT32_MAX, v)) return false;
-        s.subjectNumber = static_cast<uint32_t>(v);
-        if (!Number(w[8], UINT32_MAX, v)) return false;
-        const uint32_t bits = static_cast<uint32_t>(v);
-        std::memcpy(&s.subjectWeightKg, &bits, sizeof bits);
-        if (!Number(w[9], UINT32_MAX, v)) return false;
-        s.trialNumber = static_cast<uint32_t>(v);
-        if (!Number(w[10], UINT32_MAX, v)) return false;
-        s.instantCapacity = static_cast<uint32_t>(v);
-        if (!FromHex(w[11], s.subjectName)) return false;
-        c.series = std::move(s);
-        c.filed = false;
-        begun = true;
-        return true;
+        done += static_cast<size_t>(n);
     }
-    if (!begun) return false;
-    if (w[0] == "T" && w.size() == 2) {
-        if (!Number(w[1], UINT32_MAX, v)) return false;
-        c.series.AppendInstant(static_cast<uint32_t>(v));
-        c.filed = false;
-        return true;
-    }
-    if (w[0] == "R" && w.size() == 2) {
-        if (!Number(w[1], c.series.instants.size(), v)) return false;
-        c.series.instants.resize(static_cast<size_t>(v));
-        c.filed = false;
-        return true;
-    }
-    if (w[0] == "K" && w.size() == 1) {
-        c.filed = true;
-        return true;
-    }
-    return false;
+    return true;
 }
 
-}  // namespace
-
-SeriesJournal::SeriesJournal() = default;
-
-SeriesJournal::~SeriesJournal() {
-    Close();
-}
-
-std::string SeriesJournal::Line(const std::string& payload) {
-    char sum[16];
-    std::snprintf(sum, sizeof sum, " #%08" PRIx32 "\n", Checksum(payload.data(), payload.size()));
-    return payload + sum;
-}
-
-SeriesJournal::Contents SeriesJournal::Parse(const std::string& bytes) {
-    Contents c;
-    bool begun = false;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        const size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos) break;  // torn: the write never finished
-        const std::string line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        const size_t mark = line.rfind(" #");
-        if (mark == std::string::npos || line.size() - mark != 10) break;
-        const std::string payload = line.substr(0, mark);
-        char expected[16];
-        std::snprintf(expected, sizeof expected, "%08" PRIx32,
-                      Checksum(payload.data(), payload.size()));
-        if (line.compare(mark + 2, 8, expected) != 0) break;  // damaged: trust nothing after it
-        Contents next = c;
-        if (!Apply(payload, next, begun)) break;
-        c = std::move(next);
-        ++c.records;
-    }
-    return c;
-}
-
-SeriesJournal::OpenResult SeriesJournal::Open(const std::string& folder, int& error) {
-    Close();
-    error = 0;
-    path_ = folder + kFileName;
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = errno;
-        return OpenResult::kFailed;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = errno;
-        ::close(fd);
-        return error == EWOULDBLOCK ? OpenResult::kHeld : OpenResult::kFailed;
-    }
-    std::string bytes;
+// At most `limit` bytes of `fd` from its start; false (EFBIG) beyond.
+bool ReadBounded(int fd, size_t limit, std::string& bytes, int& error) {
+    bytes.clear();
     char buf[65536];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(fd, buf, sizeof buf, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = errno;
-            ::close(fd);
-            return OpenResult::kFailed;
+            return false;
         }
-        if (n == 0) break;
+        if (n == 0) return true;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            error = EFBIG;
+            return false;
+        }
         bytes.append(buf, static_cast<size_t>(n));
         at += n;
     }
-    fd_ = fd;
-    found_ = Parse(bytes);
-    // The file now continues from what was read; a torn tail is cut off so
-    // that new lines never follow half a line.
-    known_ = found_.records > 0;
-    if (known_) {
-        header_ = Header(found_.series);
-        instants_ = found_.series.instants;
+}
+
+}  // namespace
+
+SeriesJournal::SeriesJournal(JournalSyncer::SyncCall sync) : sync_(sync) {}
+
+SeriesJournal::~SeriesJournal() {
+    Close();
+}
+
+SeriesJournal::OpenResult SeriesJournal::Open(const std::string& folder, int& error,
+                                              Access access) {
+    Close();
+    error = 0;
+    refusal_ = Refusal::kNone;
+    found_ = JournalContents{};
+    damagedBytes_.clear();
+    folder_ = folder;
+    path_ = folder + kFileName;
+    // A few turns: another station may make or replace the file between
+    // our open and our lock.
+    for (int turn = 0; turn < 8; ++turn) {
+        bool writable = true;
+        int fd = ::open(path_.c_str(), O_RDWR | kOpenFlags);
+        if (fd < 0 && errno == ENOENT) {
+            if (access == Access::kRead) return OpenResult::kOpened;  // nothing to read
+            fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0600);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd >= 0) SyncFolder(folder_);
+        }
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            const int writeError = errno;
+            fd = ::open(path_.c_str(), O_RDONLY | kOpenFlags);
+            if (fd < 0 && errno == ENOENT) {
+                error = writeError;  // cannot be made here
+                return OpenResult::kFailed;
+            }
+            writable = false;
+            lastError_ = writeError;
+        }
+        if (fd < 0) {
+            error = errno;
+            if (error == ELOOP) {
+                refusal_ = Refusal::kLink;
+                return OpenResult::kRefused;
+            }
+            return OpenResult::kFailed;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            error = errno;
+            ::close(fd);
+            return OpenResult::kFailed;
+        }
+        if (!S_ISREG(st.st_mode)) refusal_ = Refusal::kNotRegular;
+        else if (st.st_uid != ::geteuid()) refusal_ = Refusal::kOwner;
+        else if (static_cast<uint64_t>(st.st_size) > kMaxBytes) refusal_ = Refusal::kTooLarge;
+        if (refusal_ != Refusal::kNone) {
+            ::close(fd);
+            return OpenResult::kRefused;
+        }
+        if (::flock(fd, (writable ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            error = errno;
+            ::close(fd);
+            return error == EWOULDBLOCK ? OpenResult::kHeld : OpenResult::kFailed;
+        }
+        struct stat now {};
+        if (::stat(path_.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
+            now.st_ino != st.st_ino) {
+            ::close(fd);  // replaced meanwhile: the lock guards nothing
+            continue;
+        }
+        std::string bytes;
+        if (!ReadBounded(fd, kMaxBytes, bytes, error)) {
+            ::close(fd);
+            if (error == EFBIG) refusal_ = Refusal::kTooLarge;
+            return error == EFBIG ? OpenResult::kRefused : OpenResult::kFailed;
+        }
+        Adopt(fd);
+        writable_ = writable;
+        found_ = Parse(bytes);
+        if (found_.Damaged()) damagedBytes_ = std::move(bytes);
+        // What it holds is written anew, as a whole, at the first record: the
+        // file is never appended to after a torn or damaged line.
+        known_ = false;
+        latest_ = found_.series;
+        terms_ = found_.terms;
+        start_ = JournalFormat::Start(latest_, terms_);
         filed_ = found_.filed;
+        jumps_ = durableJumps_ = latest_.GetJumpCount();
+        return writable ? OpenResult::kOpened : OpenResult::kReadOnly;
     }
-    size_t good = 0;
-    for (size_t i = 0, lines = 0; lines < found_.records; ++lines) {
-        i = bytes.find('\n', i) + 1;
-        good = i;
+    error = EAGAIN;
+    return OpenResult::kFailed;
+}
+
+void SeriesJournal::Adopt(int fd) {
+    syncer_.reset();  // the last sync of the file it replaces happens here
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) {
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
     }
-    if (good < bytes.size() && ::ftruncate(fd_, static_cast<off_t>(good)) != 0) known_ = false;
-    syncer_ = std::make_unique<JournalSyncer>(fd_);
-    return OpenResult::kOpened;
+    syncer_ = std::make_unique<JournalSyncer>(fd_, sync_);
+    inFlight_.clear();
+    ticket_ = 0;
 }
 
 void SeriesJournal::Close() {
@@ -215,94 +176,244 @@ void SeriesJournal::Close() {
     syncer_.reset();  // the last sync happens here
     ::close(fd_);     // and with it the lock
     fd_ = -1;
+    writable_ = false;
     known_ = false;
-    instants_.clear();
+    heldByOther_ = false;
+    captures_.clear();
+    latest_ = ResultSet{};
 }
 
-std::string SeriesJournal::Header(const ResultSet& s) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &s.subjectWeightKg, sizeof bits);
-    char head[160];
-    std::snprintf(head, sizeof head,
-                  "B %u %u %u %u %u %u %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " ",
-                  s.startTime[0], s.startTime[1], s.startTime[2], s.startTime[3], s.startTime[4],
-                  s.startTime[5], s.subjectNumber, bits, s.trialNumber, s.instantCapacity);
-    return head + Hex(s.subjectName);
+void SeriesJournal::Fail(int error) {
+    lastError_ = error;
+    known_ = false;  // the next record writes a whole new copy
+}
+
+bool SeriesJournal::AtItsPlace() {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) {
+        heldByOther_ = false;
+        return true;
+    }
+    // Deleted or replaced under the station. What is there now is another
+    // station's while it is locked; a series in an unlocked one that was
+    // never saved is filed before the station's own takes the place.
+    if (::lstat(path_.c_str(), &st) == 0) {
+        const int other = ::open(path_.c_str(), O_RDONLY | kOpenFlags);
+        if (other >= 0) {
+            if (::flock(other, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                ::close(other);
+                heldByOther_ = true;
+                lastError_ = EWOULDBLOCK;
+                return false;
+            }
+            struct stat ost {};
+            std::string bytes;
+            int error = 0;
+            if (::fstat(other, &ost) == 0 && S_ISREG(ost.st_mode) && ost.st_uid == ::geteuid() &&
+                ReadBounded(other, kMaxBytes, bytes, error)) {
+                const JournalContents theirs = Parse(bytes);
+                std::string kept;
+                int32_t code = 0;
+                if (theirs.NeedsRecovery() &&
+                    !RecoveredSeries::Write(folder_, theirs.series, kept, code)) {
+                    ::close(other);
+                    lastError_ = code > 0 ? code : EIO;
+                    return false;
+                }
+            }
+            ::close(other);
+        }
+    }
+    heldByOther_ = false;
+    known_ = false;
+    notice_ = Tr("Messages", "計測の記録ファイルがなくなっていたため、作り直しました: ") + path_;
+    return true;
+}
+
+bool SeriesJournal::Rewrite(const ResultSet& series, const SeriesTerms& terms, bool filed) {
+    std::string bytes = JournalFormat::Line(JournalFormat::Start(series, terms));
+    bytes.reserve(bytes.size() + series.instants.size() * 24);
+    for (size_t i = 0; i < series.instants.size(); ++i) {
+        bytes += JournalFormat::Line(JournalFormat::Instant(i, series.instants[i]));
+    }
+    if (capturesApplied_) captures_.clear();
+    for (const auto& [user, time] : captures_) {
+        bytes += JournalFormat::Line(JournalFormat::Capture(user, time));
+    }
+    if (filed) bytes += JournalFormat::Line("K");
+    std::string name = folder_ + ".series.journal.XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Fail(errno);
+        return false;
+    }
+    int error = 0;
+    const bool written = WriteAll(fd, bytes, error) && (sync_(fd) == 0 || (error = errno, false)) &&
+                         (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (error = errno, false)) &&
+                         (::rename(name.c_str(), path_.c_str()) == 0 || (error = errno, false));
+    if (!written) {
+        ::unlink(name.c_str());
+        ::close(fd);
+        Fail(error);
+        return false;
+    }
+    Adopt(fd);
+    writable_ = true;
+    if (int e = SyncFolder(folder_); e != 0) {
+        Fail(e);
+        return false;
+    }
+    known_ = true;
+    capturesApplied_ = false;
+    lastError_ = 0;
+    heldByOther_ = false;
+    filed_ = filed;
+    durableJumps_ = series.GetJumpCount();
+    return true;
 }
 
 bool SeriesJournal::Append(const std::string& lines) {
-    size_t done = 0;
-    while (done < lines.size()) {
-        const ssize_t n = ::write(fd_, lines.data() + done, lines.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            lastError_ = n < 0 ? errno : EIO;
-            known_ = false;  // the next record starts the file afresh
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    int error = 0;
+    if (!WriteAll(fd_, lines, error)) {
+        Fail(error);
+        return false;
     }
     ticket_ = syncer_->Request();
+    inFlight_.emplace_back(ticket_, jumps_);
     lastError_ = 0;
     return true;
 }
 
-bool SeriesJournal::Record(const ResultSet& series) {
-    if (fd_ < 0) return false;
-    const std::string header = Header(series);
-    std::string lines;
+bool SeriesJournal::Record(const ResultSet& series, const SeriesTerms& terms) {
+    if (!Writable()) return false;
+    jumps_ = series.GetJumpCount();
+    const std::string start = JournalFormat::Start(series, terms);
+    const bool sameSeries = start == start_;
+    // The series the journal is to hold from now on, whatever the file says.
     size_t common = 0;
-    if (!known_ || header != header_) {
-        // A new series: the old one was saved or given up, so the file restarts.
-        if (::ftruncate(fd_, 0) != 0) {
-            lastError_ = errno;
-            known_ = false;
-            return false;
-        }
-        lines = Line(header);
-        instants_.clear();
-        filed_ = false;
-    } else {
-        common = static_cast<size_t>(std::mismatch(instants_.begin(), instants_.end(),
+    if (sameSeries) {
+        common = static_cast<size_t>(std::mismatch(latest_.instants.begin(), latest_.instants.end(),
                                                    series.instants.begin(), series.instants.end())
                                          .first -
-                                     instants_.begin());
-        if (common < instants_.size()) lines += Line("R " + std::to_string(common));
+                                     latest_.instants.begin());
     }
+    const size_t before = latest_.instants.size();
+    if (sameSeries) {
+        latest_.instants.resize(common);
+        latest_.instants.insert(latest_.instants.end(),
+                                series.instants.begin() + static_cast<std::ptrdiff_t>(common),
+                                series.instants.end());
+    } else {
+        latest_ = series;
+        terms_ = terms;
+        start_ = start;
+    }
+    if (!AtItsPlace()) return false;
+    if (int e = syncer_->LastError(); e != 0) Fail(e);  // what was appended may not be on the disk
+    if (!known_ || !sameSeries) return Rewrite(latest_, terms_, false);
+    std::string lines;
+    if (capturesApplied_) lines += JournalFormat::Line("D");
+    if (common < before) lines += JournalFormat::Line(JournalFormat::Cut(common));
     for (size_t i = common; i < series.instants.size(); ++i) {
-        lines += Line("T " + std::to_string(series.instants[i]));
+        lines += JournalFormat::Line(JournalFormat::Instant(i, series.instants[i]));
     }
     if (lines.empty()) return true;
     if (!Append(lines)) return false;
-    known_ = true;
-    header_ = header;
-    // What the file holds now: the common part plus the lines just appended.
-    instants_.resize(common);
-    instants_.insert(instants_.end(), series.instants.begin() + static_cast<std::ptrdiff_t>(common),
-                     series.instants.end());
+    if (capturesApplied_) captures_.clear();
+    capturesApplied_ = false;
+    if (common < before || common < series.instants.size()) filed_ = false;
+    return true;
+}
+
+bool SeriesJournal::RecordCapture(uint8_t user, uint32_t timeUs) {
+    if (!Writable()) return false;
+    captures_.emplace_back(user, timeUs);
+    if (!AtItsPlace()) return false;
+    if (!known_) return Rewrite(latest_, terms_, false);
+    if (!Append(JournalFormat::Line(JournalFormat::Capture(user, timeUs)))) return false;
     filed_ = false;
     return true;
 }
 
 bool SeriesJournal::MarkFiled() {
-    if (fd_ < 0) return false;
-    if (filed_ && known_) return true;
-    if (!known_) return false;
-    if (!Append(Line("K"))) return false;
+    if (!Writable()) return false;
+    if (!AtItsPlace()) return false;
+    if (!known_) return Rewrite(latest_, terms_, true);
+    if (filed_) return true;
+    if (!Append(JournalFormat::Line("K"))) return false;
     filed_ = true;
     return true;
 }
 
+uint32_t SeriesJournal::UnsafeJumps() {
+    if (!Writable()) return jumps_;
+    const uint64_t durable = syncer_->DurableTicket();
+    while (!inFlight_.empty() && inFlight_.front().first <= durable) {
+        durableJumps_ = inFlight_.front().second;
+        inFlight_.pop_front();
+    }
+    const bool failing = lastError_ != 0 || heldByOther_ || syncer_->LastError() != 0;
+    if (!failing) return 0;
+    return jumps_ > durableJumps_ ? jumps_ - durableJumps_ : 0;
+}
+
 bool SeriesJournal::WaitDurable() {
-    if (fd_ < 0 || !syncer_) return false;
-    return syncer_->WaitDurable(ticket_);
+    if (!Writable() || !syncer_) return false;
+    return known_ && syncer_->WaitDurable(ticket_);
 }
 
 std::string SeriesJournal::FailureText() const {
-    std::string text = Tr("Messages", "計測の記録ファイル\r\n(") + path_ +
-                       Tr("Messages", ")\r\nに書き込めません。[") + std::to_string(lastError_) +
-                       "]\r\n" + std::strerror(lastError_);
-    return text;
+    if (heldByOther_) {
+        return Tr("Messages", "別の BrumoTimerQv か brumotimer-cli が計測中です (") + path_ +
+               Tr("Messages", ")。\r\nこのウィンドウの計測は保存するまで記録されません。");
+    }
+    return Tr("Messages", "計測の記録ファイル\r\n(") + path_ +
+           Tr("Messages", ")\r\nに書き込めません。[") + std::to_string(lastError_) + "]\r\n" +
+           std::strerror(lastError_);
+}
+
+std::string SeriesJournal::OpenText(OpenResult result, int error, bool forMeasuring) const {
+    const std::string tail =
+        forMeasuring ? Tr("Messages", "\r\n計測はできますが、保存するまで結果は記録されません。")
+                     : std::string();
+    switch (result) {
+        case OpenResult::kOpened:
+            return std::string();
+        case OpenResult::kHeld:
+            return Tr("Messages", "別の BrumoTimerQv か brumotimer-cli が計測中です (") + path_ +
+                   ")。" + tail;
+        case OpenResult::kReadOnly:
+            return Tr("Messages", "計測の記録ファイル\r\n(") + path_ +
+                   Tr("Messages", ")\r\nは読み取り専用です。[") + std::to_string(lastError_) +
+                   "]\r\n" + std::strerror(lastError_) + tail;
+        case OpenResult::kRefused: {
+            const char* why = "";
+            switch (refusal_) {
+                case Refusal::kLink:
+                    why = BRUMO_TR_NOOP("Messages", "シンボリックリンクです。");
+                    break;
+                case Refusal::kNotRegular:
+                    why = BRUMO_TR_NOOP("Messages", "通常のファイルではありません。");
+                    break;
+                case Refusal::kOwner:
+                    why = BRUMO_TR_NOOP("Messages", "ほかのユーザーのファイルです。");
+                    break;
+                case Refusal::kTooLarge:
+                    why = BRUMO_TR_NOOP("Messages", "計測の記録としては大きすぎます。");
+                    break;
+                case Refusal::kNone:
+                    break;
+            }
+            return Tr("Messages", "計測の記録ファイル\r\n(") + path_ + ")\r\n" +
+                   Tr("Messages", why) +
+                   Tr("Messages", "このファイルは読みも書きもしません。") + tail;
+        }
+        case OpenResult::kFailed:
+            break;
+    }
+    return Tr("Messages", "計測の記録ファイル\r\n(") + path_ +
+           Tr("Messages", ")\r\nがオープンできません。[") + std::to_string(error) + "]\r\n" +
+           std::strerror(error) + tail;
 }
 
 }  // namespace brumo

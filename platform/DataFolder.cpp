@@ -2,6 +2,7 @@
 #include "platform/DataFolder.h"
 
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +46,16 @@ int DataFolder::MakeSure(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (::mkdir(part.c_str(), 0700) == 0) {
+                // A new folder is durable only once its parent is.
+                const std::string parent = part.substr(0, part.find_last_of('/') + 1);
+                const int dir = ::open(parent.empty() ? "." : parent.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (dir >= 0) {
+                    ::fsync(dir);
+                    ::close(dir);
+                }
+            } else if (errno != EEXIST) {
                 return errno;
             }
         }

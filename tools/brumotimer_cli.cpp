@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/CBrumoTimerQvDoc.h"
+#include "app/RecoveredArchive.h"
 #include "app/ResultFileTexts.h"
 #include "core/LoadedSeries.h"
 #include "core/MeasurementController.h"
@@ -369,35 +370,22 @@ bool WriteOut(const MeasureOptions& o, const ResultSet& series, SeriesJournal& j
 // Takes the data folder's journal for this run. A series in it that was
 // never saved is moved into the "recovered" folder first. False (after the
 // message) when another station has the journal or the move failed; a
-// journal that cannot be opened at all is said and the run goes on.
-bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal, bool moveUnsaved) {
+// journal that cannot be opened or written is said and the run goes on
+// without it.
+bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal) {
     int error = 0;
-    switch (journal.Open(doc.dataFolder, error)) {
-        case SeriesJournal::OpenResult::kHeld:
-            std::fprintf(stderr, "別の BrumoTimerQv か brumotimer-cli が計測中です (%s)。\n",
-                         journal.Path().c_str());
-            return false;
-        case SeriesJournal::OpenResult::kFailed:
-            std::fprintf(stderr,
-                         "計測の記録ファイル (%s) がオープンできません。[%d] %s\n"
-                         "計測はできますが、結果ファイルに書くまで結果は記録されません。\n",
-                         journal.Path().c_str(), error, std::strerror(error));
-            return moveUnsaved;  // measure goes on; recover has nothing to read
-        case SeriesJournal::OpenResult::kOpened:
-            break;
-    }
-    if (!moveUnsaved || !journal.Found().NeedsRecovery()) return true;
-    std::string path;
-    int32_t code = 0;
-    if (!RecoveredSeries::Write(doc.dataFolder, journal.Found().series, path, code)) {
+    const SeriesJournal::OpenResult result = journal.Open(doc.dataFolder, error);
+    if (result != SeriesJournal::OpenResult::kOpened) {
         std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(path, code)).c_str());
-        return false;
+                     TerminalHost::ForTerminal(journal.OpenText(result, error, true)).c_str());
     }
-    journal.MarkFiled();
-    std::fprintf(stderr, "前回保存されていない計測結果（%u 回）を %s に移しました。\n",
-                 journal.Found().series.GetJumpCount(), path.c_str());
-    return true;
+    if (result == SeriesJournal::OpenResult::kHeld) return false;
+    if (!journal.Found().NeedsRecovery()) return true;
+    RecoveredArchive archive(doc.dataFolder);
+    std::string said;
+    const bool kept = archive.KeepFound(journal, said);
+    std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
+    return kept;
 }
 
 // Ctrl+C, SIGTERM and SIGHUP end a measurement as "q" does, through a
@@ -464,7 +452,8 @@ int Measure(int argc, char** argv) {
     if (!doc.OnNewDocument()) return kFailed;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
     SeriesJournal journal;
-    if (!TakeJournal(doc, journal, true)) return kFailed;
+    if (!TakeJournal(doc, journal)) return kFailed;
+    RecoveredArchive archive(doc.dataFolder);
     MeasurementSettings& s = doc.settings;
     if (o.hasJumps) s.jumpsPerSet = o.jumps;
     if (o.hasUnweight) s.unweightCancelMs = o.unweight;
@@ -475,7 +464,8 @@ int Measure(int argc, char** argv) {
         return kFailed;
     }
     MeasurementController controller(doc, host, sink);
-    if (journal.IsOpen()) controller.SetRecorder(&journal);
+    if (journal.Writable()) controller.SetRecorder(&journal);
+    controller.SetArchive(&archive);
     if (o.hasPort) {
         s.portNumber = static_cast<uint8_t>(o.port);
     } else {
@@ -534,7 +524,12 @@ int Measure(int argc, char** argv) {
         const uint32_t jumps = doc.series.GetJumpCount();
         for (; printed < jumps; ++printed) PrintDataLine(doc.series, printed + 1);
         if (printed > jumps) printed = jumps;
-        std::fflush(stdout);
+        // A reader that went away (| head) ends the run; the file is written.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "stdout: %s\n", std::strerror(errno));
+            return finish(false);
+        }
+        if (controller.StartRefused() && o.automatic) return finish(false);
         if (complete()) {
             PrintStatistics(doc.series);
             return finish(true);
@@ -638,11 +633,23 @@ int Recover(int argc, char** argv) {
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     SeriesJournal journal;
-    if (!TakeJournal(doc, journal, false)) return kFailed;
-    const SeriesJournal::Contents& found = journal.Found();
+    int openError = 0;
+    // Only read: a journal that cannot be written is recovered all the same.
+    const SeriesJournal::OpenResult opened =
+        journal.Open(doc.dataFolder, openError, SeriesJournal::Access::kRead);
+    if (opened != SeriesJournal::OpenResult::kOpened &&
+        opened != SeriesJournal::OpenResult::kReadOnly) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(journal.OpenText(opened, openError, false)).c_str());
+        return kFailed;
+    }
+    const JournalContents& found = journal.Found();
     if (!found.NeedsRecovery()) {
         std::fprintf(stderr, "復元する計測結果はありません。\n");
         return kOk;
+    }
+    if (found.Damaged()) {
+        std::fprintf(stderr, "%s\n", RecoveredArchive::DamageText(found).c_str());
     }
     std::string path = out;
     int32_t code = 0;
@@ -658,8 +665,18 @@ int Recover(int argc, char** argv) {
                      TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(path, code)).c_str());
         return kFailed;
     }
-    journal.MarkFiled();
-    journal.WaitDurable();
+    if (found.Damaged()) {
+        std::string copy;
+        int copyError = 0;
+        if (RecoveredSeries::KeepJournal(path, journal.DamagedBytes(), copy, copyError)) {
+            std::fprintf(stderr, "元の記録: %s\n", copy.c_str());
+        }
+    }
+    if (!journal.Writable() || !journal.MarkFiled() || !journal.WaitDurable()) {
+        std::fprintf(stderr, "計測の記録ファイル (%s) に書き出したことを記録できません。"
+                     "次に開いたときにも同じ計測結果が示されます。\n",
+                     journal.Path().c_str());
+    }
     std::fprintf(stderr, "計測結果（%u 回）を書き出しました。\n", found.series.GetJumpCount());
     std::printf("%s\n", path.c_str());
     return kOk;
@@ -754,6 +771,8 @@ int Render(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace brumo;
     ProcessStart::IgnoreFileSizeSignal();
+    // A closed pipe is a write error to handle, not the end of a measurement.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) return Usage(kMainHelp);
     const std::string command = argv[1];
     if (IsHelp(command)) return std::fputs(kMainHelp, stdout), kOk;

@@ -814,12 +814,6 @@ You can measure, but the results are not recorded until they are saved.</transla
         <translation>The results have not been saved. Overwrite the data?</translation>
     </message>
     <message>
-        <source>保存されていなかった計測結果を次のファイルに移しました。<byte value="xd"/>
-</source>
-        <translation>The results that were not saved were moved to this file:<byte value="xd"/>
-</translation>
-    </message>
-    <message>
         <source>計測結果が保存されていません。上書きしますか？</source>
         <translation>The results have not been saved. Overwrite them?</translation>
     </message>
@@ -862,6 +856,92 @@ Do you want to replace it?</translation>
 に書き込めません。[</source>
         <translation>)<byte value="xd"/>
 cannot be written. [</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+計測結果は復元して残します。保存してください。</source>
+        <translation><byte value="xd"/>
+The results were restored and kept. Please save them.</translation>
+    </message>
+    <message>
+        <source>保存されていない計測結果（%1 回）は recovered フォルダに移します。新しい計測を始めますか？</source>
+        <translation>The unsaved results (%1 jumps) will be moved to the recovered folder. Begin a new series?</translation>
+    </message>
+    <message>
+        <source>計測の記録ファイルの %1 行目から %2 行が壊れていました。</source>
+        <translation>The measurement record was damaged at line %1 (%2 lines).</translation>
+    </message>
+    <message>
+        <source>対になる時刻が失われた %1 個の時刻は跳躍にしていません。</source>
+        <translation>%1 instants whose partner was lost were not made into jumps.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+元の記録: </source>
+        <translation><byte value="xd"/>
+Original record: </translation>
+    </message>
+    <message>
+        <source>保存されていなかった計測結果（%1 回）を次のファイルに移しました。<byte value="xd"/>
+</source>
+        <translation>The unsaved results (%1 jumps) were moved to this file:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+保存されていない計測結果はそのまま残しています。</source>
+        <translation><byte value="xd"/>
+The unsaved results were kept as they are.</translation>
+    </message>
+    <message>
+        <source>記録できていない跳躍が %1 回あります（計測の記録ファイルに書き込めません）</source>
+        <translation>%1 jumps are not yet safe on disk (the measurement record cannot be written)</translation>
+    </message>
+    <message>
+        <source>踏み切りを抜重として取り消しました（滞空 %1 ms ≦ 抜重キャンセル時間 %2 ms）。</source>
+        <translation>The take-off was cancelled as unweighting (flight %1 ms ≤ unweighting cancel time %2 ms).</translation>
+    </message>
+    <message>
+        <source>滞空 %1 秒は上限の %2 秒を超えるため、跳躍としません。</source>
+        <translation>A flight of %1 s exceeds the limit of %2 s and is not taken as a jump.</translation>
+    </message>
+    <message>
+        <source>着地の応答が読めませんでした。この跳躍は記録されていません。もう一度計測してください。</source>
+        <translation>The landing reply could not be read. This jump was not recorded; please measure it again.</translation>
+    </message>
+    <message>
+        <source>装置が計測を開始しませんでした (NG)。もう一度計測を指示してください。</source>
+        <translation>The device did not start measuring (NG). Please arm it again.</translation>
+    </message>
+    <message>
+        <source>計測の記録ファイルがなくなっていたため、作り直しました: </source>
+        <translation>The measurement record was missing and has been written again: </translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+は読み取り専用です。[</source>
+        <translation>)<byte value="xd"/>
+is read-only. [</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクです。</source>
+        <translation>It is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>ほかのユーザーのファイルです。</source>
+        <translation>It is another user&apos;s file.</translation>
+    </message>
+    <message>
+        <source>計測の記録としては大きすぎます。</source>
+        <translation>It is too large to be a measurement record.</translation>
+    </message>
+    <message>
+        <source>このファイルは読みも書きもしません。</source>
+        <translation> This file is neither read nor written.</translation>
     </message>
 </context>
 <context>

@@ -122,17 +122,25 @@ TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
     for (uint32_t v; in >> v;) instants.push_back(v);
     ASSERT_EQ(instants.size(), 4u);
 
+    fx.AddDevice(5, Jumping());
+    ASSERT_TRUE(doc.LoadSettings());  // the next start reads what the killed one stored
     recorded.answers = {true};  // Yes: take the series back
     dialogOk = false;           // then Cancel in the conditions dialog
     Frame();
     ASSERT_FALSE(recorded.questions.empty());
     EXPECT_EQ(recorded.questions.front(), kRestoreTwo);
     EXPECT_EQ(doc.series.instants, instants);
-    EXPECT_FALSE(doc.resultSaved);
-    EXPECT_TRUE(frame->Action(Command::kSave)->isEnabled());
     EXPECT_EQ(frame->Controller().Statistics().flight.maximum,
               std::max(ResultSet::FlightSeconds(instants[0], instants[1]),
                        ResultSet::FlightSeconds(instants[2], instants[3])));
+    // It comes back as begun: five jumps, two measured, to be finished; the
+    // settings the dialog's OK stored before the kill open the device again.
+    EXPECT_EQ(doc.settings.jumpsPerSet, 5u);
+    EXPECT_TRUE(frame->Controller().UnsavedJumps());
+    ASSERT_TRUE(frame->Controller().LinkOpen());
+    ASSERT_TRUE(MeasureTo(3));
+    EXPECT_EQ(std::vector<uint32_t>(doc.series.instants.begin(), doc.series.instants.begin() + 4),
+              instants);
 }
 
 // No at the start moves the series into the recovered folder and says
@@ -148,7 +156,7 @@ TEST_F(SeriesSurvival, NoAtTheStartMovesTheSeriesIntoRecovered) {
         s.subjectWeightKg = 60.0f;
         s.startTime = {26, 12, 16, 9, 30, 0};
         s.instants = {1000000, 1400000, 2000000, 2450000};
-        ASSERT_TRUE(journal.Record(s));
+        ASSERT_TRUE(journal.Record(s, SeriesTerms{5, 200}));
     }
     recorded.answers = {false};
     Frame();
@@ -156,7 +164,7 @@ TEST_F(SeriesSurvival, NoAtTheStartMovesTheSeriesIntoRecovered) {
     EXPECT_EQ(recorded.questions[0], kRestoreTwo);
     const std::string path = dataFolder + "recovered/20261216-093000.csv";
     EXPECT_TRUE(Contains(recorded.messages,
-                         "保存されていなかった計測結果を次のファイルに移しました。\r\n" + path));
+                         "保存されていなかった計測結果（2 回）を次のファイルに移しました。\r\n" + path));
     ResultSet moved;
     int32_t code = 0;
     ASSERT_TRUE(CBrumoResultIo::Load(path, moved, code)) << code;

@@ -397,12 +397,20 @@ TEST_F(Controller, NoiseInFrontOfAReplyDoesNotSwallowIt) {
 // said once until recording works again.
 class ScriptedRecorder : public SeriesRecorder {
 public:
-    bool Record(const ResultSet& series) override {
+    bool Record(const ResultSet& series, const SeriesTerms&) override {
         records.push_back(series.instants);
         return works;
     }
+    bool RecordCapture(uint8_t user, uint32_t timeUs) override {
+        captures.emplace_back(user, timeUs);
+        return works;
+    }
+    void CapturesApplied() override {}
     bool MarkFiled() override { return works; }
+    uint32_t UnsafeJumps() override { return works ? 0 : 1; }
     std::string FailureText() const override { return "cannot record"; }
+    std::string TakeNotice() override { return std::string(); }
+    std::vector<std::pair<uint8_t, uint32_t>> captures;
     std::vector<std::vector<uint32_t>> records;
     bool works = true;
 };
@@ -538,6 +546,7 @@ TEST_F(Controller, TheUnweightingThresholdNearThe32BitLimit) {
         QueuedReplySink q;
         MeasurementController m{d, h, q};
         m.SetPortCatalog(&link.Catalog());
+        m.SetFlightLimitUs(UINT32_MAX);  // the threshold alone decides here
         EmulatorOptions o;
         std::string error;
         ASSERT_TRUE(EmulatorScript::Parse(script, o.script, error)) << error;

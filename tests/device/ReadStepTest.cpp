@@ -149,14 +149,30 @@ TEST_F(ReadStep, ReadBatchWaitsBoundedAndHandsBackAtItsEnd) {
     EXPECT_EQ(lib.PendingReplyCount(), 0);
 }
 
-TEST_F(ReadStep, AnOverlongReplyIsDroppedWhole) {
+TEST_F(ReadStep, AnOverlongLineKeepsItsNewestBytes) {
     const std::string longBody(100, 'X');
-    // Arrives over several reads; the area never holds more than 64 bytes.
+    // Arrives over several reads; the area never holds more than 64 bytes,
+    // and the line is queued with its first bytes let go (and counted).
     EXPECT_EQ(Chunk(longBody.substr(0, 60)), 260);
     EXPECT_EQ(Chunk(longBody.substr(60) + "\r"), 260);
     EXPECT_EQ(Chunk("\nOK\r\n"), 1);
-    EXPECT_EQ(Queued(), std::vector<std::string>{"OK\r\n"});
+    EXPECT_EQ(Queued(), (std::vector<std::string>{std::string(62, 'X') + "\r\n", "OK\r\n"}));
+    EXPECT_EQ(lib.TakeTruncatedReplies(), 1u);
+    EXPECT_EQ(lib.TakeTruncatedReplies(), 0u);
     lib.ReleaseReplies();
+    // Noise or a run of CRs in front of a landing: the landing is at the end.
+    for (const std::string& noise : {std::string(43, '#'), std::string(200, '\r')}) {
+        const std::string landing = "PUTD,  1,  2,1500000\r\n";
+        EXPECT_EQ(Chunk(noise.substr(0, 100)), 260);
+        if (noise.size() > 100) {
+            EXPECT_EQ(Chunk(noise.substr(100)), 260);
+        }
+        EXPECT_EQ(Chunk(landing), 1);
+        const std::vector<std::string> queued = Queued();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].substr(queued[0].size() - landing.size()), landing);
+        lib.ReleaseReplies();
+    }
     // A reply of exactly 64 bytes with its CR LF still fits.
     const std::string fits = "PUTD,  1,  1," + std::string(49, '7') + "\r\n";
     ASSERT_EQ(fits.size(), 64u);

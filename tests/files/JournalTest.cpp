@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SeriesJournal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "files/RecoveredSeries.h"
 #include "files/CBrumoResultIo.h"
+#include "files/RecoveredSeries.h"
 #include "tests/files/FileTestSupport.h"
 #include "tests/support/TempDir.h"
 
 namespace brumo {
 namespace {
+
+using L = JournalFormat;
 
 // A series as a station measures it: a subject whose name has bytes of
 // every kind (a NUL and high bytes included) and a take-off near the wrap.
@@ -29,6 +37,8 @@ ResultSet Subject() {
     return s;
 }
 
+const SeriesTerms kTerms{5, 200};
+
 void ExpectSame(const ResultSet& a, const ResultSet& b) {
     EXPECT_EQ(a.startTime, b.startTime);
     EXPECT_EQ(a.subjectNumber, b.subjectNumber);
@@ -39,11 +49,29 @@ void ExpectSame(const ResultSet& a, const ResultSet& b) {
     EXPECT_EQ(a.instants, b.instants);
 }
 
+// A journal's lines from payloads, for hand-made files.
+std::string Lines(std::initializer_list<std::string> payloads) {
+    std::string bytes;
+    for (const std::string& p : payloads) bytes += L::Line(p);
+    return bytes;
+}
+
+// A stand-in for fdatasync that fails while `failing` is set.
+std::atomic<bool> failing{false};
+int FlakySync(int fd) {
+    if (failing.load()) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+
 class Journal : public ::testing::Test {
 protected:
     std::string Folder() const { return dir.Path() + "/"; }
-    std::string Bytes() const { return test::ReadBytes(dir.Join(SeriesJournal::kFileName)); }
-    SeriesJournal::Contents Reopen() {
+    std::string Path() const { return dir.Join(SeriesJournal::kFileName); }
+    std::string Bytes() const { return test::ReadBytes(Path()); }
+    JournalContents Reopen() {
         journal.Close();
         SeriesJournal again;
         int error = 0;
@@ -60,24 +88,26 @@ protected:
 };
 
 // Jumps, a pending take-off, an unweighting, a redo and more jumps read back
-// exactly as the series stood at the last change.
+// exactly as the series stood at the last change, with the terms it was
+// begun with.
 TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
     Open();
     EXPECT_FALSE(journal.Found().NeedsRecovery());
     ResultSet s = Subject();
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
     for (uint32_t v : {4294900000u, 1000000u, 2000000u}) {  // a wrapped jump, a take-off
         s.AppendInstant(v);
-        ASSERT_TRUE(journal.Record(s));
+        ASSERT_TRUE(journal.Record(s, kTerms));
     }
     s.RemoveLastInstant();  // unweighting
-    ASSERT_TRUE(journal.Record(s));
-    s.instants.resize(0);  // redo of the only jump
-    s.instants = {3000000, 3400000, 5000000, 5300000};  // two new jumps in one step
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
+    s.instants = {3000000, 3400000, 5000000, 5300000};  // a redo, two new jumps in one step
+    ASSERT_TRUE(journal.Record(s, kTerms));
     ASSERT_TRUE(journal.WaitDurable());
-    const SeriesJournal::Contents c = Reopen();
+    const JournalContents c = Reopen();
     ExpectSame(c.series, s);
+    EXPECT_EQ(c.terms.jumpsPerSet, 5u);
+    EXPECT_EQ(c.terms.unweightCancelMs, 200u);
     EXPECT_FALSE(c.filed);
     EXPECT_TRUE(c.NeedsRecovery());
 }
@@ -86,95 +116,189 @@ TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
 TEST_F(Journal, AJumpAppendsOneLine) {
     Open();
     ResultSet s = Subject();
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
     for (uint32_t k = 0; k < 1000; ++k) {
         s.AppendInstant(k * 1000000u);
         s.AppendInstant(k * 1000000u + 400000u);
         const size_t before = Bytes().size();
-        ASSERT_TRUE(journal.Record(s));
-        ASSERT_LE(Bytes().size() - before, 2 * SeriesJournal::Line("T 4294967295").size());
+        ASSERT_TRUE(journal.Record(s, kTerms));
+        ASSERT_LE(Bytes().size() - before, 2 * L::Line(L::Instant(99999, 4294967295u)).size());
     }
 }
 
 // A saved or loaded series needs no recovery until it changes again; a new
-// series starts the file afresh; a series without a complete jump needs none.
+// series replaces the file; a series without a complete jump needs none.
 TEST_F(Journal, OnlyAnUnsavedJumpNeedsRecovery) {
     Open();
     ResultSet s = Subject();
     s.instants = {1000000};
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
     EXPECT_FALSE(Reopen().NeedsRecovery());  // a take-off alone
     Open();
     s.AppendInstant(1500000);
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
     ASSERT_TRUE(journal.MarkFiled());
     EXPECT_FALSE(Reopen().NeedsRecovery());
     Open();
     s.AppendInstant(2000000);
     s.AppendInstant(2600000);
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
     EXPECT_TRUE(Reopen().NeedsRecovery());
     Open();
     const size_t before = Bytes().size();
     ResultSet fresh = Subject();
     fresh.startTime = {};
-    ASSERT_TRUE(journal.Record(fresh));
+    ASSERT_TRUE(journal.Record(fresh, kTerms));
     EXPECT_LT(Bytes().size(), before);
     EXPECT_FALSE(Reopen().NeedsRecovery());
 }
 
 // A power cut in the middle of the last line: whatever prefix of it reached
-// the disk, every earlier jump is recovered, and the station goes on
-// appending after the last whole line.
+// the disk, every earlier jump is recovered; opening it changes nothing, and
+// the station's next record writes a whole new copy.
 TEST_F(Journal, ATornLastRecordIsIgnoredAtEveryByteOffset) {
     Open();
     ResultSet s = Subject();
     s.instants = {1000000, 1400000, 2000000, 2500000};
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
     journal.Close();
     const std::string whole = Bytes();
-    const std::string last = SeriesJournal::Line("T 3000000") + SeriesJournal::Line("T 3700000");
+    const std::string takeOff = L::Line(L::Instant(4, 3000000));
+    const std::string last = takeOff + L::Line(L::Instant(5, 3700000));
     for (size_t cut = 0; cut < last.size(); ++cut) {
-        const std::string bytes = whole + last.substr(0, cut);
-        SeriesJournal::Contents c = SeriesJournal::Parse(bytes);
-        const bool takeOffWhole = cut >= SeriesJournal::Line("T 3000000").size();
+        const JournalContents c = SeriesJournal::Parse(whole + last.substr(0, cut));
         std::vector<uint32_t> expected = s.instants;
-        if (takeOffWhole) expected.push_back(3000000);
+        if (cut >= takeOff.size()) expected.push_back(3000000);
         EXPECT_EQ(c.series.instants, expected) << cut;
-        EXPECT_EQ(c.series.GetJumpCount(), 2u) << cut;
+        EXPECT_FALSE(c.Damaged()) << cut;
     }
-    // And on disk: the torn tail is cut off before the next line goes on.
-    dir.Write(SeriesJournal::kFileName, whole + last.substr(0, 5));
+    const std::string torn = whole + last.substr(0, 5);
+    dir.Write(SeriesJournal::kFileName, torn);
     Open();
     EXPECT_EQ(journal.Found().series.instants, s.instants);
+    EXPECT_EQ(Bytes(), torn);
     s.AppendInstant(9000000);
-    ASSERT_TRUE(journal.Record(s));
+    ASSERT_TRUE(journal.Record(s, kTerms));
     EXPECT_EQ(Reopen().series.instants, s.instants);
 }
 
-// Damage in the middle (a flipped byte, garbage, a record out of place) ends
-// what is trusted there: nothing after it is made up from it.
-TEST_F(Journal, DamageEndsWhatIsTrusted) {
-    const std::string begin = SeriesJournal::Line("B 26 12 16 17 45 3 1 1111752704 1 10 -");
-    const std::string t1 = SeriesJournal::Line("T 1000000");
-    const std::string t2 = SeriesJournal::Line("T 1500000");
-    std::string flipped = t2;
-    flipped[2] = '7';
+// Damage in the middle (a flipped byte, garbage, a record out of place) costs
+// only the damaged lines: the records after them are checksummed on their
+// own and used where they still pair into jumps; the first damaged line is
+// named.
+TEST_F(Journal, DamageCostsOnlyTheDamagedLines) {
+    const std::string start = L::Line(L::Start(Subject(), kTerms));
+    auto t = [](size_t i, uint32_t v) { return L::Line(L::Instant(i, v)); };
+    std::string flipped = t(1, 1500000);
+    flipped[4] = '7';
+    const std::string jumps = t(0, 1000000) + t(1, 1500000) + t(2, 2000000) + t(3, 2600000) +
+                              t(4, 3000000) + t(5, 3500000);
     struct Case {
         const char* what;
         std::string bytes;
-        size_t instants;
+        std::vector<uint32_t> instants;
+        size_t firstDamaged;
+        size_t unpaired;
     } cases[] = {
-        {"whole", begin + t1 + t2, 2},
-        {"flipped digit", begin + t1 + flipped + t2, 1},
-        {"zeros", begin + t1 + std::string(16, '\0') + "\n" + t2, 1},
-        {"no begin", t1 + begin + t2, 0},
-        {"cut beyond the series", begin + t1 + SeriesJournal::Line("R 5") + t2, 1},
-        {"unknown record", begin + SeriesJournal::Line("X 1") + t1, 0},
-        {"empty", "", 0},
+        {"whole", start + jumps, {1000000, 1500000, 2000000, 2600000, 3000000, 3500000}, 0, 0},
+        {"a landing flipped",
+         start + t(0, 1000000) + flipped + t(2, 2000000) + t(3, 2600000),
+         {2000000, 2600000},
+         3,
+         1},
+        {"zeros between",
+         start + t(0, 1000000) + t(1, 1500000) + std::string(16, '\0') + "\n" + t(2, 2000000) +
+             t(3, 2600000),
+         {1000000, 1500000, 2000000, 2600000},
+         4,
+         0},
+        {"old and new lines",
+         L::Line("B 26 12 16 17 45 3 1 1111752704 1 10 -") + L::Line("T 1000000") +
+             L::Line("T 1500000"),
+         {1000000, 1500000},
+         0,
+         0},
+        {"instants before the start", t(0, 1) + start + t(0, 1000000) + t(1, 1500000),
+         {1000000, 1500000}, 1, 0},
+        {"cut beyond the series", start + t(0, 1000000) + L::Line("R 5") + t(1, 1500000),
+         {1000000, 1500000}, 3, 0},
+        {"unknown record", start + L::Line("X 1") + t(0, 1000000) + t(1, 1200000),
+         {1000000, 1200000}, 2, 0},
+        {"empty", "", {}, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SeriesJournal::Parse(c.bytes).series.instants.size(), c.instants) << c.what;
+        const JournalContents read = SeriesJournal::Parse(c.bytes);
+        EXPECT_EQ(read.series.instants, c.instants) << c.what;
+        EXPECT_EQ(read.firstDamagedLine, c.firstDamaged) << c.what;
+        EXPECT_EQ(read.unpairedInstants, c.unpaired) << c.what;
+    }
+}
+
+// Opening a damaged journal changes none of its bytes (the old station cut
+// it back to the damage, erasing the jumps after it).
+TEST_F(Journal, ReadingNeverChangesTheFile) {
+    const std::string bytes = Lines({L::Start(Subject(), kTerms), L::Instant(0, 1000000),
+                                     L::Instant(1, 1500000)}) +
+                              "garbage\n" +
+                              Lines({L::Instant(2, 2000000), L::Instant(3, 2500000)}) + "T 4 30";
+    dir.Write(SeriesJournal::kFileName, bytes);
+    for (auto access : {SeriesJournal::Access::kWrite, SeriesJournal::Access::kRead}) {
+        int error = 0;
+        ASSERT_EQ(journal.Open(Folder(), error, access), SeriesJournal::OpenResult::kOpened);
+        EXPECT_EQ(journal.Found().series.GetJumpCount(), 2u);
+        EXPECT_EQ(journal.Found().firstDamagedLine, 4u);
+        EXPECT_EQ(journal.DamagedBytes(), bytes);
+        journal.Close();
+        EXPECT_EQ(Bytes(), bytes);
+    }
+}
+
+// What is not the user's own regular file is refused before a byte is read
+// or written: links (to a file of the user's, dangling, to a device), a
+// FIFO, a file too large to be a journal, another account's file.
+TEST_F(Journal, RefusesWhatIsNotItsOwnFile) {
+    dir.Write("precious.txt", "the user's own words\n");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* untouched;  // a file that must keep its bytes, or nullptr
+    } cases[] = {
+        {"link to a file", [&] { dir.Link(SeriesJournal::kFileName, dir.Join("precious.txt")); },
+         "precious.txt"},
+        {"dangling link", [&] { dir.Link(SeriesJournal::kFileName, dir.Join("nowhere")); },
+         nullptr},
+        {"link to a device", [&] { dir.Link(SeriesJournal::kFileName, "/dev/zero"); }, nullptr},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0); }, nullptr},
+        {"too large",
+         [&] {
+             const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT, 0600);
+             ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(SeriesJournal::kMaxBytes) + 1), 0);
+             ::close(fd);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        ::unlink(Path().c_str());
+        c.make();
+        for (auto access : {SeriesJournal::Access::kWrite, SeriesJournal::Access::kRead}) {
+            int error = 0;
+            EXPECT_EQ(journal.Open(Folder(), error, access), SeriesJournal::OpenResult::kRefused)
+                << c.what;
+            EXPECT_FALSE(journal.Record(Subject(), kTerms)) << c.what;
+            EXPECT_NE(journal.OpenText(SeriesJournal::OpenResult::kRefused, error, true)
+                          .find(Path()),
+                      std::string::npos)
+                << c.what;
+        }
+        EXPECT_EQ(test::ReadBytes(dir.Join("precious.txt")), "the user's own words\n") << c.what;
+        EXPECT_NE(::access(dir.Join("nowhere").c_str(), F_OK), 0) << c.what;
+    }
+    if (geteuid() == 0) {
+        ::unlink(Path().c_str());
+        dir.Write(SeriesJournal::kFileName, Lines({L::Start(Subject(), kTerms)}));
+        ASSERT_EQ(::chown(Path().c_str(), 65534, 65534), 0);
+        int error = 0;
+        EXPECT_EQ(journal.Open(Folder(), error), SeriesJournal::OpenResult::kRefused);
     }
 }
 
@@ -184,18 +308,159 @@ TEST_F(Journal, OneStationAtATimeOwnsTheJournal) {
     SeriesJournal second;
     int error = 0;
     EXPECT_EQ(second.Open(Folder(), error), SeriesJournal::OpenResult::kHeld);
-    EXPECT_FALSE(second.Record(Subject()));
+    EXPECT_FALSE(second.Record(Subject(), kTerms));
+    // A new series renames a new copy over the file: still held.
+    ResultSet s = Subject();
+    s.trialNumber = 3;
+    ASSERT_TRUE(journal.Record(s, kTerms));
+    EXPECT_EQ(second.Open(Folder(), error), SeriesJournal::OpenResult::kHeld);
     journal.Close();
     EXPECT_EQ(second.Open(Folder(), error), SeriesJournal::OpenResult::kOpened);
 }
 
-TEST_F(Journal, AReadOnlyFolderIsReportedNotIgnored) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+// A journal deleted under the station is noticed at the next record and
+// written again, whole, at its place (the lock taken again); one that
+// another station holds now is said, not written over.
+TEST_F(Journal, ADeletedJournalIsWrittenAnewAtItsPlace) {
+    Open();
+    ResultSet s = Subject();
+    s.instants = {1000000, 1500000};
+    ASSERT_TRUE(journal.Record(s, kTerms));
+    ASSERT_EQ(::unlink(Path().c_str()), 0);
+    s.instants.insert(s.instants.end(), {2000000, 2500000});
+    ASSERT_TRUE(journal.Record(s, kTerms));
+    EXPECT_NE(journal.TakeNotice().find(Path()), std::string::npos);
+    EXPECT_EQ(SeriesJournal::Parse(Bytes()).series.instants, s.instants);
+    SeriesJournal second;
     int error = 0;
+    EXPECT_EQ(second.Open(Folder(), error), SeriesJournal::OpenResult::kHeld);
+
+    ASSERT_EQ(::unlink(Path().c_str()), 0);
+    ASSERT_EQ(second.Open(Folder(), error), SeriesJournal::OpenResult::kOpened);
+    s.instants.insert(s.instants.end(), {3000000, 3500000});
+    EXPECT_FALSE(journal.Record(s, kTerms));
+    EXPECT_NE(journal.FailureText().find("計測中"), std::string::npos);
+    EXPECT_EQ(journal.UnsafeJumps(), 1u);
+    EXPECT_EQ(SeriesJournal::Parse(Bytes()).series.GetJumpCount(), 0u);  // theirs, untouched
+}
+
+// A sync that fails is said at the next record, the jumps since the last
+// good sync counted as not safe, until a sync succeeds again; the series is
+// then written whole as a new copy.
+TEST_F(Journal, AFailedSyncIsSaidUntilOneSucceeds) {
+    SeriesJournal flaky(&FlakySync);
+    int error = 0;
+    ASSERT_EQ(flaky.Open(Folder(), error), SeriesJournal::OpenResult::kOpened);
+    ResultSet s = Subject();
+    s.instants = {1000000, 1500000};
+    ASSERT_TRUE(flaky.Record(s, kTerms));
+    ASSERT_TRUE(flaky.WaitDurable());
+    failing = true;
+    s.instants.insert(s.instants.end(), {2000000, 2500000});
+    ASSERT_TRUE(flaky.Record(s, kTerms));  // the sync fails behind it
+    EXPECT_FALSE(flaky.WaitDurable());
+    s.instants.insert(s.instants.end(), {3000000, 3500000});
+    EXPECT_FALSE(flaky.Record(s, kTerms));
+    EXPECT_EQ(flaky.UnsafeJumps(), 2u);
+    EXPECT_NE(flaky.FailureText().find("[5]"), std::string::npos);
+    failing = false;
+    s.instants.insert(s.instants.end(), {4000000, 4500000});
+    EXPECT_TRUE(flaky.Record(s, kTerms));
+    EXPECT_EQ(flaky.UnsafeJumps(), 0u);
+    EXPECT_EQ(SeriesJournal::Parse(Bytes()).series.instants, s.instants);
+}
+
+// On a file system another process keeps filling, the journal never loses
+// what it held: records fail and are said, the jumps on disk stay, and the
+// whole series is there once space is back.
+TEST_F(Journal, AFullDiskNeverShortensTheGoodCopy) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    test::TempDir mountPoint;
+    ASSERT_EQ(::mount("tmpfs", mountPoint.Path().c_str(), "tmpfs", 0, "size=64k"), 0)
+        << std::strerror(errno);
+    const std::string folder = mountPoint.Path() + "/";
+    {
+        SeriesJournal small;
+        int error = 0;
+        ASSERT_EQ(small.Open(folder, error), SeriesJournal::OpenResult::kOpened);
+        ResultSet s = Subject();
+        ASSERT_TRUE(small.Record(s, kTerms));
+        for (uint32_t k = 0; k < 28; ++k) {
+            s.AppendInstant(k * 1000000u);
+            s.AppendInstant(k * 1000000u + 400000u);
+            ASSERT_TRUE(small.Record(s, kTerms));
+        }
+        // Another process takes every byte that is left.
+        const std::string filler = folder + "filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+        bool failed = false;
+        for (uint32_t k = 28; k < 200; ++k) {
+            s.AppendInstant(k * 1000000u);
+            s.AppendInstant(k * 1000000u + 400000u);
+            failed |= !small.Record(s, kTerms);
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_GT(small.UnsafeJumps(), 0u);
+        EXPECT_GE(SeriesJournal::Parse(test::ReadBytes(folder + SeriesJournal::kFileName))
+                      .series.GetJumpCount(),
+                  28u);
+        ASSERT_EQ(::unlink(filler.c_str()), 0);
+        s.AppendInstant(900000000u);
+        s.AppendInstant(900400000u);
+        EXPECT_TRUE(small.Record(s, kTerms));
+        EXPECT_EQ(small.UnsafeJumps(), 0u);
+        EXPECT_EQ(SeriesJournal::Parse(test::ReadBytes(folder + SeriesJournal::kFileName))
+                      .series.instants,
+                  s.instants);
+    }
+    ASSERT_EQ(::umount(mountPoint.Path().c_str()), 0);
+}
+
+// A journal the account cannot write is still read (and its series can be
+// recovered); nothing is made where there is none.
+TEST_F(Journal, AJournalThatCannotBeWrittenIsStillRead) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+    dir.Write(SeriesJournal::kFileName, Lines({L::Start(Subject(), kTerms),
+                                               L::Instant(0, 1000000), L::Instant(1, 1500000)}));
+    ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+    int error = 0;
+    EXPECT_EQ(journal.Open(Folder(), error), SeriesJournal::OpenResult::kReadOnly);
+    EXPECT_TRUE(journal.Found().NeedsRecovery());
+    EXPECT_FALSE(journal.Record(Subject(), kTerms));
+    EXPECT_EQ(journal.UnsafeJumps(), 1u);
+    journal.Close();
+    ::unlink(Path().c_str());
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
     EXPECT_EQ(journal.Open(Folder(), error), SeriesJournal::OpenResult::kFailed);
     EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(journal.Open(Folder(), error, SeriesJournal::Access::kRead),
+              SeriesJournal::OpenResult::kOpened);
+    EXPECT_FALSE(journal.IsOpen());
     ::chmod(dir.Path().c_str(), 0755);
+}
+
+// Captures written down while a box was open are applied by recovery as the
+// station applies them (take-off, unweighting, landing), and not a second
+// time once the station applied them itself.
+TEST_F(Journal, HeldCapturesAreAppliedOnce) {
+    Open();
+    ResultSet s = Subject();
+    s.instants = {1000000, 1500000};
+    ASSERT_TRUE(journal.Record(s, kTerms));
+    for (auto [user, time] : std::vector<std::pair<uint8_t, uint32_t>>{
+             {2, 2000000}, {1, 2100000}, {2, 3000000}, {1, 3600000}}) {
+        ASSERT_TRUE(journal.RecordCapture(user, time));
+    }
+    const std::vector<uint32_t> applied = {1000000, 1500000, 3000000, 3600000};
+    EXPECT_EQ(SeriesJournal::Parse(Bytes()).series.instants, applied);
+    journal.CapturesApplied();
+    s.instants = applied;
+    ASSERT_TRUE(journal.Record(s, kTerms));
+    EXPECT_EQ(Reopen().series.instants, applied);
 }
 
 // The series given up at a start goes into "recovered", named after its

@@ -393,7 +393,7 @@ TEST_F(CommandLine, AKilledRunLosesNoJump) {
     EXPECT_EQ(next.status, 0) << next.err;
     const std::smatch moved = [&] {
         std::smatch m;
-        static const std::regex re("（2 回）を (\\S+recovered/\\S+\\.csv) に移しました");
+        static const std::regex re("（2 回）を次のファイルに移しました。\n(\\S+recovered/\\S+\\.csv)");
         std::regex_search(next.err, m, re);
         return m;
     }();

@@ -24,6 +24,16 @@ void TerminalHost::ShowMessage(const std::string& text, bool) {
     std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
 }
 
+void TerminalHost::ShowWarning(const std::string& text) {
+    if (text == warning_) return;
+    warning_ = text;
+    if (!text.empty()) std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
+}
+
+void TerminalHost::ShowNotice(const std::string& text) {
+    std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
+}
+
 bool TerminalHost::ReadLine(std::string& line) {
     // Byte by byte, so nothing past the line is taken from a shared stdin.
     line.clear();

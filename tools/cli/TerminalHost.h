@@ -20,6 +20,9 @@ public:
     void ClearDisplay(bool) override {}
     void RebuildDisplay(bool) override {}
     void PlotJump(uint32_t) override {}
+    // Said on stderr when it changes.
+    void ShowWarning(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
 
     // One line of stdin without its end; false at the end of input.
     static bool ReadLine(std::string& line);
@@ -30,6 +33,9 @@ public:
     // A descriptor that becomes readable when the run is to end (Ctrl+C):
     // a question waiting for its answer ends too. -1: none.
     int endSignalFd = -1;
+
+private:
+    std::string warning_;
 };
 
 }  // namespace brumo
