@@ -2,6 +2,7 @@
 #include "app/CBrumoTimerQvDoc.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,6 +71,14 @@ bool CBrumoTimerQvDoc::LoadSettings() {
     return true;
 }
 
+void CBrumoTimerQvDoc::ReportRefusal(int32_t code) {
+    std::string text;
+    Ini::ErrorText(code, text);
+    char line[512];
+    std::snprintf(line, sizeof line, "[%d] - %s", code, text.c_str());
+    host_.ShowMessage(line, true);
+}
+
 void CBrumoTimerQvDoc::FillSettings() {
     MeasurementSettings& s = settings;
     const MeasurementSettings absent = MeasurementSettings::Absent();
@@ -90,7 +99,20 @@ void CBrumoTimerQvDoc::FillSettings() {
         const Ini::Entry* e = settingsFile.Find(key);
         return e != nullptr && Ini::ReadFlag(e->value);
     };
-    s.portNumber = static_cast<uint8_t>(unsignedValue(Ini::kPortNumber, absent.portNumber));
+    // A value the file cannot hold is said once with the file's own code and
+    // replaced by a new file's value (not reinterpreted: port 265 is not
+    // COM9); the line is written again with the next store.
+    // The setters' own rules decide (a scratch file takes the value).
+    Ini probe;
+    auto checked = [&](const std::string& key, auto value, auto set, auto fresh) {
+        int32_t refused = 0;
+        if (settingsFile.Find(key) == nullptr || (probe.*set)(value, refused)) return value;
+        ReportRefusal(refused);
+        return static_cast<decltype(value)>(fresh);
+    };
+    s.portNumber = static_cast<uint8_t>(
+        checked(Ini::kPortNumber, unsignedValue(Ini::kPortNumber, absent.portNumber),
+                &Ini::SetPortNumber, Ini::kNewPort));
     s.baudRate = unsignedValue(Ini::kBaudRate, absent.baudRate);
     s.parity = static_cast<uint8_t>(unsignedValue(Ini::kParity, absent.parity));
     s.stopBits = static_cast<uint8_t>(unsignedValue(Ini::kStopBits, absent.stopBits));
@@ -100,6 +122,13 @@ void CBrumoTimerQvDoc::FillSettings() {
     const Ini::Entry* weight = settingsFile.Find(Ini::kSubjectWeight);
     s.subjectWeightKg = weight == nullptr ? absent.subjectWeightKg
                                           : static_cast<float>(Ini::ReadReal(weight->value));
+    // Only a weight that is no number at all ("1e40" becomes infinity) is
+    // replaced; a weight of 0 stays, and the series' own check says why it
+    // cannot be measured.
+    if (weight != nullptr && !std::isfinite(s.subjectWeightKg)) {
+        ReportRefusal(-2019);
+        s.subjectWeightKg = Ini::kNewWeightKg;
+    }
     s.trialNumber = unsignedValue(Ini::kTrialNumber, absent.trialNumber);
 
     s.edgeCount = settingsFile.GetEdgeCount();
@@ -108,7 +137,9 @@ void CBrumoTimerQvDoc::FillSettings() {
 
     s.jumpsPerSet = unsignedValue(Ini::kJumpsPerSet, absent.jumpsPerSet);
     s.autoReset = flag(Ini::kAutoReset);
-    s.unweightCancelMs = unsignedValue(Ini::kUnweightCancel, absent.unweightCancelMs);
+    s.unweightCancelMs =
+        checked(Ini::kUnweightCancel, unsignedValue(Ini::kUnweightCancel, absent.unweightCancelMs),
+                &Ini::SetUnweightCancelTime, Ini::kNewUnweightCancelMs);
 
     s.graphCount = std::min<uint8_t>(settingsFile.GetGraphCount(), kGraphSlots);
     s.graphEnabled.fill(false);
@@ -148,12 +179,7 @@ bool CBrumoTimerQvDoc::WriteSettings(bool sayRefusals, std::string& failure) {
     // Reads the code after the setter ran; a refused key is reported and the
     // next setter runs all the same.
     auto report = [&](bool ok) {
-        if (ok || !sayRefusals) return;
-        std::string text;
-        Ini::ErrorText(e, text);
-        char line[512];
-        std::snprintf(line, sizeof line, "[%d] - %s", e, text.c_str());
-        host_.ShowMessage(line, true);
+        if (!ok && sayRefusals) ReportRefusal(e);
     };
     report(f.SetPortNumber(s.portNumber, e));
     report(f.SetBaudRate(s.baudRate, e));

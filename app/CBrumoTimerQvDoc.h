@@ -49,6 +49,8 @@ public:
 private:
     void FileMessage(const std::string& lead, const std::string& tail, int32_t code, int reason);
     void FillSettings();
+    // "[code] - text" of the settings file's table, in an error box.
+    void ReportRefusal(int32_t code);
     bool WriteSettings(bool sayRefusals, std::string& failure);
 
     MessageHost& host_;

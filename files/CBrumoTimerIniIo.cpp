@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/CBrumoTimerIniIo.h"
 
+#include <cmath>
+
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 #include "platform/TextCatalog.h"
@@ -128,7 +130,8 @@ bool CBrumoTimerIniIo::SetSubjectName(const std::string& value, int32_t&) {
 }
 
 bool CBrumoTimerIniIo::SetSubjectWeight(float value, int32_t& error) {
-    if (!(value > 0.0f)) return Refuse(-2019, error);
+    // "inf" is no weight, and no station reads it back.
+    if (!(value > 0.0f) || !std::isfinite(value)) return Refuse(-2019, error);
     return Put(kSubjectWeight, Real(value));
 }
 
@@ -158,7 +161,7 @@ bool CBrumoTimerIniIo::SetAutoReset(bool value, int32_t&) {
 }
 
 bool CBrumoTimerIniIo::SetUnweightCancelTime(uint32_t value, int32_t& error) {
-    if (value < 1) return Refuse(-2024, error);
+    if (value < 1 || value > kUnweightCancelMsMax) return Refuse(-2024, error);
     return Put(kUnweightCancel, std::to_string(value));
 }
 
@@ -268,17 +271,17 @@ bool CBrumoTimerIniIo::GetGraphRangeLower(uint32_t number, float& out) const {
 }
 
 bool CBrumoTimerIniIo::SetDefault(int32_t& error) {
-    if (!SetPortNumber(1, error) || !SetBaudRate(9600, error) || !SetParity(0, error) ||
+    if (!SetPortNumber(kNewPort, error) || !SetBaudRate(9600, error) || !SetParity(0, error) ||
         !SetStopBits(0, error) || !SetDataBits(8, error) || !SetFlowControl(error) ||
         !SetSubjectNumber(1, error) || !SetSubjectName("", error) ||
-        !SetSubjectWeight(50.0f, error) || !SetTrialNumber(1, error) || !SetEdgeCount(3, error)) {
+        !SetSubjectWeight(kNewWeightKg, error) || !SetTrialNumber(1, error) || !SetEdgeCount(3, error)) {
         return false;
     }
     for (uint32_t n = 1; n <= GetEdgeCount(); ++n) {
         if (!SetEdgeMode(n, 1, error)) return false;
     }
     if (!SetJumpsPerSet(20, error) || !SetAutoReset(true, error) ||
-        !SetUnweightCancelTime(200, error) || !SetGraphCount(6, error)) {
+        !SetUnweightCancelTime(kNewUnweightCancelMs, error) || !SetGraphCount(6, error)) {
         return false;
     }
     for (uint32_t n = 1; n <= GetGraphCount(); ++n) {

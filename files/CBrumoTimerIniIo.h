@@ -60,6 +60,12 @@ public:
     const Entry* Find(std::string_view key) const;
 
     // The value kinds, read as the file defines them.
+    // Values of a new file (SetDefault); a read value the setters would
+    // refuse takes these instead.
+    static constexpr uint32_t kNewPort = 1;
+    static constexpr float kNewWeightKg = 50.0f;
+    static constexpr uint32_t kNewUnweightCancelMs = 200;
+
     static uint32_t ReadUnsigned(std::string_view value);
     static int32_t ReadSigned(std::string_view value);
     static double ReadReal(std::string_view value);

@@ -20,8 +20,9 @@ public:
     // returns to the sources.
     static void Install(Lookup lookup);
     static std::string Text(const char* context, const char* source);
-    // `text` with its first "%1" replaced by `value` (the place of a number
-    // in a sentence is the translator's to choose).
+    // `text` with its lowest-numbered place ("%1", then "%2", ...) replaced
+    // by `value` (the place of a number in a sentence is the translator's to
+    // choose).
     static std::string Arg(std::string text, const std::string& value);
 };
 

@@ -341,7 +341,7 @@ bool CCommDlg::CheckEntries() {
     }
     s.autoReset = autoResetOn_->isChecked();
     const int32_t unweight = ReadInt(unweight_);
-    if (unweight < 1) return fail(tr("抜重キャンセル時間(ms)が正しくありません。"));
+    if (unweight < 1 || static_cast<uint32_t>(unweight) > kUnweightCancelMsMax) return fail(tr("抜重キャンセル時間(ms)が正しくありません。"));
     s.unweightCancelMs = static_cast<uint32_t>(unweight);
     return true;
 }

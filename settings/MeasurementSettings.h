@@ -16,6 +16,10 @@ inline constexpr int kMaxEdgeEntries = 12;
 // sized from jumpsPerSet use BoundedJumpsPerSet(); the value itself is kept as
 // read so that the settings file round-trips.
 inline constexpr uint32_t kJumpsPerSetBound = 10000;
+// The unweighting cancel time in ms: its microseconds must fit the device's
+// 32-bit counter, so every way in (the dialog, the settings file, the command
+// line) takes 1..this.
+inline constexpr uint32_t kUnweightCancelMsMax = 0xFFFFFFFFu / 1000u;
 
 struct MeasurementSettings {
     uint8_t portNumber = 1;

@@ -294,7 +294,7 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
     const Range ranges[] = {
         {"--port", 1, 255, &o.hasPort, &o.port},
         {"--jumps", 1, kJumpsPerSetBound, &o.hasJumps, &o.jumps},
-        {"--unweight", 1, 0xFFFFFFFFu / 1000u, &o.hasUnweight, &o.unweight},
+        {"--unweight", 1, kUnweightCancelMsMax, &o.hasUnweight, &o.unweight},
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--out") {

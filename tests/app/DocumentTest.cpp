@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -158,7 +159,9 @@ TEST_F(Document, LoadingFillsTheRecordByKind) {
              "統計情報表示フラグ:true\r\n");
     ASSERT_TRUE(doc.OnNewDocument());
     const MeasurementSettings& s = doc.settings;
-    EXPECT_EQ(s.portNumber, 44);
+    // 300 is no port: said, and a new file's COM1 (not COM44, its low byte).
+    EXPECT_EQ(s.portNumber, 1);
+    EXPECT_EQ(host.messages.at(0), "[-2011] - Error No. [-2011] : ポート番号の書式が不正です。");
     EXPECT_EQ(s.baudRate, 4294967295u);  // absent
     EXPECT_EQ(s.subjectName, Cp932::Bytes("山田:太郎"));
     EXPECT_FLOAT_EQ(s.subjectWeightKg, 65.5f);
@@ -323,6 +326,47 @@ TEST(FileMessages, AMissingHomeIsNamed) {
               0u)
         << m;
     EXPECT_NE(m.find("HOME が設定されていない"), std::string::npos) << m;
+}
+
+// A value the file cannot hold is not reinterpreted (port 265 is not COM9, a
+// weight of 1e40 is not "inf", 4294968 ms does not wrap to 0.7 ms): it is said
+// once with the file's own code, takes a new file's value, and the next store
+// writes that line anew.
+TEST_F(Document, OutOfRangeValuesAreSaidAndReplaced) {
+    struct Case {
+        const char* line;
+        const char* message;
+        std::function<bool(const MeasurementSettings&)> fresh;
+        const char* stored;
+    } cases[] = {
+        {"ポート番号:265", "[-2011] - Error No. [-2011] : ポート番号の書式が不正です。",
+         [](const MeasurementSettings& s) { return s.portNumber == 1; }, "ポート番号:1\r\n"},
+        {"被験者体重(kg):1e40", "[-2019] - Error No. [-2019] : 被験者体重(kg)の書式が不正です。",
+         [](const MeasurementSettings& s) { return s.subjectWeightKg == 50.0f; },
+         "被験者体重(kg):50\r\n"},
+        {"抜重キャンセル時間(ms):4294968", "[-2024] - Error No. [-2024] : 抜重キャンセル時間(ms)の書式が不正です。",
+         [](const MeasurementSettings& s) { return s.unweightCancelMs == 200; },
+         "抜重キャンセル時間(ms):200\r\n"},
+        {"抜重キャンセル時間(ms):-1", "[-2024] - Error No. [-2024] : 抜重キャンセル時間(ms)の書式が不正です。",
+         [](const MeasurementSettings& s) { return s.unweightCancelMs == 200; },
+         "抜重キャンセル時間(ms):200\r\n"},
+        {"抜重キャンセル時間(ms):4294967", nullptr,
+         [](const MeasurementSettings& s) { return s.unweightCancelMs == 4294967; },
+         "抜重キャンセル時間(ms):4294967\r\n"},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        WriteIni(std::string("#V1.00.01\r\n") + c.line + "\r\n");
+        ASSERT_TRUE(doc.OnNewDocument()) << c.line;
+        if (c.message != nullptr) {
+            EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.line;
+        } else {
+            EXPECT_TRUE(host.messages.empty()) << c.line;
+        }
+        EXPECT_TRUE(c.fresh(doc.settings)) << c.line;
+        doc.StoreSettings();
+        EXPECT_NE(IniText().find(c.stored), std::string::npos) << c.line;
+    }
 }
 
 }  // namespace

@@ -380,9 +380,14 @@ TEST_F(StationWindow, ReportsWaitWhileABoxIsOpen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Return);  // armed: the jump comes while the box is open
     uint32_t whileOpen = 99;
+    uint32_t journaled = 99;
     bool closed = false;
     QTimer::singleShot(900, &f, [&] {
         whileOpen = doc.series.GetJumpCount();
+        // Not on the screen yet, but on the disk: a kill now loses nothing.
+        std::ifstream in(doc.dataFolder + SeriesJournal::kFileName, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        journaled = SeriesJournal::Parse(bytes).series.GetJumpCount();
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QString::fromLatin1(CMainFrame::kAboutBoxName) && w->isVisible()) {
                 static_cast<QDialog*>(w)->accept();
@@ -393,6 +398,7 @@ TEST_F(StationWindow, ReportsWaitWhileABoxIsOpen) {
     f.Action(Command::kAbout)->trigger();  // the real box: exec() runs until the timer closes it
     ASSERT_TRUE(closed);
     EXPECT_EQ(whileOpen, 0u);
+    EXPECT_EQ(journaled, 1u);
     ASSERT_TRUE(WaitJumps(1));  // handled once the box closed
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
 }
@@ -405,10 +411,20 @@ TEST_F(StationWindow, RenewAndOpenWhileTheLinkIsOpen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 3000));
-    recorded.answers = {true};  // the jump measured may go
+    recorded.answers = {true};  // a new series; the jump measured is filed
     QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(recorded.questions.size(), 1u);
+    ASSERT_EQ(recorded.questions.size(), 1u);
+    EXPECT_NE(recorded.questions[0].find("新しい計測を始めますか"), std::string::npos);
     EXPECT_EQ(doc.series.GetJumpCount(), 0u);  // a new series after the renewal
+    const std::string folder = doc.dataFolder + "recovered/";
+    const std::string said = "保存されていなかった計測結果（1 回）を次のファイルに移しました。\r\n";
+    ASSERT_FALSE(recorded.messages.empty());
+    const std::string& last = recorded.messages.back();
+    ASSERT_EQ(last.rfind(said, 0), 0u) << last;
+    ResultSet filed;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(last.substr(said.size()), filed, code)) << code;
+    EXPECT_EQ(filed.GetJumpCount(), 1u);
     EXPECT_TRUE(f.Controller().LinkOpen());
     bool cancelled = false;
     QTimer::singleShot(300, &f, [&] {

@@ -39,7 +39,15 @@ public:
     void ClearDisplay(bool clearPlots) override { cleared.push_back(clearPlots); }
     void RebuildDisplay(bool) override { ++rebuilds; }
     void PlotJump(uint32_t n) override { plotted.push_back(n); }
+    void ShowNotice(const std::string& text) override { notices.push_back(text); }
+    void ShowWarning(const std::string& text) override { warning = text; }
 
+    bool Noticed(const std::string& part) const {
+        for (const std::string& t : notices) {
+            if (t.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
     bool HasStatus(const std::string& s) const {
         for (const std::string& t : status) {
             if (t == s) return true;
@@ -47,7 +55,8 @@ public:
         return false;
     }
 
-    std::vector<std::string> messages, questions, status;
+    std::vector<std::string> messages, questions, status, notices;
+    std::string warning;
     std::deque<bool> answers;
     std::vector<bool> cleared;
     std::vector<uint32_t> plotted;
@@ -608,6 +617,87 @@ TEST_F(Controller, AutoRangesWidenSnapAndRaiseTheJumpCount) {
     s.graphRangeType[2] = 1;
     EXPECT_TRUE(C::AutoRanges(doc, st, false));
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[2], 0.0f);
+}
+
+// What the device sends cannot make the station store a jump that did not
+// happen or wait for ever: a time that is not digits, a flight beyond the
+// limit, noise that outgrows the assembly area, a refused start, a flight
+// at the unweighting threshold. Each case says what the screen says.
+std::string Repeat(const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+TEST_F(Controller, TheDeviceCannotMakeTheStationLieOrStall) {
+    struct Case {
+        const char* what;
+        std::string afterTakeOff;  // script steps after "putd 2 1000000"
+        std::vector<uint32_t> instants;
+        const char* notice;  // a part of what the status line says, or nullptr
+        ControllerState state;
+    } cases[] = {
+        {"letters", "send PUTD,  1,  2,abc\\r\\n", {}, "着地の応答が読めませんでした",
+         ControllerState::kPrepared},
+        {"minus one", "send PUTD,  1,  2,-1\\r\\n", {}, "着地の応答が読めませんでした",
+         ControllerState::kPrepared},
+        {"a NUL inside", "send PUTD,  1,  2,15\\x0000000\\r\\n", {},
+         "着地の応答が読めませんでした", ControllerState::kPrepared},
+        {"43 bytes of noise first",
+         "send ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZPUTD,  1,  2,1500000\\r\\n",
+         {1000000, 1500000}, nullptr, ControllerState::kPrepared},
+        {"a run of CRs first", "send " + Repeat("\\r", 70) + "PUTD,  1,  2,1500000\\r\\n",
+         {1000000, 1500000}, nullptr, ControllerState::kPrepared},
+        {"eleven seconds in the air", "putd 1 12000000", {}, "上限の 10.000 秒",
+         ControllerState::kCapturing},
+        {"at the threshold", "putd 1 1200000", {}, "抜重", ControllerState::kCapturing},
+    };
+    for (const Case& c : cases) {
+        test::LinkFixture link;
+        StationDocument d;
+        d.settings.portNumber = 5;
+        d.settings.baudRate = 256000;
+        d.settings.jumpsPerSet = 3;
+        d.settings.unweightCancelMs = 200;
+        RecordingHost h;
+        QueuedReplySink q;
+        MeasurementController m{d, h, q};
+        m.SetPortCatalog(&link.Catalog());
+        EmulatorOptions o;
+        std::string error;
+        std::string script = std::string("expect STAR\nsleep 10\nputd 2 1000000\nsleep 10\n") +
+                             c.afterTakeOff + "\n";
+        ASSERT_TRUE(EmulatorScript::Parse(script, o.script, error)) << c.what << error;
+        DeviceEmulator& device = link.AddDevice(5, o);
+        m.OnConditions();
+        ASSERT_TRUE(m.LinkOpen()) << c.what;
+        m.OnNext();
+        auto deadline = std::chrono::steady_clock::now() + 3s;
+        PostedMessage pm;
+        while (!device.ScriptDone() && std::chrono::steady_clock::now() < deadline) {
+            if (q.WaitNext(pm, 20ms)) m.OnMessage(pm);
+        }
+        while (q.WaitNext(pm, 150ms)) m.OnMessage(pm);
+        const std::vector<uint32_t> expected = c.instants;
+        EXPECT_EQ(d.series.instants, expected) << c.what;
+        if (c.notice != nullptr) {
+            EXPECT_TRUE(h.Noticed(c.notice)) << c.what << " " << (h.notices.empty() ? "" : h.notices.back());
+        }
+        EXPECT_EQ(m.State(), c.state) << c.what;
+    }
+}
+
+// NG while armed, before any take-off: the device did not start. Said, and
+// the next arming is the operator's.
+TEST_F(Controller, ARefusedStartIsSaid) {
+    Device("expect PREP\nsleep 50\nanswers off\nexpect STAR\nsend OK\\r\\nNG\\r\\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return controller.StartRefused(); }));
+    EXPECT_EQ(controller.State(), ControllerState::kPrepared);
+    EXPECT_TRUE(host.Noticed("NG"));
+    controller.OnNext();
+    EXPECT_FALSE(controller.StartRefused());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "files/CBrumoResultIo.h"
+#include "files/JournalFormat.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -517,7 +518,8 @@ TEST_F(CommandLine, AReadOnlyDataFolderIsSaidOnceAndTheRunGoesOn) {
     Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--out", out});
     chmod(data.c_str(), 0755);
     EXPECT_EQ(m.status, 0) << m.err;
-    const std::string said = "計測の記録ファイル (" + data + "/series.journal) がオープンできません。";
+    const std::string said =
+        "計測の記録ファイル\n(" + data + "/series.journal)\nがオープンできません。";
     const size_t at = m.err.find(said);
     EXPECT_NE(at, std::string::npos) << m.err;
     EXPECT_EQ(m.err.find(said, at + 1), std::string::npos) << m.err;
@@ -536,6 +538,108 @@ TEST_F(CommandLine, AMatchingPortWithoutAccessIsNamed) {
     EXPECT_EQ(found.status, 1);
     EXPECT_NE(found.err.find("COM9 (" + link + ")"), std::string::npos) << found.err;
     EXPECT_NE(found.err.find("dialout"), std::string::npos) << found.err;
+}
+
+// A journal with a damaged line in the middle: recover writes every jump
+// that still pairs (the old reader cut the journal back to the damage and
+// erased the jumps after it), names the damaged line and keeps the original
+// beside the file it wrote.
+TEST_F(CommandLine, RecoverKeepsEverythingThatCanBeRecovered) {
+    const std::string data = dir.Join("qelmira/BrumoTimer/");
+    ResultSet s;
+    s.startTime = {26, 12, 17, 9, 0, 0};
+    s.subjectNumber = s.trialNumber = 1;
+    s.subjectWeightKg = 60.0f;
+    std::string bytes = JournalFormat::Line(JournalFormat::Start(s, SeriesTerms{5, 200}));
+    const uint32_t instants[] = {1000000, 1500000, 2000000, 2600000, 3000000, 3550000,
+                                 4000000, 4700000, 5000000, 5400000};
+    for (size_t i = 0; i < 10; ++i) {
+        if (i == 2) bytes += "T 2 20000\xff #00000000\n";  // damaged
+        bytes += JournalFormat::Line(JournalFormat::Instant(i, instants[i]));
+    }
+    dir.Write("qelmira/BrumoTimer/series.journal", bytes);
+    const std::string out = dir.Join("back.csv");
+    Outcome r = Cli({"recover", "--out", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("計測結果（5 回）を書き出しました。"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("4 行目"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(dir.Join("back.journal")), bytes);
+    ResultSet back;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(out, back, code)) << code;
+    EXPECT_EQ(back.instants, std::vector<uint32_t>(std::begin(instants), std::end(instants)));
+    // Filed: nothing is offered again.
+    Outcome again = Cli({"recover"});
+    EXPECT_NE(again.err.find("復元する計測結果はありません"), std::string::npos) << again.err;
+}
+
+// A journal that is a link is never followed: recover refuses it by name and
+// the file behind it keeps every byte.
+TEST_F(CommandLine, RecoverNeverFollowsALink) {
+    dir.Write("mine.txt", "a file of the user's\n");
+    dir.Link("qelmira/BrumoTimer/series.journal", dir.Join("mine.txt"));
+    Outcome r = Cli({"recover"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("シンボリックリンク"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(dir.Join("mine.txt")), "a file of the user's\n");
+}
+
+// A journal the account may only read is recovered all the same.
+TEST_F(CommandLine, RecoverReadsAJournalItCannotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+    ResultSet s;
+    s.startTime = {26, 12, 17, 9, 0, 0};
+    s.subjectNumber = s.trialNumber = 1;
+    s.subjectWeightKg = 60.0f;
+    std::string bytes = JournalFormat::Line(JournalFormat::Start(s, SeriesTerms{5, 200})) +
+                        JournalFormat::Line(JournalFormat::Instant(0, 1000000)) +
+                        JournalFormat::Line(JournalFormat::Instant(1, 1500000));
+    dir.Write("qelmira/BrumoTimer/series.journal", bytes);
+    ASSERT_EQ(chmod(dir.Join("qelmira/BrumoTimer/series.journal").c_str(), 0444), 0);
+    Outcome r = Cli({"recover", "--out", dir.Join("ro.csv")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("計測結果（1 回）を書き出しました。"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("計測はできますが"), std::string::npos) << r.err;
+}
+
+// A reader that goes away (| head -2) does not kill the run: the file is
+// written and the status is the write error's.
+TEST_F(CommandLine, AClosedPipeStillWritesTheFile) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string out = dir.Join("piped.csv");
+    int outPipe[2], errFd = open("/dev/null", O_WRONLY), inFd = open("/dev/null", O_RDONLY);
+    ASSERT_EQ(pipe2(outPipe, O_CLOEXEC), 0);  // the child keeps no read end of its own
+    const pid_t pid = Spawn({BRUMO_CLI, "measure", "--port", "9", "--auto", "--jumps", "6",
+                             "--quiet", "--out", out},
+                            inFd, outPipe[1], errFd);
+    close(outPipe[1]);
+    close(errFd);
+    close(inFd);
+    std::string got;
+    char c = 0;
+    for (int lines = 0; lines < 2 && read(outPipe[0], &c, 1) == 1;) {
+        got += c;
+        if (c == '\n') ++lines;
+    }
+    close(outPipe[0]);  // as head does after two lines
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ResultSet written;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(out, written, code)) << code;
+    EXPECT_GE(written.GetJumpCount(), 2u);
+}
+
+// A device that refuses to start (NG to STAR) ends an unattended run with
+// status 1 instead of a wait for ever.
+TEST_F(CommandLine, ARefusedStartEndsAnAutomaticRun) {
+    dir.Write("refuse.txt", "expect PREP\nsleep 50\nanswers off\nexpect STAR\nsend OK\\r\\nNG\\r\\n\n");
+    Emulator({"--com", "9", "--script", dir.Join("refuse.txt")});
+    Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "2"});
+    EXPECT_EQ(m.status, 1) << m.err;
+    EXPECT_NE(m.err.find("NG"), std::string::npos) << m.err;
 }
 
 }  // namespace
