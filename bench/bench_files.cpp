@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/CBrumoResultIo.h"
+#include "files/SeriesJournal.h"
 
 namespace {
 
@@ -57,6 +58,23 @@ void BM_ReadResultFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A station's start reads the journal: 100,000 records (50,000 jumps) and
+// 200,000 must stay a matter of milliseconds (one pass, no copies per line).
+void BM_ReadJournal(benchmark::State& state) {
+    brumo::ResultSet series = Series(state.range(0) / 2);
+    std::string bytes = brumo::JournalFormat::Line(
+        brumo::JournalFormat::Start(series, brumo::SeriesTerms{20, 200}));
+    for (size_t i = 0; i < series.instants.size(); ++i) {
+        bytes += brumo::JournalFormat::Line(brumo::JournalFormat::Instant(i, series.instants[i]));
+    }
+    for (auto _ : state) {
+        brumo::JournalContents c = brumo::SeriesJournal::Parse(bytes);
+        benchmark::DoNotOptimize(c.series.instants.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ReadJournal)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteResultFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadResultFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

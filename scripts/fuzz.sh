@@ -15,7 +15,7 @@ for exe in build-fuzz/tests/fuzz/fuzz_*; do
   target="$(basename "$exe")"
   corpus="build-fuzz/corpus-$target"
   mkdir -p "$corpus"
-  cp -n tests/data/*.csv tests/data/*.ini "$corpus"/ 2>/dev/null || true
+  cp -n tests/data/*.csv tests/data/*.ini tests/data/*.journal "$corpus"/ 2>/dev/null || true
   echo "== $target ($seconds s)"
   "$exe" -max_total_time="$seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
 done

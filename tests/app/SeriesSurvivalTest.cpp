@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -174,6 +175,35 @@ TEST_F(SeriesSurvival, NoAtTheStartMovesTheSeriesIntoRecovered) {
     recorded.questions.clear();
     Frame();
     EXPECT_TRUE(recorded.questions.empty());
+}
+
+// No at the start when "recovered" cannot be made: the series is not given
+// up, it stays the station's (and the journal's) until it is saved.
+TEST_F(SeriesSurvival, NoWithNowhereToFileKeepsTheSeries) {
+    ResultSet s;
+    {
+        SeriesJournal journal;
+        int error = 0;
+        ASSERT_EQ(journal.Open(dataFolder, error), SeriesJournal::OpenResult::kOpened);
+        s.BeginSeries(doc.settings);
+        s.subjectNumber = s.trialNumber = 1;
+        s.subjectWeightKg = 60.0f;
+        s.startTime = {26, 12, 16, 9, 30, 0};
+        s.instants = {1000000, 1400000, 2000000, 2450000};
+        ASSERT_TRUE(journal.Record(s, SeriesTerms{5, 200}));
+    }
+    std::ofstream(dataFolder + "recovered") << "a file where the folder would go";
+    recorded.answers = {false};
+    Frame();
+    EXPECT_TRUE(std::any_of(recorded.messages.begin(), recorded.messages.end(),
+                            [](const std::string& m) {
+                                return m.find("計測結果は復元して残します") != std::string::npos;
+                            }));
+    EXPECT_EQ(doc.series.instants, s.instants);
+    EXPECT_TRUE(frame->Controller().UnsavedJumps());
+    std::ifstream in(dataFolder + SeriesJournal::kFileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(SeriesJournal::Parse(bytes).NeedsRecovery());
 }
 
 // The cable is pulled after two jumps of five and plugged in again: the

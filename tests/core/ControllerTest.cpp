@@ -440,8 +440,11 @@ TEST_F(Controller, EveryChangeOfTheSeriesIsRecordedAndAFailureSaidOnce) {
     ASSERT_GE(recorder.records.size(), expected.size());
     EXPECT_EQ(std::vector<V>(recorder.records.end() - 5, recorder.records.end()), expected);
     EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), "cannot record"), 1);
+    // The jumps not yet safe stay said in the status bar until recording works.
+    EXPECT_NE(host.warning.find("記録できていない跳躍が 1 回"), std::string::npos) << host.warning;
     recorder.works = true;
     controller.OnRedo();
+    EXPECT_TRUE(host.warning.empty());
     recorder.works = false;
     controller.OnRedo();
     EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), "cannot record"), 2);

@@ -481,5 +481,16 @@ TEST_F(Journal, ARecoveredSeriesNeverReplacesAFile) {
     EXPECT_EQ(loaded.subjectName, s.subjectName);
 }
 
+// A journal written by this version (kept in the test data, also the
+// fuzzer's seed) reads back the same in every later one.
+TEST_F(Journal, AJournalOfThisVersionReadsBack) {
+    const JournalContents c = SeriesJournal::Parse(test::Golden("series_two_jumps.journal"));
+    EXPECT_EQ(c.series.instants, (std::vector<uint32_t>{1000000, 1450000, 3000000, 3500000}));
+    EXPECT_EQ(c.series.subjectName, std::string("\x8e\x52\x93\x7c"));
+    EXPECT_EQ(c.terms.jumpsPerSet, 5u);
+    EXPECT_TRUE(c.filed);
+    EXPECT_FALSE(c.Damaged());
+}
+
 }  // namespace
 }  // namespace brumo
