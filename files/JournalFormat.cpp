@@ -116,6 +116,9 @@ struct Reading {
     std::vector<uint8_t> known;
     std::vector<Capture> captures;
     bool filed = false;
+    // Damaged lines so far: each may have held one instant, so an instant's
+    // number may run ahead of those read by at most this many.
+    size_t damaged = 0;
 
     void Begin(ResultSet s, const SeriesTerms& t) {
         series = std::move(s);
@@ -212,10 +215,11 @@ bool Apply(std::string_view payload, Reading& r) {
         return true;
     }
     if (w[0] == "T" && n == 3) {
-        // The number of the instant; a bound keeps a damaged number from
-        // asking for gigabytes.
+        // The number of the instant: at most one past those read for each
+        // line lost, so no number can ask for more memory than the file has
+        // lines.
         if (!Number32(w[1], a) || !Number32(w[2], b)) return false;
-        if (a > r.values.size() + 2 * kJumpsPerSetBound) return false;
+        if (a > r.values.size() + r.damaged) return false;
         r.Set(a, b);
         return true;
     }
@@ -310,6 +314,7 @@ JournalContents JournalFormat::Parse(const std::string& bytes) {
     size_t lineNumber = 0;
     auto damaged = [&] {
         if (c.damagedLines++ == 0) c.firstDamagedLine = lineNumber;
+        ++r.damaged;
     };
     while (pos < bytes.size()) {
         const size_t end = bytes.find('\n', pos);

@@ -67,6 +67,20 @@ protected:
         QTest::keyClick(frame->View(), Qt::Key_Return);
         return QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000);
     }
+    // What a station that died after two jumps of five leaves in the journal.
+    bool LeaveUnsaved(ResultSet* left = nullptr) {
+        SeriesJournal journal;
+        int error = 0;
+        if (journal.Open(dataFolder, error) != SeriesJournal::OpenResult::kOpened) return false;
+        ResultSet s;
+        s.BeginSeries(doc.settings);
+        s.subjectNumber = s.trialNumber = 1;
+        s.subjectWeightKg = 60.0f;
+        s.startTime = {26, 12, 16, 9, 30, 0};
+        s.instants = {1000000, 1400000, 2000000, 2450000};
+        if (left != nullptr) *left = s;
+        return journal.Record(s, SeriesTerms{5, 200});
+    }
     static bool Contains(const std::vector<std::string>& list, const std::string& text) {
         return std::find(list.begin(), list.end(), text) != list.end();
     }
@@ -147,18 +161,7 @@ TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
 // No at the start moves the series into the recovered folder and says
 // where; nothing is asked again at the next start.
 TEST_F(SeriesSurvival, NoAtTheStartMovesTheSeriesIntoRecovered) {
-    {
-        SeriesJournal journal;
-        int error = 0;
-        ASSERT_EQ(journal.Open(dataFolder, error), SeriesJournal::OpenResult::kOpened);
-        ResultSet s;
-        s.BeginSeries(doc.settings);
-        s.subjectNumber = s.trialNumber = 1;
-        s.subjectWeightKg = 60.0f;
-        s.startTime = {26, 12, 16, 9, 30, 0};
-        s.instants = {1000000, 1400000, 2000000, 2450000};
-        ASSERT_TRUE(journal.Record(s, SeriesTerms{5, 200}));
-    }
+    ASSERT_TRUE(LeaveUnsaved());
     recorded.answers = {false};
     Frame();
     ASSERT_EQ(recorded.questions.size(), 1u);
@@ -181,17 +184,7 @@ TEST_F(SeriesSurvival, NoAtTheStartMovesTheSeriesIntoRecovered) {
 // up, it stays the station's (and the journal's) until it is saved.
 TEST_F(SeriesSurvival, NoWithNowhereToFileKeepsTheSeries) {
     ResultSet s;
-    {
-        SeriesJournal journal;
-        int error = 0;
-        ASSERT_EQ(journal.Open(dataFolder, error), SeriesJournal::OpenResult::kOpened);
-        s.BeginSeries(doc.settings);
-        s.subjectNumber = s.trialNumber = 1;
-        s.subjectWeightKg = 60.0f;
-        s.startTime = {26, 12, 16, 9, 30, 0};
-        s.instants = {1000000, 1400000, 2000000, 2450000};
-        ASSERT_TRUE(journal.Record(s, SeriesTerms{5, 200}));
-    }
+    ASSERT_TRUE(LeaveUnsaved(&s));
     std::ofstream(dataFolder + "recovered") << "a file where the folder would go";
     recorded.answers = {false};
     Frame();

@@ -110,6 +110,42 @@ protected:
     MeasurementController controller{doc, host, sink};
 };
 
+// A fresh station on a device of its own for one case of a table: armed
+// once, the device's script played to its end, every report handed on.
+struct ScriptedStation {
+    explicit ScriptedStation(uint32_t unweightMs) {
+        doc.settings.portNumber = 5;
+        doc.settings.baudRate = 256000;
+        doc.settings.jumpsPerSet = 3;
+        doc.settings.unweightCancelMs = unweightMs;
+        controller.SetPortCatalog(&link.Catalog());
+    }
+    ::testing::AssertionResult Play(const std::string& script) {
+        EmulatorOptions o;
+        std::string error;
+        if (!EmulatorScript::Parse(script, o.script, error)) {
+            return ::testing::AssertionFailure() << error;
+        }
+        DeviceEmulator& device = link.AddDevice(5, o);
+        controller.OnConditions();
+        if (!controller.LinkOpen()) return ::testing::AssertionFailure() << "no link";
+        controller.OnNext();
+        auto deadline = std::chrono::steady_clock::now() + 3s;
+        PostedMessage pm;
+        while (!device.ScriptDone() && std::chrono::steady_clock::now() < deadline) {
+            if (sink.WaitNext(pm, 20ms)) controller.OnMessage(pm);
+        }
+        while (sink.WaitNext(pm, 150ms)) controller.OnMessage(pm);
+        return ::testing::AssertionSuccess();
+    }
+
+    test::LinkFixture link;
+    StationDocument doc;
+    RecordingHost host;
+    QueuedReplySink sink;
+    MeasurementController controller{doc, host, sink};
+};
+
 TEST_F(Controller, ConfiguresTheDeviceWithTheExactCommands) {
     DeviceEmulator& device = Device();
     doc.settings.edgeModes = {1, 2, 3};
@@ -548,30 +584,10 @@ TEST_F(Controller, TheUnweightingThresholdNearThe32BitLimit) {
         std::snprintf(script, sizeof script,
                       "expect STAR\nsleep 10\nputd 2 %u\nsleep 10\nputd 1 %u\n", c.takeOff,
                       c.landing);
-        test::LinkFixture link;
-        StationDocument d;
-        d.settings.portNumber = 5;
-        d.settings.baudRate = 256000;
-        d.settings.jumpsPerSet = 3;
-        d.settings.unweightCancelMs = c.ms;
-        RecordingHost h;
-        QueuedReplySink q;
-        MeasurementController m{d, h, q};
-        m.SetPortCatalog(&link.Catalog());
-        m.SetFlightLimitUs(UINT32_MAX);  // the threshold alone decides here
-        EmulatorOptions o;
-        std::string error;
-        ASSERT_TRUE(EmulatorScript::Parse(script, o.script, error)) << error;
-        DeviceEmulator& device = link.AddDevice(5, o);
-        m.OnConditions();
-        ASSERT_TRUE(m.LinkOpen());
-        m.OnNext();
-        auto deadline = std::chrono::steady_clock::now() + 3s;
-        PostedMessage pm;
-        while (!device.ScriptDone() && std::chrono::steady_clock::now() < deadline) {
-            if (q.WaitNext(pm, 20ms)) m.OnMessage(pm);
-        }
-        while (q.WaitNext(pm, 100ms)) m.OnMessage(pm);
+        ScriptedStation station(c.ms);
+        station.controller.SetFlightLimitUs(UINT32_MAX);  // the threshold alone decides here
+        ASSERT_TRUE(station.Play(script));
+        const StationDocument& d = station.doc;
         EXPECT_EQ(d.series.GetJumpCount(), c.stored ? 1u : 0u) << c.ms << " " << c.landing;
     }
 }
@@ -656,31 +672,13 @@ TEST_F(Controller, TheDeviceCannotMakeTheStationLieOrStall) {
         {"at the threshold", "putd 1 1200000", {}, "抜重", ControllerState::kCapturing},
     };
     for (const Case& c : cases) {
-        test::LinkFixture link;
-        StationDocument d;
-        d.settings.portNumber = 5;
-        d.settings.baudRate = 256000;
-        d.settings.jumpsPerSet = 3;
-        d.settings.unweightCancelMs = 200;
-        RecordingHost h;
-        QueuedReplySink q;
-        MeasurementController m{d, h, q};
-        m.SetPortCatalog(&link.Catalog());
-        EmulatorOptions o;
-        std::string error;
-        std::string script = std::string("expect STAR\nsleep 10\nputd 2 1000000\nsleep 10\n") +
-                             c.afterTakeOff + "\n";
-        ASSERT_TRUE(EmulatorScript::Parse(script, o.script, error)) << c.what << error;
-        DeviceEmulator& device = link.AddDevice(5, o);
-        m.OnConditions();
-        ASSERT_TRUE(m.LinkOpen()) << c.what;
-        m.OnNext();
-        auto deadline = std::chrono::steady_clock::now() + 3s;
-        PostedMessage pm;
-        while (!device.ScriptDone() && std::chrono::steady_clock::now() < deadline) {
-            if (q.WaitNext(pm, 20ms)) m.OnMessage(pm);
-        }
-        while (q.WaitNext(pm, 150ms)) m.OnMessage(pm);
+        ScriptedStation station(200);
+        ASSERT_TRUE(station.Play("expect STAR\nsleep 10\nputd 2 1000000\nsleep 10\n" +
+                                 c.afterTakeOff + "\n"))
+            << c.what;
+        const StationDocument& d = station.doc;
+        const RecordingHost& h = station.host;
+        const MeasurementController& m = station.controller;
         const std::vector<uint32_t> expected = c.instants;
         EXPECT_EQ(d.series.instants, expected) << c.what;
         if (c.notice != nullptr) {
@@ -701,6 +699,62 @@ TEST_F(Controller, ARefusedStartIsSaid) {
     EXPECT_TRUE(host.Noticed("NG"));
     controller.OnNext();
     EXPECT_FALSE(controller.StartRefused());
+}
+
+// Files what it is given, or refuses.
+class RecordingArchive : public SeriesArchive {
+public:
+    bool Keep(const ResultSet& series, std::string& where, std::string& failure) override {
+        if (!works) {
+            failure = "cannot file";
+            return false;
+        }
+        kept.push_back(series.instants);
+        where = "/kept/" + std::to_string(kept.size()) + ".csv";
+        return true;
+    }
+    std::vector<std::vector<uint32_t>> kept;
+    bool works = true;
+};
+
+// A series taken back after a crash is finished, not replaced: the dialog's
+// Cancel and its OK with the same subject and jumps keep it; anything else
+// files it first, and a series that cannot be filed is not replaced.
+TEST_F(Controller, ARestoredSeriesIsFinishedAndNeverDroppedUnfiled) {
+    Device();
+    RecordingArchive archive;
+    controller.SetArchive(&archive);
+    ResultSet restored;
+    restored.startTime = {26, 12, 17, 9, 0, 0};
+    restored.subjectNumber = restored.trialNumber = 1;
+    restored.subjectWeightKg = 60.0f;
+    restored.instants = {1000000, 1500000, 2000000, 2600000};
+    const std::vector<uint32_t> jumps = restored.instants;
+    host.dialogOk = false;
+    controller.InitialUpdate(&restored, SeriesTerms{5, 150});
+    EXPECT_EQ(doc.series.instants, jumps);
+    EXPECT_EQ(doc.settings.jumpsPerSet, 5u);
+    EXPECT_EQ(doc.settings.unweightCancelMs, 150u);
+    EXPECT_TRUE(controller.UnsavedJumps());
+    EXPECT_TRUE(doc.resultSaved);  // not finished: Enter measures on without a question
+    host.dialogOk = true;
+    controller.OnConditions();  // OK, nothing changed
+    EXPECT_EQ(doc.series.instants, jumps);
+    EXPECT_TRUE(archive.kept.empty());
+
+    host.edit = [](MeasurementSettings& s) { s.trialNumber = 2; };
+    archive.works = false;
+    controller.OnConditions();  // a new series, but the jumps cannot be filed
+    EXPECT_EQ(doc.series.instants, jumps);
+    EXPECT_EQ(doc.settings.trialNumber, 1u);
+    EXPECT_NE(host.messages.back().find("cannot file"), std::string::npos);
+    archive.works = true;
+    controller.OnConditions();
+    ASSERT_EQ(archive.kept.size(), 1u);
+    EXPECT_EQ(archive.kept[0], jumps);
+    EXPECT_TRUE(doc.series.instants.empty());
+    EXPECT_EQ(doc.settings.trialNumber, 2u);
+    EXPECT_NE(host.messages.back().find("/kept/1.csv"), std::string::npos);
 }
 
 }  // namespace
