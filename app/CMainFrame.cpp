@@ -195,10 +195,12 @@ void CMainFrame::OpenJournal() {
     controller_.SetArchive(archive_.get());
     int error = 0;
     const SeriesJournal::OpenResult result = journal_.Open(doc_.dataFolder, error);
-    if (result != SeriesJournal::OpenResult::kOpened) {
+    // A read-only journal says so at its first record (and then counts the
+    // jumps not safe), so only the others are said here.
+    if (result != SeriesJournal::OpenResult::kOpened &&
+        result != SeriesJournal::OpenResult::kReadOnly) {
         ShowMessage(journal_.OpenText(result, error, true), true);
     }
-    // A read-only journal still says, with every jump, that it is not safe.
     if (journal_.IsOpen()) controller_.SetRecorder(&journal_);
 }
 
