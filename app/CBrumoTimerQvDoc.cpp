@@ -163,8 +163,8 @@ void CBrumoTimerQvDoc::FillSettings() {
     s.fontName = text(Ini::kFontName, absent.fontName);
 }
 
-bool CBrumoTimerQvDoc::SaveModified() {
-    if (!resultSaved || series.GetJumpCount() >= 1) {
+bool CBrumoTimerQvDoc::SaveModified(bool unsavedJumps) {
+    if (unsavedJumps) {
         if (!host_.AskYesNo(Tr("Messages", "計測結果が保存されていません。終了しますか？")))
             return false;
     }

@@ -23,9 +23,10 @@ public:
 
     // Creation and renewal: loads the settings (or makes defaults).
     bool OnNewDocument() { return LoadSettings(); }
-    // Before closing or replacing the document: asks while results would be
-    // lost, then stores the settings. False keeps everything as it is.
-    bool SaveModified();
+    // Before closing the document: asks when unsaved jumps would be left
+    // behind (the controller's UnsavedJumps()), then stores the settings.
+    // False keeps everything as it is.
+    bool SaveModified(bool unsavedJumps);
     bool LoadSettings();
     void StoreSettings();
     // The same without a box per refused key (they stay as they were in the

@@ -235,7 +235,7 @@ void CMainFrame::OfferUnsaved() {
 }
 
 bool CMainFrame::ConfirmConditionsOk() {
-    if (doc_.series.GetJumpCount() == 0) return true;
+    if (!controller_.UnsavedJumps()) return true;
     return AskYesNo(
         Tr("Messages", "計測結果が保存されていません。データを上書きしてよろしいですか？"));
 }
@@ -577,7 +577,7 @@ void CMainFrame::SettingsAccepted() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
-    if (!doc_.SaveModified()) {
+    if (!doc_.SaveModified(controller_.UnsavedJumps())) {
         e->ignore();
         return;
     }

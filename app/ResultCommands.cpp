@@ -10,8 +10,8 @@ namespace brumo {
 
 void ResultCommands::Load() {
     // Unsaved jumps (a finished series, or one measured in part) are asked
-    // about, as at exit: loading would discard them.
-    if (!doc_.resultSaved || doc_.series.GetJumpCount() >= 1) {
+    // about: loading replaces them (they are filed first).
+    if (controller_.UnsavedJumps()) {
         if (!host_.AskYesNo(Tr("Messages", "計測結果が保存されていません。上書きしますか？")))
             return;
     }

@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     });
     // Logging off asks as the close box does; No keeps the session open.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
-                     [&doc](QSessionManager& session) {
-                         if (!doc.SaveModified()) session.cancel();
+                     [&doc, &frame](QSessionManager& session) {
+                         if (!doc.SaveModified(frame.Controller().UnsavedJumps())) session.cancel();
                      });
     frame.show();
     frame.raise();

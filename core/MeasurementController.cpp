@@ -54,7 +54,8 @@ bool MeasurementController::SeriesComplete() const {
 }
 
 bool MeasurementController::Saveable() const {
-    return !doc_.resultSaved;
+    // A series without a jump has nothing to save, whatever ended it.
+    return !doc_.resultSaved && doc_.series.GetJumpCount() >= 1;
 }
 
 void MeasurementController::Pause(int ms) {
@@ -392,6 +393,7 @@ bool MeasurementController::AwaitAnswer() {
 
 void MeasurementController::Arm() {
     startRefused_ = false;
+    timedOut_ = false;
     state_ = ControllerState::kPrepared;
     Send("PREP");
     awaitingTakeOff_ = true;
@@ -409,7 +411,10 @@ void MeasurementController::OnNext() {
         return;
     }
     if (!doc_.resultSaved) {
-        if (!host_.AskYesNo(Tr(
+        // A finished series begins anew; only jumps that are in no file are
+        // asked about (a loaded file is on the disk already).
+        if (UnsavedJumps() &&
+            !host_.AskYesNo(Tr(
                 "Messages", "計測結果が保存されていません。データを上書きしてよろしいですか？"))) {
             return;
         }
@@ -548,6 +553,7 @@ void MeasurementController::CompletionCheck(bool& completedInBatch) {
 }
 
 void MeasurementController::HandleTimeout() {
+    timedOut_ = true;
     host_.ShowMessage(Tr("Messages", "タイムアウトが発生しました。"));
     state_ = ControllerState::kPrepared;
     Send("PREP");

@@ -122,12 +122,15 @@ public:
     // The device refused to start the jump armed last (NG while armed, before
     // a take-off); cleared by the next arming.
     bool StartRefused() const { return startRefused_; }
+    // The device timed out since the last arming.
+    bool TimedOut() const { return timedOut_; }
     // The statistics of the stored jumps (recomputed when a jump completes,
     // or taken with a loaded series); the display draws from them.
     const SeriesStatistics& Statistics() const { return statistics_; }
     // The series holds the configured number of jumps.
     bool SeriesComplete() const;
-    // A result waits to be saved (the save command is enabled).
+    // A result with at least one jump waits to be saved (the save command is
+    // enabled).
     bool Saveable() const;
 
     CPulsewrightLib& Device() { return device_; }
@@ -190,6 +193,7 @@ private:
     bool seriesFiled_ = false;
     bool restored_ = false;
     bool startRefused_ = false;
+    bool timedOut_ = false;
     uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
     std::deque<std::string> held_;
     bool linkLost_ = false;

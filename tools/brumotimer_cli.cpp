@@ -491,7 +491,7 @@ int Measure(int argc, char** argv) {
         std::fprintf(stderr, "次計測 %u / %u%s\n", doc.series.GetJumpCount() + 1, total,
                      o.automatic ? "" : ": Enter で計測、r Enter でやり直し、q Enter で終了");
     };
-    auto complete = [&] { return controller.Saveable() && controller.SeriesComplete(); };
+    auto complete = [&] { return controller.SeriesComplete(); };
     auto arm = [&] {
         if (o.automatic) prompt();
         controller.OnNext();
@@ -534,9 +534,8 @@ int Measure(int argc, char** argv) {
             PrintStatistics(doc.series);
             return finish(true);
         }
-        // Saveable before complete: the device timed out. Unattended, that
-        // ends the run with what was measured.
-        if (o.automatic && controller.Saveable()) return finish(false);
+        // Unattended, a device time-out ends the run with what was measured.
+        if (o.automatic && controller.TimedOut()) return finish(false);
         if (o.automatic && controller.State() == ControllerState::kPrepared) {
             if (!arm()) return finish(true);
         }

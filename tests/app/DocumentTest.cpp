@@ -60,7 +60,7 @@ TEST_F(Document, FirstStartMakesTheFolderAndDefaults) {
     EXPECT_EQ(doc.settings.jumpsPerSet, 20u);
     EXPECT_EQ(doc.settings.fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
     EXPECT_TRUE(doc.resultSaved);
-    ASSERT_TRUE(doc.SaveModified());
+    ASSERT_TRUE(doc.SaveModified(false));
     EXPECT_TRUE(host.questions.empty());
     // The golden defaults with the record's graph count; graphs 4 to 6 stay.
     std::string want;
@@ -82,27 +82,22 @@ TEST_F(Document, ADamagedFirstLineStopsTheStartAndLeavesTheFile) {
 TEST_F(Document, TheExitQuestion) {
     struct Case {
         const char* name;
-        bool resultSaved;
-        std::vector<uint32_t> instants;
+        bool unsavedJumps;
         std::deque<bool> answers;
         bool asked, closes;
     };
     const Case cases[] = {
-        {"saved, empty", true, {}, {}, false, true},
-        {"saved, pending take-off only", true, {5}, {}, false, true},
-        {"complete and unsaved, No", false, {1, 2, 3, 4}, {false}, true, false},
-        {"complete and unsaved, Yes", false, {1, 2, 3, 4}, {true}, true, true},
-        {"one jump of three", true, {1, 2}, {false}, true, false},
+        {"nothing unsaved", false, {}, false, true},
+        {"unsaved jumps, No", true, {false}, true, false},
+        {"unsaved jumps, Yes", true, {true}, true, true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder);
         RecordingMessages h;
         CBrumoTimerQvDoc d(h);
         ASSERT_TRUE(d.OnNewDocument());
-        d.resultSaved = c.resultSaved;
-        d.series.instants = c.instants;
         h.answers = c.answers;
-        EXPECT_EQ(d.SaveModified(), c.closes) << c.name;
+        EXPECT_EQ(d.SaveModified(c.unsavedJumps), c.closes) << c.name;
         EXPECT_EQ(h.questions.size(), c.asked ? 1u : 0u) << c.name;
         if (c.asked) {
             EXPECT_EQ(h.questions[0], "計測結果が保存されていません。終了しますか？");
@@ -128,10 +123,10 @@ TEST_F(Document, ARefusedValueIsReportedAndTheFileKeepsTheOldOne) {
 
 TEST_F(Document, RenewalsKeepOneLinePerKey) {
     // Before any load there is no folder: nothing is written anywhere.
-    ASSERT_TRUE(doc.SaveModified());
+    ASSERT_TRUE(doc.SaveModified(false));
     EXPECT_FALSE(std::filesystem::exists("BrumoTimer.ini"));
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(doc.SaveModified());
+        ASSERT_TRUE(doc.SaveModified(false));
         ASSERT_TRUE(doc.OnNewDocument());
     }
     const std::string text = IniText();

@@ -269,13 +269,25 @@ TEST_F(StationWindow, RedoWithSpaceAndF1) {
     EXPECT_EQ(doc.series.GetJumpCount(), 0u);
 }
 
-TEST_F(StationWindow, ATimeOutMakesTheSeriesSaveable) {
+// A device time-out makes the jumps measured so far saveable; before the
+// first jump there is nothing to save (no "データ数,0" file).
+TEST_F(StationWindow, ATimeOutMakesMeasuredJumpsSaveable) {
     // PREP after the time-out goes unanswered, so its "OK" cannot replace the
     // pane's text before it is read.
-    CMainFrame& f = Frame("expect STAR\nsleep 20\nanswers off\nsend TOUT\\r\\n\n");
+    CMainFrame& f = Frame(
+        "expect STAR\nsleep 20\nsend TOUT\\r\\n\n"
+        "expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n"
+        "expect STAR\nsleep 20\nanswers off\nsend TOUT\\r\\n\n");
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorded.messages.empty(); }, 5000));
+    EXPECT_EQ(recorded.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
+    QTest::qWait(100);
+    EXPECT_FALSE(Enabled(Command::kSave));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitJumps(1));
     Key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
-    EXPECT_EQ(recorded.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
+    EXPECT_EQ(recorded.messages.size(), 2u);
     EXPECT_EQ(f.StatusPane()->text(), "Reply[5], Timeout");
 }
 

@@ -267,7 +267,7 @@ TEST_F(Controller, CompletionInsideABatchIgnoresTheLaterCaptures) {
     EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1600000}));
 }
 
-TEST_F(Controller, TimeoutsRePrepareAndMakeTheSeriesSaveable) {
+TEST_F(Controller, TimeoutsRePrepareTheDevice) {
     doc.settings.edgeCount = 3;
     DeviceEmulator& device = Device("expect STAR\nsleep 20\nsend TOUT,  3\\r\\n\n"
                                     "sleep 60\nsend TOUT,  2\\r\\n\n"
@@ -281,11 +281,9 @@ TEST_F(Controller, TimeoutsRePrepareAndMakeTheSeriesSaveable) {
     EXPECT_EQ(controller.State(), ControllerState::kPrepared);
     EXPECT_FALSE(doc.resultSaved);
     EXPECT_TRUE(device.WaitForCommand("PREP", 3, 2s));
-    host.answers = {false};
-    controller.OnNext();  // the time-out made the series saveable: the question comes
-    EXPECT_EQ(host.questions.size(), 1u);
-    doc.resultSaved = true;
-    controller.OnNext();
+    EXPECT_FALSE(controller.Saveable());  // no jump: nothing to save
+    controller.OnNext();                   // and nothing to ask about
+    EXPECT_TRUE(host.questions.empty());
     ASSERT_TRUE(PumpUntil([&] { return host.messages.size() == 2; }));
     EXPECT_TRUE(host.HasStatus("Reply[5], Timeout"));
 }
