@@ -114,6 +114,8 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
           return path;
       }) {
     if (catalog != nullptr) controller_.SetPortCatalog(catalog);
+    filing_ = std::make_unique<SeriesFiler>(doc_.dataFolder);
+    controller_.SetFiling(filing_.get());
     // The packaged icon, and the desktop entry's name so task bars and docks
     // match the window to its entry.
     setWindowIcon(QIcon(QStringLiteral(":/brumotimer-qv-48.png")));
@@ -191,8 +193,6 @@ bool CMainFrame::AskRestore(const std::string& text) {
 
 void CMainFrame::OpenJournal() {
     journalTaken_ = true;
-    archive_ = std::make_unique<RecoveredArchive>(doc_.dataFolder);
-    controller_.SetArchive(archive_.get());
     int error = 0;
     const SeriesJournal::OpenResult result = journal_.Open(doc_.dataFolder, error);
     // A read-only journal says so at its first record (and then counts the
@@ -211,18 +211,18 @@ void CMainFrame::OfferUnsaved() {
                        .arg(found.series.GetJumpCount());
     if (found.Damaged()) {
         text += QStringLiteral("\n") +
-                QString::fromStdString(RecoveredArchive::DamageText(found));
+                QString::fromStdString(SeriesFiler::DamageText(found));
     }
     ResultSet series = found.series;
     const SeriesTerms terms = found.terms;
     std::string said;
     if (AskRestore(text.toStdString())) {
         // A damaged journal is kept as it was before the station writes anew.
-        if (found.Damaged() && !archive_->KeepDamaged(journal_, said)) ShowMessage(said, true);
+        if (found.Damaged() && !filing_->KeepDamaged(journal_, said)) ShowMessage(said, true);
         controller_.InitialUpdate(&series, terms);
         return;
     }
-    if (archive_->KeepFound(journal_, said)) {
+    if (filing_->KeepFound(journal_, said)) {
         ShowMessage(said);
         controller_.InitialUpdate();
         return;

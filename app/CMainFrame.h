@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/CBrumoTimerQvDoc.h"
-#include "app/RecoveredArchive.h"
+#include "app/SeriesFiler.h"
 #include "app/ReplyEventSink.h"
 #include "app/ResultCommands.h"
 #include "core/ControllerHost.h"
@@ -157,7 +157,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     QLabel* pane122_ = nullptr;
     QLabel* warning_ = nullptr;
-    std::unique_ptr<RecoveredArchive> archive_;
+    std::unique_ptr<SeriesFiler> filing_;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;

@@ -42,13 +42,7 @@ void ResultCommands::Save() {
         !host_.AskYesNo(ResultFileTexts::OverwriteQuestion(path))) {
         return;
     }
-    int32_t code = 0;
-    int reason = 0;
-    if (!CBrumoResultIo::Save(path, doc_.series, code, &reason)) {
-        host_.ShowMessage(ResultFileTexts::SaveFailure(path, code, reason), true);
-        return;
-    }
-    controller_.SeriesSaved();
+    controller_.SaveSeries(path);
 }
 
 }  // namespace brumo

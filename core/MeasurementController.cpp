@@ -87,10 +87,10 @@ SeriesTerms MeasurementController::Terms() const {
 }
 
 bool MeasurementController::ArchiveUnsaved() {
-    if (!UnsavedJumps() || archive_ == nullptr) return true;
+    if (!UnsavedJumps() || filing_ == nullptr) return true;
     std::string where, failure;
     const uint32_t jumps = doc_.series.GetJumpCount();
-    if (!archive_->Keep(doc_.series, where, failure)) {
+    if (!filing_->Keep(doc_.series, where, failure)) {
         host_.ShowMessage(failure + Tr("Messages",
                                        "\r\n保存されていない計測結果はそのまま残しています。"),
                           true);
@@ -160,6 +160,16 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
     Journal();
     if (filed) JournalFiled();
     host_.RebuildDisplay(true);
+    return true;
+}
+
+bool MeasurementController::SaveSeries(const std::string& path) {
+    std::string failure;
+    if (filing_ == nullptr || !filing_->SaveAs(doc_.series, path, failure)) {
+        if (!failure.empty()) host_.ShowMessage(failure, true);
+        return false;
+    }
+    SeriesSaved();
     return true;
 }
 

@@ -16,7 +16,7 @@
 #include "core/ControllerHost.h"
 #include "core/JumpStatistics.h"
 #include "core/LoadedSeries.h"
-#include "core/SeriesArchive.h"
+#include "core/SeriesFiling.h"
 #include "core/SeriesRecorder.h"
 #include "core/StationDocument.h"
 #include "device/CPulsewrightLib.h"
@@ -56,9 +56,9 @@ public:
     // Where every change of the series is written down as it happens (none
     // when not set). A failure is shown once until recording works again.
     void SetRecorder(SeriesRecorder* recorder) { recorder_ = recorder; }
-    // Where unsaved jumps are filed before anything replaces them (none:
-    // they are replaced as they are).
-    void SetArchive(SeriesArchive* archive) { archive_ = archive; }
+    // Where series are saved, and unsaved jumps filed before anything
+    // replaces them (none: they are replaced as they are, and nothing saves).
+    void SetFiling(SeriesFiling* filing) { filing_ = filing; }
     // A landing later than this after its take-off is no jump (microseconds).
     void SetFlightLimitUs(uint32_t limit) { flightLimitUs_ = limit; }
 
@@ -102,6 +102,10 @@ public:
     // the code) when its statistics cannot be computed. `filed`: the series
     // is kept in a result file already.
     bool AdoptSeries(ResultSet series, bool filed, int32_t& error);
+    // Saves the series to `path` through the filing; when it is written,
+    // the journal records it filed and a new series begins. A failure is
+    // shown; false then.
+    bool SaveSeries(const std::string& path);
     // The series was written to a result file: recorded so, then a new one.
     void SeriesSaved();
 
@@ -187,7 +191,7 @@ private:
     bool awaitingTakeOff_ = false;
     SeriesStatistics statistics_;
     SeriesRecorder* recorder_ = nullptr;
-    SeriesArchive* archive_ = nullptr;
+    SeriesFiling* filing_ = nullptr;
     bool journalFailing_ = false;
     bool journalHeld_ = false;  // applying held replies: one record at the end
     bool seriesFiled_ = false;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/CBrumoTimerQvDoc.h"
-#include "app/RecoveredArchive.h"
+#include "app/SeriesFiler.h"
 #include "app/ResultFileTexts.h"
 #include "core/LoadedSeries.h"
 #include "core/MeasurementController.h"
@@ -341,28 +341,24 @@ bool CheckOut(const std::string& out, bool force) {
 }
 
 // Writes what was measured; true when there was nothing to write or it worked.
-bool WriteOut(const MeasureOptions& o, const ResultSet& series, SeriesJournal& journal) {
+bool WriteOut(const MeasureOptions& o, MeasurementController& controller,
+              const ResultSet& series, SeriesJournal& journal) {
     if (o.out.empty()) return true;
-    if (series.GetJumpCount() == 0) {
+    const uint32_t jumps = series.GetJumpCount();
+    if (jumps == 0) {
         std::fprintf(stderr, "跳躍が計測されていないため、結果ファイルは書き込みません: %s\n",
                      o.out.c_str());
         return true;
     }
-    int32_t error = 0;
-    int reason = 0;
-    if (!CBrumoResultIo::Save(o.out, series, error, &reason)) {
-        std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(o.out, error, reason))
-                         .c_str());
+    if (!controller.SaveSeries(o.out)) {  // the failure is said on stderr
         if (journal.IsOpen() && journal.WaitDurable()) {
             std::fprintf(stderr,
                          "計測した %u 回の跳躍は記録に残っています (%s)。"
                          "brumotimer-cli recover --out FILE で結果ファイルに書き出せます。\n",
-                         series.GetJumpCount(), journal.Path().c_str());
+                         jumps, journal.Path().c_str());
         }
         return false;
     }
-    journal.MarkFiled();
     std::fprintf(stderr, "%s\n", o.out.c_str());
     return true;
 }
@@ -381,9 +377,9 @@ bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal) {
     }
     if (result == SeriesJournal::OpenResult::kHeld) return false;
     if (!journal.Found().NeedsRecovery()) return true;
-    RecoveredArchive archive(doc.dataFolder);
+    SeriesFiler filer(doc.dataFolder);
     std::string said;
-    const bool kept = archive.KeepFound(journal, said);
+    const bool kept = filer.KeepFound(journal, said);
     std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
     return kept;
 }
@@ -453,7 +449,7 @@ int Measure(int argc, char** argv) {
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
     SeriesJournal journal;
     if (!TakeJournal(doc, journal)) return kFailed;
-    RecoveredArchive archive(doc.dataFolder);
+    SeriesFiler filer(doc.dataFolder);
     MeasurementSettings& s = doc.settings;
     if (o.hasJumps) s.jumpsPerSet = o.jumps;
     if (o.hasUnweight) s.unweightCancelMs = o.unweight;
@@ -465,7 +461,7 @@ int Measure(int argc, char** argv) {
     }
     MeasurementController controller(doc, host, sink);
     if (journal.Writable()) controller.SetRecorder(&journal);
-    controller.SetArchive(&archive);
+    controller.SetFiling(&filer);
     if (o.hasPort) {
         s.portNumber = static_cast<uint8_t>(o.port);
     } else {
@@ -499,7 +495,9 @@ int Measure(int argc, char** argv) {
     };
     // Ends the run with what was measured: 0 when complete or ended by the
     // user and written, 1 otherwise.
-    auto finish = [&](bool ok) { return WriteOut(o, doc.series, journal) && ok ? kOk : kFailed; };
+    auto finish = [&](bool ok) {
+        return WriteOut(o, controller, doc.series, journal) && ok ? kOk : kFailed;
+    };
     if (o.automatic) {
         if (!arm()) return finish(true);
     } else {
@@ -647,36 +645,12 @@ int Recover(int argc, char** argv) {
         std::fprintf(stderr, "復元する計測結果はありません。\n");
         return kOk;
     }
-    if (found.Damaged()) {
-        std::fprintf(stderr, "%s\n", RecoveredArchive::DamageText(found).c_str());
-    }
-    std::string path = out;
-    int32_t code = 0;
-    bool written = false;
-    if (out.empty()) {
-        written = RecoveredSeries::Write(doc.dataFolder, found.series, path, code);
-    } else {
-        if (!CheckOut(out, force)) return kFailed;
-        written = CBrumoResultIo::Save(out, found.series, code);
-    }
-    if (!written) {
-        std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(path, code)).c_str());
-        return kFailed;
-    }
-    if (found.Damaged()) {
-        std::string copy;
-        int copyError = 0;
-        if (RecoveredSeries::KeepJournal(path, journal.DamagedBytes(), copy, copyError)) {
-            std::fprintf(stderr, "元の記録: %s\n", copy.c_str());
-        }
-    }
-    if (!journal.Writable() || !journal.MarkFiled() || !journal.WaitDurable()) {
-        std::fprintf(stderr, "計測の記録ファイル (%s) に書き出したことを記録できません。"
-                     "次に開いたときにも同じ計測結果が示されます。\n",
-                     journal.Path().c_str());
-    }
-    std::fprintf(stderr, "計測結果（%u 回）を書き出しました。\n", found.series.GetJumpCount());
+    if (!out.empty() && !CheckOut(out, force)) return kFailed;
+    SeriesFiler filer(doc.dataFolder);
+    std::string said, path;
+    const bool written = filer.KeepFound(journal, said, out, &path);
+    std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
+    if (!written) return kFailed;
     std::printf("%s\n", path.c_str());
     return kOk;
 }

@@ -943,6 +943,12 @@ is read-only. [</translation>
         <source>このファイルは読みも書きもしません。</source>
         <translation> This file is neither read nor written.</translation>
     </message>
+    <message>
+        <source><byte value="xd"/>
+計測の記録ファイル (%1) に書き出したことを記録できません。次に開いたときにも同じ計測結果が示されます。</source>
+        <translation><byte value="xd"/>
+The measurement record (%1) could not be marked as written out; the same results will be offered the next time.</translation>
+    </message>
 </context>
 <context>
     <name>ResultCommands</name>

@@ -700,8 +700,9 @@ TEST_F(Controller, ARefusedStartIsSaid) {
 }
 
 // Files what it is given, or refuses.
-class RecordingArchive : public SeriesArchive {
+class RecordingArchive : public SeriesFiling {
 public:
+    bool SaveAs(const ResultSet&, const std::string&, std::string&) override { return true; }
     bool Keep(const ResultSet& series, std::string& where, std::string& failure) override {
         if (!works) {
             failure = "cannot file";
@@ -721,7 +722,7 @@ public:
 TEST_F(Controller, ARestoredSeriesIsFinishedAndNeverDroppedUnfiled) {
     Device();
     RecordingArchive archive;
-    controller.SetArchive(&archive);
+    controller.SetFiling(&archive);
     ResultSet restored;
     restored.startTime = {26, 12, 17, 9, 0, 0};
     restored.subjectNumber = restored.trialNumber = 1;

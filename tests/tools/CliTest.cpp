@@ -561,7 +561,7 @@ TEST_F(CommandLine, RecoverKeepsEverythingThatCanBeRecovered) {
     const std::string out = dir.Join("back.csv");
     Outcome r = Cli({"recover", "--out", out});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("計測結果（5 回）を書き出しました。"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("（5 回）を次のファイルに移しました。"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("4 行目"), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(dir.Join("back.journal")), bytes);
     ResultSet back;
@@ -598,7 +598,7 @@ TEST_F(CommandLine, RecoverReadsAJournalItCannotWrite) {
     ASSERT_EQ(chmod(dir.Join("qelmira/BrumoTimer/series.journal").c_str(), 0444), 0);
     Outcome r = Cli({"recover", "--out", dir.Join("ro.csv")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("計測結果（1 回）を書き出しました。"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("（1 回）を次のファイルに移しました。"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("計測はできますが"), std::string::npos) << r.err;
 }
 

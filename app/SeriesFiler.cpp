@@ -1,21 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/RecoveredArchive.h"
+#include "app/SeriesFiler.h"
 
 #include "app/ResultFileTexts.h"
+#include "files/CBrumoResultIo.h"
 #include "files/RecoveredSeries.h"
 #include "platform/DataFolder.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
 
-bool RecoveredArchive::Keep(const ResultSet& series, std::string& where, std::string& failure) {
+bool SeriesFiler::SaveAs(const ResultSet& series, const std::string& path,
+                         std::string& failure) {
+    int32_t code = 0;
+    int reason = 0;
+    if (CBrumoResultIo::Save(path, series, code, &reason)) return true;
+    failure = ResultFileTexts::SaveFailure(path, code, reason);
+    return false;
+}
+
+bool SeriesFiler::Keep(const ResultSet& series, std::string& where, std::string& failure) {
     int32_t code = 0;
     if (RecoveredSeries::Write(dataFolder_, series, where, code)) return true;
     failure = ResultFileTexts::SaveFailure(where, code);
     return false;
 }
 
-std::string RecoveredArchive::DamageText(const JournalContents& found) {
+std::string SeriesFiler::DamageText(const JournalContents& found) {
     if (!found.Damaged()) return std::string();
     std::string text = TextCatalog::Arg(
         TextCatalog::Arg(Tr("Messages", "計測の記録ファイルの %1 行目から %2 行が壊れていました。"),
@@ -29,7 +39,7 @@ std::string RecoveredArchive::DamageText(const JournalContents& found) {
     return text;
 }
 
-bool RecoveredArchive::KeepDamaged(const SeriesJournal& journal, std::string& said) {
+bool SeriesFiler::KeepDamaged(const SeriesJournal& journal, std::string& said) {
     const std::string folder = dataFolder_ + RecoveredSeries::kFolder + "/";
     if (int e = DataFolder::MakeSure(folder); e != 0) {
         said = ResultFileTexts::SaveFailure(folder, e);
@@ -46,13 +56,16 @@ bool RecoveredArchive::KeepDamaged(const SeriesJournal& journal, std::string& sa
     return true;
 }
 
-bool RecoveredArchive::KeepFound(SeriesJournal& journal, std::string& said) {
+bool SeriesFiler::KeepFound(SeriesJournal& journal, std::string& said, const std::string& path,
+                            std::string* written) {
     const JournalContents& found = journal.Found();
-    std::string where, failure;
-    if (!Keep(found.series, where, failure)) {
+    std::string where = path, failure;
+    if (!(path.empty() ? Keep(found.series, where, failure)
+                       : SaveAs(found.series, path, failure))) {
         said = failure;
         return false;
     }
+    if (written != nullptr) *written = where;
     said = TextCatalog::Arg(Tr("Messages",
                                "保存されていなかった計測結果（%1 回）を次のファイルに移しました。\r\n"),
                             std::to_string(found.series.GetJumpCount())) +
@@ -65,7 +78,12 @@ bool RecoveredArchive::KeepFound(SeriesJournal& journal, std::string& said) {
             said += Tr("Messages", "\r\n元の記録: ") + copy;
         }
     }
-    if (journal.Writable()) journal.MarkFiled();
+    if (!journal.Writable() || !journal.MarkFiled() || !journal.WaitDurable()) {
+        said += TextCatalog::Arg(Tr("Messages",
+                                    "\r\n計測の記録ファイル (%1) に書き出したことを記録できません。"
+                                    "次に開いたときにも同じ計測結果が示されます。"),
+                                 journal.Path());
+    }
     return true;
 }
 

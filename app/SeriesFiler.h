@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The station's series as result files, for the window and the command line
+// alike: saved where the operator chose, and unsaved series filed in the data
+// folder's "recovered" folder before anything replaces them (and the series
+// a start-up finds in the journal and does not take back).
+#pragma once
+
+#include <string>
+
+#include "core/SeriesFiling.h"
+#include "files/SeriesJournal.h"
+
+namespace brumo {
+
+class SeriesFiler final : public SeriesFiling {
+public:
+    explicit SeriesFiler(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+    bool SaveAs(const ResultSet& series, const std::string& path, std::string& failure) override;
+    bool Keep(const ResultSet& series, std::string& where, std::string& failure) override;
+
+    // What a journal found at the start held and was not taken back: its
+    // series into `path` (empty: "recovered"), the damaged journal itself
+    // beside it, and the journal marked filed. `where` is the file written,
+    // `said` the operator's text of what happened (where it went, which line
+    // was damaged, a journal that could not be marked, or why it failed).
+    bool KeepFound(SeriesJournal& journal, std::string& said, const std::string& path = {},
+                   std::string* where = nullptr);
+    // A damaged journal's bytes kept in "recovered" before its series is
+    // taken back and the journal written anew; `said` names the copy.
+    bool KeepDamaged(const SeriesJournal& journal, std::string& said);
+    // The operator's words on a damaged journal (which line, what was left out).
+    static std::string DamageText(const JournalContents& found);
+
+private:
+    std::string dataFolder_;
+};
+
+}  // namespace brumo

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the station's series become result files: saved where the operator
+// chose, or filed before anything replaces unsaved jumps (a new series, a
+// loaded file, the start-up's "do not restore"), so that no measured jump is
+// ever thrown away without a trace.
+#pragma once
+
+#include <string>
+
+#include "core/ResultSet.h"
+
+namespace brumo {
+
+class SeriesFiling {
+public:
+    virtual ~SeriesFiling() = default;
+    // Writes `series` to `path`; false with the operator's text.
+    virtual bool SaveAs(const ResultSet& series, const std::string& path,
+                        std::string& failure) = 0;
+    // Files `series` where the operator finds it again; `where` is the file
+    // written, `failure` the operator's text when it could not be.
+    virtual bool Keep(const ResultSet& series, std::string& where, std::string& failure) = 0;
+};
+
+}  // namespace brumo
