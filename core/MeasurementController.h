@@ -137,7 +137,8 @@ public:
     // enabled).
     bool Saveable() const;
 
-    CPulsewrightLib& Device() { return device_; }
+    // What the open link got when it asked for low latency.
+    const LowLatency::Result& LinkLowLatency() const { return device_.LowLatencyResult(); }
 
 private:
     void ProcessBatch(ReplyBatch& batch);

@@ -20,7 +20,6 @@
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/SeriesFiler.h"
 #include "app/ResultFileTexts.h"
-#include "core/LoadedSeries.h"
 #include "core/MeasurementController.h"
 #include "device/DeviceDiscovery.h"
 #include "files/CBrumoResultIo.h"
@@ -450,9 +449,6 @@ int Measure(int argc, char** argv) {
     SeriesJournal journal;
     if (!TakeJournal(doc, journal)) return kFailed;
     SeriesFiler filer(doc.dataFolder);
-    MeasurementSettings& s = doc.settings;
-    if (o.hasJumps) s.jumpsPerSet = o.jumps;
-    if (o.hasUnweight) s.unweightCancelMs = o.unweight;
 
     PipeReplySink sink;
     if (sink.Error() != 0) {
@@ -462,20 +458,26 @@ int Measure(int argc, char** argv) {
     MeasurementController controller(doc, host, sink);
     if (journal.Writable()) controller.SetRecorder(&journal);
     controller.SetFiling(&filer);
-    if (o.hasPort) {
-        s.portNumber = static_cast<uint8_t>(o.port);
-    } else {
-        uint8_t port = 0;
-        uint32_t baud = 0;
-        if (!FindDevice(doc, controller.Device(), port, baud)) return kFailed;
+    // The options answer the conditions dialog for this run only (nothing
+    // is stored): the port given or found, the series' size.
+    uint8_t port = static_cast<uint8_t>(o.port);
+    uint32_t baud = doc.settings.baudRate;
+    if (!o.hasPort) {
+        CPulsewrightLib searchLink;
+        if (!FindDevice(doc, searchLink, port, baud)) return kFailed;
+    }
+    host.conditions = [&](MeasurementSettings& s) {
         s.portNumber = port;
         s.baudRate = baud;
-    }
+        if (o.hasJumps) s.jumpsPerSet = o.jumps;
+        if (o.hasUnweight) s.unweightCancelMs = o.unweight;
+    };
     controller.OnConditions();
     if (!controller.LinkOpen()) return kFailed;
+    const MeasurementSettings& s = doc.settings;
     if (!o.quiet) {
         std::fprintf(stderr, "COM%d: %s\n", static_cast<int>(s.portNumber),
-                     LowLatency::Describe(controller.Device().LowLatencyResult()).c_str());
+                     LowLatency::Describe(controller.LinkLowLatency()).c_str());
     }
     // Its refusal was shown: a series that could never be loaded is not measured.
     if (controller.SeriesRefused()) return kFailed;
@@ -717,12 +719,16 @@ int Render(int argc, char** argv) {
     TerminalHost host;
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
-    SeriesStatistics statistics;
+    // Taken as the load command takes it, by the controller that owns the
+    // series (no link is opened).
+    PipeReplySink sink;
+    MeasurementController controller(doc, host, sink);
     int32_t code = 0;
-    if (!LoadedSeries::Adopt(doc, std::move(series), statistics, code)) {
+    if (!controller.AdoptSeries(std::move(series), true, code)) {
         ReportLoadFailure(path, code);
         return kFailed;
     }
+    const SeriesStatistics& statistics = controller.Statistics();
 #ifdef BRUMO_WITH_DISPLAY
     if (!RenderPicture::Write(doc, statistics, host, width, height, png, error)) {
         std::fprintf(stderr, "%s: %s\n", png.c_str(), error.c_str());

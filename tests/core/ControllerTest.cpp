@@ -355,8 +355,7 @@ TEST_F(Controller, ADeviceThatAnswersOnlyTheLastCommandIsKept) {
 TEST_F(Controller, AReportOfAnEarlierLinkIsIgnored) {
     Device();
     Open();
-    int error = 0;
-    ASSERT_TRUE(controller.Device().SetSendData("PREP", error));
+    controller.OnNext();  // its answers come as a report of this link
     PostedMessage old;
     ASSERT_TRUE(sink.WaitNext(old, 2s));  // held back, as a busy window would
     controller.OnConditions();  // closes and reopens

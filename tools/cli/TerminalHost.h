@@ -3,6 +3,7 @@
 // and reply texts on stderr, questions answered by a line on stdin.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/ControllerHost.h"
@@ -15,8 +16,12 @@ public:
     bool AskYesNo(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void Repaint(bool) override {}
-    // The command line has already set what the dialog would: OK.
-    bool RunConditionsDialog(MeasurementSettings&) override { return true; }
+    // The command line answers the dialog as an operator would: its
+    // options (the port found, the series' size) go into the copy; OK.
+    bool RunConditionsDialog(MeasurementSettings& copy) override {
+        if (conditions) conditions(copy);
+        return true;
+    }
     void ClearDisplay(bool) override {}
     void RebuildDisplay(bool) override {}
     void PlotJump(uint32_t) override {}
@@ -30,6 +35,7 @@ public:
     static std::string ForTerminal(const std::string& text);
 
     bool quiet = false;  // no device reply lines
+    std::function<void(MeasurementSettings&)> conditions;
     // A descriptor that becomes readable when the run is to end (Ctrl+C):
     // a question waiting for its answer ends too. -1: none.
     int endSignalFd = -1;
