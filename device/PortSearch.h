@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct PortSearchResult {
     uint32_t baudRate = 0;
     std::vector<DeviceDiscovery::Refusal> busy;          // held by another program
     std::vector<DeviceDiscovery::Refusal> notPermitted;  // the account may not open it
+
+    // What a finished search found, its refusals sorted by kind.
+    static PortSearchResult Of(DeviceDiscovery& search);
+    // One line a matching port that could not be used (each after "\r\n"),
+    // for the dialog and the command line alike; empty when there is none.
+    std::string RefusalText() const;
 };
 
 class PortSearch {

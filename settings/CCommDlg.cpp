@@ -391,21 +391,7 @@ void CCommDlg::SearchDone(const PortSearchResult& result) {
         accept();
         return;
     }
-    std::string hint;
-    for (const DeviceDiscovery::Refusal& r : result.busy) {
-        hint += "\r\n" + tr("COM%1 (%2) は他のプログラムが使用中です。")
-                             .arg(r.port)
-                             .arg(QString::fromStdString(r.path))
-                             .toStdString();
-    }
-    for (const DeviceDiscovery::Refusal& r : result.notPermitted) {
-        hint += "\r\n" + tr("COM%1 (%2) はありますが、このアカウントには使用する権限がありません"
-                            "（通常は dialout グループへの参加が必要です）。")
-                             .arg(r.port)
-                             .arg(QString::fromStdString(r.path))
-                             .toStdString();
-    }
-    Show(tr(kNoDevice).toStdString() + hint);
+    Show(tr(kNoDevice).toStdString() + result.RefusalText());
     // Back to OK, where the keyboard user was: the inert dialog and the box
     // moved focus away, and a Space on the first field would edit it.
     ok_->setFocus(Qt::OtherFocusReason);

@@ -22,6 +22,7 @@
 #include "app/ResultFileTexts.h"
 #include "core/MeasurementController.h"
 #include "device/DeviceDiscovery.h"
+#include "device/PortSearch.h"
 #include "files/CBrumoResultIo.h"
 #include "files/RecoveredSeries.h"
 #include "files/SeriesJournal.h"
@@ -225,19 +226,12 @@ bool FindDevice(CBrumoTimerQvDoc& doc, CPulsewrightLib& device, uint8_t& port, u
     PortCatalog catalog = PortCatalog::Default();
     DeviceDiscovery search(&device, catalog);
     search.SetFraming(doc.settings.parity, doc.settings.dataBits, doc.settings.stopBits);
-    if (search.FindDevicePort(port, baud)) return true;
-    std::fprintf(stderr, "%s\n", kNoDevice);
-    for (const DeviceDiscovery::Refusal& r : search.Refusals()) {
-        if (r.error == EBUSY) {
-            std::fprintf(stderr, "COM%d (%s) は他のプログラムが使用中です。\n", r.port,
-                         r.path.c_str());
-        } else {
-            std::fprintf(stderr,
-                         "COM%d (%s) はありますが、このアカウントには使用する権限がありません"
-                         "（通常は dialout グループへの参加が必要です: id で確認できます）。\n",
-                         r.port, r.path.c_str());
-        }
-    }
+    const PortSearchResult result = PortSearchResult::Of(search);
+    port = result.port;
+    baud = result.baudRate;
+    if (result.found) return true;
+    std::fprintf(stderr, "%s\n",
+                 TerminalHost::ForTerminal(std::string(kNoDevice) + result.RefusalText()).c_str());
     return false;
 }
 

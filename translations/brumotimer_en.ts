@@ -144,14 +144,6 @@
         <translation>The unweighting cancel time (ms) is not valid.</translation>
     </message>
     <message>
-        <source>COM%1 (%2) は他のプログラムが使用中です。</source>
-        <translation>COM%1 (%2) is in use by another program.</translation>
-    </message>
-    <message>
-        <source>COM%1 (%2) はありますが、このアカウントには使用する権限がありません（通常は dialout グループへの参加が必要です）。</source>
-        <translation>COM%1 (%2) exists, but this account may not use it (it usually has to join the dialout group).</translation>
-    </message>
-    <message>
         <source>条件設定ダイアログ</source>
         <translation>Measurement Conditions</translation>
     </message>
@@ -948,6 +940,14 @@ is read-only. [</translation>
 計測の記録ファイル (%1) に書き出したことを記録できません。次に開いたときにも同じ計測結果が示されます。</source>
         <translation><byte value="xd"/>
 The measurement record (%1) could not be marked as written out; the same results will be offered the next time.</translation>
+    </message>
+    <message>
+        <source>COM%1 (%2) は他のプログラムが使用中です。</source>
+        <translation>COM%1 (%2) is in use by another program.</translation>
+    </message>
+    <message>
+        <source>COM%1 (%2) はありますが、このアカウントには使用する権限がありません（通常は dialout グループへの参加が必要です）。</source>
+        <translation>COM%1 (%2) exists, but this account may not use it (it usually has to join the dialout group).</translation>
     </message>
 </context>
 <context>
