@@ -172,19 +172,19 @@ void CJumpGraph::DrawLabel(Label slot, const std::string& text) {
     PreparePainter(p);
     const std::string& previous = labelSlots_[slot];
     if (!previous.empty()) {
-        const int m = static_cast<int>(previous.size());
+        const int m = static_cast<int>(Cp932::Columns(previous));
         const int w =
             static_cast<int>(static_cast<float>(m) * static_cast<float>(fontHeight_) * 0.5f);
         p.fillRect(QRect(LabelPosition(slot, m), QSize(w, fontHeight_)), Qt::white);
     }
-    const QPoint at = LabelPosition(slot, static_cast<int>(text.size()));
+    const QPoint at = LabelPosition(slot, static_cast<int>(Cp932::Columns(text)));
     p.setFont(labelFont_);
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(Qt::white);
     p.drawText(QRect(at, QSize(cx_ + 1000, fontHeight_ + 4)),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-               QString::fromStdString(Cp932::Show(text)));
+               QString::fromStdString(text));
     labelSlots_[slot] = text;
 }
 

@@ -59,7 +59,8 @@ public:
     bool SetFgColor(int index);
     bool DrawBackground(float upper, float lower);
     bool DrawGrid(float upper, float lower);
-    // Texts are code page 932 bytes; an empty one leaves its position alone.
+    // Texts are UTF-8 (interface texts stay Unicode), laid out by their
+    // Cp932::Columns; an empty one leaves its position alone.
     void SetLeftLabels(const std::string& bottom, const std::string& top,
                        const std::string& middle);
     void SetBottomLabels(const std::string& left, const std::string& right,

@@ -29,15 +29,15 @@ QString Translated(const char* utf8) {
     return QCoreApplication::translate(kContext, utf8);
 }
 
-// A drawn program text as code page 932 bytes (how the view measures it);
-// converted again only when its translation changed.
+// A drawn program text in its translation, as UTF-8: interface texts stay
+// Unicode (a "Sprunghöhe" is drawn as written); converted again only when
+// its translation changed.
 const std::string& Text(const char* utf8) {
     static std::map<const char*, std::pair<QString, std::string>> converted;
     const QString shown = Translated(utf8);
     auto it = converted.find(utf8);
     if (it == converted.end() || it->second.first != shown) {
-        it = converted.insert_or_assign(utf8, std::pair(shown, Cp932::Bytes(shown.toStdString())))
-                 .first;
+        it = converted.insert_or_assign(utf8, std::pair(shown, shown.toStdString())).first;
     }
     return it->second.second;
 }
@@ -47,8 +47,8 @@ std::string Numbered(const char* pattern, const std::string& number) {
     return TextCatalog::Arg(Text(pattern), number);
 }
 
-QString Shown(const std::string& cp932) {
-    return QString::fromStdString(Cp932::Show(cp932));
+QString Shown(const std::string& utf8) {
+    return QString::fromStdString(utf8);
 }
 
 void Prepare(QPainter& p) {
@@ -327,7 +327,8 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
     const MeasurementSettings& s = doc_.settings;
     std::vector<TextCell> cells;
     const std::string header = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "番号：")) +
-                               Int(static_cast<int32_t>(s.subjectNumber)) + " " + s.subjectName +
+                               Int(static_cast<int32_t>(s.subjectNumber)) + " " +
+                               Cp932::Show(s.subjectName) +
                                " (" + NumberText::Fixed(s.subjectWeightKg, 2) + " kg) " +
                                Text(QT_TRANSLATE_NOOP("MainViewDisplay", "試技番号：")) +
                                Int(static_cast<int32_t>(s.trialNumber));

@@ -137,4 +137,33 @@ std::string Cp932::Bytes(std::string_view utf8) {
     return out;
 }
 
+size_t Cp932::Columns(std::string_view utf8) {
+    size_t columns = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            ++columns;
+            ++i;
+            continue;
+        }
+        size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + n > utf8.size()) n = utf8.size() - i;
+        const std::string_view one = utf8.substr(i, n);
+        i += n;
+        std::string bytes;
+        if (FromUtf8(one, bytes) == 0) {
+            columns += bytes.size();
+            continue;
+        }
+        uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(one[k]) & 0x3F);
+        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                          (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
 }  // namespace brumo

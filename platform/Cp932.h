@@ -25,6 +25,11 @@ public:
     // The station's own texts (keys, labels, the default font) as the code
     // page 932 bytes files hold. Every such text is representable.
     static std::string Bytes(std::string_view utf8);
+    // How many half-width columns a UTF-8 text takes where the station lays
+    // text out: each character as many as its code page 932 bytes (so the
+    // station's own Japanese texts lay out as always), a character the code
+    // page cannot hold 2 when it is East Asian wide and 1 otherwise.
+    static size_t Columns(std::string_view utf8);
 };
 
 }  // namespace brumo

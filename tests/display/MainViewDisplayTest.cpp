@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/MainViewDisplay.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -272,6 +275,46 @@ TEST_F(MainView, AReplayDrawsTheSamePixelsAsEveryValueAlone) {
         for (int x = 0; x < layer.width(); ++x) drawn += layer.pixel(x, y) != qRgb(255, 255, 255);
     }
     EXPECT_GT(drawn, 10000);  // the graph is full of values, not empty
+}
+
+// A catalogue in a language code page 932 cannot write: the height title.
+class HeightTitle : public QTranslator {
+public:
+    explicit HeightTitle(const char* title) : title_(QString::fromUtf8(title)) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QByteArray(context) == "MainViewDisplay" && QString::fromUtf8(source) == u"跳躍高") {
+            return title_;
+        }
+        return QString();
+    }
+
+private:
+    QString title_;
+};
+
+// Interface texts stay Unicode up to the painter: a translator's
+// "Sprunghöhe" is drawn as written (it used to go through code page 932 and
+// come out as "?????"), and differs from "Sprungh?he" where the ö is.
+TEST_F(MainView, ATranslationOutsideTheCodePageIsDrawnAsWritten) {
+    doc.settings.graphEnabled = {true, true, true};
+    auto picture = [&](const char* title) {
+        HeightTitle catalogue(title);
+        QCoreApplication::installTranslator(&catalogue);
+        MainViewDisplay& d = Display();
+        d.Resize(QSize(1024, 768));
+        d.SetInitialising(false);
+        QImage image = d.Paint().copy();
+        QCoreApplication::removeTranslator(&catalogue);
+        return image;
+    };
+    const QImage umlaut = picture("Sprunghöhe");
+    const QImage question = picture("Sprungh?he");
+    const QImage marks = picture("??????????");
+    ASSERT_FALSE(umlaut.isNull());
+    EXPECT_NE(umlaut, question);
+    EXPECT_NE(umlaut, marks);
+    if (const char* keep = std::getenv("BRUMO_KEEP_PICTURE")) umlaut.save(QString::fromUtf8(keep));
 }
 
 }  // namespace
