@@ -21,7 +21,6 @@ void CBrumoTimerQvDoc::FileMessage(const std::string& lead, const std::string& t
 }
 
 bool CBrumoTimerQvDoc::LoadSettings() {
-    title = kTitle;
     madeDefaults_ = false;
     dataFolder = folderLookup ? folderLookup() : std::string();
     if (dataFolder.empty()) {

@@ -45,7 +45,6 @@ public:
     // Where the data folder is looked up; tests put a folder of their own.
     std::function<std::string()> folderLookup = &DataFolder::Path;
     CBrumoTimerIniIo settingsFile;
-    std::string title;
 
 private:
     void FileMessage(const std::string& lead, const std::string& tail, int32_t code, int reason);

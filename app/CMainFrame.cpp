@@ -501,7 +501,7 @@ void CMainFrame::SetStatusText(const std::string& text) {
     pane122_->setText(QString::fromStdString(text));
 }
 
-void CMainFrame::Repaint(bool) {
+void CMainFrame::Repaint() {
     // The display asked for what changed; this shows anything still pending.
     view_->update(display_.Pending());
 }

@@ -87,7 +87,7 @@ public:
     void ShowMessage(const std::string& text, bool error = false) override;
     bool AskYesNo(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
-    void Repaint(bool erase) override;
+    void Repaint() override;
     bool RunConditionsDialog(MeasurementSettings& copy) override;
     void ClearDisplay(bool clearPlots) override { display_.ClearDisplay(clearPlots); }
     void RebuildDisplay(bool erase) override { display_.RebuildDisplay(erase); }

@@ -287,7 +287,7 @@ void MeasurementController::OnConditions() {
     if (!OpenAndConfigure(false)) return;
     // Cancel after a link failure reopens the link on the same series.
     if (wasLost && !accepted) doc_.resultSaved = savedBeforeLoss_;
-    host_.Repaint(true);
+    host_.Repaint();
 }
 
 bool MeasurementController::OpenAndConfigure(bool quiet) {
@@ -382,7 +382,7 @@ bool MeasurementController::Reconnect() {
     // The series goes on where it was: a series that was not finished
     // before the failure is not finished now.
     doc_.resultSaved = savedBeforeLoss_;
-    host_.Repaint(true);
+    host_.Repaint();
     return true;
 }
 
@@ -410,7 +410,7 @@ void MeasurementController::Arm() {
     Pause(1);
     state_ = ControllerState::kStarted;
     Send("STAR");
-    host_.Repaint(false);
+    host_.Repaint();
 }
 
 void MeasurementController::OnNext() {
@@ -635,7 +635,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
     }
     host_.SetStatusText(Format("Reply[%d], User[%d], Capture[%d], Time[%lu]", r.kind, r.user,
                                r.capture, static_cast<unsigned long>(r.timeUs)));
-    host_.Repaint(true);
+    host_.Repaint();
 }
 
 void MeasurementController::ProcessBatch(ReplyBatch& batch) {

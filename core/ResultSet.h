@@ -40,7 +40,7 @@ public:
     // year % 100, month, day, hour, minute, second; all 0 until stamped.
     std::array<uint8_t, 6> startTime{};
     uint32_t subjectNumber = 0;
-    std::string subjectName;  // UTF-8
+    std::string subjectName;  // code page 932 bytes, as the result file holds them
     float subjectWeightKg = 0.0f;
     uint32_t trialNumber = 0;
     uint32_t instantCapacity = 0;

@@ -101,21 +101,9 @@ int CCommBasis::Close(int handle) {
     return SerialLine::CloseExclusive(handle);
 }
 
-int CCommBasis::SetupBuffer(int handle) {
-    return handle < 0 ? kNoHandle : 0;
-}
-
 int CCommBasis::PurgeBuffer(int handle) {
     if (handle < 0) return kNoHandle;
     return SerialLine::Flush(handle);
-}
-
-int CCommBasis::SetTimeout(int handle) {
-    return handle < 0 ? kNoHandle : 0;
-}
-
-int CCommBasis::SetEventMask(int handle) {
-    return handle < 0 ? kNoHandle : 0;
 }
 
 int CCommBasis::Read(int handle, uint8_t* area, uint32_t& count) {

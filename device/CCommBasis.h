@@ -34,13 +34,9 @@ public:
     // Opens COMn through the port catalog and applies the line image.
     int Open(int portNumber, int& handle);
     int Close(int handle);
-    // The kernel's tty queues are fixed; kept for the open sequence.
-    int SetupBuffer(int handle);
     int PurgeBuffer(int handle);
-    // Reads are bounded by poll() in CCommQv; nothing to set on the tty.
-    int SetTimeout(int handle);
-    // Breaks are always marked in the input; this arms their watch.
-    int SetEventMask(int handle);
+    // (Reads are bounded by poll() in CCommQv and breaks are always marked
+    // in the input: nothing else is set on the tty at open.)
     // One non-blocking read of up to 128 bytes: 0, EAGAIN when nothing is
     // there, or an errno (EIO when the other side hung up).
     int Read(int handle, uint8_t* area, uint32_t& count);

@@ -23,10 +23,7 @@ int CCommQv::Open(int portNumber) {
     if (wakeFd_ < 0) return -58;
     int fd = -1;
     int err = CCommBasis::Open(portNumber, fd);
-    if (err == 0) err = SetupBuffer(fd);
     if (err == 0) err = PurgeBuffer(fd);
-    if (err == 0) err = SetTimeout(fd);
-    if (err == 0) err = SetEventMask(fd);
     if (err != 0) {
         if (fd >= 0) CCommBasis::Close(fd);
         ::close(wakeFd_);

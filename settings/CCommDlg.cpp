@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,13 +98,6 @@ void CCommDlg::BuildControls() {
     };
 
     // In the order of the tab chain.
-    QLabel* portLabel = label(tr("Commポート："), 173, 37, 43, 8);
-    auto* port = new QComboBox(this);
-    port->setObjectName(QString::fromLatin1(ControlId::kPortList));
-    at.push_back({port, 178, 47, 158, 53});
-    portLabel->hide();
-    port->hide();
-    port->setFocusPolicy(Qt::NoFocus);
     label(tr("被験者番号："), 19, 10, 45, 8);
     subjectNumber_ = edit(ControlId::kSubjectNumber, 104, 7, 49, 14);
     label(tr("被験者名："), 19, 25, 37, 8);
@@ -330,7 +322,7 @@ bool CCommDlg::CheckEntries() {
     s.showAllHeights = allHeights_.shown->isChecked();
     if (s.showAllHeights) {
         const int32_t size = ReadInt(allHeights_.fontSize);
-        if (size < 1) return fail(tr("統計情報のフォントサイズが正しくありません。"));
+        if (size < 1) return fail(tr("全跳躍高のフォントサイズが正しくありません。"));
         s.allHeightsFontPt = size;
     }
     s.showStatistics = statistics_.shown->isChecked();

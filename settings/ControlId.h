@@ -9,7 +9,6 @@ namespace brumo::ControlId {
 inline constexpr char kDialog[] = "310";
 inline constexpr char kOk[] = "1";
 inline constexpr char kCancel[] = "2";
-inline constexpr char kPortList[] = "1000";
 inline constexpr char kSubjectNumber[] = "1001";
 inline constexpr char kSubjectName[] = "1002";
 inline constexpr char kWeight[] = "1003";

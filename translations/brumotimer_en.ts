@@ -8,10 +8,6 @@
         <translation>The device is not connected. Connect the device, then press the OK button</translation>
     </message>
     <message>
-        <source>Commポート：</source>
-        <translation>Comm port:</translation>
-    </message>
-    <message>
         <source>被験者番号：</source>
         <translation>Subject no.:</translation>
     </message>
@@ -146,6 +142,10 @@
     <message>
         <source>条件設定ダイアログ</source>
         <translation>Measurement Conditions</translation>
+    </message>
+    <message>
+        <source>全跳躍高のフォントサイズが正しくありません。</source>
+        <translation>The font size of all heights is not valid.</translation>
     </message>
 </context>
 <context>

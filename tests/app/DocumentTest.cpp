@@ -51,7 +51,6 @@ protected:
 TEST_F(Document, FirstStartMakesTheFolderAndDefaults) {
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(doc.title, "ペロリカ");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               "読込みファイル\r\n(.\\BrumoTimer.ini)\r\nがオープンできません。[-1005]");

@@ -31,7 +31,7 @@ public:
         return yes;
     }
     void SetStatusText(const std::string& text) override { status.push_back(text); }
-    void Repaint(bool) override { ++repaints; }
+    void Repaint() override { ++repaints; }
     bool RunConditionsDialog(MeasurementSettings& copy) override {
         if (edit) edit(copy);
         return dialogOk;

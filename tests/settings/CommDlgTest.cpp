@@ -99,7 +99,6 @@ TEST_F(CommDlg, StartsFromTheSettingsWithTheRulesApplied) {
     QTest::mouseClick(Button(ControlId::kAllHeightsShown), Qt::LeftButton);
     EXPECT_TRUE(Edit(ControlId::kAllHeightsFont)->isEnabled());
     // Hidden controls stay out of sight and out of the tab chain.
-    EXPECT_TRUE(d.findChild<QWidget*>(ControlId::kPortList)->isHidden());
     EXPECT_TRUE(d.findChild<QWidget*>(ControlId::kAutoResetOn)->isHidden());
 }
 
@@ -177,7 +176,7 @@ TEST_F(CommDlg, OkChecksInOrder) {
              t.Type(ControlId::kStatisticsFont, "0");
          }, nullptr},
         {"font 0 checked", [](CommDlg& t) { t.Type(ControlId::kStatisticsFont, "0"); }, "統計情報のフォントサイズが正しくありません。"},
-        {"all-heights font 0", [](CommDlg& t) { t.Type(ControlId::kAllHeightsFont, "0"); }, "統計情報のフォントサイズが正しくありません。"},
+        {"all-heights font 0", [](CommDlg& t) { t.Type(ControlId::kAllHeightsFont, "0"); }, "全跳躍高のフォントサイズが正しくありません。"},
         {"current font 0", [](CommDlg& t) { t.Type(ControlId::kCurrentValueFont, "0"); }, "現在値のフォントサイズが正しくありません。"},
         {"unweight 0", [](CommDlg& t) { t.Type(ControlId::kUnweight, "0"); }, "抜重キャンセル時間(ms)が正しくありません。"},
     };

@@ -15,7 +15,7 @@ public:
     void ShowMessage(const std::string& text, bool error = false) override;
     bool AskYesNo(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
-    void Repaint(bool) override {}
+    void Repaint() override {}
     // The command line answers the dialog as an operator would: its
     // options (the port found, the series' size) go into the copy; OK.
     bool RunConditionsDialog(MeasurementSettings& copy) override {
