@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "app/ApplicationLooks.h"
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/SeriesFiler.h"
 #include "app/ReplyEventSink.h"
@@ -33,20 +34,6 @@ namespace brumo {
 class CBrumoTimerQvView;
 class PortCatalog;
 
-// The application looks; the numbers are what the profile value
-// "ApplicationLook" holds.
-enum class Look : int {
-    kFusion210 = 210,
-    kLightGrey = 211,
-    kFusion212 = 212,
-    kBeige = 213,
-    kFusion = 214,  // the first start's
-    kBlue = 215,
-    kDark = 216,
-    kSilver = 217,
-    kAqua = 218,
-};
-
 class CMainFrame final : public QMainWindow, public ControllerHost {
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
@@ -56,8 +43,6 @@ public:
     static constexpr const char* kStatusPaneName = "122";
     static constexpr const char* kToolBarName = "128";
     static constexpr const char* kAboutBoxName = "100";
-    static constexpr Look kFirstLook = Look::kFusion210;
-    static constexpr Look kLastLook = Look::kAqua;
 
     // The document must have loaded its settings.
     CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog = nullptr);

@@ -458,7 +458,7 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
     CMainFrame& f = Frame();
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("BrumoTimerQv"));
-    for (int n = static_cast<int>(CMainFrame::kFirstLook); n <= static_cast<int>(CMainFrame::kLastLook); ++n) {
+    for (int n = static_cast<int>(ApplicationLooks::kFirst); n <= static_cast<int>(ApplicationLooks::kLast); ++n) {
         const Look look = static_cast<Look>(n);
         f.SetApplicationLook(look);
         QLineEdit on(QStringLiteral("26.515")), off(QStringLiteral("26.515"));

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/cli/CliArgs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace brumo::cli {
+
+int Usage(const char* help) {
+    std::fputs(help, stderr);
+    return kUsage;
+}
+
+// A usage error that names what was wrong, then the command's usage.
+int UsageError(const char* command, const std::string& what, const char* help) {
+    std::fprintf(stderr, "brumotimer-cli %s: %s\n", command, what.c_str());
+    return Usage(help);
+}
+
+bool IsHelp(const std::string& a) { return a == "-h" || a == "--help"; }
+
+bool ParseArgs(int argc, char** argv, const std::vector<std::string>& withValue,
+               const std::vector<std::string>& flags, ParsedArgs& out, std::string& error) {
+    auto known = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (IsHelp(a)) {
+            out.help = true;
+            continue;
+        }
+        if (a.size() < 2 || a[0] != '-') {
+            out.positional.push_back(a);
+            continue;
+        }
+        std::string name = a, value;
+        bool inlineValue = false;
+        if (size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            inlineValue = true;
+        }
+        if (known(flags, name) && !inlineValue) {
+            out.flags.push_back(name);
+        } else if (known(withValue, name)) {
+            if (!inlineValue) {
+                if (i + 1 >= argc) {
+                    error = name + ": expected a value";
+                    return false;
+                }
+                value = argv[++i];
+            }
+            out.values.emplace_back(name, value);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint32_t& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+}  // namespace brumo::cli

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line's conventions, shared by every command: exit statuses,
+// usage texts and errors that name what was wrong, options as --opt VALUE or
+// --opt=VALUE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brumo::cli {
+
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsage = 2;
+
+int Usage(const char* help);
+
+// A usage error that names what was wrong, then the command's usage.
+int UsageError(const char* command, const std::string& what, const char* help);
+
+bool IsHelp(const std::string& a);
+
+// Options of one command: flags, options with a value (--opt VALUE or
+// --opt=VALUE) and positional arguments. --help and -h count only where an
+// option is expected, never as another option's value.
+struct ParsedArgs {
+    bool help = false;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<std::string> flags;
+    std::vector<std::string> positional;
+};
+
+bool ParseArgs(int argc, char** argv, const std::vector<std::string>& withValue,
+               const std::vector<std::string>& flags, ParsedArgs& out, std::string& error);
+
+bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint32_t& out);
+
+}  // namespace brumo::cli

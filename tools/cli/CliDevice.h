@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The device search on the terminal, for find and measure.
+#pragma once
+
+#include <cstdint>
+
+#include "app/CBrumoTimerQvDoc.h"
+#include "device/CPulsewrightLib.h"
+
+namespace brumo::cli {
+
+inline constexpr const char* kNoDevice =
+    "装置が未接続です。装置を接続してからＯＫボタンを押してください";
+
+// Searches with the framing of the settings file, as the dialog's OK does.
+// Without a device, says so, and names the matching ports that could not be
+// opened (permissions, another program) so the user knows what to fix.
+bool FindDevice(CBrumoTimerQvDoc& doc, CPulsewrightLib& device, uint8_t& port, uint32_t& baud);
+
+}  // namespace brumo::cli

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/cli/CliSeries.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/ResultFileTexts.h"
+#include "files/CBrumoResultIo.h"
+#include "platform/Cp932.h"
+#include "tools/cli/TerminalHost.h"
+
+namespace brumo::cli {
+
+void PrintDataLine(const ResultSet& series, uint32_t k) {
+    std::string line;
+    int32_t error = 0;
+    if (CBrumoResultIo::DataLine(series, k, line, error)) std::printf("%s\n", line.c_str());
+}
+
+void PrintStatistics(const ResultSet& series) {
+    std::vector<std::string> lines;
+    int32_t error = 0;
+    if (!CBrumoResultIo::StatisticsLines(series, lines, error)) return;
+    for (const std::string& l : lines) std::printf("%s\n", Cp932::Show(l).c_str());
+}
+
+// The load-failure message of the load command, on the terminal.
+void ReportLoadFailure(const std::string& path, int32_t code, int reason) {
+    std::fprintf(stderr, "%s\n",
+                 TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code, reason)).c_str());
+}
+
+// Loads a result file as the load command does; false after the message.
+bool LoadResult(const std::string& path, ResultSet& series) {
+    int32_t code = 0;
+    int reason = 0;
+    if (CBrumoResultIo::Load(path, series, code, &reason)) return true;
+    ReportLoadFailure(path, code, reason);
+    return false;
+}
+
+// Fails at once, with the save command's open message, when --out could not
+// be written at the end: a folder that does not exist, a read-only file.
+bool CheckOut(const std::string& out, bool force) {
+    if (out.empty()) return true;
+    struct stat st {};
+    if (!force && ::lstat(out.c_str(), &st) == 0) {
+        std::fprintf(stderr, "%s は既にあります。置き換えるには --force を付けてください。\n",
+                     out.c_str());
+        return false;
+    }
+    CTextFileQv probe;
+    int32_t error = 0;
+    if (!probe.Open(out, CTextFileQv::kModeWrite, error)) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(out, error, probe.OpenReason()))
+                         .c_str());
+        return false;
+    }
+    probe.Close();  // not committed: nothing is left behind
+    return true;
+}
+
+}  // namespace brumo::cli

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// brumotimer-cli measure: a series measured on the terminal, written to a file.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/CBrumoTimerQvDoc.h"
+#include "app/ResultFileTexts.h"
+#include "app/SeriesFiler.h"
+#include "core/MeasurementController.h"
+#include "files/SeriesJournal.h"
+#include "platform/LowLatency.h"
+#include "tools/cli/CliArgs.h"
+#include "tools/cli/CliDevice.h"
+#include "tools/cli/CliSeries.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/EndSignals.h"
+#include "tools/cli/PipeReplySink.h"
+#include "tools/cli/TerminalHost.h"
+
+namespace brumo::cli {
+namespace {
+
+const char kMeasureHelp[] =
+    "usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto] [--out FILE]\n"
+    "                              [--force] [--quiet]\n"
+    "Opens and configures the timing device, then measures a series. Enter arms\n"
+    "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
+    "jump is printed as a result-file data line; the statistics follow when the\n"
+    "series is complete. Settings come from the settings file; options override\n"
+    "them for this run only. Options take their value as --opt VALUE or --opt=VALUE.\n"
+    "  --port N       use COM<N> (1..255) instead of searching the device\n"
+    "  --jumps N      jumps in the series (1..10000)\n"
+    "  --unweight MS  unweighting cancel time in ms (1..4294967)\n"
+    "  --auto         arm at once and again after each landing; a device time-out\n"
+    "                 ends the run (status 1)\n"
+    "  --out FILE     write the result file (\".csv\" added to a name without '.');\n"
+    "                 checked before the first jump; written also when the run ends\n"
+    "                 early, the link fails or Ctrl+C, SIGTERM or SIGHUP ends it\n"
+    "                 (status 1); not written when no jump was measured\n"
+    "  --force        replace FILE when it exists (refused otherwise)\n"
+    "  --quiet        no device reply lines on stderr\n"
+    "Every change of the series goes to a journal in the data folder as it\n"
+    "happens; a run that ends without writing FILE (killed, power cut, a save\n"
+    "that failed) leaves its jumps there for \"brumotimer-cli recover\". A run\n"
+    "that finds such a series first moves it into the data folder's \"recovered\"\n"
+    "folder and says so.\n";
+
+struct MeasureOptions {
+    bool hasPort = false;
+    uint32_t port = 0;
+    bool hasJumps = false;
+    uint32_t jumps = 0;
+    bool hasUnweight = false;
+    uint32_t unweight = 0;
+    bool automatic = false;
+    bool quiet = false;
+    bool force = false;
+    std::string out;
+};
+
+// Fills `o`; false with a text naming what was wrong.
+bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error) {
+    if (!args.positional.empty()) {
+        error = "unexpected argument " + args.positional[0];
+        return false;
+    }
+    for (const std::string& f : args.flags) {
+        if (f == "--auto") o.automatic = true;
+        if (f == "--quiet") o.quiet = true;
+        if (f == "--force") o.force = true;
+    }
+    struct Range {
+        const char* name;
+        uint64_t min, max;
+        bool* has;
+        uint32_t* value;
+    };
+    const Range ranges[] = {
+        {"--port", 1, 255, &o.hasPort, &o.port},
+        {"--jumps", 1, kJumpsPerSetBound, &o.hasJumps, &o.jumps},
+        {"--unweight", 1, kUnweightCancelMsMax, &o.hasUnweight, &o.unweight},
+    };
+    for (const auto& [name, value] : args.values) {
+        if (name == "--out") {
+            if (value.empty()) {
+                error = "--out: expected a file name";
+                return false;
+            }
+            o.out = ResultFileTexts::ResultPath(value);
+            continue;
+        }
+        for (const Range& r : ranges) {
+            if (name != r.name) continue;
+            if (!ParseNumber(value, r.min, r.max, *r.value)) {
+                error = name + ": expected " + std::to_string(r.min) + ".." +
+                        std::to_string(r.max) + ", got " + (value.empty() ? "nothing" : value);
+                return false;
+            }
+            *r.has = true;
+        }
+    }
+    return true;
+}
+
+// Writes what was measured; true when there was nothing to write or it worked.
+bool WriteOut(const MeasureOptions& o, MeasurementController& controller,
+              const ResultSet& series, SeriesJournal& journal) {
+    if (o.out.empty()) return true;
+    const uint32_t jumps = series.GetJumpCount();
+    if (jumps == 0) {
+        std::fprintf(stderr, "跳躍が計測されていないため、結果ファイルは書き込みません: %s\n",
+                     o.out.c_str());
+        return true;
+    }
+    if (!controller.SaveSeries(o.out)) {  // the failure is said on stderr
+        if (journal.IsOpen() && journal.WaitDurable()) {
+            std::fprintf(stderr,
+                         "計測した %u 回の跳躍は記録に残っています (%s)。"
+                         "brumotimer-cli recover --out FILE で結果ファイルに書き出せます。\n",
+                         jumps, journal.Path().c_str());
+        }
+        return false;
+    }
+    std::fprintf(stderr, "%s\n", o.out.c_str());
+    return true;
+}
+
+// Takes the data folder's journal for this run. A series in it that was
+// never saved is moved into the "recovered" folder first. False (after the
+// message) when another station has the journal or the move failed; a
+// journal that cannot be opened or written is said and the run goes on
+// without it.
+bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal) {
+    int error = 0;
+    const SeriesJournal::OpenResult result = journal.Open(doc.dataFolder, error);
+    if (result != SeriesJournal::OpenResult::kOpened) {
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(journal.OpenText(result, error, true)).c_str());
+    }
+    if (result == SeriesJournal::OpenResult::kHeld) return false;
+    if (!journal.Found().NeedsRecovery()) return true;
+    SeriesFiler filer(doc.dataFolder);
+    std::string said;
+    const bool kept = filer.KeepFound(journal, said);
+    std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
+    return kept;
+}
+
+}  // namespace
+
+int Measure(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--port", "--jumps", "--unweight", "--out"},
+                   {"--auto", "--quiet", "--force"}, args, error)) {
+        return UsageError("measure", error, kMeasureHelp);
+    }
+    if (args.help) return std::fputs(kMeasureHelp, stdout), kOk;
+    MeasureOptions o;
+    if (!ParseMeasure(args, o, error)) return UsageError("measure", error, kMeasureHelp);
+    if (!CheckOut(o.out, o.force)) return kFailed;
+
+    EndSignals signals;
+    if (signals.Error() != 0) {
+        std::fprintf(stderr, "signalfd: %s\n", std::strerror(signals.Error()));
+        return kFailed;
+    }
+    TerminalHost host;
+    host.quiet = o.quiet;
+    host.endSignalFd = signals.Fd();
+    CBrumoTimerQvDoc doc(host);
+    if (!doc.OnNewDocument()) return kFailed;
+    if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
+    SeriesJournal journal;
+    if (!TakeJournal(doc, journal)) return kFailed;
+    SeriesFiler filer(doc.dataFolder);
+
+    PipeReplySink sink;
+    if (sink.Error() != 0) {
+        std::fprintf(stderr, "pipe2: %s\n", std::strerror(sink.Error()));
+        return kFailed;
+    }
+    MeasurementController controller(doc, host, sink);
+    if (journal.Writable()) controller.SetRecorder(&journal);
+    controller.SetFiling(&filer);
+    // The options answer the conditions dialog for this run only (nothing
+    // is stored): the port given or found, the series' size.
+    uint8_t port = static_cast<uint8_t>(o.port);
+    uint32_t baud = doc.settings.baudRate;
+    if (!o.hasPort) {
+        CPulsewrightLib searchLink;
+        if (!FindDevice(doc, searchLink, port, baud)) return kFailed;
+    }
+    host.conditions = [&](MeasurementSettings& s) {
+        s.portNumber = port;
+        s.baudRate = baud;
+        if (o.hasJumps) s.jumpsPerSet = o.jumps;
+        if (o.hasUnweight) s.unweightCancelMs = o.unweight;
+    };
+    controller.OnConditions();
+    if (!controller.LinkOpen()) return kFailed;
+    const MeasurementSettings& s = doc.settings;
+    if (!o.quiet) {
+        std::fprintf(stderr, "COM%d: %s\n", static_cast<int>(s.portNumber),
+                     LowLatency::Describe(controller.LinkLowLatency()).c_str());
+    }
+    // Its refusal was shown: a series that could never be loaded is not measured.
+    if (controller.SeriesRefused()) return kFailed;
+
+    const uint32_t total = s.BoundedJumpsPerSet();
+    uint32_t printed = 0;
+    bool stdinOpen = true;
+    auto prompt = [&] {
+        std::fprintf(stderr, "次計測 %u / %u%s\n", doc.series.GetJumpCount() + 1, total,
+                     o.automatic ? "" : ": Enter で計測、r Enter でやり直し、q Enter で終了");
+    };
+    auto complete = [&] { return controller.SeriesComplete(); };
+    auto arm = [&] {
+        if (o.automatic) prompt();
+        controller.OnNext();
+        return controller.State() == ControllerState::kStarted;
+    };
+    // Ends the run with what was measured: 0 when complete or ended by the
+    // user and written, 1 otherwise.
+    auto finish = [&](bool ok) {
+        return WriteOut(o, controller, doc.series, journal) && ok ? kOk : kFailed;
+    };
+    if (o.automatic) {
+        if (!arm()) return finish(true);
+    } else {
+        prompt();
+    }
+    while (true) {
+        pollfd fds[3] = {{sink.Fd(), POLLIN, 0},
+                         {signals.Fd(), POLLIN, 0},
+                         {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR) return finish(false);
+        if (fds[1].revents & POLLIN) {
+            if (int sig = signals.Take(); sig != 0) {
+                std::fprintf(stderr, "%s\n", strsignal(sig));
+                return finish(false);
+            }
+        }
+        LinkMessage message;
+        while (sink.Take(message)) {
+            controller.OnMessage(message);
+            if (!controller.LinkOpen()) return finish(false);  // the link failed: keep what was measured
+        }
+        const uint32_t jumps = doc.series.GetJumpCount();
+        for (; printed < jumps; ++printed) PrintDataLine(doc.series, printed + 1);
+        if (printed > jumps) printed = jumps;
+        // A reader that went away (| head) ends the run; the file is written.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "stdout: %s\n", std::strerror(errno));
+            return finish(false);
+        }
+        if (controller.StartRefused() && o.automatic) return finish(false);
+        if (complete()) {
+            PrintStatistics(doc.series);
+            return finish(true);
+        }
+        // Unattended, a device time-out ends the run with what was measured.
+        if (o.automatic && controller.TimedOut()) return finish(false);
+        if (o.automatic && controller.State() == ControllerState::kPrepared) {
+            if (!arm()) return finish(true);
+        }
+        if (fds[2].revents & (POLLERR | POLLNVAL)) return finish(false);
+        if (stdinOpen && (fds[2].revents & (POLLIN | POLLHUP))) {
+            std::string line;
+            if (!TerminalHost::ReadLine(line)) {
+                stdinOpen = false;
+                if (!o.automatic) return finish(true);
+                continue;
+            }
+            if (line == "q") return finish(true);
+            if (line == "r") {
+                controller.OnRedo();
+                printed = std::min(printed, doc.series.GetJumpCount());
+            } else {
+                arm();
+            }
+            if (!o.automatic) prompt();
+        }
+    }
+}
+
+}  // namespace brumo::cli

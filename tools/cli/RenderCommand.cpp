@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// brumotimer-cli render: a result file drawn as the station shows it, into a PNG.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/CBrumoTimerQvDoc.h"
+#include "core/MeasurementController.h"
+#include "tools/cli/CliArgs.h"
+#include "tools/cli/CliSeries.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/PipeReplySink.h"
+#include "tools/cli/TerminalHost.h"
+
+#ifdef BRUMO_WITH_DISPLAY
+#include "tools/cli/RenderPicture.h"
+#endif
+
+namespace brumo::cli {
+namespace {
+
+const char kRenderHelp[] =
+    "usage: brumotimer-cli render FILE --png OUT.png [--size WIDTHxHEIGHT]\n"
+    "Loads a result file as the station's load command does (subject and series\n"
+    "size from the file, automatic graph ranges from its data, graphs and display\n"
+    "rows from the settings file) and writes the main view's picture at that\n"
+    "client size (default 1024x768) as PNG. Needs no display server.\n";
+
+}  // namespace
+
+int Render(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--png", "--size"}, {}, args, error)) {
+        return UsageError("render", error, kRenderHelp);
+    }
+    if (args.help) return std::fputs(kRenderHelp, stdout), kOk;
+    if (args.positional.size() != 1) return UsageError("render", "expected one FILE", kRenderHelp);
+    std::string png;
+    int width = 1024, height = 768;
+    for (const auto& [name, value] : args.values) {
+        if (name == "--png") png = value;
+        if (name == "--size") {
+            uint32_t w = 0, h = 0;
+            const size_t x = value.find('x');
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), 200, 10000, w) ||
+                !ParseNumber(value.substr(x + 1), 200, 10000, h)) {
+                return UsageError("render", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
+                                  kRenderHelp);
+            }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        }
+    }
+    if (png.empty()) return UsageError("render", "--png: expected a file name", kRenderHelp);
+    const std::string path = args.positional[0];
+    ResultSet series;
+    if (!LoadResult(path, series)) return kFailed;
+    TerminalHost host;
+    CBrumoTimerQvDoc doc(host);
+    if (!doc.OnNewDocument()) return kFailed;
+    // Taken as the load command takes it, by the controller that owns the
+    // series (no link is opened).
+    PipeReplySink sink;
+    MeasurementController controller(doc, host, sink);
+    int32_t code = 0;
+    if (!controller.AdoptSeries(std::move(series), true, code)) {
+        ReportLoadFailure(path, code);
+        return kFailed;
+    }
+    const SeriesStatistics& statistics = controller.Statistics();
+#ifdef BRUMO_WITH_DISPLAY
+    if (!RenderPicture::Write(doc, statistics, host, width, height, png, error)) {
+        std::fprintf(stderr, "%s: %s\n", png.c_str(), error.c_str());
+        return kFailed;
+    }
+    std::printf("%s\n", png.c_str());
+    return kOk;
+#else
+    (void)width;
+    (void)height;
+    std::fputs("brumotimer-cli render: built without the display layer\n", stderr);
+    return kFailed;
+#endif
+}
+
+}  // namespace brumo::cli
