@@ -52,12 +52,14 @@ bool CBrumoTimerQvDoc::LoadSettings() {
             return false;
         }
     } else {
-        // A first start (no file yet) keeps the plain message; any other
+        // A first start (no file yet) is no fault: the defaults are used and
+        // the front end says that a settings file will be made. Any other
         // reason (no permission, a folder in its place) is named.
         const int reason = settingsFile.OpenReason();
-        FileMessage(Tr("Messages", "読込みファイル\r\n("),
-                    Tr("Messages", ")\r\nがオープンできません。"), error,
-                    reason == ENOENT ? 0 : reason);
+        if (reason != ENOENT) {
+            FileMessage(Tr("Messages", "読込みファイル\r\n("),
+                        Tr("Messages", ")\r\nがオープンできません。"), error, reason);
+        }
         if (!settingsFile.SetDefault(error)) {
             FileMessage(Tr("Messages", "ｉｎｉファイル\r\n("),
                         Tr("Messages", ")\r\nが初期化できません。"), error, 0);

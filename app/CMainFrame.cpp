@@ -9,14 +9,18 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/ResultFileTexts.h"
+#include "app/X11WindowName.h"
 #include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCatalog.h"
@@ -84,8 +88,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     if (QGuiApplication::desktopFileName().isEmpty()) {
         QGuiApplication::setDesktopFileName(QStringLiteral("BrumoTimerQv"));
     }
-    setWindowTitle(QString::fromStdString(Cp932::Show(Cp932::Bytes(CBrumoTimerQvDoc::kTitle))) +
-                   U(" - ") + U(kAppTitle));
+    setWindowTitle(U(kAppTitle));
     view_ = new CBrumoTimerQvView(display_, this);
     view_->onNext = [this] {
         if (controller_.IsCommandEnabled(Command::kNext)) controller_.OnNext();
@@ -135,12 +138,12 @@ void CMainFrame::WatchForDevice() {
     }
     if (modalDepth_ > 0) return;  // not while a box or the dialog is open
     const QString com = QStringLiteral("COM%1").arg(doc_.settings.portNumber);
-    if (!controller_.Reconnect()) {
-        statusBar()->showMessage(tr("装置の再接続を待っています (%1)…").arg(com));
-        return;
-    }
+    if (!controller_.Reconnect()) return;  // pane 0 says it is waiting
     deviceWatch_->stop();
-    statusBar()->showMessage(tr("装置が再接続されました (%1)。Enter で計測を続けます。").arg(com));
+    // News for a while: gone with the next failure or the series' end.
+    statusBar()->showMessage(tr("装置が再接続されました (%1)。Enter で計測を続けます。").arg(com),
+                             kNewsMs);
+    reconnectNews_ = true;
     UpdateCommands();
 }
 
@@ -220,9 +223,18 @@ void CMainFrame::CreateActions() {
         return a;
     };
     make(Command::kLoad, tr("計測結果の読み込み(&R)..."), tr("計測結果ファイルを読み込みます。"),
-         [this] { results_.Load(); });
+         [this] {
+             const std::string loaded = results_.Load();
+             if (!loaded.empty()) titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
+         });
     make(Command::kSave, tr("計測結果の保存(&S)..."), tr("計測結果をファイルに保存します。"),
-         [this] { results_.Save(); });
+         [this] {
+             const std::string saved = results_.Save();
+             if (!saved.empty()) {
+                 statusBar()->showMessage(tr("保存しました: %1").arg(QString::fromStdString(saved)),
+                                          kNewsMs);
+             }
+         });
     make(Command::kExit, tr("アプリケーションの終了(&X)"),
          tr("アプリケーションを終了し、ファイルの保存を指示"), [this] { close(); });
     make(Command::kConditions, tr("条件設定ダイアログ...(&C)"), tr("計測条件を設定します。"),
@@ -249,19 +261,21 @@ void CMainFrame::CreateActions() {
     toolbar->setChecked(true);
     disconnect(toolbar, &QAction::triggered, nullptr, nullptr);
     connect(toolbar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
-    // The accelerators: Ctrl+N renews, Ctrl+O opens (nothing is taken from
-    // the file), Ctrl+S saves the result as the save command does.
-    auto* renew = make(Command::kNew, tr("新規"), QString(), [this] { Renew(false); });
-    renew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    auto* open = make(Command::kOpen, tr("開く"), QString(), [this] { Renew(true); });
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    auto* save = make(Command::kFileSave, tr("保存"), QString(), [this] { results_.Save(); });
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    for (QAction* a : {renew, open, save}) addAction(a);
+    // The accelerators, shown beside their menu items: Ctrl+N a new series,
+    // Ctrl+O the load command, Ctrl+S the save command, Ctrl+Z the undo of
+    // the last redo.
+    make(Command::kNew, tr("新しい計測(&N)"), tr("新しい計測を始めます。"), [this] { Renew(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Action(Command::kLoad)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Action(Command::kSave)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    make(Command::kUndo, tr("やり直しの取り消し(&U)"),
+         tr("最後のやり直しで捨てた跳躍を元に戻します。"), [this] { controller_.OnUndoRedo(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
 void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
+    file->addAction(Action(Command::kNew));
     file->addAction(Action(Command::kLoad));
     file->addAction(Action(Command::kSave));
     file->addSeparator();
@@ -271,6 +285,7 @@ void CMainFrame::CreateMenus() {
     settings->addSeparator();
     settings->addAction(Action(Command::kNext));
     settings->addAction(Action(Command::kRedo));
+    settings->addAction(Action(Command::kUndo));
     QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
     help->addAction(Action(Command::kAbout));
     help->addAction(Action(Command::kToolBar));
@@ -301,12 +316,47 @@ void CMainFrame::CreateStatusBar() {
     warning_->setObjectName(QString::fromLatin1(kWarningPaneName));
     warning_->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
     warning_->hide();
+    // Pane 0 says what the station is doing; news and menu tips show over
+    // it for a while (QStatusBar's temporary messages), then it is back.
+    state_ = new QLabel(tr("レディ"), this);
+    state_->setObjectName(QString::fromLatin1(kStatePaneName));
+    statusBar()->addWidget(state_, 1);
     statusBar()->addPermanentWidget(warning_);
     statusBar()->addPermanentWidget(pane122_);
-    statusBar()->showMessage(tr("レディ"));
-    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
-        if (text.isEmpty()) statusBar()->showMessage(tr("レディ"));
-    });
+}
+
+QString CMainFrame::StateText() const {
+    const uint32_t jumps = doc_.series.GetJumpCount();
+    const uint32_t planned = doc_.settings.jumpsPerSet;
+    if (controller_.LinkLost()) {
+        return tr("装置の再接続を待っています (COM%1)…").arg(doc_.settings.portNumber);
+    }
+    switch (controller_.State()) {
+        case ControllerState::kStarted:
+            return tr("跳躍を待っています (%1 / %2 回目)").arg(jumps + 1).arg(planned);
+        case ControllerState::kCapturing:
+            return tr("滞空中 (%1 / %2 回目)").arg(jumps + 1).arg(planned);
+        case ControllerState::kPrepared:
+            if (jumps >= 1 && controller_.SeriesComplete() && controller_.UnsavedJumps()) {
+                return tr("計測が終わりました。保存してください (%1 回)").arg(jumps);
+            }
+            break;
+        case ControllerState::kIdle:
+            break;
+    }
+    return tr("レディ");
+}
+
+QString CMainFrame::TitleText() const {
+    const MeasurementSettings& s = doc_.settings;
+    QString subject = tr("番号%1").arg(s.subjectNumber);
+    const QString name = QString::fromStdString(Cp932::Show(s.subjectName));
+    if (!name.isEmpty()) subject += QLatin1Char(' ') + name;
+    // The file the series is from, while it is that file's series unchanged.
+    if (!titleFile_.isEmpty() && doc_.series.GetJumpCount() >= 1 && !controller_.UnsavedJumps()) {
+        subject = titleFile_ + QStringLiteral(" \u2014 ") + subject;
+    }
+    return subject + U(" - ") + U(kAppTitle);
 }
 
 void CMainFrame::ReadSettings() {
@@ -314,10 +364,11 @@ void CMainFrame::ReadSettings() {
     ApplyLook(
         profile.value(QStringLiteral("ApplicationLook"), static_cast<int>(Look::kFusion)).toInt());
     if (!restoreGeometry(profile.value(QStringLiteral("geometry")).toByteArray())) {
-        // First start: a client area of 1024 x 768.
+        // First start: a client area of 1024 x 768 where the screen has room.
         resize(1024, 768 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
                          statusBar()->sizeHint().height());
     }
+    FitToScreen();
     restoreState(profile.value(QStringLiteral("state")).toByteArray());
     Action(Command::kToolBar)
         ->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
@@ -357,6 +408,12 @@ void CMainFrame::InitialUpdate() {
             controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
         }
     }
+    if (doc_.MadeDefaults()) {
+        statusBar()->showMessage(
+            tr("設定ファイルはまだありません。条件設定の OK で作ります: %1")
+                .arg(QString::fromStdString(doc_.SettingsPath())),
+            kNewsMs);
+    }
     if (!journalTaken_) {
         OpenJournal();
         if (journal_.Found().NeedsRecovery()) {
@@ -371,7 +428,7 @@ void CMainFrame::InitialUpdate() {
     view_->setFocus();
 }
 
-void CMainFrame::Renew(bool askFile) {
+void CMainFrame::Renew() {
     // A new series, not quitting: what happens to the unsaved jumps is said.
     if (controller_.UnsavedJumps() &&
         !AskYesNo(TextCatalog::Arg(Tr("Messages",
@@ -381,22 +438,22 @@ void CMainFrame::Renew(bool askFile) {
         return;
     }
     doc_.StoreSettings();
-    if (askFile) {
-        Modal modal(*this);
-        const QString path = QFileDialog::getOpenFileName(
-            this, QString(), QString::fromStdString(ResultFolder()),
-            QCoreApplication::translate("ResultCommands", ResultCommands::kFilter));
-        if (path.isEmpty()) return;  // nothing is taken from the file in any case
-    }
     if (!doc_.OnNewDocument()) return;
     InitialUpdate();
 }
 
 void CMainFrame::UpdateCommands() {
     if (controller_.LinkLost() && !deviceWatch_->isActive()) deviceWatch_->start();
+    if (reconnectNews_ && (controller_.LinkLost() || controller_.SeriesComplete())) {
+        statusBar()->clearMessage();  // the news is old
+        reconnectNews_ = false;
+    }
+    if (const QString state = StateText(); state_->text() != state) state_->setText(state);
+    if (const QString title = TitleText(); windowTitle() != title) SetTitle(title);
     view_->RelayoutIfPending();
     Action(Command::kSave)->setEnabled(results_.SaveEnabled());
-    Action(Command::kFileSave)->setEnabled(results_.SaveEnabled());
+    Action(Command::kUndo)->setEnabled(controller_.CanUndoRedo());
+    Action(Command::kLoad)->setEnabled(controller_.State() != ControllerState::kCapturing);
     Action(Command::kConditions)->setEnabled(controller_.IsCommandEnabled(Command::kConditions));
     Action(Command::kNext)->setEnabled(controller_.IsCommandEnabled(Command::kNext));
     Action(Command::kRedo)->setEnabled(controller_.IsCommandEnabled(Command::kRedo));
@@ -432,6 +489,10 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     if (conditionsDialog) return conditionsDialog(copy);
     CCommDlg dialog(copy, search_, this);
     dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
+    // A first start: the name is what is missing.
+    if (doc_.MadeDefaults()) {
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.FocusSubjectName(); });
+    }
     if (dialog.exec() != QDialog::Accepted) return false;
     copy = dialog.settings;
     return true;
@@ -475,13 +536,44 @@ void CMainFrame::DrainReports() {
     }
 }
 
+void CMainFrame::SetTitle(const QString& title) {
+    setWindowTitle(title);
+    X11WindowName::Write(*this, title);
+}
+
+void CMainFrame::FitToScreen() {
+    const QScreen* s = screen();
+    if (s == nullptr) return;
+    const QRect available = s->availableGeometry();
+    // The frame's decorations are known once it is shown.
+    const QSize decorations =
+        isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    const QSize most = available.size() - decorations;
+    if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
+    QRect frame = frameGeometry();
+    if (!available.contains(frame)) {
+        frame.moveLeft(std::clamp(frame.left(), available.left(),
+                                  std::max(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), available.top(),
+                                 std::max(available.top(), available.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FitToScreen();
+    // Qt names the native window when it makes it: named again, readable.
+    X11WindowName::Write(*this, windowTitle());
+}
+
 void CMainFrame::ShowWarning(const std::string& text) {
     warning_->setText(QString::fromStdString(text));
     warning_->setVisible(!text.empty());
 }
 
 void CMainFrame::ShowNotice(const std::string& text) {
-    statusBar()->showMessage(QString::fromStdString(text));
+    statusBar()->showMessage(QString::fromStdString(text), kNewsMs);
 }
 
 void CMainFrame::SettingsAccepted() {

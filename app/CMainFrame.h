@@ -87,6 +87,11 @@ public:
     CBrumoTimerQvView* View() const { return view_; }
     QAction* Action(Command command) const;
     QLabel* StatusPane() const { return pane122_; }
+    // Pane 0: what the station is doing (news shows over it for a while).
+    QLabel* StatePane() const { return state_; }
+    static constexpr const char* kStatePaneName = "0";
+    // How long news stays in pane 0.
+    static constexpr int kNewsMs = 15000;
     // The place of warnings that stay until resolved (jumps not yet safe).
     QLabel* WarningPane() const { return warning_; }
     static constexpr const char* kWarningPaneName = "warning";
@@ -105,6 +110,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Counts the window's own modal boxes; reports wait while any is open.
@@ -118,16 +124,25 @@ private:
     void WriteSettings();
     void HandleReport(const LinkMessage& report);
     void DrainReports();
-    void Renew(bool askFile);
+    // Ctrl+N: a new series (the unsaved jumps filed first, after a question).
+    void Renew();
     // A profile's value; anything outside the looks is the first start's.
     void ApplyLook(int profileValue);
     void DrawToolBarIcons();
+    // Keeps the whole window (statistics and status bar included) on the
+    // screen's available area; the view lays out at what it gets.
+    void FitToScreen();
     void OpenJournal();
     // The series a journal held that was never saved: taken back or filed.
     void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
     bool AskRestore(const std::string& text);
     void WatchForDevice();
+    QString StateText() const;
+    QString TitleText() const;
+    // The title, also as the legacy X11 window name clients without UTF-8
+    // read.
+    void SetTitle(const QString& title);
     void RememberResultFolder(const std::string& chosenFile);
 
     CBrumoTimerQvDoc& doc_;
@@ -142,6 +157,11 @@ private:
     QToolBar* toolBar_ = nullptr;
     QLabel* pane122_ = nullptr;
     QLabel* warning_ = nullptr;
+    QLabel* state_ = nullptr;
+    // The file name of the series loaded last (shown in the title while the
+    // series is that file's).
+    QString titleFile_;
+    bool reconnectNews_ = false;
     std::unique_ptr<SeriesFiler> filing_;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;

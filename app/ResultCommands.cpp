@@ -5,44 +5,57 @@
 
 #include "app/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 
-void ResultCommands::Load() {
+std::string ResultCommands::Load() {
     // Unsaved jumps (a finished series, or one measured in part) are asked
     // about: loading replaces them (they are filed first).
     if (controller_.UnsavedJumps()) {
         if (!host_.AskYesNo(Tr("Messages", "計測結果が保存されていません。上書きしますか？")))
-            return;
+            return {};
     }
     const std::string chosen = choose_(kLoadTitle, false);
-    if (chosen.empty()) return;
+    if (chosen.empty()) return {};
     const std::string path = ResultFileTexts::ResultPath(chosen);
     ResultSet series;
     int32_t code = 0;
     int reason = 0;
     if (!CBrumoResultIo::Load(path, series, code, &reason)) {
         host_.ShowMessage(ResultFileTexts::LoadFailure(path, code, reason), true);
-        return;
+        return {};
     }
     if (!controller_.AdoptSeries(std::move(series), true, code)) {
-        host_.ShowMessage(ResultFileTexts::LoadFailure(path, code), true);
+        if (code != 0) host_.ShowMessage(ResultFileTexts::LoadFailure(path, code), true);
+        return {};
     }
+    return path;
 }
 
-void ResultCommands::Save() {
-    if (!controller_.Saveable()) return;
+std::string ResultCommands::Save() {
+    if (!controller_.Saveable()) return {};
+    // A series the athlete could not finish is saved too, once asked.
+    const uint32_t jumps = doc_.series.GetJumpCount();
+    const uint32_t planned = doc_.settings.jumpsPerSet;
+    if (jumps < planned &&
+        !host_.AskYesNo(TextCatalog::Arg(
+            TextCatalog::Arg(Tr("Messages", "計測は %1 回中 %2 回です。この %2 回を保存しますか？"),
+                             std::to_string(planned)),
+            std::to_string(jumps)))) {
+        return {};
+    }
     const std::string chosen = choose_(kSaveTitle, true);
-    if (chosen.empty()) return;
+    if (chosen.empty()) return {};
     const std::string path = ResultFileTexts::ResultPath(chosen);
     // The file dialog asked about the name as typed; the file written is
     // the one with ".csv", so a file of that name is asked about here.
     struct stat st {};
     if (path != chosen && ::lstat(path.c_str(), &st) == 0 &&
         !host_.AskYesNo(ResultFileTexts::OverwriteQuestion(path))) {
-        return;
+        return {};
     }
-    controller_.SaveSeries(path);
+    return controller_.SaveSeries(path) ? path : std::string();
 }
 
 }  // namespace brumo

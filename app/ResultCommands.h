@@ -32,8 +32,10 @@ public:
         : doc_(doc), controller_(controller), host_(host), choose_(std::move(choose)) {}
 
     // Load: a failed load leaves the series and the picture as they were.
-    void Load();
-    void Save();
+    // The path loaded, or empty.
+    std::string Load();
+    // The path written, or empty.
+    std::string Save();
     // Save is enabled exactly while a finished result waits to be saved.
     bool SaveEnabled() const { return controller_.Saveable(); }
 

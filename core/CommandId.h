@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The station's commands by name. The numbers are the ones the Windows
-// stations give their menu and toolbar commands; the enabling table and the
-// window's actions are keyed by them.
+// stations give their menu and toolbar commands (the undo of a redo takes
+// the framework's undo number); the enabling table and the window's actions
+// are keyed by them. Ctrl+O is the load command's, Ctrl+S the save's.
 #pragma once
 
 namespace brumo {
@@ -12,9 +13,8 @@ enum class Command : int {
     kConditions = 32773,  // 条件設定ダイアログ
     kNext = 32774,        // 次計測 (Enter/F12)
     kRedo = 32775,        // やり直し (Space/F1)
-    kNew = 57600,         // Ctrl+N
-    kOpen = 57601,        // Ctrl+O
-    kFileSave = 57603,    // Ctrl+S
+    kNew = 57600,         // 新しい計測 (Ctrl+N)
+    kUndo = 57643,        // やり直しの取り消し (Ctrl+Z)
     kAbout = 57664,       // バージョン情報
     kExit = 57665,        // アプリケーションの終了
     kToolBar = 59392,     // ToolBar表示

@@ -54,8 +54,9 @@ bool MeasurementController::SeriesComplete() const {
 }
 
 bool MeasurementController::Saveable() const {
-    // A series without a jump has nothing to save, whatever ended it.
-    return !doc_.resultSaved && doc_.series.GetJumpCount() >= 1;
+    // Any stored jump can be saved (a series the athlete could not finish
+    // too), never one with nothing in it nor while a jump is in the air.
+    return doc_.series.GetJumpCount() >= 1 && state_ != ControllerState::kCapturing;
 }
 
 void MeasurementController::Pause(int ms) {
@@ -108,6 +109,7 @@ bool MeasurementController::ArchiveUnsaved() {
 
 bool MeasurementController::BeginSeriesWithMessages() {
     if (!ArchiveUnsaved()) return false;
+    redone_.reset();
     seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
     seriesFiled_ = false;
     restored_ = false;
@@ -156,6 +158,7 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
     seriesCodes_.clear();
     seriesFiled_ = filed;
     restored_ = false;
+    redone_.reset();
     statistics_ = statistics;
     Journal();
     if (filed) JournalFiled();
@@ -452,13 +455,59 @@ void MeasurementController::OnRedo() {
     if (instants.size() % 2 == 1) {
         instants.pop_back();
     } else if (instants.size() >= 2) {
+        redone_ = {instants[instants.size() - 2], instants.back()};
         instants.resize(instants.size() - 2);
-        // The graphs show the stored jumps: the discarded one goes, and the
-        // next is drawn in its place.
+        // What the screen shows describes the stored jumps: the statistics
+        // and automatic ranges without the discarded one, the graphs drawn
+        // again; a series that is no longer finished waits for no save.
+        RecomputeStatistics();
+        if (!SeriesComplete()) doc_.resultSaved = true;
         host_.RebuildDisplay(false);
     }
     Journal();
     Arm();
+}
+
+bool MeasurementController::CanUndoRedo() const {
+    return redone_.has_value() && doc_.series.instants.size() % 2 == 0 &&
+           state_ != ControllerState::kCapturing;
+}
+
+void MeasurementController::OnUndoRedo() {
+    const ChangeNotice notice(*this);
+    if (!CanUndoRedo()) return;
+    doc_.series.AppendInstant(redone_->first);
+    doc_.series.AppendInstant(redone_->second);
+    redone_.reset();
+    seriesFiled_ = false;
+    RecomputeStatistics();
+    Journal();
+    if (SeriesComplete()) {
+        // Finished again: the device stops measuring, so no jump beyond the
+        // series is stored, and the result waits to be saved.
+        doc_.resultSaved = false;
+        if (linkOpen_) {
+            state_ = ControllerState::kPrepared;
+            Send("PREP");
+            awaitingTakeOff_ = true;
+        }
+    }
+    host_.RebuildDisplay(false);
+    host_.Repaint();
+}
+
+void MeasurementController::RecomputeStatistics() {
+    statistics_ = SeriesStatistics{};
+    if (doc_.series.GetJumpCount() == 0) {
+        doc_.settings.ResetGraphAxes();
+        return;
+    }
+    int32_t error = 0;
+    if (!doc_.series.ComputeStatistics(statistics_.flight, statistics_.height, statistics_.power,
+                                       error)) {
+        host_.ShowMessage(ResultErrorText(error));
+    }
+    UpdateAutoRanges(true);
 }
 
 bool MeasurementController::CommandEnabled(ControllerState state, Command command) {
@@ -613,6 +662,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
             return;
         }
         const uint32_t before = series.GetJumpCount();
+        redone_.reset();  // a new jump landed: the discarded one stays discarded
         series.AppendInstant(r.timeUs);
         seriesFiled_ = false;
         Journal();  // durable before anything else happens to the jump

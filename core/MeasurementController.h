@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,10 @@ public:
     void OnConditions();
     void OnNext();
     void OnRedo();
+    // Takes back the jump the last redo discarded, while no new jump has
+    // landed since (and none is in the air).
+    bool CanUndoRedo() const;
+    void OnUndoRedo();
     // Reports from the listener: 1057 the reply batch, 1058 the link failure
     // (its text, e.g. "NG(1)", is shown first). Reports of a link closed
     // since are ignored.
@@ -133,8 +139,8 @@ public:
     const SeriesStatistics& Statistics() const { return statistics_; }
     // The series holds the configured number of jumps.
     bool SeriesComplete() const;
-    // A result with at least one jump waits to be saved (the save command is
-    // enabled).
+    // The series holds a jump that can be saved (the save command is
+    // enabled); one not yet complete is saved after a question.
     bool Saveable() const;
 
     // What the open link got when it asked for low latency.
@@ -173,6 +179,8 @@ private:
     bool BeginSeriesWithMessages();
 
     void ShowSeriesCodes();
+    // The statistics and automatic ranges of the stored jumps, anew.
+    void RecomputeStatistics();
 
     // Tells the host, when a public entry ends, that the state, the link or
     // the series may have changed.
@@ -201,6 +209,8 @@ private:
     bool timedOut_ = false;
     uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
     std::deque<std::string> held_;
+    // The jump the last redo discarded, until a new one lands.
+    std::optional<std::pair<uint32_t, uint32_t>> redone_;
     bool linkLost_ = false;
     bool savedBeforeLoss_ = true;
     std::string portName_;  // the friendly name of the port opened last

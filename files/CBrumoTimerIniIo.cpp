@@ -280,7 +280,7 @@ bool CBrumoTimerIniIo::SetDefault(int32_t& error) {
     for (uint32_t n = 1; n <= GetEdgeCount(); ++n) {
         if (!SetEdgeMode(n, 1, error)) return false;
     }
-    if (!SetJumpsPerSet(20, error) || !SetAutoReset(true, error) ||
+    if (!SetJumpsPerSet(kNewJumpsPerSet, error) || !SetAutoReset(true, error) ||
         !SetUnweightCancelTime(kNewUnweightCancelMs, error) || !SetGraphCount(6, error)) {
         return false;
     }

@@ -65,6 +65,8 @@ public:
     static constexpr uint32_t kNewPort = 1;
     static constexpr float kNewWeightKg = 50.0f;
     static constexpr uint32_t kNewUnweightCancelMs = 200;
+    // The most the conditions dialog takes, so a first start's OK passes.
+    static constexpr uint32_t kNewJumpsPerSet = 10;
 
     static uint32_t ReadUnsigned(std::string_view value);
     static int32_t ReadSigned(std::string_view value);

@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
   fonts-ipafont-gothic xvfb
   clang libclang-rt-14-dev
-  xauth xdotool imagemagick
+  libx11-dev xauth xdotool x11-utils imagemagick
   dpkg-dev desktop-file-utils appstream
   help2man lintian
 )

@@ -277,8 +277,8 @@ bool CCommDlg::CheckEntries() {
     // refused here, not at the first save.
     std::string name;
     const std::string typed = subjectName_->text().toStdString();
-    if (typed.empty() || Cp932::FromUtf8(typed, name) != 0)
-        return fail(tr("被験者名が正しくありません。"));
+    if (typed.empty()) return fail(tr("被験者名が入力されていません。"));
+    if (Cp932::FromUtf8(typed, name) != 0) return fail(tr("被験者名が正しくありません。"));
     s.subjectName = name;
     const float weight = static_cast<float>(ReadReal(weight_));
     if (!(weight > 0.0f)) return fail(tr("被験者体重(kg)が正しくありません。"));
@@ -387,6 +387,11 @@ void CCommDlg::SearchDone(const PortSearchResult& result) {
     // Back to OK, where the keyboard user was: the inert dialog and the box
     // moved focus away, and a Space on the first field would edit it.
     ok_->setFocus(Qt::OtherFocusReason);
+}
+
+void CCommDlg::FocusSubjectName() {
+    subjectName_->setFocus(Qt::OtherFocusReason);
+    subjectName_->selectAll();
 }
 
 void CCommDlg::keyPressEvent(QKeyEvent* event) {

@@ -56,6 +56,9 @@ public:
     // message; the values of the checks that passed stay in `settings`.
     bool CheckEntries();
     bool Searching() const { return searching_; }
+    // A first start: the subject's name is what is missing, so it has the
+    // focus.
+    void FocusSubjectName();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

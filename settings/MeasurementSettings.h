@@ -33,7 +33,7 @@ struct MeasurementSettings {
     uint32_t trialNumber = 1;
     uint8_t edgeCount = 3;
     std::array<uint8_t, kMaxEdgeEntries> edgeModes{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    uint32_t jumpsPerSet = 20;
+    uint32_t jumpsPerSet = 10;
     bool autoReset = true;
     uint32_t unweightCancelMs = 200;
     uint8_t graphCount = 3;

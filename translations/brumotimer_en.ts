@@ -147,13 +147,13 @@
         <source>全跳躍高のフォントサイズが正しくありません。</source>
         <translation>The font size of all heights is not valid.</translation>
     </message>
+    <message>
+        <source>被験者名が入力されていません。</source>
+        <translation>The subject name is empty.</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
-    <message>
-        <source>装置の再接続を待っています (%1)…</source>
-        <translation>Waiting for the device to come back (%1)…</translation>
-    </message>
     <message>
         <source>装置が再接続されました (%1)。Enter で計測を続けます。</source>
         <translation>The device is back (%1). Press Enter to go on measuring.</translation>
@@ -231,18 +231,6 @@
         <translation>Shows or hides the toolbar.</translation>
     </message>
     <message>
-        <source>新規</source>
-        <translation>New</translation>
-    </message>
-    <message>
-        <source>開く</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>保存</source>
-        <translation>Save</translation>
-    </message>
-    <message>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
@@ -269,6 +257,50 @@
     <message>
         <source>前回保存されていない計測結果（%1 回）があります。復元しますか？</source>
         <translation>There are results from last time that were not saved (%1 jumps). Restore them?</translation>
+    </message>
+    <message>
+        <source>保存しました: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>新しい計測(&amp;N)</source>
+        <translation>&amp;New Series</translation>
+    </message>
+    <message>
+        <source>新しい計測を始めます。</source>
+        <translation>Begins a new series.</translation>
+    </message>
+    <message>
+        <source>やり直しの取り消し(&amp;U)</source>
+        <translation>&amp;Undo Redo</translation>
+    </message>
+    <message>
+        <source>最後のやり直しで捨てた跳躍を元に戻します。</source>
+        <translation>Takes back the jump the last redo discarded.</translation>
+    </message>
+    <message>
+        <source>装置の再接続を待っています (COM%1)…</source>
+        <translation>Waiting for the device to come back (COM%1)…</translation>
+    </message>
+    <message>
+        <source>跳躍を待っています (%1 / %2 回目)</source>
+        <translation>Waiting for the jump (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>滞空中 (%1 / %2 回目)</source>
+        <translation>In the air (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>計測が終わりました。保存してください (%1 回)</source>
+        <translation>Series complete. Please save it (%1 jumps)</translation>
+    </message>
+    <message>
+        <source>番号%1</source>
+        <translation>No. %1</translation>
+    </message>
+    <message>
+        <source>設定ファイルはまだありません。条件設定の OK で作ります: %1</source>
+        <translation>No settings file yet. OK in the conditions dialog makes it: %1</translation>
     </message>
 </context>
 <context>
@@ -948,6 +980,10 @@ The measurement record (%1) could not be marked as written out; the same results
     <message>
         <source>COM%1 (%2) はありますが、このアカウントには使用する権限がありません（通常は dialout グループへの参加が必要です）。</source>
         <translation>COM%1 (%2) exists, but this account may not use it (it usually has to join the dialout group).</translation>
+    </message>
+    <message>
+        <source>計測は %1 回中 %2 回です。この %2 回を保存しますか？</source>
+        <translation>%2 of %1 jumps were measured. Save these %2 jumps?</translation>
     </message>
 </context>
 <context>

@@ -51,12 +51,11 @@ protected:
 TEST_F(Document, FirstStartMakesTheFolderAndDefaults) {
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0],
-              "読込みファイル\r\n(.\\BrumoTimer.ini)\r\nがオープンできません。[-1005]");
-    EXPECT_TRUE(host.errorIcons[0]);
+    // A first start is no fault: no box; the front end says a file will be made.
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(doc.MadeDefaults());
     EXPECT_EQ(doc.settings.graphCount, 3);
-    EXPECT_EQ(doc.settings.jumpsPerSet, 20u);
+    EXPECT_EQ(doc.settings.jumpsPerSet, 10u);
     EXPECT_EQ(doc.settings.fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
     EXPECT_TRUE(doc.resultSaved);
     ASSERT_TRUE(doc.SaveModified(false));

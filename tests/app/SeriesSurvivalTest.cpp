@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QStatusBar>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -217,9 +218,13 @@ TEST_F(SeriesSurvival, TheDeviceLeavesAndComesBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkOpen(); }, 5000));
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(
         QString::fromUtf8("装置が再接続されました (COM5)")));
-    EXPECT_FALSE(frame->Action(Command::kSave)->isEnabled());  // as before: two of five
+    EXPECT_TRUE(frame->Controller().LinkOpen());
+    EXPECT_EQ(frame->StatePane()->text(), QString::fromUtf8("レディ"));  // as before: two of five
     for (uint32_t n = 3; n <= 5; ++n) ASSERT_TRUE(MeasureTo(n)) << n;
     EXPECT_TRUE(recorded.questions.empty());
+    // The news is old once the series has ended.
+    EXPECT_FALSE(frame->statusBar()->currentMessage().startsWith(
+        QString::fromUtf8("装置が再接続されました")));
     chosen = fx.Dir().Join("five");
     ASSERT_TRUE(frame->Action(Command::kSave)->isEnabled());
     frame->Action(Command::kSave)->trigger();

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QDialog>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -21,6 +22,10 @@
 #include <fstream>
 
 #include "app/CBrumoTimerQvView.h"
+#include "tests/support/TempDir.h"
+#include "device/PortSearch.h"
+#include "settings/ControlId.h"
+#include "settings/CCommDlg.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "tests/support/LinkFixture.h"
@@ -91,31 +96,114 @@ protected:
     const bool dialogOk = true;
     std::string chosen;
     bool deviceAdded = false;
+    PortSearch search;
 };
 
 TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     CMainFrame& f = Frame();
     EXPECT_TRUE(f.Controller().LinkOpen());
     EXPECT_FALSE(Enabled(Command::kSave));  // nothing to save
-    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("ペロリカ - BrumoTimerQv"));
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("番号1 山田 - BrumoTimerQv"));
+    EXPECT_EQ(f.StatePane()->text(), QString::fromUtf8("レディ"));
     Key(Qt::Key_Return);
+    EXPECT_EQ(f.StatePane()->text(), QString::fromUtf8("跳躍を待っています (1 / 2 回目)"));
     ASSERT_TRUE(WaitJumps(1));
-    EXPECT_FALSE(Enabled(Command::kSave));
     EXPECT_TRUE(f.StatusPane()->text().startsWith("Reply["));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_F12);
     ASSERT_TRUE(WaitJumps(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));  // complete
+    EXPECT_EQ(f.StatePane()->text(), QString::fromUtf8("計測が終わりました。保存してください (2 回)"));
     chosen = fx.Dir().Join("run1");
     f.Action(Command::kSave)->trigger();
     EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_TRUE(recorded.questions.empty());  // complete: saved without a question
     EXPECT_FALSE(Enabled(Command::kSave));  // saved
     EXPECT_TRUE(doc.series.instants.empty());  // a fresh series on the screen
+    EXPECT_EQ(f.statusBar()->currentMessage(),
+              QString::fromUtf8("保存しました: ") + QString::fromStdString(fx.Dir().Join("run1.csv")));
     ResultSet saved;
     int32_t error = 0;
     ASSERT_TRUE(CBrumoResultIo::Load(fx.Dir().Join("run1.csv"), saved, error)) << error;  // path rule
     EXPECT_EQ(saved.GetJumpCount(), 2u);
     EXPECT_EQ(saved.subjectName, Cp932::Bytes("山田"));
+}
+
+// A series the athlete could not finish is saved after a question that says
+// how many of how many; No keeps it.
+TEST_F(StationWindow, APartialSeriesIsSavedAfterAQuestion) {
+    jumps = 5;
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(Measure(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(Enabled(Command::kSave));
+    chosen = fx.Dir().Join("partial");
+    recorded.answers = {false};
+    f.Action(Command::kSave)->trigger();
+    EXPECT_EQ(recorded.questions,
+              std::vector<std::string>{"計測は 5 回中 2 回です。この 2 回を保存しますか？"});
+    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+    recorded.answers = {true};
+    f.Action(Command::kSave)->trigger();
+    ResultSet saved;
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(fx.Dir().Join("partial.csv"), saved, error)) << error;
+    EXPECT_EQ(saved.GetJumpCount(), 2u);
+}
+
+// After a redo the statistics (and the automatic ranges) describe the jumps
+// still stored, as a fresh computation does; Ctrl+Z takes the redo back,
+// and when that finishes the series the device is prepared, not armed.
+TEST_F(StationWindow, RedoRecomputesAndCtrlZTakesItBack) {
+    jumps = 3;
+    CMainFrame& f = Frame();
+    for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(Measure(n)) << n;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    const std::vector<uint32_t> three = doc.series.instants;
+    EXPECT_FALSE(Enabled(Command::kUndo));
+    Key(Qt::Key_Space);  // redo the third
+    ASSERT_EQ(doc.series.GetJumpCount(), 2u);
+    JumpStatistics flight, height, power;
+    int32_t error = 0;
+    ASSERT_TRUE(doc.series.ComputeStatistics(flight, height, power, error));
+    const SeriesStatistics& shown = f.Controller().Statistics();
+    EXPECT_EQ(shown.flight.mean, flight.mean);
+    EXPECT_EQ(shown.height.maximum, height.maximum);
+    EXPECT_EQ(shown.height.maximumPosition, height.maximumPosition);
+    EXPECT_EQ(doc.settings.effectiveRangeUpper[1], static_cast<float>(height.maximum));
+    EXPECT_EQ(doc.settings.effectiveRangeLower[1], static_cast<float>(height.minimum));
+    ASSERT_TRUE(Enabled(Command::kUndo));
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc.series.instants, three);
+    EXPECT_EQ(f.Controller().State(), ControllerState::kPrepared);
+    EXPECT_TRUE(Enabled(Command::kSave));
+    EXPECT_FALSE(Enabled(Command::kUndo));
+}
+
+// Ctrl+O is the load command (the file shows in the view and the title);
+// a loaded series that is not changed is on the disk already: Enter begins
+// anew and closing asks nothing.
+TEST_F(StationWindow, CtrlOLoadsAResultFileAndItNeedsNoQuestion) {
+    const ResultSet three = test::ThreeJumps();
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(fx.Dir().Join("three.csv"), three, error));
+    CMainFrame& f = Frame();
+    chosen = fx.Dir().Join("three.csv");
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 3000));
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(doc.series.instants, three.instants);
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("three.csv \u2014 番号7 跳躍 花子 - BrumoTimerQv"));
+    EXPECT_TRUE(Enabled(Command::kSave));
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(recorded.questions.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() == 0; }, 3000));
+    EXPECT_FALSE(f.windowTitle().contains(QStringLiteral("three.csv")));
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(doc.series.instants, three.instants);
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(recorded.questions.empty());
 }
 
 // A name typed without ".csv" is saved as name.csv: when that file is there,
@@ -269,26 +357,19 @@ TEST_F(StationWindow, RedoWithSpaceAndF1) {
     EXPECT_EQ(doc.series.GetJumpCount(), 0u);
 }
 
-// A device time-out makes the jumps measured so far saveable; before the
-// first jump there is nothing to save (no "データ数,0" file).
-TEST_F(StationWindow, ATimeOutMakesMeasuredJumpsSaveable) {
-    // PREP after the time-out goes unanswered, so its "OK" cannot replace the
-    // pane's text before it is read.
-    CMainFrame& f = Frame(
+// A device time-out before the first jump leaves nothing to save (no
+// "データ数,0" file); from the first jump on the series can be saved.
+TEST_F(StationWindow, NothingToSaveBeforeTheFirstJump) {
+    Frame(
         "expect STAR\nsleep 20\nsend TOUT\\r\\n\n"
-        "expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n"
-        "expect STAR\nsleep 20\nanswers off\nsend TOUT\\r\\n\n");
+        "expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n");
     Key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorded.messages.empty(); }, 5000));
     EXPECT_EQ(recorded.messages, std::vector<std::string>{"タイムアウトが発生しました。"});
-    QTest::qWait(100);
     EXPECT_FALSE(Enabled(Command::kSave));
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitJumps(1));
-    Key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
-    EXPECT_EQ(recorded.messages.size(), 2u);
-    EXPECT_EQ(f.StatusPane()->text(), "Reply[5], Timeout");
 }
 
 TEST_F(StationWindow, LoadingAResultFile) {
@@ -415,9 +496,9 @@ TEST_F(StationWindow, ReportsWaitWhileABoxIsOpen) {
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
 }
 
-// Ctrl+N renews the document and Ctrl+O asks for a file (cancelled here)
-// while the link is open: the link is closed and opened again, nothing hangs.
-TEST_F(StationWindow, RenewAndOpenWhileTheLinkIsOpen) {
+// Ctrl+N begins a new series while the link is open: the unsaved jump is
+// filed after a question that names a new series; nothing hangs.
+TEST_F(StationWindow, RenewWhileTheLinkIsOpen) {
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
@@ -428,7 +509,6 @@ TEST_F(StationWindow, RenewAndOpenWhileTheLinkIsOpen) {
     ASSERT_EQ(recorded.questions.size(), 1u);
     EXPECT_NE(recorded.questions[0].find("新しい計測を始めますか"), std::string::npos);
     EXPECT_EQ(doc.series.GetJumpCount(), 0u);  // a new series after the renewal
-    const std::string folder = doc.dataFolder + "recovered/";
     const std::string said = "保存されていなかった計測結果（1 回）を次のファイルに移しました。\r\n";
     ASSERT_FALSE(recorded.messages.empty());
     const std::string& last = recorded.messages.back();
@@ -438,17 +518,40 @@ TEST_F(StationWindow, RenewAndOpenWhileTheLinkIsOpen) {
     ASSERT_TRUE(CBrumoResultIo::Load(last.substr(said.size()), filed, code)) << code;
     EXPECT_EQ(filed.GetJumpCount(), 1u);
     EXPECT_TRUE(f.Controller().LinkOpen());
-    bool cancelled = false;
-    QTimer::singleShot(300, &f, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialog->reject();
-            cancelled = true;
-        }
-    });
-    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(cancelled);
-    EXPECT_TRUE(f.Controller().LinkOpen());
     ASSERT_TRUE(Measure(1));
+}
+
+// A first start on a new account: no box, the defaults pass the dialog's
+// checks once a name is typed, the status line says a file will be made; the
+// window fits the screen (800 x 800 on the offscreen platform).
+TEST_F(StationWindow, AFirstStartWithoutAnAlarm) {
+    test::TempDir home;
+    setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    Recording quiet;
+    CBrumoTimerQvDoc fresh(quiet);
+    fresh.folderLookup = [&home] { return home.Path() + "/qelmira/BrumoTimer/"; };
+    ASSERT_TRUE(fresh.OnNewDocument());
+    EXPECT_TRUE(quiet.messages.empty());
+    ASSERT_TRUE(fresh.MadeDefaults());
+    {
+        CCommDlg dialog(fresh.settings, frame ? frame->Search() : search, nullptr, &quiet);
+        dialog.findChild<QLineEdit*>(ControlId::kSubjectName)->setText(QString::fromUtf8("山田 太郎"));
+        EXPECT_TRUE(dialog.CheckEntries());
+        EXPECT_TRUE(quiet.messages.empty());
+    }
+    CMainFrame window(fresh, &fx.Catalog());
+    window.messageBox = [&quiet](const std::string& t, bool e) { quiet.ShowMessage(t, e); };
+    window.conditionsDialog = [](MeasurementSettings&) { return false; };
+    window.show();
+    window.InitialUpdate();
+    EXPECT_TRUE(quiet.messages.empty() ||
+                quiet.messages.front().find("BrumoTimer.ini") == std::string::npos);
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(
+        QString::fromUtf8("設定ファイルはまだありません。")));
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
 }
 
 // Every look keeps a disabled field visibly disabled and the toolbar's

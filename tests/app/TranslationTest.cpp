@@ -207,7 +207,7 @@ TEST_F(TranslatedStation, TheWindowAndTheDialogInEnglish) {
         InterfaceTranslation translation(kEnglish);
         auto frame = MakeFrame();
         QStringList texts{frame->statusBar()->currentMessage(), frame->ToolBar()->windowTitle(),
-                          frame->StatusPane()->text()};
+                          frame->StatusPane()->text(), frame->StatePane()->text()};
         QStringList menus;
         for (QAction* menu : frame->menuBar()->actions()) {
             menus << menu->text();
@@ -217,7 +217,7 @@ TEST_F(TranslatedStation, TheWindowAndTheDialogInEnglish) {
         for (QAction* a : frame->actions()) texts << a->text();
         EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Settings"),
                                       QStringLiteral("&Help")}));
-        EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+        EXPECT_EQ(frame->StatePane()->text(), QStringLiteral("Ready"));
         {
             CCommDlg dialog(doc.settings, frame->Search(), frame.get(), &recorded);
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Measurement Conditions"));

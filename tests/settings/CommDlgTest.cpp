@@ -148,7 +148,7 @@ TEST_F(CommDlg, OkChecksInOrder) {
         {"jumps 0", [](CommDlg& t) { t.Type(ControlId::kJumpsPerSet, "0"); }, "測定回数が正しくありません。(1 <= x <= 10)"},
         {"subject 12abc", [](CommDlg& t) { t.Type(ControlId::kSubjectNumber, "12abc"); }, nullptr},
         {"subject abc", [](CommDlg& t) { t.Type(ControlId::kSubjectNumber, "abc"); }, "被験者番号が正しくありません。"},
-        {"name empty", [](CommDlg& t) { t.Type(ControlId::kSubjectName, ""); }, "被験者名が正しくありません。"},
+        {"name empty", [](CommDlg& t) { t.Type(ControlId::kSubjectName, ""); }, "被験者名が入力されていません。"},
         {"name emoji", [](CommDlg& t) { t.Type(ControlId::kSubjectName, QString::fromUtf8("山田\xF0\x9F\x98\x80")); },
          "被験者名が正しくありません。"},
         {"weight 0.0", [](CommDlg& t) { t.Type(ControlId::kWeight, "0.0"); }, "被験者体重(kg)が正しくありません。"},

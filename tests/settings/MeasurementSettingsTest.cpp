@@ -14,7 +14,7 @@ TEST(MeasurementSettings, NewFileValues) {
     EXPECT_EQ(s.baudRate, 9600u);
     EXPECT_EQ(s.dataBits, 8);
     EXPECT_EQ(s.graphCount, 3);  // the file says 6, the record holds 3
-    EXPECT_EQ(s.jumpsPerSet, 20u);
+    EXPECT_EQ(s.jumpsPerSet, 10u);  // the most the dialog takes
     EXPECT_EQ(s.unweightCancelMs, 200u);
     EXPECT_FLOAT_EQ(s.subjectWeightKg, 50.0f);
     EXPECT_EQ(s.fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
