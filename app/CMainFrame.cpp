@@ -413,6 +413,7 @@ void CMainFrame::InitialUpdate() {
             tr("設定ファイルはまだありません。条件設定の OK で作ります: %1")
                 .arg(QString::fromStdString(doc_.SettingsPath())),
             kNewsMs);
+        firstStartNews_ = true;
     }
     if (!journalTaken_) {
         OpenJournal();
@@ -582,6 +583,8 @@ void CMainFrame::SettingsAccepted() {
     std::string failure;
     if (doc_.StoreSettingsQuietly(failure)) {
         settingsFailureSaid_ = false;
+        if (firstStartNews_) statusBar()->clearMessage();  // the file is made now
+        firstStartNews_ = false;
     } else if (!settingsFailureSaid_) {
         settingsFailureSaid_ = true;
         statusBar()->showMessage(QString::fromStdString(failure).replace(QStringLiteral("\r\n"),

@@ -162,6 +162,7 @@ private:
     // series is that file's).
     QString titleFile_;
     bool reconnectNews_ = false;
+    bool firstStartNews_ = false;
     std::unique_ptr<SeriesFiler> filing_;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;

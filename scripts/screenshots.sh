@@ -3,15 +3,16 @@
 # Makes the README's pictures on Xvfb: the station against the device
 # emulator with a fresh data folder, the conditions dialog answered
 # (docs/conditions.png) and a short series measured with Enter
-# (docs/station.png); then the same in English (docs/*-en.png). Run it when
-# the picture changes; CI runs it too.
+# (docs/station.png); then the same in English (docs/*-en.png), and a first
+# start on a 1366 x 768 screen (docs/first-start.png). Run it when the
+# picture changes; CI runs it too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh" "$here/build"
 out="${1:-$here/docs}"
 mkdir -p "$out"
-pictures=(station.png conditions.png station-en.png conditions-en.png)
+pictures=(station.png conditions.png station-en.png conditions-en.png first-start.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
@@ -19,6 +20,23 @@ shoot() {
 }
 shoot LANG=C.UTF-8 "$here/build/tests/station_screenshots" "$out"
 shoot LANG=en_US.UTF-8 LANGUAGE=en "$here/build/tests/station_screenshots" "$out" -en
+# A first start on a new account on a 1366 x 768 laptop screen: the window
+# fits, no error box, the conditions dialog waits for the subject's name.
+home="$(mktemp -d)"
+runtime="$(mktemp -d)"
+chmod 700 "$runtime"
+xvfb-run -a -s "-screen 0 1366x768x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 \
+  XDG_CONFIG_HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb bash -c '
+    "$1" & app=$!
+    for i in $(seq 50); do
+      xdotool search --name "条件設定" >/dev/null 2>&1 && break
+      sleep 0.2
+    done
+    sleep 1
+    import -window root "$2"
+    kill $app
+    wait $app || true' _ "$here/build/app/BrumoTimerQv" "$out/first-start.png"
+rm -rf "$home" "$runtime"
 for f in "${pictures[@]}"; do
   [ -s "$out/$f" ] || { echo "no $out/$f"; exit 1; }
 done

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <sstream>
 
 #include "app/CBrumoTimerQvView.h"
+#include "app/X11WindowName.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
 #include "settings/ControlId.h"
@@ -51,6 +53,12 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
     frame.show();
     frame.InitialUpdate();
     ASSERT_TRUE(frame.Controller().LinkOpen());
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        // Any X client reads the title as it is (CI runs this under a locale
+        // Xlib cannot use, where Qt alone writes UTF-8 bytes as Latin-1).
+        EXPECT_EQ(X11WindowName::Read(frame), frame.windowTitle());
+        EXPECT_EQ(frame.windowTitle(), QString::fromUtf8("番号1 跳躍 太郎 - BrumoTimerQv"));
+    }
     EXPECT_EQ(doc.settings.portNumber, 9);
     EXPECT_EQ(doc.settings.jumpsPerSet, 3u);
     for (uint32_t n = 1; n <= 3; ++n) {
