@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/AthleteLibrary.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "library/SeriesKey.h"
+#include "platform/Cp932.h"
+#include "platform/TextCatalog.h"
+
+namespace brumo {
+namespace {
+
+// Both SQLite and PostgreSQL take these statements as written.
+const char* const kSchema[] = {
+    "CREATE TABLE library_info (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE athletes (subject_number BIGINT PRIMARY KEY, name TEXT NOT NULL, "
+    "name_cp932 TEXT NOT NULL, weight_kg DOUBLE PRECISION NOT NULL, "
+    "notes TEXT NOT NULL DEFAULT '', latest_at TEXT NOT NULL)",
+    "CREATE TABLE series (id TEXT PRIMARY KEY, subject_number BIGINT NOT NULL "
+    "REFERENCES athletes(subject_number), started_at TEXT NOT NULL, trial BIGINT NOT NULL, "
+    "name TEXT NOT NULL, name_cp932 TEXT NOT NULL, weight_kg DOUBLE PRECISION NOT NULL, "
+    "jumps_per_set BIGINT NOT NULL, unweight_ms BIGINT NOT NULL, "
+    "file_path TEXT NOT NULL, recorded_at TEXT NOT NULL)",
+    "CREATE INDEX series_by_subject ON series (subject_number, started_at)",
+    "CREATE TABLE instants (series_id TEXT NOT NULL REFERENCES series(id), "
+    "position BIGINT NOT NULL, instant_us BIGINT NOT NULL, PRIMARY KEY (series_id, position))",
+};
+
+QString StartedAt(const ResultSet& s) {
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", 2000 + s.startTime[0] % 100,
+                             s.startTime[1], s.startTime[2], s.startTime[3], s.startTime[4],
+                             s.startTime[5]);
+}
+
+QString Hex(const std::string& bytes) {
+    return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex());
+}
+
+QString ReadName(const std::string& cp932) {
+    return QString::fromStdString(Cp932::Show(cp932));
+}
+
+}  // namespace
+
+AthleteLibrary::AthleteLibrary() {
+    static std::atomic<int> counter{0};
+    connection_ = QStringLiteral("brumo-library-%1").arg(++counter);
+}
+
+AthleteLibrary::~AthleteLibrary() {
+    Close();
+}
+
+void AthleteLibrary::Close() {
+    if (QSqlDatabase::contains(connection_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection_);
+    }
+    open_ = false;
+    inTransaction_ = false;
+}
+
+QString AthleteLibrary::Failure(const QString& what) const {
+    return QString::fromStdString(Tr("Messages", "ライブラリ\r\n(")) + path_ +
+           QString::fromStdString(Tr("Messages", ")\r\nを使えません: ")) + what;
+}
+
+bool AthleteLibrary::Exec(const QString& sql, QString& error) const {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (q.exec(sql)) return true;
+    error = Failure(q.lastError().text());
+    return false;
+}
+
+bool AthleteLibrary::Open(const QString& path, QString& error) {
+    Close();
+    path_ = path;
+    const QFileInfo info(path);
+    readOnly_ = info.exists() && ::access(info.absoluteFilePath().toLocal8Bit().constData(), W_OK) != 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        db.setDatabaseName(path);
+        db.setConnectOptions(readOnly_ ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            error = Failure(db.lastError().text());
+            Close();
+            return false;
+        }
+    }
+    open_ = true;
+    // A file that is not a database fails here, before anything is written.
+    QString probe;
+    if (!Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"), probe)) {
+        error = Failure(QString::fromStdString(Tr("Messages", "ライブラリのデータベースではありません。")));
+        Close();
+        return false;
+    }
+    if (!readOnly_ && (!Exec(QStringLiteral("PRAGMA journal_mode=WAL"), error) ||
+                       !Exec(QStringLiteral("PRAGMA synchronous=FULL"), error))) {
+        Close();
+        return false;
+    }
+    Exec(QStringLiteral("PRAGMA foreign_keys=ON"), probe);
+    if (!Migrate(error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool AthleteLibrary::Migrate(QString& error) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const QStringList tables = db.tables();
+    int version = 0;
+    if (tables.contains(QStringLiteral("library_info"))) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT value FROM library_info WHERE key = 'schema_version'")) ||
+            !q.next()) {
+            error = Failure(QString::fromStdString(Tr("Messages", "版の記録がありません。")));
+            return false;
+        }
+        version = q.value(0).toInt();
+    } else if (!tables.isEmpty()) {
+        error = Failure(QString::fromStdString(Tr("Messages", "ライブラリのデータベースではありません。")));
+        return false;
+    }
+    if (version > kSchemaVersion) {
+        error = Failure(QString::fromStdString(TextCatalog::Arg(
+            Tr("Messages", "このプログラムより新しい版 (%1) です。変更しません。"),
+            std::to_string(version))));
+        return false;
+    }
+    if (version == kSchemaVersion) return true;
+    if (readOnly_) {
+        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        return false;
+    }
+    // Forward migrations, each in its own transaction; version 0 is a new file.
+    if (!db.transaction()) {
+        error = Failure(db.lastError().text());
+        return false;
+    }
+    bool ok = true;
+    if (version < 1) {
+        for (const char* sql : kSchema) ok = ok && Exec(QString::fromLatin1(sql), error);
+        ok = ok && Exec(QStringLiteral("INSERT INTO library_info (key, value) VALUES "
+                                       "('schema_version', '1')"),
+                        error);
+    }
+    if (!ok || !db.commit()) {
+        if (ok) error = Failure(db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool AthleteLibrary::Begin(QString& error) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!db.transaction()) {
+        error = Failure(db.lastError().text());
+        return false;
+    }
+    inTransaction_ = true;
+    return true;
+}
+
+bool AthleteLibrary::Commit(QString& error) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    inTransaction_ = false;
+    if (db.commit()) return true;
+    error = Failure(db.lastError().text());
+    db.rollback();
+    return false;
+}
+
+bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
+                            const QString& filePath, Recorded& outcome, QString& error) {
+    if (!open_) {
+        error = Failure(QString::fromStdString(Tr("Messages", "開かれていません。")));
+        return false;
+    }
+    if (readOnly_) {
+        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const bool own = !inTransaction_;
+    if (own && !db.transaction()) {
+        error = Failure(db.lastError().text());
+        return false;
+    }
+    auto fail = [&](const QSqlQuery& q) {
+        error = Failure(q.lastError().text());
+        if (own) db.rollback();
+        return false;
+    };
+    const QString key = SeriesKey::Of(series);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM series WHERE id = ?"));
+    q.addBindValue(key);
+    if (!q.exec()) return fail(q);
+    if (q.next()) {
+        outcome = Recorded::kKnown;
+        if (own) db.commit();
+        return true;
+    }
+    const QString started = StartedAt(series);
+    const QString name = ReadName(series.subjectName);
+    const QString nameBytes = Hex(series.subjectName);
+    const double weight = static_cast<double>(series.subjectWeightKg);
+    // The athlete's latest name and weight are those of the newest series.
+    q.prepare(QStringLiteral(
+        "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at) "
+        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (subject_number) DO UPDATE SET "
+        "name = excluded.name, name_cp932 = excluded.name_cp932, weight_kg = excluded.weight_kg, "
+        "latest_at = excluded.latest_at WHERE excluded.latest_at >= athletes.latest_at"));
+    q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
+    q.addBindValue(name);
+    q.addBindValue(nameBytes);
+    q.addBindValue(weight);
+    q.addBindValue(started);
+    if (!q.exec()) return fail(q);
+    q.prepare(QStringLiteral(
+        "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
+        "jumps_per_set, unweight_ms, file_path, recorded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(key);
+    q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
+    q.addBindValue(started);
+    q.addBindValue(static_cast<qlonglong>(series.trialNumber));
+    q.addBindValue(name);
+    q.addBindValue(nameBytes);
+    q.addBindValue(weight);
+    q.addBindValue(static_cast<qlonglong>(terms.jumpsPerSet));
+    q.addBindValue(static_cast<qlonglong>(terms.unweightCancelMs));
+    q.addBindValue(filePath);
+    q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
+    if (!q.exec()) return fail(q);
+    QVariantList ids, positions, instants;
+    for (size_t i = 0; i < series.instants.size(); ++i) {
+        ids << key;
+        positions << static_cast<qlonglong>(i);
+        instants << static_cast<qlonglong>(series.instants[i]);
+    }
+    if (!series.instants.empty()) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO instants (series_id, position, instant_us) VALUES (?, ?, ?)"));
+        q.addBindValue(ids);
+        q.addBindValue(positions);
+        q.addBindValue(instants);
+        if (!q.execBatch()) return fail(q);
+    }
+    if (own && !db.commit()) {
+        error = Failure(db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    outcome = Recorded::kAdded;
+    return true;
+}
+
+std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
+    std::vector<AthleteRow> rows;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral(
+            "SELECT a.subject_number, a.name, a.weight_kg, COUNT(s.id), MAX(s.started_at) "
+            "FROM athletes a LEFT JOIN series s ON s.subject_number = a.subject_number "
+            "GROUP BY a.subject_number, a.name, a.weight_kg ORDER BY a.subject_number"))) {
+        error = Failure(q.lastError().text());
+        return rows;
+    }
+    while (q.next()) {
+        AthleteRow r;
+        r.subjectNumber = static_cast<uint32_t>(q.value(0).toLongLong());
+        r.name = q.value(1).toString();
+        r.weightKg = q.value(2).toDouble();
+        r.seriesCount = q.value(3).toInt();
+        r.lastSeries = q.value(4).toString();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error) const {
+    std::vector<HistoryRow> rows;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "SELECT id, started_at, trial, weight_kg, file_path FROM series "
+        "WHERE subject_number = ? ORDER BY started_at DESC, id"));
+    q.addBindValue(static_cast<qlonglong>(subject));
+    if (!q.exec()) {
+        error = Failure(q.lastError().text());
+        return rows;
+    }
+    QHash<QString, size_t> byKey;
+    while (q.next()) {
+        HistoryRow r;
+        r.key = q.value(0).toString();
+        r.startedAt = q.value(1).toString();
+        r.trialNumber = static_cast<uint32_t>(q.value(2).toLongLong());
+        r.weightKg = q.value(3).toDouble();
+        r.filePath = q.value(4).toString();
+        byKey.insert(r.key, rows.size());
+        rows.push_back(r);
+    }
+    // The heights from the instants, by the station's own arithmetic.
+    std::vector<ResultSet> measured(rows.size());
+    q.prepare(QStringLiteral(
+        "SELECT i.series_id, i.instant_us FROM instants i JOIN series s ON s.id = i.series_id "
+        "WHERE s.subject_number = ? ORDER BY i.series_id, i.position"));
+    q.addBindValue(static_cast<qlonglong>(subject));
+    if (!q.exec()) {
+        error = Failure(q.lastError().text());
+        return {};
+    }
+    while (q.next()) {
+        const auto it = byKey.constFind(q.value(0).toString());
+        if (it == byKey.constEnd()) continue;
+        measured[*it].instants.push_back(static_cast<uint32_t>(q.value(1).toLongLong()));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        JumpStatistics flight, height, power;
+        int32_t code = 0;
+        rows[i].jumps = measured[i].GetJumpCount();
+        if (rows[i].jumps >= 1 && measured[i].ComputeStatistics(flight, height, power, code)) {
+            rows[i].meanHeightCm = height.mean * 100.0;
+            rows[i].bestHeightCm = height.maximum * 100.0;
+        }
+    }
+    return rows;
+}
+
+}  // namespace brumo

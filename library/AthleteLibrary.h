@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The athlete library: every athlete (a subject number within one library)
+// and every series recorded from a result file, with its instants, so that
+// history and trends come from what was measured. Heights and statistics are
+// derived by the station's own code (ResultSet), never stored.
+//
+// Embedded default: one SQLite file in WAL mode with synchronous commits, so
+// a series is durable the moment Record returns; several stations of one user
+// (window and command line) may use it at once. The schema has a version;
+// an older library is migrated at open, a newer one refused and left alone.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "core/ResultSet.h"
+#include "core/SeriesRecorder.h"
+
+namespace brumo {
+
+struct AthleteRow {
+    uint32_t subjectNumber = 0;
+    QString name;  // as a person reads it
+    double weightKg = 0.0;  // the latest recorded
+    int seriesCount = 0;
+    QString lastSeries;  // "YYYY-MM-DD HH:MM:SS", empty without one
+};
+
+struct HistoryRow {
+    QString key;
+    QString startedAt;  // "YYYY-MM-DD HH:MM:SS", the station's local time
+    uint32_t trialNumber = 0;
+    uint32_t jumps = 0;
+    double meanHeightCm = 0.0;
+    double bestHeightCm = 0.0;
+    double weightKg = 0.0;
+    QString filePath;
+};
+
+class AthleteLibrary {
+public:
+    static constexpr int kSchemaVersion = 1;
+    static constexpr const char* kFileName = "library.sqlite";
+
+    enum class Recorded { kAdded, kKnown };
+
+    AthleteLibrary();
+    ~AthleteLibrary();
+    AthleteLibrary(const AthleteLibrary&) = delete;
+    AthleteLibrary& operator=(const AthleteLibrary&) = delete;
+
+    // Opens (making it when there is none) the library file `path`; false
+    // with the operator's text: not a database, damaged, from a newer
+    // version (never altered), or cannot be opened. One that may only be
+    // read opens for reading (Record then says so).
+    bool Open(const QString& path, QString& error);
+    bool IsOpen() const { return open_; }
+    const QString& Path() const { return path_; }
+    void Close();
+
+    // Records `series` from the result file `filePath`; a series already
+    // there (the same measurement) is kKnown and changes nothing.
+    bool Record(const ResultSet& series, const SeriesTerms& terms, const QString& filePath,
+                Recorded& outcome, QString& error);
+    // Many records in one transaction (an import); Commit makes them durable.
+    bool Begin(QString& error);
+    bool Commit(QString& error);
+
+    std::vector<AthleteRow> Athletes(QString& error) const;
+    // One line a series of `subject`, newest first.
+    std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
+
+private:
+    bool Exec(const QString& sql, QString& error) const;
+    bool Migrate(QString& error);
+    QString Failure(const QString& what) const;
+
+    QString connection_;
+    QString path_;
+    bool open_ = false;
+    bool readOnly_ = false;
+    bool inTransaction_ = false;
+};
+
+}  // namespace brumo
