@@ -21,6 +21,7 @@ const char kMainHelp[] =
     "  render    draw a result file as the station shows it, into a PNG\n"
     "  recover   write the series of a run that ended unsaved into a result file\n"
     "  demo-settings  make the demo's settings file (scripts/run.sh uses it)\n"
+    "  library   the athlete library: athletes, history, import\n"
     "  --version print the version\n";
 
 }  // namespace
@@ -41,5 +42,8 @@ int main(int argc, char** argv) {
     if (command == "render") return Render(argc - 2, argv + 2);
     if (command == "recover") return Recover(argc - 2, argv + 2);
     if (command == "demo-settings") return DemoSettings(argc - 2, argv + 2);
+#ifdef BRUMO_WITH_DISPLAY
+    if (command == "library") return Library(argc - 2, argv + 2);
+#endif
     return Usage(kMainHelp);
 }

@@ -642,5 +642,52 @@ TEST_F(CommandLine, ARefusedStartEndsAnAutomaticRun) {
     EXPECT_NE(m.err.find("NG"), std::string::npos) << m.err;
 }
 
+// Result files imported into the library: each series once (a copy of a
+// file is the same series), a file that does not load listed and skipped; a
+// second import adds nothing; history and athletes read it back in the
+// formats programs read.
+TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
+    auto series = [](uint8_t day, uint32_t landing) {
+        ResultSet s;
+        s.startTime = {26, 12, day, 9, 0, 0};
+        s.subjectNumber = 3;
+        s.subjectName = Cp932::Bytes("山田 太郎");
+        s.subjectWeightKg = 61.5f;
+        s.trialNumber = 1;
+        s.instants = {1000000, landing};
+        return s;
+    };
+    int32_t code = 0;
+    dir.MakeDirs("results/a");
+    dir.MakeDirs("results/b");
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/a/one.csv"), series(15, 1500000), code));
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/b/one-copy.csv"), series(15, 1500000), code));
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/b/two.CSV"), series(16, 1600000), code));
+    dir.Write("results/b/broken.csv", "#V1.00.01\r\nnot a result\r\n");
+    const std::string library = dir.Join("lib.sqlite");
+    Outcome first = Cli({"library", "--library", library, "import", dir.Join("results")});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "2\t1\t1\n");
+    EXPECT_NE(first.err.find("broken.csv"), std::string::npos) << first.err;
+    Outcome again = Cli({"library", "--library", library, "import", dir.Join("results")});
+    EXPECT_EQ(again.out, "0\t3\t1\n") << again.err;
+    Outcome csv = Cli({"library", "--library", library, "history", "--subject", "3", "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> lines = Lines(csv.out);
+    ASSERT_EQ(lines.size(), 3u) << csv.out;
+    EXPECT_EQ(lines[0], "date,trial,jumps,mean_height_cm,best_height_cm,weight_kg");
+    EXPECT_EQ(lines[1].rfind("2026-12-16,1,1,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("2026-12-15,1,1,", 0), 0u) << lines[2];
+    Outcome json = Cli({"library", "--library", library, "history", "--subject", "3", "--format=json"});
+    EXPECT_EQ(json.out.front(), '[');
+    EXPECT_NE(json.out.find("\"date\":\"2026-12-16\""), std::string::npos) << json.out;
+    setenv("BRUMO_LIBRARY", library.c_str(), 1);  // the environment names it too
+    Outcome athletes = Cli({"library", "athletes"});
+    unsetenv("BRUMO_LIBRARY");
+    EXPECT_EQ(athletes.out, "3\t山田 太郎\t61.50\t2\t2026-12-16\n") << athletes.err;
+    Outcome usage = Cli({"library", "history"});
+    EXPECT_EQ(usage.status, 2);
+}
+
 }  // namespace
 }  // namespace brumo

@@ -12,5 +12,6 @@ int Show(int argc, char** argv);
 int Render(int argc, char** argv);
 int Recover(int argc, char** argv);
 int DemoSettings(int argc, char** argv);
+int Library(int argc, char** argv);
 
 }  // namespace brumo::cli

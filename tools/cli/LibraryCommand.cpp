@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// brumotimer-cli library: the athlete library from the terminal — its
+// athletes, one athlete's history, and result files imported into it.
+#include <QCoreApplication>
+#include <QString>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CBrumoTimerQvDoc.h"
+#include "files/CBrumoResultIo.h"
+#include "library/AthleteLibrary.h"
+#include "library/LibraryLocation.h"
+#include "tools/cli/CliArgs.h"
+#include "tools/cli/CliSeries.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/TerminalHost.h"
+
+namespace brumo::cli {
+namespace {
+
+const char kLibraryHelp[] =
+    "usage: brumotimer-cli library [--library PATH] COMMAND ...\n"
+    "The athlete library: every saved, recovered or imported series. PATH is\n"
+    "the library file (default: $BRUMO_LIBRARY, else library.sqlite in the data\n"
+    "folder).\n"
+    "  athletes                       subject number, name, latest weight, series,\n"
+    "                                 last series (tab-separated)\n"
+    "  history --subject N [--format text|csv|json]\n"
+    "                                 one line per series, newest first: date,\n"
+    "                                 trial, jumps, mean and best height (cm), weight;\n"
+    "                                 csv is UTF-8 with a header row, json one object\n"
+    "                                 per series; dates are YYYY-MM-DD\n"
+    "  import DIR...                  every result file below the folders; a series\n"
+    "                                 already there is not counted again; files that\n"
+    "                                 do not load are listed and skipped\n";
+
+// The library file: --library, BRUMO_LIBRARY or the data folder's.
+bool OpenLibrary(const ParsedArgs& args, AthleteLibrary& library) {
+    QString option;
+    for (const auto& [name, value] : args.values) {
+        if (name == "--library") option = QString::fromStdString(value);
+    }
+    TerminalHost host;
+    CBrumoTimerQvDoc doc(host);
+    const QString location = LibraryLocation::Resolve(
+        option, QString(), QString::fromStdString(doc.folderLookup ? doc.folderLookup() : ""));
+    if (LibraryLocation::IsServer(location)) {
+        std::fprintf(stderr, "%s: a shared server library is not supported by this version\n",
+                     location.toStdString().c_str());
+        return false;
+    }
+    QString error;
+    if (!library.Open(location, error)) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+        return false;
+    }
+    return true;
+}
+
+int Athletes(AthleteLibrary& library) {
+    QString error;
+    const std::vector<AthleteRow> rows = library.Athletes(error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+        return kFailed;
+    }
+    for (const AthleteRow& r : rows) {
+        std::printf("%u\t%s\t%.2f\t%d\t%s\n", r.subjectNumber, r.name.toStdString().c_str(),
+                    r.weightKg, r.seriesCount, r.lastSeries.left(10).toStdString().c_str());
+    }
+    return kOk;
+}
+
+std::string Json(const QString& text) {
+    std::string out = "\"";
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(u));
+            out += esc;
+        } else {
+            out += QString(c).toStdString();
+        }
+    }
+    return out + "\"";
+}
+
+int History(AthleteLibrary& library, uint32_t subject, const std::string& format) {
+    QString error;
+    const std::vector<HistoryRow> rows = library.History(subject, error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+        return kFailed;
+    }
+    if (format == "csv") std::printf("date,trial,jumps,mean_height_cm,best_height_cm,weight_kg\n");
+    if (format == "json") std::printf("[");
+    bool first = true;
+    for (const HistoryRow& r : rows) {
+        const std::string date = r.startedAt.left(10).toStdString();
+        if (format == "csv") {
+            std::printf("%s,%u,%u,%.3f,%.3f,%.2f\n", date.c_str(), r.trialNumber, r.jumps,
+                        r.meanHeightCm, r.bestHeightCm, r.weightKg);
+        } else if (format == "json") {
+            std::printf("%s\n{\"date\":%s,\"time\":%s,\"trial\":%u,\"jumps\":%u,"
+                        "\"mean_height_cm\":%.3f,\"best_height_cm\":%.3f,\"weight_kg\":%.2f,"
+                        "\"file\":%s}",
+                        first ? "" : ",", Json(r.startedAt.left(10)).c_str(),
+                        Json(r.startedAt.mid(11)).c_str(), r.trialNumber, r.jumps,
+                        r.meanHeightCm, r.bestHeightCm, r.weightKg, Json(r.filePath).c_str());
+        } else {
+            std::printf("%s\t%u\t%u\t%.3f\t%.3f\t%.2f\n", date.c_str(), r.trialNumber, r.jumps,
+                        r.meanHeightCm, r.bestHeightCm, r.weightKg);
+        }
+        first = false;
+    }
+    if (format == "json") std::printf("%s]\n", rows.empty() ? "" : "\n");
+    return kOk;
+}
+
+int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+        if (ec) {
+            std::fprintf(stderr, "%s: %s\n", folder.c_str(), ec.message().c_str());
+            return kFailed;
+        }
+        for (const fs::directory_entry& e : it) {
+            std::string ext = e.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+            if (e.is_regular_file(ec) && ext == ".csv") files.push_back(e.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    size_t added = 0, known = 0, refused = 0;
+    QString error;
+    // In batches: one durable commit per batch, not per file.
+    constexpr size_t kBatch = 500;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i % kBatch == 0 && !library.Begin(error)) break;
+        ResultSet series;
+        int32_t code = 0;
+        int reason = 0;
+        if (!CBrumoResultIo::Load(files[i], series, code, &reason)) {
+            if (terminal) std::fputs("\r\033[K", stderr);
+            ReportLoadFailure(files[i], code, reason);
+            ++refused;
+        } else {
+            AthleteLibrary::Recorded outcome{};
+            const SeriesTerms terms{series.GetJumpCount(), 0};
+            if (!library.Record(series, terms, QString::fromStdString(files[i]), outcome, error)) {
+                break;
+            }
+            (outcome == AthleteLibrary::Recorded::kAdded ? added : known) += 1;
+        }
+        if ((i + 1) % kBatch == 0 || i + 1 == files.size()) {
+            if (!library.Commit(error)) break;
+        }
+        if (terminal && ((i + 1) % 100 == 0 || i + 1 == files.size())) {
+            std::fprintf(stderr, "\r%zu / %zu", i + 1, files.size());
+        }
+    }
+    if (terminal) std::fputs("\n", stderr);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+        return kFailed;
+    }
+    std::fprintf(stderr, "取り込み: %zu 件を追加、%zu 件は登録済み、%zu 件は読めませんでした。\n", added,
+                 known, refused);
+    std::printf("%zu\t%zu\t%zu\n", added, known, refused);
+    return kOk;
+}
+
+}  // namespace
+
+int Library(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--library", "--subject", "--format"}, {}, args, error)) {
+        return UsageError("library", error, kLibraryHelp);
+    }
+    if (args.help) return std::fputs(kLibraryHelp, stdout), kOk;
+    if (args.positional.empty()) return UsageError("library", "expected a COMMAND", kLibraryHelp);
+    const std::string command = args.positional[0];
+    uint32_t subject = 0;
+    std::string format = "text";
+    for (const auto& [name, value] : args.values) {
+        if (name == "--subject" && !ParseNumber(value, 1, 0xFFFFFFFFu, subject)) {
+            return UsageError("library", "--subject: expected a subject number, got " + value,
+                              kLibraryHelp);
+        }
+        if (name == "--format") format = value;
+    }
+    if (format != "text" && format != "csv" && format != "json") {
+        return UsageError("library", "--format: expected text, csv or json, got " + format,
+                          kLibraryHelp);
+    }
+    if (command != "athletes" && command != "history" && command != "import") {
+        return UsageError("library", "unknown command " + command, kLibraryHelp);
+    }
+    if (command == "history" && subject == 0) {
+        return UsageError("library", "history: expected --subject N", kLibraryHelp);
+    }
+    if (command == "import" && args.positional.size() < 2) {
+        return UsageError("library", "import: expected one or more folders", kLibraryHelp);
+    }
+    int qtArgc = 1;
+    char name[] = "brumotimer-cli";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);  // the SQL drivers are plugins
+    AthleteLibrary library;
+    if (!OpenLibrary(args, library)) return kFailed;
+    if (command == "athletes") return Athletes(library);
+    if (command == "history") return History(library, subject, format);
+    return Import(library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
+}
+
+}  // namespace brumo::cli
