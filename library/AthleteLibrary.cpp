@@ -50,6 +50,11 @@ QString ReadName(const std::string& cp932) {
     return QString::fromStdString(Cp932::Show(cp932));
 }
 
+// A null QString binds as SQL NULL; the columns hold empty texts instead.
+QString Text(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 }  // namespace
 
 AthleteLibrary::AthleteLibrary() {
@@ -230,8 +235,8 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
         "name = excluded.name, name_cp932 = excluded.name_cp932, weight_kg = excluded.weight_kg, "
         "latest_at = excluded.latest_at WHERE excluded.latest_at >= athletes.latest_at"));
     q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
-    q.addBindValue(name);
-    q.addBindValue(nameBytes);
+    q.addBindValue(Text(name));
+    q.addBindValue(Text(nameBytes));
     q.addBindValue(weight);
     q.addBindValue(started);
     if (!q.exec()) return fail(q);
@@ -242,12 +247,12 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
     q.addBindValue(started);
     q.addBindValue(static_cast<qlonglong>(series.trialNumber));
-    q.addBindValue(name);
-    q.addBindValue(nameBytes);
+    q.addBindValue(Text(name));
+    q.addBindValue(Text(nameBytes));
     q.addBindValue(weight);
     q.addBindValue(static_cast<qlonglong>(terms.jumpsPerSet));
     q.addBindValue(static_cast<qlonglong>(terms.unweightCancelMs));
-    q.addBindValue(filePath);
+    q.addBindValue(Text(filePath));
     q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
     if (!q.exec()) return fail(q);
     QVariantList ids, positions, instants;

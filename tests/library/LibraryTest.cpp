@@ -64,6 +64,12 @@ TEST_F(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
     EXPECT_EQ(Record(second), AthleteLibrary::Recorded::kAdded);
     EXPECT_EQ(Record(Series(2, 17, {1000000, 1300000}, "跳躍 花子")),
               AthleteLibrary::Recorded::kAdded);
+    // No file and no name (a null text) are empty texts, not a refusal.
+    AthleteLibrary::Recorded outcome{};
+    QString refused;
+    EXPECT_TRUE(library.Record(Series(4, 17, {1000000, 1300000}, ""), SeriesTerms{}, QString(),
+                               outcome, refused))
+        << refused.toStdString();
     QString error;
     const std::vector<HistoryRow> history = library.History(1, error);
     ASSERT_EQ(history.size(), 2u) << error.toStdString();
@@ -75,7 +81,7 @@ TEST_F(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
     EXPECT_DOUBLE_EQ(history[1].meanHeightCm, height.mean * 100.0);
     EXPECT_DOUBLE_EQ(history[1].bestHeightCm, height.maximum * 100.0);
     const std::vector<AthleteRow> athletes = library.Athletes(error);
-    ASSERT_EQ(athletes.size(), 2u);
+    ASSERT_EQ(athletes.size(), 3u);
     EXPECT_EQ(athletes[0].seriesCount, 2);
     EXPECT_EQ(athletes[1].name, QString::fromUtf8("跳躍 花子"));
     // Reopened: still there (durable at Record's return).

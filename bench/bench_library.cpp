@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The athlete library's figures: `brumotimer-cli library import` of 10,000
+// result files of 20 jumps into an empty library and again (wall time of
+// the real program), and the history of one athlete in a library of 1,000
+// athletes and 100,000 series (median of 20 queries). Run by hand:
+//   build/bench/bench_library build/tools/brumotimer-cli
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/CBrumoResultIo.h"
+#include "library/AthleteLibrary.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+brumo::ResultSet Series(uint32_t subject, uint32_t n) {
+    brumo::ResultSet s;
+    s.startTime = {26, static_cast<uint8_t>(1 + n % 12), static_cast<uint8_t>(1 + n % 28),
+                   static_cast<uint8_t>(n % 24), static_cast<uint8_t>(n % 60),
+                   static_cast<uint8_t>((n / 60) % 60)};
+    s.subjectNumber = subject;
+    s.subjectName = brumo::Cp932::Bytes("山田 太郎");
+    s.subjectWeightKg = 60.0f + static_cast<float>(n % 10);
+    s.trialNumber = 1 + n;
+    uint32_t t = 1000000 + n;
+    for (int k = 0; k < 20; ++k) {
+        s.AppendInstant(t);
+        s.AppendInstant(t + 400000 + static_cast<uint32_t>((n * 7 + static_cast<uint32_t>(k) * 13) % 150) * 1000);
+        t += 3000000;
+    }
+    return s;
+}
+
+double Seconds(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_library PATH-TO-brumotimer-cli\n");
+        return 2;
+    }
+    char tmpl[] = "/tmp/brumo-bench-library-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    std::filesystem::create_directories(dir + "/results");
+    for (uint32_t n = 0; n < 10000; ++n) {
+        int32_t error = 0;
+        const std::string folder = dir + "/results/" + std::to_string(n / 500);
+        std::filesystem::create_directories(folder);
+        brumo::CBrumoResultIo::Save(folder + "/" + std::to_string(n) + ".csv", Series(1 + n % 100, n),
+                                    error);
+    }
+    const std::string import = std::string(argv[1]) + " library --library " + dir +
+                               "/import.sqlite import " + dir + "/results > /dev/null 2>&1";
+    std::printf("import of 10,000 files (20 jumps each) into an empty library: %.2f s\n",
+                Seconds(import));
+    std::printf("the same import again: %.2f s\n", Seconds(import));
+
+    brumo::AthleteLibrary library;
+    QString error;
+    if (!library.Open(QString::fromStdString(dir + "/big.sqlite"), error)) return 1;
+    library.Begin(error);
+    for (uint32_t n = 0; n < 100000; ++n) {
+        brumo::AthleteLibrary::Recorded outcome{};
+        if (!library.Record(Series(1 + n % 1000, n), brumo::SeriesTerms{20, 200}, QString(),
+                            outcome, error)) {
+            std::fprintf(stderr, "%s\n", error.toStdString().c_str());
+            return 1;
+        }
+        if (n % 10000 == 9999) {
+            library.Commit(error);
+            library.Begin(error);
+        }
+    }
+    library.Commit(error);
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto rows = library.History(1 + static_cast<uint32_t>(i * 37) % 1000, error);
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        if (rows.size() != 100) std::fprintf(stderr, "history rows %zu\n", rows.size());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("history of one athlete (100 series) among 1,000 athletes and 100,000 series: "
+                "median %.2f ms, max %.2f ms\n",
+                ms[ms.size() / 2], ms.back());
+    std::filesystem::remove_all(dir);
+    return 0;
+}
