@@ -21,6 +21,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/ResultFileTexts.h"
 #include "app/X11WindowName.h"
+#include "library/LibraryLocation.h"
 #include "platform/Cp932.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCatalog.h"
@@ -169,6 +170,27 @@ void CMainFrame::OpenJournal() {
     if (journal_.IsOpen()) controller_.SetRecorder(&journal_);
 }
 
+void CMainFrame::OpenLibrary() {
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    const QString location =
+        LibraryLocation::Resolve(QString(), profile.value(QString::fromLatin1(kLibraryKey)).toString(),
+                                 QString::fromStdString(doc_.dataFolder));
+    QString error;
+    if (LibraryLocation::IsServer(location)) {
+        error = tr("共有サーバーのライブラリはこの版では使えません: %1").arg(location);
+    } else {
+        library_.Open(location, error);
+    }
+    if (!error.isEmpty()) {
+        statusBar()->showMessage(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
+                                 kNewsMs);
+    }
+    index_ = std::make_unique<LibraryIndex>(library_, doc_.dataFolder);
+    filing_->SetIndex(index_.get());
+    std::string waiting;
+    if (library_.IsOpen()) index_->RecordPending(waiting);
+}
+
 void CMainFrame::OfferUnsaved() {
     const JournalContents& found = journal_.Found();
     if (!found.NeedsRecovery()) return;
@@ -225,7 +247,9 @@ void CMainFrame::CreateActions() {
     make(Command::kLoad, tr("計測結果の読み込み(&R)..."), tr("計測結果ファイルを読み込みます。"),
          [this] {
              const std::string loaded = results_.Load();
-             if (!loaded.empty()) titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
+             if (loaded.empty()) return;
+             titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
+             filing_->Loaded(doc_.series, loaded);  // remembered when it is not yet
          });
     make(Command::kSave, tr("計測結果の保存(&S)..."), tr("計測結果をファイルに保存します。"),
          [this] {
@@ -416,6 +440,7 @@ void CMainFrame::InitialUpdate() {
         firstStartNews_ = true;
     }
     if (!journalTaken_) {
+        OpenLibrary();
         OpenJournal();
         if (journal_.Found().NeedsRecovery()) {
             OfferUnsaved();

@@ -23,6 +23,8 @@
 #include "device/PortSearch.h"
 #include "display/MainViewDisplay.h"
 #include "files/SeriesJournal.h"
+#include "library/AthleteLibrary.h"
+#include "library/LibraryIndex.h"
 
 class QAction;
 class QLabel;
@@ -97,6 +99,8 @@ public:
     static constexpr const char* kWarningPaneName = "warning";
     // The profile's longest flight taken for a jump, in seconds.
     static constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
+    static constexpr const char* kLibraryKey = "Library";
+    const AthleteLibrary& Library() const { return library_; }
     QToolBar* ToolBar() const { return toolBar_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
@@ -133,6 +137,10 @@ private:
     // screen's available area; the view lays out at what it gets.
     void FitToScreen();
     void OpenJournal();
+    // The athlete library (the profile value "Library", BRUMO_LIBRARY or the
+    // data folder's), every file written or loaded recorded in it; one that
+    // cannot be opened is said in the status bar and the station goes on.
+    void OpenLibrary();
     // The series a journal held that was never saved: taken back or filed.
     void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
@@ -164,6 +172,8 @@ private:
     bool reconnectNews_ = false;
     bool firstStartNews_ = false;
     std::unique_ptr<SeriesFiler> filing_;
+    AthleteLibrary library_;
+    std::unique_ptr<LibraryIndex> index_;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;

@@ -9,20 +9,44 @@
 
 namespace brumo {
 
-bool SeriesFiler::SaveAs(const ResultSet& series, const std::string& path,
-                         std::string& failure) {
+bool SeriesFiler::SaveAs(const ResultSet& series, const SeriesTerms& terms,
+                         const std::string& path, std::string& failure) {
     int32_t code = 0;
     int reason = 0;
-    if (CBrumoResultIo::Save(path, series, code, &reason)) return true;
-    failure = ResultFileTexts::SaveFailure(path, code, reason);
-    return false;
+    if (!CBrumoResultIo::Save(path, series, code, &reason)) {
+        failure = ResultFileTexts::SaveFailure(path, code, reason);
+        return false;
+    }
+    Remember(series, terms, path);
+    return true;
 }
 
-bool SeriesFiler::Keep(const ResultSet& series, std::string& where, std::string& failure) {
+bool SeriesFiler::Keep(const ResultSet& series, const SeriesTerms& terms, std::string& where,
+                       std::string& failure) {
     int32_t code = 0;
-    if (RecoveredSeries::Write(dataFolder_, series, where, code)) return true;
-    failure = ResultFileTexts::SaveFailure(where, code);
-    return false;
+    if (!RecoveredSeries::Write(dataFolder_, series, where, code)) {
+        failure = ResultFileTexts::SaveFailure(where, code);
+        return false;
+    }
+    Remember(series, terms, where);
+    return true;
+}
+
+void SeriesFiler::Loaded(const ResultSet& series, const std::string& path) {
+    Remember(series, SeriesTerms{series.GetJumpCount(), 0}, path);
+}
+
+void SeriesFiler::Remember(const ResultSet& series, const SeriesTerms& terms,
+                           const std::string& path) {
+    if (index_ == nullptr) return;
+    std::string failure;
+    if (index_->Index(series, terms, path, failure)) {
+        indexFailing_ = false;
+        return;
+    }
+    // The file is what counts: it is written; the library is told later.
+    if (!indexFailing_) notice_ = failure;
+    indexFailing_ = true;
 }
 
 std::string SeriesFiler::DamageText(const JournalContents& found) {
@@ -60,8 +84,8 @@ bool SeriesFiler::KeepFound(SeriesJournal& journal, std::string& said, const std
                             std::string* written) {
     const JournalContents& found = journal.Found();
     std::string where = path, failure;
-    if (!(path.empty() ? Keep(found.series, where, failure)
-                       : SaveAs(found.series, path, failure))) {
+    if (!(path.empty() ? Keep(found.series, found.terms, where, failure)
+                       : SaveAs(found.series, found.terms, path, failure))) {
         said = failure;
         return false;
     }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/SeriesFiling.h"
+#include "core/SeriesIndex.h"
 #include "files/SeriesJournal.h"
 
 namespace brumo {
@@ -16,8 +18,16 @@ class SeriesFiler final : public SeriesFiling {
 public:
     explicit SeriesFiler(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
-    bool SaveAs(const ResultSet& series, const std::string& path, std::string& failure) override;
-    bool Keep(const ResultSet& series, std::string& where, std::string& failure) override;
+    bool SaveAs(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
+                std::string& failure) override;
+    bool Keep(const ResultSet& series, const SeriesTerms& terms, std::string& where,
+              std::string& failure) override;
+    std::string TakeNotice() override { return std::exchange(notice_, std::string()); }
+    // Where every file written (and every file loaded) is remembered: the
+    // athlete library, or none.
+    void SetIndex(SeriesIndex* index) { index_ = index; }
+    // A result file the station loaded: remembered when it is not yet.
+    void Loaded(const ResultSet& series, const std::string& path);
 
     // What a journal found at the start held and was not taken back: its
     // series into `path` (empty: "recovered"), the damaged journal itself
@@ -33,7 +43,14 @@ public:
     static std::string DamageText(const JournalContents& found);
 
 private:
+    // Remembers a file written; a failure is news once (the index keeps the
+    // file to record later).
+    void Remember(const ResultSet& series, const SeriesTerms& terms, const std::string& path);
+
     std::string dataFolder_;
+    SeriesIndex* index_ = nullptr;
+    std::string notice_;
+    bool indexFailing_ = false;
 };
 
 }  // namespace brumo

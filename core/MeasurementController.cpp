@@ -91,7 +91,7 @@ bool MeasurementController::ArchiveUnsaved() {
     if (!UnsavedJumps() || filing_ == nullptr) return true;
     std::string where, failure;
     const uint32_t jumps = doc_.series.GetJumpCount();
-    if (!filing_->Keep(doc_.series, where, failure)) {
+    if (!filing_->Keep(doc_.series, Terms(), where, failure)) {
         host_.ShowMessage(failure + Tr("Messages",
                                        "\r\n保存されていない計測結果はそのまま残しています。"),
                           true);
@@ -99,6 +99,7 @@ bool MeasurementController::ArchiveUnsaved() {
     }
     seriesFiled_ = true;
     JournalFiled();
+    if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
     host_.ShowMessage(TextCatalog::Arg(Tr("Messages",
                                           "保存されていなかった計測結果（%1 回）を次のファイルに"
                                           "移しました。\r\n"),
@@ -168,10 +169,11 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
 
 bool MeasurementController::SaveSeries(const std::string& path) {
     std::string failure;
-    if (filing_ == nullptr || !filing_->SaveAs(doc_.series, path, failure)) {
+    if (filing_ == nullptr || !filing_->SaveAs(doc_.series, Terms(), path, failure)) {
         if (!failure.empty()) host_.ShowMessage(failure, true);
         return false;
     }
+    if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
     SeriesSaved();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ResultSet.h"
+#include "core/SeriesRecorder.h"
 
 namespace brumo {
 
@@ -15,11 +16,15 @@ class SeriesFiling {
 public:
     virtual ~SeriesFiling() = default;
     // Writes `series` to `path`; false with the operator's text.
-    virtual bool SaveAs(const ResultSet& series, const std::string& path,
+    virtual bool SaveAs(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
                         std::string& failure) = 0;
     // Files `series` where the operator finds it again; `where` is the file
     // written, `failure` the operator's text when it could not be.
-    virtual bool Keep(const ResultSet& series, std::string& where, std::string& failure) = 0;
+    virtual bool Keep(const ResultSet& series, const SeriesTerms& terms, std::string& where,
+                      std::string& failure) = 0;
+    // A piece of news from the last call (a library that could not record
+    // the series, which is then recorded later), or empty; taking clears it.
+    virtual std::string TakeNotice() { return {}; }
 };
 
 }  // namespace brumo

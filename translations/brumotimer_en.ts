@@ -302,6 +302,10 @@
         <source>設定ファイルはまだありません。条件設定の OK で作ります: %1</source>
         <translation>No settings file yet. OK in the conditions dialog makes it: %1</translation>
     </message>
+    <message>
+        <source>共有サーバーのライブラリはこの版では使えません: %1</source>
+        <translation>A shared server library cannot be used by this version: %1</translation>
+    </message>
 </context>
 <context>
     <name>Errors</name>
@@ -984,6 +988,48 @@ The measurement record (%1) could not be marked as written out; the same results
     <message>
         <source>計測は %1 回中 %2 回です。この %2 回を保存しますか？</source>
         <translation>%2 of %1 jumps were measured. Save these %2 jumps?</translation>
+    </message>
+    <message>
+        <source>ライブラリ<byte value="xd"/>
+(</source>
+        <translation>Library<byte value="xd"/>
+(</translation>
+    </message>
+    <message>
+        <source>)<byte value="xd"/>
+を使えません: </source>
+        <translation>)<byte value="xd"/>
+cannot be used: </translation>
+    </message>
+    <message>
+        <source>ライブラリのデータベースではありません。</source>
+        <translation>It is not a library database.</translation>
+    </message>
+    <message>
+        <source>版の記録がありません。</source>
+        <translation>It has no version record.</translation>
+    </message>
+    <message>
+        <source>このプログラムより新しい版 (%1) です。変更しません。</source>
+        <translation>It is of a newer version (%1) than this program; it is left unchanged.</translation>
+    </message>
+    <message>
+        <source>読み取り専用です。</source>
+        <translation>It is read-only.</translation>
+    </message>
+    <message>
+        <source>開かれていません。</source>
+        <translation>It is not open.</translation>
+    </message>
+    <message>
+        <source>ライブラリが開かれていません。</source>
+        <translation>The library is not open.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+結果ファイルは保存されています。ライブラリには後で記録します。</source>
+        <translation><byte value="xd"/>
+The result file is saved; it will be recorded in the library later.</translation>
     </message>
 </context>
 <context>

@@ -701,8 +701,11 @@ TEST_F(Controller, ARefusedStartIsSaid) {
 // Files what it is given, or refuses.
 class RecordingArchive : public SeriesFiling {
 public:
-    bool SaveAs(const ResultSet&, const std::string&, std::string&) override { return true; }
-    bool Keep(const ResultSet& series, std::string& where, std::string& failure) override {
+    bool SaveAs(const ResultSet&, const SeriesTerms&, const std::string&, std::string&) override {
+        return true;
+    }
+    bool Keep(const ResultSet& series, const SeriesTerms&, std::string& where,
+              std::string& failure) override {
         if (!works) {
             failure = "cannot file";
             return false;

@@ -18,6 +18,7 @@
 #include "platform/LowLatency.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliDevice.h"
+#include "tools/cli/CliLibrary.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/EndSignals.h"
@@ -46,6 +47,8 @@ const char kMeasureHelp[] =
     "                 (status 1); not written when no jump was measured\n"
     "  --force        replace FILE when it exists (refused otherwise)\n"
     "  --quiet        no device reply lines on stderr\n"
+    "  --library PATH the athlete library the file is recorded in (default:\n"
+    "                 $BRUMO_LIBRARY, else library.sqlite in the data folder)\n"
     "Every change of the series goes to a journal in the data folder as it\n"
     "happens; a run that ends without writing FILE (killed, power cut, a save\n"
     "that failed) leaves its jumps there for \"brumotimer-cli recover\". A run\n"
@@ -63,6 +66,7 @@ struct MeasureOptions {
     bool quiet = false;
     bool force = false;
     std::string out;
+    std::string library;
 };
 
 // Fills `o`; false with a text naming what was wrong.
@@ -88,6 +92,10 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         {"--unweight", 1, kUnweightCancelMsMax, &o.hasUnweight, &o.unweight},
     };
     for (const auto& [name, value] : args.values) {
+        if (name == "--library") {
+            o.library = value;
+            continue;
+        }
         if (name == "--out") {
             if (value.empty()) {
                 error = "--out: expected a file name";
@@ -137,7 +145,7 @@ bool WriteOut(const MeasureOptions& o, MeasurementController& controller,
 // message) when another station has the journal or the move failed; a
 // journal that cannot be opened or written is said and the run goes on
 // without it.
-bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal) {
+bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal, SeriesFiler& filer) {
     int error = 0;
     const SeriesJournal::OpenResult result = journal.Open(doc.dataFolder, error);
     if (result != SeriesJournal::OpenResult::kOpened) {
@@ -146,7 +154,6 @@ bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal) {
     }
     if (result == SeriesJournal::OpenResult::kHeld) return false;
     if (!journal.Found().NeedsRecovery()) return true;
-    SeriesFiler filer(doc.dataFolder);
     std::string said;
     const bool kept = filer.KeepFound(journal, said);
     std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
@@ -158,7 +165,7 @@ bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal) {
 int Measure(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--port", "--jumps", "--unweight", "--out"},
+    if (!ParseArgs(argc, argv, {"--port", "--jumps", "--unweight", "--out", "--library"},
                    {"--auto", "--quiet", "--force"}, args, error)) {
         return UsageError("measure", error, kMeasureHelp);
     }
@@ -178,9 +185,11 @@ int Measure(int argc, char** argv) {
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
-    SeriesJournal journal;
-    if (!TakeJournal(doc, journal)) return kFailed;
     SeriesFiler filer(doc.dataFolder);
+    CliLibrary library;
+    filer.SetIndex(library.Open(o.library, doc.dataFolder));
+    SeriesJournal journal;
+    if (!TakeJournal(doc, journal, filer)) return kFailed;
 
     PipeReplySink sink;
     if (sink.Error() != 0) {

@@ -12,6 +12,7 @@
 #include "app/SeriesFiler.h"
 #include "files/SeriesJournal.h"
 #include "tools/cli/CliArgs.h"
+#include "tools/cli/CliLibrary.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/TerminalHost.h"
@@ -69,6 +70,8 @@ int Recover(int argc, char** argv) {
     }
     if (!out.empty() && !CheckOut(out, force)) return kFailed;
     SeriesFiler filer(doc.dataFolder);
+    CliLibrary library;
+    filer.SetIndex(library.Open(std::string(), doc.dataFolder));
     std::string said, path;
     const bool written = filer.KeepFound(journal, said, out, &path);
     std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/cli/CliLibrary.h"
+
+#include <cstdio>
+
+#ifdef BRUMO_WITH_DISPLAY
+#include <QCoreApplication>
+
+#include "library/AthleteLibrary.h"
+#include "library/LibraryIndex.h"
+#include "library/LibraryLocation.h"
+#include "tools/cli/TerminalHost.h"
+#endif
+
+namespace brumo::cli {
+
+struct CliLibrary::Parts {
+#ifdef BRUMO_WITH_DISPLAY
+    int argc = 1;
+    char name[16] = "brumotimer-cli";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;  // the SQL drivers are plugins
+    AthleteLibrary library;
+    std::unique_ptr<LibraryIndex> index;
+#endif
+};
+
+CliLibrary::CliLibrary() : parts_(std::make_unique<Parts>()) {}
+
+CliLibrary::~CliLibrary() = default;
+
+SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& dataFolder) {
+#ifdef BRUMO_WITH_DISPLAY
+    Parts& p = *parts_;
+    if (QCoreApplication::instance() == nullptr) {
+        p.app = std::make_unique<QCoreApplication>(p.argc, p.argv);
+    }
+    const QString location = LibraryLocation::Resolve(QString::fromStdString(option), QString(),
+                                                      QString::fromStdString(dataFolder));
+    QString error;
+    if (LibraryLocation::IsServer(location)) {
+        std::fprintf(stderr, "%s: a shared server library is not supported by this version\n",
+                     location.toStdString().c_str());
+    } else if (!p.library.Open(location, error)) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+    }
+    p.index = std::make_unique<LibraryIndex>(p.library, dataFolder);
+    std::string waiting;
+    if (p.library.IsOpen()) p.index->RecordPending(waiting);
+    return p.index.get();
+#else
+    (void)option;
+    (void)dataFolder;
+    return nullptr;
+#endif
+}
+
+}  // namespace brumo::cli

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The athlete library for the commands that write result files (measure,
+// recover): opened from --library, BRUMO_LIBRARY or the data folder, the
+// files that waited recorded first. A library that cannot be opened is said
+// on stderr and the command goes on: the result file is what counts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/SeriesIndex.h"
+
+namespace brumo::cli {
+
+class CliLibrary {
+public:
+    CliLibrary();
+    ~CliLibrary();
+    CliLibrary(const CliLibrary&) = delete;
+    CliLibrary& operator=(const CliLibrary&) = delete;
+
+    // The index to hand to the filer (null when built without the library).
+    SeriesIndex* Open(const std::string& option, const std::string& dataFolder);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace brumo::cli
