@@ -689,5 +689,51 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_EQ(usage.status, 2);
 }
 
+// measure killed right after its save returned: the series is in the
+// library, once, also after the next start.
+TEST_F(CommandLine, AKilledRunAfterItsSaveLeavesTheSeriesInTheLibraryOnce) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string out = dir.Join("saved.csv");
+    const std::string library = dir.Join("lib.sqlite");
+    auto killAfterSave = [&](pid_t pid, const Outcome& so_far) {
+        if (so_far.err.find(out + "\n") != std::string::npos) kill(pid, SIGKILL);
+    };
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--out", out,
+                       "--library", library},
+                      "", killAfterSave);
+    ASSERT_EQ(access(out.c_str(), F_OK), 0) << run.err;
+    WaitPortFree();
+    auto seriesInLibrary = [&] {
+        Outcome h = Cli({"library", "--library", library, "history", "--subject", "1"});
+        return Lines(h.out).size();
+    };
+    EXPECT_EQ(seriesInLibrary(), 1u);
+    Outcome next = Cli({"measure", "--port", "9", "--quiet", "--library", library}, "q\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(seriesInLibrary(), 1u);
+}
+
+// A library that cannot be used when the file is saved: the save succeeds,
+// the library's trouble is said, and the file is recorded at the next start
+// that can use it.
+TEST_F(CommandLine, ASaveWhileTheLibraryIsBrokenIsRecordedLater) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string library = dir.Join("lib.sqlite");
+    dir.Write("lib.sqlite", "not a database\n");
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--out",
+                       dir.Join("later.csv"), "--library", library});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("ライブラリのデータベースではありません"), std::string::npos) << run.err;
+    EXPECT_NE(Slurp(dir.Join("qelmira/BrumoTimer/library-pending.txt")).find("later.csv"),
+              std::string::npos);
+    std::remove(library.c_str());
+    WaitPortFree();
+    Outcome next = Cli({"measure", "--port", "9", "--quiet", "--library", library}, "q\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    Outcome h = Cli({"library", "--library", library, "history", "--subject", "1"});
+    EXPECT_EQ(Lines(h.out).size(), 1u) << h.err;
+    EXPECT_EQ(Slurp(dir.Join("qelmira/BrumoTimer/library-pending.txt")), "");
+}
+
 }  // namespace
 }  // namespace brumo
