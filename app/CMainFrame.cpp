@@ -515,6 +515,13 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     if (conditionsDialog) return conditionsDialog(copy);
     CCommDlg dialog(copy, search_, this);
     dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
+    dialog.knownSubject = [this](uint32_t subject, CCommDlg::KnownSubject& known) {
+        AthleteRow row;
+        if (!library_.Athlete(subject, row, known.nextTrial)) return false;
+        known.name = row.name;
+        known.weightKg = row.weightKg;
+        return true;
+    };
     // A first start: the name is what is missing.
     if (doc_.MadeDefaults()) {
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.FocusSubjectName(); });

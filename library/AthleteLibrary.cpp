@@ -300,6 +300,24 @@ std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
     return rows;
 }
 
+bool AthleteLibrary::Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTrial) const {
+    if (!open_) return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral(
+        "SELECT a.name, a.weight_kg, COUNT(s.id), MAX(s.started_at), MAX(s.trial) FROM athletes a "
+        "LEFT JOIN series s ON s.subject_number = a.subject_number WHERE a.subject_number = ? "
+        "GROUP BY a.name, a.weight_kg"));
+    q.addBindValue(static_cast<qlonglong>(subject));
+    if (!q.exec() || !q.next()) return false;
+    row.subjectNumber = subject;
+    row.name = q.value(0).toString();
+    row.weightKg = q.value(1).toDouble();
+    row.seriesCount = q.value(2).toInt();
+    row.lastSeries = q.value(3).toString();
+    nextTrial = static_cast<uint32_t>(q.value(4).toLongLong()) + 1;
+    return true;
+}
+
 std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error) const {
     std::vector<HistoryRow> rows;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);

@@ -68,6 +68,9 @@ public:
     bool Commit(QString& error);
 
     std::vector<AthleteRow> Athletes(QString& error) const;
+    // The athlete `subject` (name and latest weight) and the trial number
+    // after its last series; false when the library does not know it.
+    bool Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTrial) const;
     // One line a series of `subject`, newest first.
     std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
 

@@ -178,6 +178,7 @@ void CCommDlg::BuildControls() {
         b->setDefault(false);
     }
     connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(subjectNumber_, &QLineEdit::editingFinished, this, [this] { FillKnownSubject(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -387,6 +388,15 @@ void CCommDlg::SearchDone(const PortSearchResult& result) {
     // Back to OK, where the keyboard user was: the inert dialog and the box
     // moved focus away, and a Space on the first field would edit it.
     ok_->setFocus(Qt::OtherFocusReason);
+}
+
+void CCommDlg::FillKnownSubject() {
+    const int32_t subject = ReadInt(subjectNumber_);
+    KnownSubject known;
+    if (!knownSubject || subject < 1 || !knownSubject(static_cast<uint32_t>(subject), known)) return;
+    subjectName_->setText(known.name);
+    weight_->setText(QString::number(known.weightKg, 'f', 2));
+    trialNumber_->setText(QString::number(known.nextTrial));
 }
 
 void CCommDlg::FocusSubjectName() {

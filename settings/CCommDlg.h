@@ -51,11 +51,22 @@ public:
     // Asked once the entries pass, before the search; false keeps the
     // dialog open (the owner's question about unsaved jumps).
     std::function<bool()> confirmOk;
+    // What the station knows of a subject number (the athlete library):
+    // typed and left, it fills the name and weight and proposes the next
+    // trial. Empty (or returning false) leaves the fields as they are.
+    struct KnownSubject {
+        QString name;
+        double weightKg = 0.0;
+        uint32_t nextTrial = 1;
+    };
+    std::function<bool(uint32_t subject, KnownSubject& known)> knownSubject;
 
     // OK steps 1 to 12: false after showing the first failing check's
     // message; the values of the checks that passed stay in `settings`.
     bool CheckEntries();
     bool Searching() const { return searching_; }
+    // Fills the subject's fields from `knownSubject` for the number typed.
+    void FillKnownSubject();
     // A first start: the subject's name is what is missing, so it has the
     // focus.
     void FocusSubjectName();

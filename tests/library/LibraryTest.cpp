@@ -80,6 +80,12 @@ TEST_F(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
     ASSERT_TRUE(first.ComputeStatistics(flight, height, power, code));
     EXPECT_DOUBLE_EQ(history[1].meanHeightCm, height.mean * 100.0);
     EXPECT_DOUBLE_EQ(history[1].bestHeightCm, height.maximum * 100.0);
+    AthleteRow known;
+    uint32_t nextTrial = 0;
+    ASSERT_TRUE(library.Athlete(1, known, nextTrial));
+    EXPECT_EQ(known.name, QString::fromUtf8("山田 太郎"));
+    EXPECT_EQ(nextTrial, 2u);
+    EXPECT_FALSE(library.Athlete(99, known, nextTrial));
     const std::vector<AthleteRow> athletes = library.Athletes(error);
     ASSERT_EQ(athletes.size(), 3u);
     EXPECT_EQ(athletes[0].seriesCount, 2);

@@ -313,5 +313,30 @@ TEST_F(CommDlg, APortAnotherProgramHoldsIsNamed) {
         << m;
 }
 
+// A subject number the station knows, typed and left: its name and weight
+// are filled in and the next trial proposed; an unknown one changes nothing.
+TEST_F(CommDlg, AKnownSubjectFillsItsFields) {
+    CCommDlg& d = Dialog();
+    d.knownSubject = [](uint32_t subject, CCommDlg::KnownSubject& known) {
+        if (subject != 7) return false;
+        known.name = QString::fromUtf8("跳躍 花子");
+        known.weightKg = 54.3;
+        known.nextTrial = 3;
+        return true;
+    };
+    d.show();
+    for (const char* number : {"8", "7"}) {
+        Edit(ControlId::kSubjectNumber)->setFocus();
+        Type(ControlId::kSubjectNumber, QString::fromLatin1(number));
+        Edit(ControlId::kSubjectName)->setFocus();  // leaving the field
+        Q_EMIT Edit(ControlId::kSubjectNumber)->editingFinished();
+    }
+    EXPECT_EQ(Edit(ControlId::kSubjectName)->text(), QString::fromUtf8("跳躍 花子"));
+    EXPECT_EQ(Edit(ControlId::kWeight)->text(), QStringLiteral("54.30"));
+    EXPECT_EQ(Edit(ControlId::kTrialNumber)->text(), QStringLiteral("3"));
+    EXPECT_TRUE(d.CheckEntries());
+    EXPECT_EQ(d.settings.subjectName, Cp932::Bytes("跳躍 花子"));
+}
+
 }  // namespace
 }  // namespace brumo

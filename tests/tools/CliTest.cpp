@@ -735,5 +735,27 @@ TEST_F(CommandLine, ASaveWhileTheLibraryIsBrokenIsRecordedLater) {
     EXPECT_EQ(Slurp(dir.Join("qelmira/BrumoTimer/library-pending.txt")), "");
 }
 
+// measure takes the subject for its run; with the library, the number alone
+// brings the name and weight it knows and the next trial.
+TEST_F(CommandLine, MeasureTakesTheSubjectAndTheLibraryKnowsIt) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string library = dir.Join("lib.sqlite");
+    Outcome first = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject",
+                         "3", "--name", "山田 太郎", "--weight", "61.5", "--trial", "2", "--out",
+                         dir.Join("first.csv"), "--library", library});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(Lines(Cli({"show", dir.Join("first.csv")}).out).at(0),
+              "番号：3 山田 太郎 (61.50 kg) 試技番号：2");
+    WaitPortFree();
+    Outcome second = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
+                          "--subject", "3", "--out", dir.Join("second.csv"), "--library", library});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(Lines(Cli({"show", dir.Join("second.csv")}).out).at(0),
+              "番号：3 山田 太郎 (61.50 kg) 試技番号：3");
+    Outcome bad = Cli({"measure", "--port", "9", "--weight", "heavy"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--weight"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brumo

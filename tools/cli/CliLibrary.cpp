@@ -9,6 +9,7 @@
 #include "library/AthleteLibrary.h"
 #include "library/LibraryIndex.h"
 #include "library/LibraryLocation.h"
+#include "platform/Cp932.h"
 #include "tools/cli/TerminalHost.h"
 #endif
 
@@ -52,6 +53,23 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
     (void)option;
     (void)dataFolder;
     return nullptr;
+#endif
+}
+
+bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
+#ifdef BRUMO_WITH_DISPLAY
+    AthleteRow row;
+    if (!parts_->library.Athlete(subject, row, known.nextTrial)) return false;
+    // The library holds the name as a person reads it; the series holds
+    // code page 932 bytes (a name the code page cannot hold stays out).
+    if (Cp932::FromUtf8(row.name.toStdString(), known.name) != 0) known.name.clear();
+    known.weightKg = static_cast<float>(row.weightKg);
+    known.found = true;
+    return true;
+#else
+    (void)subject;
+    (void)known;
+    return false;
 #endif
 }
 

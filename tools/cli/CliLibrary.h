@@ -5,6 +5,7 @@
 // on stderr and the command goes on: the result file is what counts.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,16 @@ public:
 
     // The index to hand to the filer (null when built without the library).
     SeriesIndex* Open(const std::string& option, const std::string& dataFolder);
+
+    // What the library knows of a subject: its name (code page 932 bytes),
+    // latest weight and next trial.
+    struct Known {
+        bool found = false;
+        std::string name;
+        float weightKg = 0.0f;
+        uint32_t nextTrial = 1;
+    };
+    bool Athlete(uint32_t subject, Known& known) const;
 
 private:
     struct Parts;

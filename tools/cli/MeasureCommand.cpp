@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/SeriesFiler.h"
 #include "core/MeasurementController.h"
 #include "files/SeriesJournal.h"
+#include "platform/Cp932.h"
 #include "platform/LowLatency.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliDevice.h"
@@ -30,7 +32,8 @@ namespace {
 
 const char kMeasureHelp[] =
     "usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto] [--out FILE]\n"
-    "                              [--force] [--quiet]\n"
+    "                              [--force] [--quiet] [--subject N] [--name TEXT]\n"
+    "                              [--weight KG] [--trial N] [--library PATH]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
@@ -47,6 +50,11 @@ const char kMeasureHelp[] =
     "                 (status 1); not written when no jump was measured\n"
     "  --force        replace FILE when it exists (refused otherwise)\n"
     "  --quiet        no device reply lines on stderr\n"
+    "  --subject N    the subject's number (with the library: its name, weight\n"
+    "                 and next trial, unless given)\n"
+    "  --name TEXT    the subject's name\n"
+    "  --weight KG    the subject's weight in kg (0.001..1000)\n"
+    "  --trial N      the trial number\n"
     "  --library PATH the athlete library the file is recorded in (default:\n"
     "                 $BRUMO_LIBRARY, else library.sqlite in the data folder)\n"
     "Every change of the series goes to a journal in the data folder as it\n"
@@ -67,6 +75,15 @@ struct MeasureOptions {
     bool force = false;
     std::string out;
     std::string library;
+    // The subject of this run (like --port, for this run only).
+    bool hasSubject = false;
+    uint32_t subject = 0;
+    bool hasTrial = false;
+    uint32_t trial = 0;
+    bool hasName = false;
+    std::string name;  // code page 932 bytes
+    bool hasWeight = false;
+    float weightKg = 0.0f;
 };
 
 // Fills `o`; false with a text naming what was wrong.
@@ -90,8 +107,30 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         {"--port", 1, 255, &o.hasPort, &o.port},
         {"--jumps", 1, kJumpsPerSetBound, &o.hasJumps, &o.jumps},
         {"--unweight", 1, kUnweightCancelMsMax, &o.hasUnweight, &o.unweight},
+        {"--subject", 1, 0xFFFFFFFFu, &o.hasSubject, &o.subject},
+        {"--trial", 1, 0xFFFFFFFFu, &o.hasTrial, &o.trial},
     };
     for (const auto& [name, value] : args.values) {
+        if (name == "--name") {
+            if (value.empty() || Cp932::FromUtf8(value, o.name) != 0) {
+                error = "--name: expected a name code page 932 can hold, got " +
+                        (value.empty() ? std::string("nothing") : value);
+                return false;
+            }
+            o.hasName = true;
+            continue;
+        }
+        if (name == "--weight") {
+            char* end = nullptr;
+            const double kg = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(kg >= 0.001 && kg <= 1000.0)) {
+                error = "--weight: expected 0.001..1000 kg, got " + (value.empty() ? "nothing" : value);
+                return false;
+            }
+            o.weightKg = static_cast<float>(kg);
+            o.hasWeight = true;
+            continue;
+        }
         if (name == "--library") {
             o.library = value;
             continue;
@@ -165,7 +204,9 @@ bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal, SeriesFile
 int Measure(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--port", "--jumps", "--unweight", "--out", "--library"},
+    if (!ParseArgs(argc, argv,
+                   {"--port", "--jumps", "--unweight", "--out", "--library", "--subject", "--name",
+                    "--weight", "--trial"},
                    {"--auto", "--quiet", "--force"}, args, error)) {
         return UsageError("measure", error, kMeasureHelp);
     }
@@ -207,11 +248,23 @@ int Measure(int argc, char** argv) {
         CPulsewrightLib searchLink;
         if (!FindDevice(doc, searchLink, port, baud)) return kFailed;
     }
+    // A subject the library knows: its name and weight unless given.
+    CliLibrary::Known known;
+    if (o.hasSubject && !(o.hasName && o.hasWeight)) library.Athlete(o.subject, known);
     host.conditions = [&](MeasurementSettings& s) {
         s.portNumber = port;
         s.baudRate = baud;
         if (o.hasJumps) s.jumpsPerSet = o.jumps;
         if (o.hasUnweight) s.unweightCancelMs = o.unweight;
+        if (o.hasSubject) s.subjectNumber = o.subject;
+        if (known.found) {
+            s.subjectName = known.name;
+            s.subjectWeightKg = known.weightKg;
+            if (!o.hasTrial) s.trialNumber = known.nextTrial;
+        }
+        if (o.hasName) s.subjectName = o.name;
+        if (o.hasWeight) s.subjectWeightKg = o.weightKg;
+        if (o.hasTrial) s.trialNumber = o.trial;
     };
     controller.OnConditions();
     if (!controller.LinkOpen()) return kFailed;
