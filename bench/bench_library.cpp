@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The athlete library's figures: `brumotimer-cli library import` of 10,000
 // result files of 20 jumps into an empty library and again (wall time of
-// the real program), and the history of one athlete in a library of 1,000
-// athletes and 100,000 series (median of 20 queries). Run by hand:
+// the real program), the history of one athlete in a library of 1,000
+// athletes and 100,000 series (median of 20 queries), and what a save adds
+// (one series recorded and synced). Run by hand:
 //   build/bench/bench_library build/tools/brumotimer-cli
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,8 +56,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_library PATH-TO-brumotimer-cli\n");
         return 2;
     }
-    char tmpl[] = "/tmp/brumo-bench-library-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    // TMPDIR on a real disk: the syncs are what a save costs.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") +
+                       "/brumo-bench-library-XXXXXX";
+    const std::string dir = mkdtemp(tmpl.data());
     std::filesystem::create_directories(dir + "/results");
     for (uint32_t n = 0; n < 10000; ++n) {
         int32_t error = 0;
@@ -100,6 +104,20 @@ int main(int argc, char** argv) {
     std::printf("history of one athlete (100 series) among 1,000 athletes and 100,000 series: "
                 "median %.2f ms, max %.2f ms\n",
                 ms[ms.size() / 2], ms.back());
+    // What a save adds: one series recorded (its own transaction, synced).
+    std::vector<double> save;
+    for (uint32_t i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        brumo::AthleteLibrary::Recorded outcome{};
+        library.Record(Series(5000 + i, 200000 + i), brumo::SeriesTerms{20, 200}, QString(), outcome,
+                       error);
+        save.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(save.begin(), save.end());
+    std::printf("one series recorded as a save records it (100,000 series there): median %.2f ms, "
+                "max %.2f ms\n",
+                save[save.size() / 2], save.back());
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/AthleteLibrary.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
@@ -30,7 +32,7 @@ const char* const kSchema[] = {
     "REFERENCES athletes(subject_number), started_at TEXT NOT NULL, trial BIGINT NOT NULL, "
     "name TEXT NOT NULL, name_cp932 TEXT NOT NULL, weight_kg DOUBLE PRECISION NOT NULL, "
     "jumps_per_set BIGINT NOT NULL, unweight_ms BIGINT NOT NULL, "
-    "file_path TEXT NOT NULL, recorded_at TEXT NOT NULL)",
+    "file_path TEXT NOT NULL, file_hash TEXT NOT NULL, recorded_at TEXT NOT NULL)",
     "CREATE INDEX series_by_subject ON series (subject_number, started_at)",
     "CREATE TABLE instants (series_id TEXT NOT NULL REFERENCES series(id), "
     "position BIGINT NOT NULL, instant_us BIGINT NOT NULL, PRIMARY KEY (series_id, position))",
@@ -48,6 +50,16 @@ QString Hex(const std::string& bytes) {
 
 QString ReadName(const std::string& cp932) {
     return QString::fromStdString(Cp932::Show(cp932));
+}
+
+// The hash of a result file's bytes, to tell later whether it is unchanged;
+// empty when there is no file.
+QString FileHash(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QStringLiteral("");
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&file);
+    return QString::fromLatin1(h.result().toHex());
 }
 
 // A null QString binds as SQL NULL; the columns hold empty texts instead.
@@ -242,7 +254,8 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     if (!q.exec()) return fail(q);
     q.prepare(QStringLiteral(
         "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
-        "jumps_per_set, unweight_ms, file_path, recorded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(key);
     q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
     q.addBindValue(started);
@@ -253,6 +266,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     q.addBindValue(static_cast<qlonglong>(terms.jumpsPerSet));
     q.addBindValue(static_cast<qlonglong>(terms.unweightCancelMs));
     q.addBindValue(Text(filePath));
+    q.addBindValue(FileHash(filePath));
     q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
     if (!q.exec()) return fail(q);
     QVariantList ids, positions, instants;
@@ -316,6 +330,26 @@ bool AthleteLibrary::Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTr
     row.lastSeries = q.value(3).toString();
     nextTrial = static_cast<uint32_t>(q.value(4).toLongLong()) + 1;
     return true;
+}
+
+std::vector<RecordedFile> AthleteLibrary::Check(QString& error) const {
+    std::vector<RecordedFile> files;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral(
+            "SELECT file_path, file_hash FROM series WHERE file_path <> '' ORDER BY file_path"))) {
+        error = Failure(q.lastError().text());
+        return files;
+    }
+    while (q.next()) {
+        RecordedFile f;
+        f.path = q.value(0).toString();
+        const QString now = FileHash(f.path);
+        f.state = now.isEmpty() ? RecordedFile::kMissing
+                  : now == q.value(1).toString() ? RecordedFile::kUnchanged
+                                                  : RecordedFile::kChanged;
+        files.push_back(f);
+    }
+    return files;
 }
 
 std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error) const {

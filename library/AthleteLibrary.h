@@ -38,6 +38,12 @@ struct HistoryRow {
     QString filePath;
 };
 
+struct RecordedFile {
+    enum State { kUnchanged, kChanged, kMissing };
+    QString path;
+    State state = kUnchanged;
+};
+
 class AthleteLibrary {
 public:
     static constexpr int kSchemaVersion = 1;
@@ -71,6 +77,8 @@ public:
     // The athlete `subject` (name and latest weight) and the trial number
     // after its last series; false when the library does not know it.
     bool Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTrial) const;
+    // Every recorded result file, and whether it is still there unchanged.
+    std::vector<RecordedFile> Check(QString& error) const;
     // One line a series of `subject`, newest first.
     std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
 

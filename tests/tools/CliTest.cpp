@@ -687,6 +687,15 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_EQ(athletes.out, "3\t山田 太郎\t61.50\t2\t2026-12-16\n") << athletes.err;
     Outcome usage = Cli({"library", "history"});
     EXPECT_EQ(usage.status, 2);
+    // check: every recorded file there and unchanged, until one is not.
+    EXPECT_EQ(Cli({"library", "--library", library, "check"}).status, 0);
+    std::remove(dir.Join("results/b/two.CSV").c_str());
+    std::ofstream(dir.Join("results/a/one.csv"), std::ios::app) << "\r\n";
+    Outcome check = Cli({"library", "--library", library, "check"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("missing\t" + dir.Join("results/b/two.CSV")), std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("changed\t" + dir.Join("results/a/one.csv")), std::string::npos);
 }
 
 // measure killed right after its save returned: the series is in the

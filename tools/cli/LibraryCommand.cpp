@@ -35,6 +35,8 @@ const char kLibraryHelp[] =
     "                                 trial, jumps, mean and best height (cm), weight;\n"
     "                                 csv is UTF-8 with a header row, json one object\n"
     "                                 per series; dates are YYYY-MM-DD\n"
+    "  check                          every recorded result file: still there and\n"
+    "                                 unchanged (status 1 when one is not)\n"
     "  import DIR...                  every result file below the folders; a series\n"
     "                                 already there is not counted again; files that\n"
     "                                 do not load are listed and skipped\n";
@@ -126,6 +128,24 @@ int History(AthleteLibrary& library, uint32_t subject, const std::string& format
     return kOk;
 }
 
+int Check(AthleteLibrary& library) {
+    QString error;
+    const std::vector<RecordedFile> files = library.Check(error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+        return kFailed;
+    }
+    int problems = 0;
+    for (const RecordedFile& f : files) {
+        if (f.state == RecordedFile::kUnchanged) continue;
+        ++problems;
+        std::printf("%s\t%s\n", f.state == RecordedFile::kMissing ? "missing" : "changed",
+                    f.path.toStdString().c_str());
+    }
+    std::fprintf(stderr, "%zu 件のうち %d 件がないか変わっています。\n", files.size(), problems);
+    return problems == 0 ? kOk : kFailed;
+}
+
 int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
@@ -207,7 +227,8 @@ int Library(int argc, char** argv) {
         return UsageError("library", "--format: expected text, csv or json, got " + format,
                           kLibraryHelp);
     }
-    if (command != "athletes" && command != "history" && command != "import") {
+    if (command != "athletes" && command != "history" && command != "import" &&
+        command != "check") {
         return UsageError("library", "unknown command " + command, kLibraryHelp);
     }
     if (command == "history" && subject == 0) {
@@ -223,6 +244,7 @@ int Library(int argc, char** argv) {
     AthleteLibrary library;
     if (!OpenLibrary(args, library)) return kFailed;
     if (command == "athletes") return Athletes(library);
+    if (command == "check") return Check(library);
     if (command == "history") return History(library, subject, format);
     return Import(library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
 }
