@@ -41,6 +41,13 @@ const char kLibraryHelp[] =
     "                                 already there is not counted again; files that\n"
     "                                 do not load are listed and skipped\n";
 
+// Says the library's failure on stderr; true when there was one.
+bool Said(const QString& error) {
+    if (error.isEmpty()) return false;
+    std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+    return true;
+}
+
 // The library file: --library, BRUMO_LIBRARY or the data folder's.
 bool OpenLibrary(const ParsedArgs& args, AthleteLibrary& library) {
     QString option;
@@ -57,20 +64,15 @@ bool OpenLibrary(const ParsedArgs& args, AthleteLibrary& library) {
         return false;
     }
     QString error;
-    if (!library.Open(location, error)) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
-        return false;
-    }
-    return true;
+    if (library.Open(location, error)) return true;
+    Said(error);
+    return false;
 }
 
 int Athletes(AthleteLibrary& library) {
     QString error;
     const std::vector<AthleteRow> rows = library.Athletes(error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
-        return kFailed;
-    }
+    if (Said(error)) return kFailed;
     for (const AthleteRow& r : rows) {
         std::printf("%u\t%s\t%.2f\t%d\t%s\n", r.subjectNumber, r.name.toStdString().c_str(),
                     r.weightKg, r.seriesCount, r.lastSeries.left(10).toStdString().c_str());
@@ -99,10 +101,7 @@ std::string Json(const QString& text) {
 int History(AthleteLibrary& library, uint32_t subject, const std::string& format) {
     QString error;
     const std::vector<HistoryRow> rows = library.History(subject, error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
-        return kFailed;
-    }
+    if (Said(error)) return kFailed;
     if (format == "csv") std::printf("date,trial,jumps,mean_height_cm,best_height_cm,weight_kg\n");
     if (format == "json") std::printf("[");
     bool first = true;
@@ -131,10 +130,7 @@ int History(AthleteLibrary& library, uint32_t subject, const std::string& format
 int Check(AthleteLibrary& library) {
     QString error;
     const std::vector<RecordedFile> files = library.Check(error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
-        return kFailed;
-    }
+    if (Said(error)) return kFailed;
     int problems = 0;
     for (const RecordedFile& f : files) {
         if (f.state == RecordedFile::kUnchanged) continue;
@@ -193,10 +189,7 @@ int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
         }
     }
     if (terminal) std::fputs("\n", stderr);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
-        return kFailed;
-    }
+    if (Said(error)) return kFailed;
     std::fprintf(stderr, "取り込み: %zu 件を追加、%zu 件は登録済み、%zu 件は読めませんでした。\n", added,
                  known, refused);
     std::printf("%zu\t%zu\t%zu\n", added, known, refused);
