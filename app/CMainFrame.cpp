@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -73,7 +74,14 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
               const QString caption = QCoreApplication::translate("ResultCommands", title);
               const QString filter =
                   QCoreApplication::translate("ResultCommands", ResultCommands::kFilter);
-              path = (save ? QFileDialog::getSaveFileName(this, caption, folder, filter)
+              // A save proposes a name in the athlete's folder (made now, so
+              // the dialog opens in it); any other name can be typed.
+              QString proposed = folder;
+              if (save) {
+                  proposed = QString::fromStdString(ProposedSavePath());
+                  QDir().mkpath(QFileInfo(proposed).absolutePath());
+              }
+              path = (save ? QFileDialog::getSaveFileName(this, caption, proposed, filter)
                            : QFileDialog::getOpenFileName(this, caption, folder, filter))
                          .toStdString();
           }
@@ -126,10 +134,22 @@ std::string CMainFrame::ResultFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }
 
+std::string CMainFrame::ProposedSavePath() const {
+    return ResultFolder() + "/" + ResultFileTexts::AthleteFolderName(doc_.series) + "/" +
+           ResultFileTexts::ProposedFileName(doc_.series);
+}
+
 void CMainFrame::RememberResultFolder(const std::string& chosenFile) {
     QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    profile.setValue(QStringLiteral("ResultFolder"),
-                     QFileInfo(QString::fromStdString(chosenFile)).absolutePath());
+    // A file in an athlete's folder: the folder above is the one remembered,
+    // so the next athlete's folder goes beside it.
+    const QFileInfo file(QString::fromStdString(chosenFile));
+    QString folder = file.absolutePath();
+    if (QFileInfo(folder).fileName() ==
+        QString::fromStdString(ResultFileTexts::AthleteFolderName(doc_.series))) {
+        folder = QFileInfo(folder).absolutePath();
+    }
+    profile.setValue(QStringLiteral("ResultFolder"), folder);
 }
 
 void CMainFrame::WatchForDevice() {

@@ -64,6 +64,9 @@ public:
     // Where the result file dialogs open: the folder last used (kept in the
     // profile), else the user's documents folder.
     std::string ResultFolder() const;
+    // What the save dialog proposes: the athlete's folder in ResultFolder()
+    // and "YYYYMMDD-No<n>-<name>-T<trial>.csv".
+    std::string ProposedSavePath() const;
     // Seams for tests: what a file dialog would choose; the conditions dialog.
     ResultCommands::ChooseFile chooseFile;
     std::function<bool(MeasurementSettings&)> conditionsDialog;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ResultFileTexts.h"
 
+#include <cstdio>
+
+#include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 
@@ -28,6 +31,26 @@ std::string ResultFileTexts::ResultPath(const std::string& chosen) {
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     if (chosen.find('.', nameStart) == std::string::npos) return chosen + ".csv";
     return chosen;
+}
+
+std::string ResultFileTexts::AthleteFolderName(const ResultSet& series) {
+    std::string name;
+    for (char c : Cp932::Show(series.subjectName)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == ' ' || c == '/' || c == '\\') continue;
+        name += c;
+    }
+    while (!name.empty() && name.front() == '.') name.erase(0, 1);
+    std::string folder = "No" + std::to_string(series.subjectNumber);
+    return name.empty() ? folder : folder + "-" + name;
+}
+
+std::string ResultFileTexts::ProposedFileName(const ResultSet& series) {
+    const auto& t = series.startTime;
+    char date[16];
+    std::snprintf(date, sizeof date, "20%02u%02u%02u", t[0] % 100u, t[1] % 100u, t[2] % 100u);
+    return std::string(date) + "-" + AthleteFolderName(series) + "-T" +
+           std::to_string(series.trialNumber) + ".csv";
 }
 
 std::string ResultFileTexts::LoadFailure(const std::string& path, int32_t code, int reason) {

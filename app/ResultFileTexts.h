@@ -6,12 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ResultSet.h"
+
 namespace brumo {
 
 class ResultFileTexts {
 public:
     // Appends ".csv" to a path whose file name has no '.'.
     static std::string ResultPath(const std::string& chosen);
+    // The folder of one athlete's result files, "No1-山田太郎" (UTF-8; the
+    // name without spaces, path separators or control characters).
+    static std::string AthleteFolderName(const ResultSet& series);
+    // The name the save dialog proposes: "20261216-No1-山田太郎-T2.csv".
+    static std::string ProposedFileName(const ResultSet& series);
     // "%s%s%s[%d]" messages for a failed load or save of `path`; where the
     // code came from the system (an errno as the code, or `reason` behind
     // an open failure) the system's words follow on a line of their own.

@@ -362,5 +362,28 @@ TEST_F(Document, OutOfRangeValuesAreSaidAndReplaced) {
     }
 }
 
+// The save dialog's proposal: date, subject, name and trial, in the
+// athlete's folder; a name never makes a path of its own.
+TEST(ResultFileNames, TheProposalNamesTheSeries) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {"山田 太郎", "No1-山田太郎", "20261216-No1-山田太郎-T2.csv"},
+        {"../a/b", "No1-ab", "20261216-No1-ab-T2.csv"},
+        {"", "No1", "20261216-No1-T2.csv"},
+    };
+    for (const Case& c : cases) {
+        ResultSet s;
+        s.startTime = {26, 12, 16, 9, 30, 0};
+        s.subjectNumber = 1;
+        s.subjectName = Cp932::Bytes(c.name);
+        s.trialNumber = 2;
+        EXPECT_EQ(ResultFileTexts::AthleteFolderName(s), c.folder) << c.name;
+        EXPECT_EQ(ResultFileTexts::ProposedFileName(s), c.file) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace brumo
