@@ -70,9 +70,8 @@ int Render(int argc, char** argv) {
         ReportLoadFailure(path, code);
         return kFailed;
     }
-    const SeriesStatistics& statistics = controller.Statistics();
 #ifdef BRUMO_WITH_DISPLAY
-    if (!RenderPicture::Write(doc, statistics, host, width, height, png, error)) {
+    if (!RenderPicture::Write(doc, controller.Statistics(), host, width, height, png, error)) {
         std::fprintf(stderr, "%s: %s\n", png.c_str(), error.c_str());
         return kFailed;
     }
