@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -330,6 +331,89 @@ bool AthleteLibrary::Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTr
     row.lastSeries = q.value(3).toString();
     nextTrial = static_cast<uint32_t>(q.value(4).toLongLong()) + 1;
     return true;
+}
+
+bool AthleteLibrary::Export(const QString& path, QString& error) const {
+    if (QFileInfo::exists(path)) {
+        error = Failure(path + QString::fromStdString(Tr("Messages", " は既にあります。")));
+        return false;
+    }
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return Exec(QStringLiteral("VACUUM INTO '%1'").arg(quoted), error);
+}
+
+bool AthleteLibrary::Merge(const QString& path, int& added, std::vector<uint32_t>& conflicts,
+                           QString& error) {
+    added = 0;
+    conflicts.clear();
+    AthleteLibrary other;
+    if (!other.Open(path, error)) return false;
+    if (readOnly_) {
+        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        return false;
+    }
+    QSqlDatabase theirs = QSqlDatabase::database(other.connection_, false);
+    QSqlDatabase ours = QSqlDatabase::database(connection_, false);
+    // Their athletes whose number is another name here are conflicts.
+    QSqlQuery a(theirs);
+    if (!a.exec(QStringLiteral("SELECT subject_number, name FROM athletes"))) {
+        error = other.Failure(a.lastError().text());
+        return false;
+    }
+    QSqlQuery mine(ours);
+    mine.prepare(QStringLiteral("SELECT name FROM athletes WHERE subject_number = ?"));
+    while (a.next()) {
+        mine.addBindValue(a.value(0));
+        if (mine.exec() && mine.next() && mine.value(0).toString() != a.value(1).toString()) {
+            conflicts.push_back(static_cast<uint32_t>(a.value(0).toLongLong()));
+        }
+    }
+    // Their series, rebuilt and recorded as any series is: keys decide.
+    QSqlQuery s(theirs);
+    if (!s.exec(QStringLiteral(
+            "SELECT id, subject_number, started_at, trial, name_cp932, weight_kg, jumps_per_set, "
+            "unweight_ms, file_path FROM series ORDER BY started_at"))) {
+        error = other.Failure(s.lastError().text());
+        return false;
+    }
+    QSqlQuery i(theirs);
+    i.prepare(QStringLiteral(
+        "SELECT instant_us FROM instants WHERE series_id = ? ORDER BY position"));
+    if (!Begin(error)) return false;
+    while (s.next()) {
+        const uint32_t subject = static_cast<uint32_t>(s.value(1).toLongLong());
+        if (std::find(conflicts.begin(), conflicts.end(), subject) != conflicts.end()) continue;
+        ResultSet series;
+        const QString started = s.value(2).toString();  // YYYY-MM-DD HH:MM:SS
+        const int parts[6] = {started.mid(2, 2).toInt(),  started.mid(5, 2).toInt(),
+                              started.mid(8, 2).toInt(),  started.mid(11, 2).toInt(),
+                              started.mid(14, 2).toInt(), started.mid(17, 2).toInt()};
+        for (int k = 0; k < 6; ++k) series.startTime[k] = static_cast<uint8_t>(parts[k]);
+        series.subjectNumber = subject;
+        series.trialNumber = static_cast<uint32_t>(s.value(3).toLongLong());
+        const QByteArray name = QByteArray::fromHex(s.value(4).toString().toLatin1());
+        series.subjectName.assign(name.constData(), static_cast<size_t>(name.size()));
+        series.subjectWeightKg = static_cast<float>(s.value(5).toDouble());
+        i.addBindValue(s.value(0));
+        if (!i.exec()) {
+            error = other.Failure(i.lastError().text());
+            QSqlDatabase::database(connection_, false).rollback();
+            inTransaction_ = false;
+            return false;
+        }
+        while (i.next()) series.instants.push_back(static_cast<uint32_t>(i.value(0).toLongLong()));
+        Recorded outcome{};
+        const SeriesTerms terms{static_cast<uint32_t>(s.value(6).toLongLong()),
+                                static_cast<uint32_t>(s.value(7).toLongLong())};
+        if (!Record(series, terms, s.value(8).toString(), outcome, error)) {
+            QSqlDatabase::database(connection_, false).rollback();
+            inTransaction_ = false;
+            return false;
+        }
+        if (outcome == Recorded::kAdded) ++added;
+    }
+    return Commit(error);
 }
 
 std::vector<RecordedFile> AthleteLibrary::Check(QString& error) const {

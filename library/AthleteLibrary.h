@@ -77,6 +77,14 @@ public:
     // The athlete `subject` (name and latest weight) and the trial number
     // after its last series; false when the library does not know it.
     bool Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTrial) const;
+    // A consistent copy of the whole library at `path` (a new file), one a
+    // user can carry to another station.
+    bool Export(const QString& path, QString& error) const;
+    // Another station's library into this one, without duplicates (the
+    // series' keys decide). An athlete whose number this library gives
+    // another name is not joined: its number is listed in `conflicts` and
+    // its series stay out, for the user to settle. `added`: series taken.
+    bool Merge(const QString& path, int& added, std::vector<uint32_t>& conflicts, QString& error);
     // Every recorded result file, and whether it is still there unchanged.
     std::vector<RecordedFile> Check(QString& error) const;
     // One line a series of `subject`, newest first.

@@ -1031,6 +1031,10 @@ cannot be used: </translation>
         <translation><byte value="xd"/>
 The result file is saved; it will be recorded in the library later.</translation>
     </message>
+    <message>
+        <source> は既にあります。</source>
+        <translation> is there already.</translation>
+    </message>
 </context>
 <context>
     <name>ResultCommands</name>

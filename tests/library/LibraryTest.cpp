@@ -168,5 +168,40 @@ TEST_F(Library, AReadOnlyLibraryIsReadAndSaysItCannotRecord) {
     EXPECT_TRUE(error.contains(Path()));
 }
 
+// Another station's library comes in without duplicates; a number that is
+// another athlete there is listed, not joined; an exported copy reads back.
+TEST_F(Library, MergeAndExport) {
+    Open();
+    const ResultSet shared = Series(1, 16, {1000000, 1450000});
+    Record(shared);
+    Record(Series(2, 16, {1000000, 1350000}, "跳躍 花子"));
+    AthleteLibrary other;
+    QString error;
+    const QString otherPath = QString::fromStdString(dir.Join("other.sqlite"));
+    ASSERT_TRUE(other.Open(otherPath, error));
+    AthleteLibrary::Recorded outcome{};
+    ASSERT_TRUE(other.Record(shared, SeriesTerms{5, 200}, QString(), outcome, error));
+    ASSERT_TRUE(other.Record(Series(1, 17, {1000000, 1500000}), SeriesTerms{5, 200}, QString(),
+                             outcome, error));
+    ASSERT_TRUE(other.Record(Series(2, 17, {1000000, 1400000}, "別の 人"), SeriesTerms{5, 200},
+                             QString(), outcome, error));
+    other.Close();
+    int added = 0;
+    std::vector<uint32_t> conflicts;
+    ASSERT_TRUE(library.Merge(otherPath, added, conflicts, error)) << error.toStdString();
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(conflicts, std::vector<uint32_t>{2});
+    EXPECT_EQ(library.History(1, error).size(), 2u);
+    EXPECT_EQ(library.History(2, error).size(), 1u);
+    ASSERT_TRUE(library.Merge(otherPath, added, conflicts, error));
+    EXPECT_EQ(added, 0);
+    const QString copy = QString::fromStdString(dir.Join("copy.sqlite"));
+    ASSERT_TRUE(library.Export(copy, error)) << error.toStdString();
+    EXPECT_FALSE(library.Export(copy, error));  // never over a file
+    AthleteLibrary carried;
+    ASSERT_TRUE(carried.Open(copy, error));
+    EXPECT_EQ(carried.History(1, error).size(), 2u);
+}
+
 }  // namespace
 }  // namespace brumo

@@ -687,6 +687,12 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_EQ(athletes.out, "3\t山田 太郎\t61.50\t2\t2026-12-16\n") << athletes.err;
     Outcome usage = Cli({"library", "history"});
     EXPECT_EQ(usage.status, 2);
+    // A copy carried to another station merges there, each series once.
+    const std::string copy = dir.Join("carried.sqlite");
+    EXPECT_EQ(Cli({"library", "--library", library, "export", copy}).status, 0);
+    Outcome merged = Cli({"library", "--library", dir.Join("station2.sqlite"), "merge", copy});
+    EXPECT_EQ(merged.out, "2\n") << merged.err;
+    EXPECT_EQ(Cli({"library", "--library", dir.Join("station2.sqlite"), "merge", copy}).out, "0\n");
     // check: every recorded file there and unchanged, until one is not.
     EXPECT_EQ(Cli({"library", "--library", library, "check"}).status, 0);
     std::remove(dir.Join("results/b/two.CSV").c_str());

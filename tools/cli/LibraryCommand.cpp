@@ -35,6 +35,11 @@ const char kLibraryHelp[] =
     "                                 trial, jumps, mean and best height (cm), weight;\n"
     "                                 csv is UTF-8 with a header row, json one object\n"
     "                                 per series; dates are YYYY-MM-DD\n"
+    "  export FILE                    a copy of the library to carry to another\n"
+    "                                 station (never over a file)\n"
+    "  merge FILE                     another station's library into this one, each\n"
+    "                                 series once; a number that is another athlete\n"
+    "                                 here is listed and left out (status 1)\n"
     "  check                          every recorded result file: still there and\n"
     "                                 unchanged (status 1 when one is not)\n"
     "  import DIR...                  every result file below the folders; a series\n"
@@ -221,11 +226,14 @@ int Library(int argc, char** argv) {
                           kLibraryHelp);
     }
     if (command != "athletes" && command != "history" && command != "import" &&
-        command != "check") {
+        command != "check" && command != "export" && command != "merge") {
         return UsageError("library", "unknown command " + command, kLibraryHelp);
     }
     if (command == "history" && subject == 0) {
         return UsageError("library", "history: expected --subject N", kLibraryHelp);
+    }
+    if ((command == "export" || command == "merge") && args.positional.size() != 2) {
+        return UsageError("library", command + ": expected one FILE", kLibraryHelp);
     }
     if (command == "import" && args.positional.size() < 2) {
         return UsageError("library", "import: expected one or more folders", kLibraryHelp);
@@ -238,6 +246,30 @@ int Library(int argc, char** argv) {
     if (!OpenLibrary(args, library)) return kFailed;
     if (command == "athletes") return Athletes(library);
     if (command == "check") return Check(library);
+    if (command == "export") {
+        QString failure;
+        if (!library.Export(QString::fromStdString(args.positional[1]), failure)) {
+            Said(failure);
+            return kFailed;
+        }
+        std::printf("%s\n", args.positional[1].c_str());
+        return kOk;
+    }
+    if (command == "merge") {
+        QString failure;
+        int added = 0;
+        std::vector<uint32_t> conflicts;
+        if (!library.Merge(QString::fromStdString(args.positional[1]), added, conflicts, failure)) {
+            Said(failure);
+            return kFailed;
+        }
+        for (uint32_t subject : conflicts) {
+            std::fprintf(stderr, "番号 %u は別の名前で登録されています。この番号の計測結果は取り込みません。\n",
+                         subject);
+        }
+        std::printf("%d\n", added);
+        return conflicts.empty() ? kOk : kFailed;
+    }
     if (command == "history") return History(library, subject, format);
     return Import(library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
 }
