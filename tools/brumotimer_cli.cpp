@@ -12,6 +12,14 @@
 
 namespace {
 
+// The athlete library needs Qt: a build without it has no such command.
+#ifdef BRUMO_WITH_DISPLAY
+#define BRUMO_LIBRARY_HELP \
+    "  library   the athlete library: athletes, history, import, check, export, merge\n"
+#else
+#define BRUMO_LIBRARY_HELP ""
+#endif
+
 const char kMainHelp[] =
     "usage: brumotimer-cli COMMAND [options]   (COMMAND --help for more)\n"
     "  ports     list the serial ports: COM<n>, device path, friendly name\n"
@@ -21,7 +29,7 @@ const char kMainHelp[] =
     "  render    draw a result file as the station shows it, into a PNG\n"
     "  recover   write the series of a run that ended unsaved into a result file\n"
     "  demo-settings  make the demo's settings file (scripts/run.sh uses it)\n"
-    "  library   the athlete library: athletes, history, import\n"
+    BRUMO_LIBRARY_HELP
     "  --version print the version\n";
 
 }  // namespace
