@@ -539,14 +539,9 @@ void MeasurementController::Hold(const LinkMessage& report) {
                            static_cast<size_t>(node->length));
         // A capture is written down as it arrives, before it is applied.
         DeviceReply r;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(held_.back().data());
-        int32_t length = node->length;
-        int code = device_.ParseReply(length, bytes, r);
-        if (code != 0) {
-            if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
-                code = device_.ParseReply(length - at, bytes + at, r);
-            }
-        }
+        int32_t noise = 0;
+        const int code = ParseSkippingNoise(
+            reinterpret_cast<const uint8_t*>(held_.back().data()), node->length, r, noise);
         if (code == 0 && r.kind == kReplyPutd && recorder_ != nullptr) {
             ShowJournalFailure(recorder_->RecordCapture(r.user, r.timeUs));
         }
@@ -697,18 +692,27 @@ void MeasurementController::ProcessBatch(ReplyBatch& batch) {
     }
 }
 
+int MeasurementController::ParseSkippingNoise(const uint8_t* bytes, int32_t length,
+                                              DeviceReply& reply, int32_t& noise) {
+    noise = 0;
+    int code = device_.ParseReply(length, bytes, reply);
+    if (code != 0 || reply.kind == kReplyOther) {
+        // Line noise glued in front of a reply costs only the noise.
+        if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
+            noise = at;
+            code = device_.ParseReply(length - at, bytes + at, reply);
+        }
+    }
+    return code;
+}
+
 void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
                                          bool& completedInBatch) {
     DeviceReply r;
     const bool truncated = device_.TakeTruncatedReplies() > 0;
-    int code = device_.ParseReply(length, bytes, r);
-    if (code != 0 || r.kind == kReplyOther) {
-        // Line noise glued in front of a reply costs only the noise.
-        if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
-            host_.SetStatusText(NoiseText(bytes, at));
-            code = device_.ParseReply(length - at, bytes + at, r);
-        }
-    }
+    int32_t noise = 0;
+    const int code = ParseSkippingNoise(bytes, length, r, noise);
+    if (noise > 0) host_.SetStatusText(NoiseText(bytes, noise));
     if (code != 0) {
         // One reply that cannot be read costs only itself: a landing in
         // the same read must not be lost with it.

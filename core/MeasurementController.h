@@ -149,6 +149,10 @@ public:
 private:
     void ProcessBatch(ReplyBatch& batch);
     void ProcessReply(const uint8_t* bytes, int32_t length, bool& completedInBatch);
+    // Parses a reply, and again past line noise in front of it (`noise`:
+    // how many bytes were skipped, 0 for none); the parse's code.
+    int ParseSkippingNoise(const uint8_t* bytes, int32_t length, DeviceReply& reply,
+                           int32_t& noise);
     // Files unsaved jumps before the series is replaced; false (said) when
     // they could not be filed and the series must stay.
     bool ArchiveUnsaved();
