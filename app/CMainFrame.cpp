@@ -196,19 +196,42 @@ void CMainFrame::OpenLibrary() {
         LibraryLocation::Resolve(QString(), profile.value(QString::fromLatin1(kLibraryKey)).toString(),
                                  QString::fromStdString(doc_.dataFolder));
     QString error;
-    if (LibraryLocation::IsServer(location)) {
-        error = tr("共有サーバーのライブラリはこの版では使えません: %1").arg(location);
-    } else {
-        library_.Open(location, error);
-    }
+    library_.Open(location, QString::fromStdString(doc_.dataFolder), error);
     if (!error.isEmpty()) {
         statusBar()->showMessage(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
                                  kNewsMs);
     }
-    index_ = std::make_unique<LibraryIndex>(library_, doc_.dataFolder);
+    index_ = std::make_unique<LibraryIndex>(library_.Local(), doc_.dataFolder);
     filing_->SetIndex(index_.get());
     std::string waiting;
-    if (library_.IsOpen()) index_->RecordPending(waiting);
+    if (library_.Local().IsOpen()) index_->RecordPending(waiting);
+    if (!library_.IsShared() || !library_.Local().IsOpen()) return;
+    // A club's server: what waits is sent now and after every save, off
+    // this thread.
+    sender_ = std::make_unique<LibrarySender>(
+        this, library_.Local().Path(), library_.Server(),
+        [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
+    index_->OnRecorded([this] { sender_->Request(); });
+    Sent(LibrarySync::Outcome{0, library_.Local().QueuedCount(), QString(), {}});
+    sender_->Request();
+}
+
+void CMainFrame::Sent(const LibrarySync::Outcome& outcome) {
+    outbox_->setText(tr("サーバーへ送信待ち: %1 件").arg(outcome.waiting));
+    outbox_->setVisible(outcome.waiting > 0);
+    // A server that does not answer is said once until it answers again.
+    if (outcome.error.isEmpty() && outcome.conflicts.empty()) {
+        serverTroubleSaid_ = false;
+        return;
+    }
+    if (serverTroubleSaid_) return;
+    serverTroubleSaid_ = true;
+    QString text = outcome.error;
+    for (uint32_t subject : outcome.conflicts) {
+        text += tr(" 番号 %1 はサーバーでは別の名前です。送らずに残します。").arg(subject);
+    }
+    statusBar()->showMessage(text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed(),
+                             kNewsMs);
 }
 
 void CMainFrame::OfferUnsaved() {
@@ -365,7 +388,11 @@ void CMainFrame::CreateStatusBar() {
     state_ = new QLabel(tr("レディ"), this);
     state_->setObjectName(QString::fromLatin1(kStatePaneName));
     statusBar()->addWidget(state_, 1);
+    outbox_ = new QLabel(this);
+    outbox_->setObjectName(QString::fromLatin1(kOutboxPaneName));
+    outbox_->hide();
     statusBar()->addPermanentWidget(warning_);
+    statusBar()->addPermanentWidget(outbox_);
     statusBar()->addPermanentWidget(pane122_);
 }
 
@@ -537,7 +564,7 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
     dialog.knownSubject = [this](uint32_t subject, CCommDlg::KnownSubject& known) {
         AthleteRow row;
-        if (!library_.Athlete(subject, row, known.nextTrial)) return false;
+        if (!library_.Local().Athlete(subject, row, known.nextTrial)) return false;
         known.name = row.name;
         known.weightKg = row.weightKg;
         return true;

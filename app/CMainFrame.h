@@ -23,8 +23,9 @@
 #include "device/PortSearch.h"
 #include "display/MainViewDisplay.h"
 #include "files/SeriesJournal.h"
-#include "library/AthleteLibrary.h"
 #include "library/LibraryIndex.h"
+#include "library/LibrarySender.h"
+#include "library/StationLibrary.h"
 
 class QAction;
 class QLabel;
@@ -103,7 +104,10 @@ public:
     // The profile's longest flight taken for a jump, in seconds.
     static constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
     static constexpr const char* kLibraryKey = "Library";
-    const AthleteLibrary& Library() const { return library_; }
+    const AthleteLibrary& Library() const { return library_.Local(); }
+    // How many series wait for the club's server (hidden when none).
+    QLabel* OutboxPane() const { return outbox_; }
+    static constexpr const char* kOutboxPaneName = "outbox";
     QToolBar* ToolBar() const { return toolBar_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
@@ -144,6 +148,7 @@ private:
     // data folder's), every file written or loaded recorded in it; one that
     // cannot be opened is said in the status bar and the station goes on.
     void OpenLibrary();
+    void Sent(const LibrarySync::Outcome& outcome);
     // The series a journal held that was never saved: taken back or filed.
     void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
@@ -169,14 +174,17 @@ private:
     QLabel* pane122_ = nullptr;
     QLabel* warning_ = nullptr;
     QLabel* state_ = nullptr;
+    QLabel* outbox_ = nullptr;
     // The file name of the series loaded last (shown in the title while the
     // series is that file's).
     QString titleFile_;
     bool reconnectNews_ = false;
     bool firstStartNews_ = false;
     std::unique_ptr<SeriesFiler> filing_;
-    AthleteLibrary library_;
+    StationLibrary library_;
     std::unique_ptr<LibraryIndex> index_;
+    std::unique_ptr<LibrarySender> sender_;
+    bool serverTroubleSaid_ = false;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;

@@ -29,6 +29,7 @@ void ResultSet::Reset() {
     startTime.fill(0);
     subjectNumber = 0;
     subjectName.clear();
+    personName.clear();
     subjectWeightKg = 0.0f;
     trialNumber = 0;
     instantCapacity = 0;

@@ -41,6 +41,9 @@ public:
     std::array<uint8_t, 6> startTime{};
     uint32_t subjectNumber = 0;
     std::string subjectName;  // code page 932 bytes, as the result file holds them
+    // The whole name (UTF-8) when code page 932 cannot hold it; empty when
+    // subjectName says it all.
+    std::string personName;
     float subjectWeightKg = 0.0f;
     uint32_t trialNumber = 0;
     uint32_t instantCapacity = 0;

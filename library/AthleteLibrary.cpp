@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "library/SeriesKey.h"
+#include "library/ServerAddress.h"
 #include "platform/Cp932.h"
 #include "platform/TextCatalog.h"
 
@@ -39,6 +40,12 @@ const char* const kSchema[] = {
     "position BIGINT NOT NULL, instant_us BIGINT NOT NULL, PRIMARY KEY (series_id, position))",
 };
 
+// Version 2: the series a station's local copy has not yet sent to its club's
+// server.
+const char* const kSchema2[] = {
+    "CREATE TABLE outbox (series_id TEXT PRIMARY KEY REFERENCES series(id))",
+};
+
 QString StartedAt(const ResultSet& s) {
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", 2000 + s.startTime[0] % 100,
                              s.startTime[1], s.startTime[2], s.startTime[3], s.startTime[4],
@@ -52,6 +59,15 @@ QString Hex(const std::string& bytes) {
 QString ReadName(const std::string& cp932) {
     return QString::fromStdString(Cp932::Show(cp932));
 }
+
+}  // namespace
+
+QString AthleteLibrary::PersonName(const ResultSet& series) {
+    return series.personName.empty() ? ReadName(series.subjectName)
+                                     : QString::fromStdString(series.personName);
+}
+
+namespace {
 
 // The hash of a result file's bytes, to tell later whether it is unchanged;
 // empty when there is no file.
@@ -103,21 +119,24 @@ bool AthleteLibrary::Exec(const QString& sql, QString& error) const {
     return false;
 }
 
-bool AthleteLibrary::Open(const QString& path, QString& error) {
+bool AthleteLibrary::Open(const QString& location, QString& error) {
     Close();
-    path_ = path;
-    const QFileInfo info(path);
+    error.clear();
+    if (ServerAddress::IsServer(location)) return OpenServer(location, error);
+    path_ = location;
+    server_ = false;
+    const QFileInfo info(location);
     readOnly_ = info.exists() && ::access(info.absoluteFilePath().toLocal8Bit().constData(), W_OK) != 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        db.setDatabaseName(path);
+        db.setDatabaseName(location);
         db.setConnectOptions(readOnly_ ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            error = Failure(db.lastError().text());
-            Close();
-            return false;
-        }
+        if (!db.open()) error = Failure(db.lastError().text());
+    }
+    if (!error.isEmpty()) {  // the handle above is gone before the connection is removed
+        Close();
+        return false;
     }
     open_ = true;
     // A file that is not a database fails here, before anything is written.
@@ -133,6 +152,40 @@ bool AthleteLibrary::Open(const QString& path, QString& error) {
         return false;
     }
     Exec(QStringLiteral("PRAGMA foreign_keys=ON"), probe);
+    if (!Migrate(error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool AthleteLibrary::OpenServer(const QString& location, QString& error) {
+    ServerAddress address;
+    if (!ServerAddress::Parse(location, address, error)) {
+        path_ = QStringLiteral("postgresql://");  // the rest may hold what it refused
+        error = Failure(error);
+        return false;
+    }
+    path_ = address.Text();
+    server_ = true;
+    readOnly_ = false;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        error = Failure(QString::fromStdString(
+            Tr("Messages", "PostgreSQL のドライバー (libqt6sql6-psql) がありません。")));
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_);
+        address.ApplyTo(db);
+        if (!db.open()) error = Failure(db.lastError().text().trimmed());
+    }
+    if (!error.isEmpty()) {
+        Close();
+        return false;
+    }
+    open_ = true;
+    QString quiet;
+    Exec(QStringLiteral("SET client_min_messages = WARNING"), quiet);
     if (!Migrate(error)) {
         Close();
         return false;
@@ -179,6 +232,13 @@ bool AthleteLibrary::Migrate(QString& error) {
                                        "('schema_version', '1')"),
                         error);
     }
+    if (version < 2) {
+        for (const char* sql : kSchema2) ok = ok && Exec(QString::fromLatin1(sql), error);
+    }
+    ok = ok && Exec(QStringLiteral("UPDATE library_info SET value = '%1' WHERE key = "
+                                   "'schema_version'")
+                        .arg(kSchemaVersion),
+                    error);
     if (!ok || !db.commit()) {
         if (ok) error = Failure(db.lastError().text());
         db.rollback();
@@ -238,7 +298,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
         return true;
     }
     const QString started = StartedAt(series);
-    const QString name = ReadName(series.subjectName);
+    const QString name = PersonName(series);
     const QString nameBytes = Hex(series.subjectName);
     const double weight = static_cast<double>(series.subjectWeightKg);
     // The athlete's latest name and weight are those of the newest series.
@@ -283,6 +343,11 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
         q.addBindValue(positions);
         q.addBindValue(instants);
         if (!q.execBatch()) return fail(q);
+    }
+    if (queueing_) {
+        q.prepare(QStringLiteral("INSERT INTO outbox (series_id) VALUES (?)"));
+        q.addBindValue(key);
+        if (!q.exec()) return fail(q);
     }
     if (own && !db.commit()) {
         error = Failure(db.lastError().text());
@@ -338,6 +403,14 @@ bool AthleteLibrary::Export(const QString& path, QString& error) const {
         error = Failure(path + QString::fromStdString(Tr("Messages", " は既にあります。")));
         return false;
     }
+    if (server_) {
+        // A server's library is carried as an embedded file: every series
+        // recorded into a new one.
+        AthleteLibrary copy;
+        int added = 0;
+        std::vector<uint32_t> conflicts;
+        return copy.Open(path, error) && copy.MergeFrom(*this, added, conflicts, error);
+    }
     QString quoted = path;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return Exec(QStringLiteral("VACUUM INTO '%1'").arg(quoted), error);
@@ -349,6 +422,13 @@ bool AthleteLibrary::Merge(const QString& path, int& added, std::vector<uint32_t
     conflicts.clear();
     AthleteLibrary other;
     if (!other.Open(path, error)) return false;
+    return MergeFrom(other, added, conflicts, error);
+}
+
+bool AthleteLibrary::MergeFrom(const AthleteLibrary& other, int& added,
+                               std::vector<uint32_t>& conflicts, QString& error) {
+    added = 0;
+    conflicts.clear();
     if (readOnly_) {
         error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
         return false;
@@ -371,42 +451,20 @@ bool AthleteLibrary::Merge(const QString& path, int& added, std::vector<uint32_t
     }
     // Their series, rebuilt and recorded as any series is: keys decide.
     QSqlQuery s(theirs);
-    if (!s.exec(QStringLiteral(
-            "SELECT id, subject_number, started_at, trial, name_cp932, weight_kg, jumps_per_set, "
-            "unweight_ms, file_path FROM series ORDER BY started_at"))) {
+    if (!s.exec(QStringLiteral("SELECT id, subject_number FROM series ORDER BY started_at"))) {
         error = other.Failure(s.lastError().text());
         return false;
     }
-    QSqlQuery i(theirs);
-    i.prepare(QStringLiteral(
-        "SELECT instant_us FROM instants WHERE series_id = ? ORDER BY position"));
     if (!Begin(error)) return false;
     while (s.next()) {
         const uint32_t subject = static_cast<uint32_t>(s.value(1).toLongLong());
         if (std::find(conflicts.begin(), conflicts.end(), subject) != conflicts.end()) continue;
         ResultSet series;
-        const QString started = s.value(2).toString();  // YYYY-MM-DD HH:MM:SS
-        const int parts[6] = {started.mid(2, 2).toInt(),  started.mid(5, 2).toInt(),
-                              started.mid(8, 2).toInt(),  started.mid(11, 2).toInt(),
-                              started.mid(14, 2).toInt(), started.mid(17, 2).toInt()};
-        for (int k = 0; k < 6; ++k) series.startTime[k] = static_cast<uint8_t>(parts[k]);
-        series.subjectNumber = subject;
-        series.trialNumber = static_cast<uint32_t>(s.value(3).toLongLong());
-        const QByteArray name = QByteArray::fromHex(s.value(4).toString().toLatin1());
-        series.subjectName.assign(name.constData(), static_cast<size_t>(name.size()));
-        series.subjectWeightKg = static_cast<float>(s.value(5).toDouble());
-        i.addBindValue(s.value(0));
-        if (!i.exec()) {
-            error = other.Failure(i.lastError().text());
-            QSqlDatabase::database(connection_, false).rollback();
-            inTransaction_ = false;
-            return false;
-        }
-        while (i.next()) series.instants.push_back(static_cast<uint32_t>(i.value(0).toLongLong()));
+        SeriesTerms terms;
+        QString file;
         Recorded outcome{};
-        const SeriesTerms terms{static_cast<uint32_t>(s.value(6).toLongLong()),
-                                static_cast<uint32_t>(s.value(7).toLongLong())};
-        if (!Record(series, terms, s.value(8).toString(), outcome, error)) {
+        if (!other.Read(s.value(0).toString(), series, terms, file, error) ||
+            !Record(series, terms, file, outcome, error)) {
             QSqlDatabase::database(connection_, false).rollback();
             inTransaction_ = false;
             return false;
@@ -414,6 +472,74 @@ bool AthleteLibrary::Merge(const QString& path, int& added, std::vector<uint32_t
         if (outcome == Recorded::kAdded) ++added;
     }
     return Commit(error);
+}
+
+bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& terms,
+                          QString& filePath, QString& error) const {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery s(db);
+    s.prepare(QStringLiteral(
+        "SELECT subject_number, started_at, trial, name_cp932, weight_kg, jumps_per_set, "
+        "unweight_ms, file_path, name FROM series WHERE id = ?"));
+    s.addBindValue(key);
+    if (!s.exec() || !s.next()) {
+        error = Failure(s.lastError().isValid() ? s.lastError().text() : key);
+        return false;
+    }
+    series = ResultSet();
+    const QString started = s.value(1).toString();  // YYYY-MM-DD HH:MM:SS
+    const int parts[6] = {started.mid(2, 2).toInt(),  started.mid(5, 2).toInt(),
+                          started.mid(8, 2).toInt(),  started.mid(11, 2).toInt(),
+                          started.mid(14, 2).toInt(), started.mid(17, 2).toInt()};
+    for (int k = 0; k < 6; ++k) series.startTime[k] = static_cast<uint8_t>(parts[k]);
+    series.subjectNumber = static_cast<uint32_t>(s.value(0).toLongLong());
+    series.trialNumber = static_cast<uint32_t>(s.value(2).toLongLong());
+    const QByteArray name = QByteArray::fromHex(s.value(3).toString().toLatin1());
+    series.subjectName.assign(name.constData(), static_cast<size_t>(name.size()));
+    if (const QString whole = s.value(8).toString(); whole != ReadName(series.subjectName)) {
+        series.personName = whole.toStdString();
+    }
+    series.subjectWeightKg = static_cast<float>(s.value(4).toDouble());
+    terms = SeriesTerms{static_cast<uint32_t>(s.value(5).toLongLong()),
+                        static_cast<uint32_t>(s.value(6).toLongLong())};
+    filePath = s.value(7).toString();
+    QSqlQuery i(db);
+    i.prepare(QStringLiteral("SELECT instant_us FROM instants WHERE series_id = ? ORDER BY position"));
+    i.addBindValue(key);
+    if (!i.exec()) {
+        error = Failure(i.lastError().text());
+        return false;
+    }
+    while (i.next()) series.instants.push_back(static_cast<uint32_t>(i.value(0).toLongLong()));
+    return true;
+}
+
+std::vector<QString> AthleteLibrary::Queued(QString& error) const {
+    std::vector<QString> keys;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("SELECT o.series_id FROM outbox o JOIN series s ON s.id = o.series_id "
+                               "ORDER BY s.started_at, o.series_id"))) {
+        error = Failure(q.lastError().text());
+        return keys;
+    }
+    while (q.next()) keys.push_back(q.value(0).toString());
+    return keys;
+}
+
+int AthleteLibrary::QueuedCount() const {
+    if (!open_) return 0;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM outbox")) || !q.next()) return 0;
+    return q.value(0).toInt();
+}
+
+bool AthleteLibrary::Sent(const QString& key, QString& error) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("DELETE FROM outbox WHERE series_id = ?"));
+    q.addBindValue(key);
+    if (q.exec()) return true;
+    error = Failure(q.lastError().text());
+    return false;
 }
 
 std::vector<RecordedFile> AthleteLibrary::Check(QString& error) const {

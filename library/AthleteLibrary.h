@@ -46,21 +46,26 @@ struct RecordedFile {
 
 class AthleteLibrary {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "library.sqlite";
 
     enum class Recorded { kAdded, kKnown };
+
+    // The name as a person reads it: the whole name, or the file's bytes.
+    static QString PersonName(const ResultSet& series);
 
     AthleteLibrary();
     ~AthleteLibrary();
     AthleteLibrary(const AthleteLibrary&) = delete;
     AthleteLibrary& operator=(const AthleteLibrary&) = delete;
 
-    // Opens (making it when there is none) the library file `path`; false
+    // Opens (making it when there is none) the library file `location`, or
+    // the library on the server a "postgresql://" location names; false
     // with the operator's text: not a database, damaged, from a newer
-    // version (never altered), or cannot be opened. One that may only be
-    // read opens for reading (Record then says so).
-    bool Open(const QString& path, QString& error);
+    // version (never altered), or cannot be opened or reached. A file that
+    // may only be read opens for reading (Record then says so).
+    bool Open(const QString& location, QString& error);
+    bool IsServer() const { return server_; }
     bool IsOpen() const { return open_; }
     const QString& Path() const { return path_; }
     void Close();
@@ -90,7 +95,21 @@ public:
     // One line a series of `subject`, newest first.
     std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
 
+    // The series recorded as they were measured, to send or to copy.
+    bool Read(const QString& key, ResultSet& series, SeriesTerms& terms, QString& filePath,
+              QString& error) const;
+
+    // A station's local copy of a club's library keeps every series it
+    // records in its outbox until the server has it (Sent).
+    void SetQueueing(bool queueing) { queueing_ = queueing; }
+    std::vector<QString> Queued(QString& error) const;
+    int QueuedCount() const;
+    bool Sent(const QString& key, QString& error);
+
 private:
+    bool OpenServer(const QString& location, QString& error);
+    bool MergeFrom(const AthleteLibrary& other, int& added, std::vector<uint32_t>& conflicts,
+                   QString& error);
     bool Exec(const QString& sql, QString& error) const;
     bool Migrate(QString& error);
     QString Failure(const QString& what) const;
@@ -100,6 +119,8 @@ private:
     bool open_ = false;
     bool readOnly_ = false;
     bool inTransaction_ = false;
+    bool server_ = false;
+    bool queueing_ = false;
 };
 
 }  // namespace brumo

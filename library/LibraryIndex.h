@@ -6,6 +6,7 @@
 // the result file is what counts, so nothing is lost meanwhile.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,15 @@ public:
     // still cannot be written. A file that no longer loads leaves the list.
     bool RecordPending(std::string& failure);
     std::vector<std::string> Pending() const;
+    // Called after a series is recorded (a shared library sends it then).
+    void OnRecorded(std::function<void()> recorded) { recorded_ = std::move(recorded); }
 
 private:
     bool Keep(const std::vector<std::string>& paths);
 
     AthleteLibrary& library_;
     std::string pendingPath_;
+    std::function<void()> recorded_;
 };
 
 }  // namespace brumo

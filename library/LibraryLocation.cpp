@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "library/AthleteLibrary.h"
+#include "library/ServerAddress.h"
 
 namespace brumo {
 
@@ -18,8 +19,7 @@ QString LibraryLocation::Resolve(const QString& option, const QString& profile,
 }
 
 bool LibraryLocation::IsServer(const QString& location) {
-    return location.startsWith(QStringLiteral("postgresql://")) ||
-           location.startsWith(QStringLiteral("postgres://"));
+    return ServerAddress::IsServer(location);
 }
 
 }  // namespace brumo

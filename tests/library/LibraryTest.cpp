@@ -5,11 +5,16 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <string>
 
+#include "library/LibrarySync.h"
 #include "library/SeriesKey.h"
+#include "library/ServerAddress.h"
 #include "platform/Cp932.h"
 #include "tests/support/TempDir.h"
 
@@ -33,19 +38,118 @@ std::string Slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Library : public ::testing::Test {
+enum class Backend { kSqlite, kPostgres };
+
+// The server the PostgreSQL cases use: BRUMO_TEST_POSTGRES, a URI of a
+// database its user may create databases from (.ci/run starts a throwaway
+// server and names it). Each case gets a database of its own.
+class ServerDatabases {
+public:
+    static const char* Admin() { return std::getenv("BRUMO_TEST_POSTGRES"); }
+    // Runs `sql` on `database` (the admin one when empty).
+    static bool Run(const QString& sql, const QString& database = QString()) {
+        ServerAddress admin;
+        QString error;
+        if (!ServerAddress::Parse(QString::fromLocal8Bit(Admin()), admin, error)) return false;
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+            (database.isEmpty() ? admin : admin.WithDatabase(database)).ApplyTo(db);
+            ok = db.open() && QSqlQuery(db).exec(sql);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+        return ok;
+    }
+    static QString Fresh() {
+        static int counter = 0;
+        const QString name = QStringLiteral("brumo_t%1_%2").arg(::getpid()).arg(++counter);
+        if (!Run(QStringLiteral("CREATE DATABASE ") + name)) return QString();
+        return name;
+    }
+    static QString Location(const QString& database) {
+        ServerAddress admin;
+        QString error;
+        ServerAddress::Parse(QString::fromLocal8Bit(Admin()), admin, error);
+        return admin.WithDatabase(database).Text();
+    }
+};
+
+// The same cases on the embedded file and on a server.
+class Library : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::kSqlite) return;
+        if (ServerDatabases::Admin() == nullptr) {
+            GTEST_SKIP() << "PostgreSQL cases skipped: BRUMO_TEST_POSTGRES names no server "
+                            "(.ci/run starts one)";
+        }
+        database = ServerDatabases::Fresh();
+        ASSERT_FALSE(database.isEmpty()) << "cannot make a database on " << ServerDatabases::Admin();
+    }
+    void TearDown() override {
+        library.Close();
+        if (!database.isEmpty()) {
+            ServerDatabases::Run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+        }
+    }
+    QString Path() const { return QString::fromStdString(dir.Join("library.sqlite")); }
+    // Where this case's library is: the file, or the server's database.
+    QString Location() const {
+        return database.isEmpty() ? Path() : ServerDatabases::Location(database);
+    }
+    void Open() {
+        QString error;
+        ASSERT_TRUE(library.Open(Location(), error)) << error.toStdString();
+    }
+    AthleteLibrary::Recorded Record(const ResultSet& s, const char* file = "a.csv") {
+        return RecordInto(library, s, file);
+    }
+    static AthleteLibrary::Recorded RecordInto(AthleteLibrary& into, const ResultSet& s,
+                                               const char* file = "a.csv") {
+        AthleteLibrary::Recorded outcome{};
+        QString error;
+        EXPECT_TRUE(into.Record(s, SeriesTerms{5, 200}, QString::fromLatin1(file), outcome, error))
+            << error.toStdString();
+        return outcome;
+    }
+    // Runs `sql` on this case's library beside the library's own connection.
+    bool Raw(const QString& sql) {
+        if (!database.isEmpty()) return ServerDatabases::Run(sql, database);
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            db.setDatabaseName(Path());
+            ok = db.open() && QSqlQuery(db).exec(sql) &&
+                 QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        return ok;
+    }
+
+    test::TempDir dir;
+    QString database;
+    AthleteLibrary library;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, Library,
+                         ::testing::Values(Backend::kSqlite, Backend::kPostgres),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::kSqlite ? "Sqlite" : "Postgres";
+                         });
+
+class LibraryFile : public ::testing::Test {
 protected:
     QString Path() const { return QString::fromStdString(dir.Join("library.sqlite")); }
     void Open() {
         QString error;
         ASSERT_TRUE(library.Open(Path(), error)) << error.toStdString();
     }
-    AthleteLibrary::Recorded Record(const ResultSet& s, const char* file = "a.csv") {
+    void Record(const ResultSet& s) {
         AthleteLibrary::Recorded outcome{};
         QString error;
-        EXPECT_TRUE(library.Record(s, SeriesTerms{5, 200}, QString::fromLatin1(file), outcome, error))
-            << error.toStdString();
-        return outcome;
+        ASSERT_TRUE(library.Record(s, SeriesTerms{5, 200}, QString(), outcome, error));
     }
 
     test::TempDir dir;
@@ -55,7 +159,7 @@ protected:
 // A series is counted once, however often it is recorded (saved, loaded and
 // saved again under another name), and the history's heights are the
 // station's own numbers for its instants.
-TEST_F(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
+TEST_P(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
     Open();
     const ResultSet first = Series(1, 16, {1000000, 1450000, 3000000, 3520000});
     EXPECT_EQ(Record(first), AthleteLibrary::Recorded::kAdded);
@@ -98,7 +202,7 @@ TEST_F(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
 
 // The identity is what was measured: another instant or another subject is
 // another series; the file's name and bytes do not count.
-TEST_F(Library, TheKeyIsTheMeasurement) {
+TEST(SeriesKeyTest, TheKeyIsTheMeasurement) {
     const ResultSet a = Series(1, 16, {1000000, 1450000});
     ResultSet b = a;
     EXPECT_EQ(SeriesKey::Of(a), SeriesKey::Of(b));
@@ -110,10 +214,9 @@ TEST_F(Library, TheKeyIsTheMeasurement) {
     EXPECT_EQ(SeriesKey::Of(a).size(), 64);
 }
 
-// Files that are not this program's library are refused with a message that
-// names them, and left as they were: not a database, a damaged one, another
-// program's database, a library of a newer version.
-TEST_F(Library, ForeignDamagedAndNewerLibrariesAreRefusedAndLeftAlone) {
+// Files that are not a database are refused with a message that names
+// them, and left as they were: text, a damaged library.
+TEST_F(LibraryFile, FilesThatAreNotLibrariesAreRefusedAndLeftAlone) {
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
@@ -132,29 +235,49 @@ TEST_F(Library, ForeignDamagedAndNewerLibrariesAreRefusedAndLeftAlone) {
         EXPECT_TRUE(error.contains(Path())) << c.what << error.toStdString();
         EXPECT_EQ(Slurp(Path().toStdString()), c.bytes) << c.what;
     }
-    // A newer version: refused, not migrated, not touched.
-    std::remove(Path().toStdString().c_str());
-    Open();
-    library.Close();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bump"));
-        db.setDatabaseName(Path());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral(
-            "UPDATE library_info SET value = '99' WHERE key = 'schema_version'")));
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bump"));
-    const std::string newer = Slurp(Path().toStdString());
+}
+
+// Another program's database and a library of a newer version are refused
+// by name and not migrated or touched.
+TEST_P(Library, ForeignAndNewerLibrariesAreRefusedAndLeftAlone) {
+    ASSERT_TRUE(Raw(QStringLiteral("CREATE TABLE invoices (number BIGINT)")));
     QString error;
-    EXPECT_FALSE(library.Open(Path(), error));
+    EXPECT_FALSE(library.Open(Location(), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ライブラリのデータベースではありません")))
+        << error.toStdString();
+    ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE invoices")));
+    Open();
+    Record(Series(1, 16, {1000000, 1450000}));
+    library.Close();
+    ASSERT_TRUE(Raw(QStringLiteral("UPDATE library_info SET value = '99' WHERE key = 'schema_version'")));
+    ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE outbox")));
+    const std::string newer = database.isEmpty() ? Slurp(Path().toStdString()) : std::string();
+    EXPECT_FALSE(library.Open(Location(), error));
     EXPECT_TRUE(error.contains(QStringLiteral("(99)"))) << error.toStdString();
-    EXPECT_EQ(Slurp(Path().toStdString()), newer);
+    if (database.isEmpty()) {
+        EXPECT_EQ(Slurp(Path().toStdString()), newer);
+    }
+    // Nothing was migrated: the table the newer version lacks is still gone.
+    EXPECT_FALSE(Raw(QStringLiteral("SELECT * FROM outbox")));
+}
+
+// A library of the first version is brought forward at open, its series
+// kept.
+TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
+    Open();
+    Record(Series(1, 16, {1000000, 1450000}));
+    library.Close();
+    ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE outbox")));
+    ASSERT_TRUE(Raw(QStringLiteral("UPDATE library_info SET value = '1' WHERE key = 'schema_version'")));
+    Open();
+    QString error;
+    EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
+    library.Close();
+    EXPECT_TRUE(Raw(QStringLiteral("SELECT * FROM outbox")));
 }
 
 // A library the account may only read is read; recording says so.
-TEST_F(Library, AReadOnlyLibraryIsReadAndSaysItCannotRecord) {
+TEST_F(LibraryFile, AReadOnlyLibraryIsReadAndSaysItCannotRecord) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
@@ -170,7 +293,7 @@ TEST_F(Library, AReadOnlyLibraryIsReadAndSaysItCannotRecord) {
 
 // Another station's library comes in without duplicates; a number that is
 // another athlete there is listed, not joined; an exported copy reads back.
-TEST_F(Library, MergeAndExport) {
+TEST_P(Library, MergeAndExport) {
     Open();
     const ResultSet shared = Series(1, 16, {1000000, 1450000});
     Record(shared);
@@ -201,6 +324,117 @@ TEST_F(Library, MergeAndExport) {
     AthleteLibrary carried;
     ASSERT_TRUE(carried.Open(copy, error));
     EXPECT_EQ(carried.History(1, error).size(), 2u);
+}
+
+// A club's server: the station keeps every series in its local copy and
+// sends it when the server answers; each reaches the server once, even when
+// a send is repeated (a connection broken after the server took it), and a
+// number the server gives another name waits for the user.
+TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
+    const QString localPath = QString::fromStdString(dir.Join("local.sqlite"));
+    AthleteLibrary local;
+    local.SetQueueing(true);
+    QString error;
+    ASSERT_TRUE(local.Open(localPath, error)) << error.toStdString();
+    for (uint8_t day : {16, 17, 18}) RecordInto(local, Series(1, day, {1000000, 1400000u + day}));
+    EXPECT_EQ(local.QueuedCount(), 3);
+    // The server does not answer: everything waits, nothing is lost.
+    const QString nowhere = database.isEmpty()
+                                ? QString::fromStdString(dir.Join("no/such/folder/lib.sqlite"))
+                                : QStringLiteral("postgresql://brumo@%2Fno%2Fsuch%2Fsocket/x");
+    LibrarySync::Outcome o = LibrarySync::Run(localPath, nowhere);
+    EXPECT_EQ(o.sent, 0);
+    EXPECT_EQ(o.waiting, 3);
+    EXPECT_FALSE(o.error.isEmpty());
+    // It answers: each series once.
+    o = LibrarySync::Run(localPath, Location());
+    EXPECT_EQ(o.sent, 3) << o.error.toStdString();
+    EXPECT_EQ(o.waiting, 0);
+    Open();
+    EXPECT_EQ(library.History(1, error).size(), 3u);
+    // A send repeated (the outbox kept a series the server took) adds nothing.
+    local.Close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("requeue"));
+        db.setDatabaseName(localPath);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO outbox SELECT id FROM series")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("requeue"));
+    o = LibrarySync::Run(localPath, Location());
+    EXPECT_EQ(o.sent, 0);
+    EXPECT_EQ(o.waiting, 0);
+    EXPECT_EQ(library.History(1, error).size(), 3u);
+    // Number 2 is another athlete on the server: listed, kept, not joined.
+    RecordInto(library, Series(2, 16, {1000000, 1300000}, "跳躍 花子"));
+    ASSERT_TRUE(local.Open(localPath, error));
+    RecordInto(local, Series(2, 17, {1000000, 1350000}, "別の 人"));
+    local.Close();
+    o = LibrarySync::Run(localPath, Location());
+    EXPECT_EQ(o.conflicts, std::vector<uint32_t>{2});
+    EXPECT_EQ(o.waiting, 1);
+    EXPECT_EQ(library.History(2, error).size(), 1u);
+}
+
+// Where a club's server is: the URI's parts, the PG* environment for what
+// is left out, and never a password.
+TEST(ServerAddressTest, TakesTheLocationsAUserWritesAndRefusesPasswords) {
+    struct Case {
+        const char* uri;
+        bool taken;
+        const char* text;  // what the station shows again, or a word of the refusal
+    } cases[] = {
+        {"postgresql://coach@db.club.example:5433/jumps", true,
+         "postgresql://coach@db.club.example:5433/jumps"},
+        {"postgresql://", true, "postgresql://"},
+        {"postgres://%2Fvar%2Frun%2Fpostgresql/jumps", true,
+         "postgresql://%2Fvar%2Frun%2Fpostgresql/jumps"},
+        {"postgresql:///jumps?host=/tmp/sock&sslmode=require", true,
+         "postgresql://%2Ftmp%2Fsock/jumps?sslmode=require"},
+        {"postgresql://coach@/jumps?passfile=/home/coach/club.pgpass", true,
+         "postgresql://coach@/jumps?passfile=%2Fhome%2Fcoach%2Fclub.pgpass"},
+        {"postgresql://coach:secret@db/jumps", false, "パスワード"},
+        {"postgresql://coach@db/jumps?password=secret", false, "パスワード"},
+        {"postgresql://db:port/jumps", false, "ポート"},
+        {"postgresql://db/jumps?options=-c%20x", false, "options"},
+        {"postgresql://db/jumps?passfile=a;password=b", false, "passfile"},
+    };
+    for (const Case& c : cases) {
+        ServerAddress address;
+        QString error;
+        const bool taken = ServerAddress::Parse(QString::fromUtf8(c.uri), address, error);
+        EXPECT_EQ(taken, c.taken) << c.uri << " " << error.toStdString();
+        if (taken) {
+            EXPECT_EQ(address.Text().toStdString(), c.text) << c.uri;
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.text))) << c.uri << error.toStdString();
+            EXPECT_FALSE(error.contains(QStringLiteral("secret"))) << c.uri;
+        }
+    }
+}
+
+// A password comes from a password file the location names, never from the
+// location; without it the server refuses, and the message holds no secret.
+TEST_P(Library, APasswordComesFromAPasswordFile) {
+    if (database.isEmpty()) GTEST_SKIP() << "a server's log-in";
+    ServerAddress admin;
+    QString error;
+    ASSERT_TRUE(ServerAddress::Parse(QString::fromLocal8Bit(ServerDatabases::Admin()), admin, error));
+    ASSERT_TRUE(ServerDatabases::Run(
+        QStringLiteral("GRANT ALL ON SCHEMA public TO brumo_pw"), database));
+    QString location = admin.WithDatabase(database).Text();
+    location.replace(QStringLiteral("://brumo@"), QStringLiteral("://brumo_pw@"));
+    const std::string passfile = dir.Join("club.pgpass");
+    dir.Write("club.pgpass", "*:*:*:brumo_pw:brumo-test\n");
+    ASSERT_EQ(::chmod(passfile.c_str(), 0600), 0);
+    setenv("PGPASSFILE", dir.Join("none").c_str(), 1);  // not the account's own
+    EXPECT_FALSE(library.Open(location, error));
+    EXPECT_FALSE(error.contains(QStringLiteral("brumo-test")));
+    const QString withFile = location + QStringLiteral("?passfile=") + QString::fromStdString(passfile);
+    EXPECT_TRUE(library.Open(withFile, error)) << error.toStdString();
+    EXPECT_EQ(Record(Series(1, 16, {1000000, 1450000})), AthleteLibrary::Recorded::kAdded);
+    unsetenv("PGPASSFILE");
 }
 
 }  // namespace

@@ -772,5 +772,77 @@ TEST_F(CommandLine, MeasureTakesTheSubjectAndTheLibraryKnowsIt) {
     EXPECT_NE(bad.err.find("--weight"), std::string::npos);
 }
 
+// A throwaway PostgreSQL server of the test's own, to stop and start.
+class ThrowawayServer {
+public:
+    // The server's URI; empty (with why) when none can be made here.
+    std::string Start(std::string& why) {
+        std::string uri = Run("start");
+        if (uri.empty()) why = "no PostgreSQL server could be started (apt install postgresql)";
+        started_ = !uri.empty();
+        return uri;
+    }
+    bool Stop() { return system(Command("stop").c_str()) == 0; }
+    bool Restart() { return system(Command("restart").c_str()) == 0; }
+    ~ThrowawayServer() {
+        if (started_) Stop();
+    }
+
+private:
+    std::string Command(const char* action) const {
+        return std::string(BRUMO_PG_THROWAWAY) + " " + action + " " + folder_.Path() + " 2>&1";
+    }
+    std::string Run(const char* action) const {
+        std::string out;
+        if (FILE* p = popen(Command(action).c_str(), "r")) {
+            char buf[512];
+            while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
+            if (pclose(p) != 0) return "";
+        }
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out.rfind("postgresql://", 0) == 0 ? out : "";
+    }
+
+    test::TempDir folder_;
+    bool started_ = false;
+};
+
+// The club's server stopped mid-morning: three series saved while it is
+// down wait in the station's local copy, each save still succeeds, and they
+// reach the server once each when it is back.
+TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
+    ThrowawayServer server;
+    std::string why;
+    const std::string uri = server.Start(why);
+    if (uri.empty()) GTEST_SKIP() << why;
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    for (int i = 0; i < 4; ++i) {
+        if (i == 1) {
+            ASSERT_TRUE(server.Stop());
+        }
+        const std::string out = dir.Join("s" + std::to_string(i) + ".csv");
+        Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
+                           "--subject", "1", "--name", "山田 太郎", "--out", out, "--library", uri});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(access(out.c_str(), F_OK), 0);
+        if (i > 0) {
+            EXPECT_NE(run.err.find(std::to_string(i) + " series wait for the server"),
+                      std::string::npos)
+                << run.err;
+        }
+        WaitPortFree();
+    }
+    Outcome down = Cli({"library", "--library", uri, "sync"});
+    EXPECT_EQ(down.status, 1);
+    EXPECT_EQ(down.out, "0\t3\n");
+    ASSERT_TRUE(server.Restart());
+    Outcome back = Cli({"library", "--library", uri, "sync"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "3\t0\n");
+    EXPECT_EQ(Cli({"library", "--library", uri, "sync"}).out, "0\t0\n");
+    Outcome h = Cli({"library", "--library", uri, "history", "--subject", "1"});
+    EXPECT_EQ(Lines(h.out).size(), 4u) << h.out << h.err;
+}
+
 }  // namespace
 }  // namespace brumo

@@ -6,9 +6,9 @@
 #ifdef BRUMO_WITH_DISPLAY
 #include <QCoreApplication>
 
-#include "library/AthleteLibrary.h"
 #include "library/LibraryIndex.h"
 #include "library/LibraryLocation.h"
+#include "library/StationLibrary.h"
 #include "platform/Cp932.h"
 #include "tools/cli/TerminalHost.h"
 #endif
@@ -21,8 +21,18 @@ struct CliLibrary::Parts {
     char name[16] = "brumotimer-cli";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QCoreApplication> app;  // the SQL drivers are plugins
-    AthleteLibrary library;
+    StationLibrary library;
     std::unique_ptr<LibraryIndex> index;
+
+    // Sends what waits for a club's server; says once how many still wait.
+    void Sync() {
+        if (!library.IsShared()) return;
+        const LibrarySync::Outcome o = library.Sync();
+        if (o.waiting > 0) {
+            std::fprintf(stderr, "%s\n%d series wait for the server (brumotimer-cli library sync)\n",
+                         TerminalHost::ForTerminal(o.error.toStdString()).c_str(), o.waiting);
+        }
+    }
 #endif
 };
 
@@ -39,15 +49,14 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
     const QString location = LibraryLocation::Resolve(QString::fromStdString(option), QString(),
                                                       QString::fromStdString(dataFolder));
     QString error;
-    if (LibraryLocation::IsServer(location)) {
-        std::fprintf(stderr, "%s: a shared server library is not supported by this version\n",
-                     location.toStdString().c_str());
-    } else if (!p.library.Open(location, error)) {
+    if (!p.library.Open(location, QString::fromStdString(dataFolder), error)) {
         std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
     }
-    p.index = std::make_unique<LibraryIndex>(p.library, dataFolder);
+    p.index = std::make_unique<LibraryIndex>(p.library.Local(), dataFolder);
+    p.index->OnRecorded([&p] { p.Sync(); });
     std::string waiting;
-    if (p.library.IsOpen()) p.index->RecordPending(waiting);
+    if (p.library.Local().IsOpen()) p.index->RecordPending(waiting);
+    p.Sync();
     return p.index.get();
 #else
     (void)option;
@@ -59,7 +68,7 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
 bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
 #ifdef BRUMO_WITH_DISPLAY
     AthleteRow row;
-    if (!parts_->library.Athlete(subject, row, known.nextTrial)) return false;
+    if (!parts_->library.Local().Athlete(subject, row, known.nextTrial)) return false;
     // The library holds the name as a person reads it; the series holds
     // code page 932 bytes (a name the code page cannot hold stays out).
     if (Cp932::FromUtf8(row.name.toStdString(), known.name) != 0) known.name.clear();

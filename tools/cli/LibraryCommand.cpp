@@ -15,6 +15,7 @@
 #include "files/CBrumoResultIo.h"
 #include "library/AthleteLibrary.h"
 #include "library/LibraryLocation.h"
+#include "library/StationLibrary.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
@@ -24,10 +25,14 @@ namespace brumo::cli {
 namespace {
 
 const char kLibraryHelp[] =
-    "usage: brumotimer-cli library [--library PATH] COMMAND ...\n"
+    "usage: brumotimer-cli library [--library PATH|URI] COMMAND ...\n"
     "The athlete library: every saved, recovered or imported series. PATH is\n"
     "the library file (default: $BRUMO_LIBRARY, else library.sqlite in the data\n"
-    "folder).\n"
+    "folder); a postgresql://[user@][host][:port][/database] URI is a club's\n"
+    "shared server (parts left out from the PG* environment; no password in it:\n"
+    "~/.pgpass, ?passfile=PATH or the server's peer authentication). With a\n"
+    "server, series are kept in the local library.sqlite and sent; athletes and\n"
+    "history read the server (the local copy when it does not answer).\n"
     "  athletes                       subject number, name, latest weight, series,\n"
     "                                 last series (tab-separated)\n"
     "  history --subject N [--format text|csv|json]\n"
@@ -44,7 +49,10 @@ const char kLibraryHelp[] =
     "                                 unchanged (status 1 when one is not)\n"
     "  import DIR...                  every result file below the folders; a series\n"
     "                                 already there is not counted again; files that\n"
-    "                                 do not load are listed and skipped\n";
+    "                                 do not load are listed and skipped\n"
+    "  sync                           sends the series that wait for the server:\n"
+    "                                 prints sent and still waiting (status 1 while\n"
+    "                                 any wait)\n";
 
 // Says the library's failure on stderr; true when there was one.
 bool Said(const QString& error) {
@@ -53,25 +61,35 @@ bool Said(const QString& error) {
     return true;
 }
 
-// The library file: --library, BRUMO_LIBRARY or the data folder's.
-bool OpenLibrary(const ParsedArgs& args, AthleteLibrary& library) {
+// The library: --library, BRUMO_LIBRARY or the data folder's file.
+bool OpenLibrary(const ParsedArgs& args, StationLibrary& library) {
     QString option;
     for (const auto& [name, value] : args.values) {
         if (name == "--library") option = QString::fromStdString(value);
     }
     TerminalHost host;
     CBrumoTimerQvDoc doc(host);
-    const QString location = LibraryLocation::Resolve(
-        option, QString(), QString::fromStdString(doc.folderLookup ? doc.folderLookup() : ""));
-    if (LibraryLocation::IsServer(location)) {
-        std::fprintf(stderr, "%s: a shared server library is not supported by this version\n",
-                     location.toStdString().c_str());
-        return false;
-    }
+    const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
     QString error;
-    if (library.Open(location, error)) return true;
+    if (library.Open(LibraryLocation::Resolve(option, QString(), folder), folder, error)) return true;
     Said(error);
     return false;
+}
+
+// What waits for the server is sent; true when nothing waits.
+bool Sync(const StationLibrary& library, bool quiet) {
+    if (!library.IsShared()) return true;
+    const LibrarySync::Outcome o = library.Sync();
+    Said(o.error);
+    for (uint32_t subject : o.conflicts) {
+        std::fprintf(stderr, "番号 %u はサーバーでは別の名前です。この番号の計測結果は送らずに残します。\n",
+                     subject);
+    }
+    if (!quiet) std::printf("%d\t%d\n", o.sent, o.waiting);
+    if (o.waiting > 0) {
+        std::fprintf(stderr, "%d series wait for the server\n", o.waiting);
+    }
+    return o.waiting == 0;
 }
 
 int Athletes(AthleteLibrary& library) {
@@ -226,7 +244,7 @@ int Library(int argc, char** argv) {
                           kLibraryHelp);
     }
     if (command != "athletes" && command != "history" && command != "import" &&
-        command != "check" && command != "export" && command != "merge") {
+        command != "check" && command != "export" && command != "merge" && command != "sync") {
         return UsageError("library", "unknown command " + command, kLibraryHelp);
     }
     if (command == "history" && subject == 0) {
@@ -242,9 +260,26 @@ int Library(int argc, char** argv) {
     char name[] = "brumotimer-cli";
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);  // the SQL drivers are plugins
-    AthleteLibrary library;
-    if (!OpenLibrary(args, library)) return kFailed;
-    if (command == "athletes") return Athletes(library);
+    StationLibrary station;
+    if (!OpenLibrary(args, station)) return kFailed;
+    AthleteLibrary& library = station.Local();
+    if (command == "sync") return Sync(station, false) ? kOk : kFailed;
+    if (command == "athletes" || command == "history") {
+        // A club's library is read on its server; the local copy stands in
+        // while the server does not answer.
+        AthleteLibrary server;
+        QString unreachable;
+        AthleteLibrary* reader = &library;
+        if (station.IsShared()) {
+            if (server.Open(station.Server(), unreachable)) {
+                reader = &server;
+            } else {
+                Said(unreachable);
+                std::fprintf(stderr, "(the station's local copy)\n");
+            }
+        }
+        return command == "athletes" ? Athletes(*reader) : History(*reader, subject, format);
+    }
     if (command == "check") return Check(library);
     if (command == "export") {
         QString failure;
@@ -268,10 +303,12 @@ int Library(int argc, char** argv) {
                          subject);
         }
         std::printf("%d\n", added);
-        return conflicts.empty() ? kOk : kFailed;
+        const bool sent = Sync(station, true);
+        return conflicts.empty() && sent ? kOk : kFailed;
     }
-    if (command == "history") return History(library, subject, format);
-    return Import(library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
+    const int imported =
+        Import(library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
+    return Sync(station, true) ? imported : kFailed;
 }
 
 }  // namespace brumo::cli

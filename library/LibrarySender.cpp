@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/LibrarySender.h"
+
+#include <QMetaObject>
+
+namespace brumo {
+
+LibrarySender::LibrarySender(QObject* context, QString localPath, QString server, Done done)
+    : context_(context),
+      localPath_(std::move(localPath)),
+      server_(std::move(server)),
+      done_(std::move(done)) {}
+
+LibrarySender::~LibrarySender() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void LibrarySender::Request() {
+    if (worker_.joinable()) {
+        again_ = true;
+        return;
+    }
+    Start();
+}
+
+void LibrarySender::Start() {
+    again_ = false;
+    // The worker sees only copies; its connections are its own.
+    worker_ = std::thread([this, local = localPath_, server = server_] {
+        const LibrarySync::Outcome outcome = LibrarySync::Run(local, server);
+        QMetaObject::invokeMethod(context_, [this, outcome] { Finished(outcome); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void LibrarySender::Finished(const LibrarySync::Outcome& outcome) {
+    if (worker_.joinable()) worker_.join();
+    if (done_) done_(outcome);
+    if (again_) Start();
+}
+
+}  // namespace brumo

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sends the series a station's local copy holds for its club's server: each
+// is recorded there by its key — a series the server already has (sent
+// before a connection broke, or by another station) is not counted again —
+// and only then leaves the outbox. Nothing leaves it unsent.
+//
+// Run opens its own connections and closes them, so it may run on any
+// thread (the window runs it off its own, a server that does not answer
+// must not hold the station).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "library/AthleteLibrary.h"
+
+namespace brumo {
+
+class LibrarySync {
+public:
+    struct Outcome {
+        int sent = 0;
+        int waiting = 0;  // still in the outbox
+        QString error;    // empty when the server took every one
+        // Subject numbers the server gives another name: their series wait
+        // until the user settles which athlete is which.
+        std::vector<uint32_t> conflicts;
+    };
+
+    static Outcome Run(const QString& localPath, const QString& server);
+    static void Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome);
+};
+
+}  // namespace brumo
