@@ -24,6 +24,7 @@
 #include "app/X11WindowName.h"
 #include "library/LibraryLocation.h"
 #include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCatalog.h"
 #include "settings/CCommDlg.h"
@@ -421,7 +422,7 @@ QString CMainFrame::StateText() const {
 QString CMainFrame::TitleText() const {
     const MeasurementSettings& s = doc_.settings;
     QString subject = tr("番号%1").arg(s.subjectNumber);
-    const QString name = QString::fromStdString(Cp932::Show(s.subjectName));
+    const QString name = QString::fromStdString(PersonName::Shown(s.subjectName, s.personName));
     if (!name.isEmpty()) subject += QLatin1Char(' ') + name;
     // The file the series is from, while it is that file's series unchanged.
     if (!titleFile_.isEmpty() && doc_.series.GetJumpCount() >= 1 && !controller_.UnsavedJumps()) {
@@ -441,6 +442,10 @@ void CMainFrame::ReadSettings() {
     }
     FitToScreen();
     restoreState(profile.value(QStringLiteral("state")).toByteArray());
+    // The whole name the settings file cannot hold, while it is still the
+    // name the file has.
+    const std::string whole = profile.value(QString::fromLatin1(kPersonNameKey)).toString().toStdString();
+    if (PersonName::Belongs(whole, doc_.settings.subjectName)) doc_.settings.personName = whole;
     Action(Command::kToolBar)
         ->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
 }
@@ -449,6 +454,8 @@ void CMainFrame::WriteSettings() {
     QSettings profile(U(kProfileOrganization), U(kAppTitle));
     profile.setValue(QStringLiteral("geometry"), saveGeometry());
     profile.setValue(QStringLiteral("state"), saveState());
+    profile.setValue(QString::fromLatin1(kPersonNameKey),
+                     QString::fromStdString(doc_.settings.personName));
 }
 
 void CMainFrame::SetApplicationLook(Look look) {
@@ -575,6 +582,13 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     }
     if (dialog.exec() != QDialog::Accepted) return false;
     copy = dialog.settings;
+    // A name code page 932 cannot hold: said once, when it is new.
+    if (!copy.personName.empty() && copy.personName != doc_.settings.personName) {
+        statusBar()->showMessage(
+            tr("結果ファイルの被験者名は「%1」になります。名前全体はライブラリとファイルの注記行に残ります。")
+                .arg(QString::fromStdString(Cp932::Show(copy.subjectName))),
+            kNewsMs);
+    }
     return true;
 }
 
@@ -660,6 +674,8 @@ void CMainFrame::SettingsAccepted() {
     // Stored at once, so a crash keeps what the dialog found and was told;
     // a failure is said once in the status line, and the exit stores again.
     std::string failure;
+    QSettings(U(kProfileOrganization), U(kAppTitle))
+        .setValue(QString::fromLatin1(kPersonNameKey), QString::fromStdString(doc_.settings.personName));
     if (doc_.StoreSettingsQuietly(failure)) {
         settingsFailureSaid_ = false;
         if (firstStartNews_) statusBar()->clearMessage();  // the file is made now

@@ -104,6 +104,8 @@ public:
     // The profile's longest flight taken for a jump, in seconds.
     static constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
     static constexpr const char* kLibraryKey = "Library";
+    // The subject's whole name when the settings file holds its nearest form.
+    static constexpr const char* kPersonNameKey = "PersonName";
     const AthleteLibrary& Library() const { return library_.Local(); }
     // How many series wait for the club's server (hidden when none).
     QLabel* OutboxPane() const { return outbox_; }

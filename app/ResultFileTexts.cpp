@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 
@@ -35,7 +36,7 @@ std::string ResultFileTexts::ResultPath(const std::string& chosen) {
 
 std::string ResultFileTexts::AthleteFolderName(const ResultSet& series) {
     std::string name;
-    for (char c : Cp932::Show(series.subjectName)) {
+    for (char c : PersonName::Shown(series.subjectName, series.personName)) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || c == ' ' || c == '/' || c == '\\') continue;
         name += c;

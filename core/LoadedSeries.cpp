@@ -16,6 +16,7 @@ bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistic
     s.jumpsPerSet = n;
     s.subjectNumber = series.subjectNumber;
     s.subjectName = series.subjectName;
+    s.personName = series.personName;
     s.subjectWeightKg = series.subjectWeightKg;
     s.trialNumber = series.trialNumber;
     const JumpStatistics* byGraph[kGraphSlots] = {&statistics.flight, &statistics.height,

@@ -270,6 +270,7 @@ void MeasurementController::OnConditions() {
         // keeps its subject and size; anything else begins a new series.
         const bool sameSeries = restored_ && copy.subjectNumber == s.subjectNumber &&
                                 copy.subjectName == s.subjectName &&
+                                copy.personName == s.personName &&
                                 copy.subjectWeightKg == s.subjectWeightKg &&
                                 copy.trialNumber == s.trialNumber &&
                                 copy.jumpsPerSet == s.jumpsPerSet;

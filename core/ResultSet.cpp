@@ -44,6 +44,7 @@ std::vector<int32_t> ResultSet::BeginSeries(const MeasurementSettings& settings)
         codes.push_back(kResultBadSubjectNumber);
     }
     subjectName = settings.subjectName;
+    personName = settings.personName;
     // The file keeps the weight to three decimals and refuses 0.000: a
     // weight that would be written so could never be loaded again.
     if (settings.subjectWeightKg >= kLeastWeightKg) {

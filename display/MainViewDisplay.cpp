@@ -14,6 +14,7 @@
 
 #include "display/FontFaces.h"
 #include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "platform/NumberText.h"
 #include "platform/TextCatalog.h"
 
@@ -328,7 +329,7 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
     std::vector<TextCell> cells;
     const std::string header = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "番号：")) +
                                Int(static_cast<int32_t>(s.subjectNumber)) + " " +
-                               Cp932::Show(s.subjectName) +
+                               PersonName::Shown(s.subjectName, s.personName) +
                                " (" + NumberText::Fixed(s.subjectWeightKg, 2) + " kg) " +
                                Text(QT_TRANSLATE_NOOP("MainViewDisplay", "試技番号：")) +
                                Int(static_cast<int32_t>(s.trialNumber));

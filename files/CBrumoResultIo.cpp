@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/ResultErrorText.h"
+#include "files/StationComment.h"
 #include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 
@@ -96,6 +98,11 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
     lines.push_back(l.dataCount + d(series.GetJumpCount()) + ",");
     lines.push_back(l.columns);
     lines.push_back(",(sec),(sec),(sec),(cm),");
+    // The whole name beside the nearest form line 4 holds; other stations
+    // skip it as a comment.
+    if (!series.personName.empty()) {
+        lines.push_back(StationComment::Line(StationComment::kName, series.personName));
+    }
     for (const std::string& l : lines) {
         if (!file_.Write(l, error)) return false;
     }
@@ -280,6 +287,14 @@ bool CBrumoResultIo::Parse(std::string bytes, ResultSet& out, int32_t& error) {
 
 bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
     if (!ReadHeader(error) || !Read(error)) return false;
+    // A name line that no longer fits line 4 (edited elsewhere) is stale.
+    std::string key, value;
+    for (const std::string& comment : file_.SkippedComments()) {
+        if (StationComment::Parse(comment, key, value) && key == StationComment::kName &&
+            PersonName::Belongs(value, series.subjectName)) {
+            series.personName = value;
+        }
+    }
     out = std::move(series);
     return true;
 }

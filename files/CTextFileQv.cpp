@@ -212,6 +212,7 @@ void CTextFileQv::Discard() {
 
 void CTextFileQv::Close() {
     Discard();
+    comments_.clear();
     openMode_ = OpenMode::kClosed;
 }
 
@@ -350,6 +351,7 @@ bool CTextFileQv::Read(std::string& line, int32_t& error) {
         // The end reads as the run of empty lines it would be, whatever the limit.
         if (end) return Fail("Read", -1012, error);
         if (!line.empty() && line[0] != commentChar) break;
+        if (!line.empty() && comments_.size() < kKeptComments) comments_.push_back(line);
         if (commentLineLimit >= 0 && i >= commentLineLimit) return Fail("Read", -1012, error);
     }
     return Succeed("Read");

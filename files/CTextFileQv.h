@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brumo {
 
@@ -53,6 +54,10 @@ public:
     // The next line that is neither empty nor a comment; the end of the
     // file, like too many comment lines in a row, is −1012.
     bool Read(std::string& line, int32_t& error);
+    // The comment lines Read skipped since the file was opened (the first
+    // kKeptComments of them), for a caller that reads its own.
+    const std::vector<std::string>& SkippedComments() const { return comments_; }
+    static constexpr size_t kKeptComments = 64;
     // Writes `text` and a line end.
     bool Write(std::string_view text, int32_t& error);
 
@@ -89,6 +94,7 @@ private:
     std::string target_;
     std::string tempPath_;
     std::string readBuffer_;
+    std::vector<std::string> comments_;
     size_t readPos_ = 0;
     bool atEnd_ = false;
     std::string writeBuffer_;

@@ -191,6 +191,8 @@ bool StartV2(const std::string_view* w, size_t n, Reading& r) {
             ok = Number32(value, terms.unweightCancelMs);
         } else if (key == "name") {
             ok = hasName = FromHex(value, s.subjectName);
+        } else if (key == "person") {
+            ok = FromHex(value, s.personName);
         }
         // Any other key belongs to a later version: skipped.
         if (!ok) return false;
@@ -288,7 +290,10 @@ std::string JournalFormat::Start(const ResultSet& s, const SeriesTerms& terms) {
                   kVersion, s.startTime[0], s.startTime[1], s.startTime[2], s.startTime[3],
                   s.startTime[4], s.startTime[5], s.subjectNumber, bits, s.trialNumber,
                   s.instantCapacity, terms.jumpsPerSet, terms.unweightCancelMs);
-    return head + Hex(s.subjectName);
+    std::string line = head + Hex(s.subjectName);
+    // The whole name (UTF-8) when the file's bytes cannot hold it.
+    if (!s.personName.empty()) line += " person=" + Hex(s.personName);
+    return line;
 }
 
 std::string JournalFormat::Instant(size_t index, uint32_t instant) {

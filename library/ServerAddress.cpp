@@ -23,8 +23,8 @@ QString Decode(const QString& part) {
     return QUrl::fromPercentEncoding(part.toUtf8());
 }
 
-QString Said(const char* text, const QString& detail = QString()) {
-    return QString::fromStdString(Tr("Messages", text)) + detail;
+QString Said(const std::string& text, const QString& detail = QString()) {
+    return QString::fromStdString(text) + detail;
 }
 
 // A libpq value in single quotes, its quotes and backslashes escaped.
@@ -45,7 +45,7 @@ bool ServerAddress::IsServer(const QString& location) {
 bool ServerAddress::Parse(const QString& location, ServerAddress& address, QString& error) {
     address = ServerAddress();
     if (!IsServer(location)) {
-        error = Said("サーバーの場所ではありません: ", location);
+        error = Said(Tr("Messages", "サーバーの場所ではありません: "), location);
         return false;
     }
     QString rest = location.mid(location.indexOf(QStringLiteral("://")) + 3);
@@ -62,7 +62,7 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
     if (const qsizetype at = authority.lastIndexOf(QLatin1Char('@')); at >= 0) {
         const QString user = authority.left(at);
         if (user.contains(QLatin1Char(':'))) {
-            error = Said("サーバーの場所にパスワードは書けません。~/.pgpass か passfile= を使ってください。");
+            error = Said(Tr("Messages", "サーバーの場所にパスワードは書けません。~/.pgpass か passfile= を使ってください。"));
             return false;
         }
         address.user_ = Decode(user);
@@ -73,7 +73,7 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
         bool ok = false;
         const int port = authority.mid(colon + 1).toInt(&ok);
         if (!ok || port <= 0 || port > 65535) {
-            error = Said("サーバーのポート番号が正しくありません: ", authority.mid(colon + 1));
+            error = Said(Tr("Messages", "サーバーのポート番号が正しくありません: "), authority.mid(colon + 1));
             return false;
         }
         address.port_ = port;
@@ -85,7 +85,7 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
         const QString key = Decode(pair.left(eq));
         const QString value = eq < 0 ? QString() : Decode(pair.mid(eq + 1));
         if (key == QStringLiteral("password")) {
-            error = Said("サーバーの場所にパスワードは書けません。~/.pgpass か passfile= を使ってください。");
+            error = Said(Tr("Messages", "サーバーの場所にパスワードは書けません。~/.pgpass か passfile= を使ってください。"));
             return false;
         }
         if (key == QStringLiteral("host")) {
@@ -94,7 +94,7 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
             bool ok = false;
             address.port_ = value.toInt(&ok);
             if (!ok || address.port_ <= 0 || address.port_ > 65535) {
-                error = Said("サーバーのポート番号が正しくありません: ", value);
+                error = Said(Tr("Messages", "サーバーのポート番号が正しくありません: "), value);
                 return false;
             }
         } else if (key == QStringLiteral("user")) {
@@ -106,7 +106,7 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
             for (const char* k : kOptions) known = known || key == QLatin1String(k);
             // Qt hands the options to libpq separated by ';'.
             if (!known || value.contains(QLatin1Char(';'))) {
-                error = Said("サーバーの場所の設定が使えません: ", key);
+                error = Said(Tr("Messages", "サーバーの場所の設定が使えません: "), key);
                 return false;
             }
             address.options_.emplace_back(key, value);

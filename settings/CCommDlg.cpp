@@ -20,6 +20,7 @@
 #include "device/CPulsewrightLib.h"
 #include "device/DeviceDiscovery.h"
 #include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "platform/NumberText.h"
 #include "platform/PortCatalog.h"
 #include "settings/ControlId.h"
@@ -209,7 +210,7 @@ void CCommDlg::PlaceControls() {
 void CCommDlg::InitFields() {
     const MeasurementSettings& s = settings;
     subjectNumber_->setText(QString::number(static_cast<int32_t>(s.subjectNumber)));
-    subjectName_->setText(QString::fromStdString(Cp932::Show(s.subjectName)));
+    subjectName_->setText(QString::fromStdString(PersonName::Shown(s.subjectName, s.personName)));
     weight_->setText(TwoDecimals(s.subjectWeightKg));
     trialNumber_->setText(QString::number(static_cast<int32_t>(s.trialNumber)));
     jumpsPerSet_->setText(QString::number(static_cast<int32_t>(s.jumpsPerSet)));
@@ -274,13 +275,16 @@ bool CCommDlg::CheckEntries() {
     const int32_t subject = ReadInt(subjectNumber_);
     if (subject < 1) return fail(tr("被験者番号が正しくありません。"));
     s.subjectNumber = static_cast<uint32_t>(subject);
-    // The name goes into Shift-JIS files: one code page 932 cannot hold is
-    // refused here, not at the first save.
-    std::string name;
+    // Any name a person writes: the Shift-JIS files get its nearest form and
+    // the whole name is kept beside it. A control character would break the
+    // file's line.
     const std::string typed = subjectName_->text().toStdString();
     if (typed.empty()) return fail(tr("被験者名が入力されていません。"));
-    if (Cp932::FromUtf8(typed, name) != 0) return fail(tr("被験者名が正しくありません。"));
-    s.subjectName = name;
+    if (std::any_of(typed.begin(), typed.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        return fail(tr("被験者名が正しくありません。"));
+    }
+    PersonName::Take(typed, s.subjectName, s.personName);
     const float weight = static_cast<float>(ReadReal(weight_));
     if (!(weight > 0.0f)) return fail(tr("被験者体重(kg)が正しくありません。"));
     s.subjectWeightKg = weight;

@@ -21,6 +21,7 @@ MeasurementSettings MeasurementSettings::Absent() {
     s.dataBits = 255;
     s.subjectNumber = 4294967295u;
     s.subjectName.clear();
+    s.personName.clear();
     s.subjectWeightKg = -1.0f;
     s.trialNumber = 4294967295u;
     s.edgeCount = 255;

@@ -29,6 +29,10 @@ struct MeasurementSettings {
     uint8_t dataBits = 8;
     uint32_t subjectNumber = 1;
     std::string subjectName;  // code page 932 bytes
+    // The whole name (UTF-8) when code page 932 cannot hold it, beside its
+    // nearest form in subjectName (PersonName); empty otherwise. Kept in the
+    // profile, never in the settings file.
+    std::string personName;
     float subjectWeightKg = 50.0f;
     uint32_t trialNumber = 1;
     uint8_t edgeCount = 3;

@@ -303,8 +303,16 @@
         <translation>No settings file yet. OK in the conditions dialog makes it: %1</translation>
     </message>
     <message>
-        <source>共有サーバーのライブラリはこの版では使えません: %1</source>
-        <translation>A shared server library cannot be used by this version: %1</translation>
+        <source>サーバーへ送信待ち: %1 件</source>
+        <translation>Waiting for the server: %1</translation>
+    </message>
+    <message>
+        <source> 番号 %1 はサーバーでは別の名前です。送らずに残します。</source>
+        <translation> Number %1 has another name on the server; its series are kept, not sent.</translation>
+    </message>
+    <message>
+        <source>結果ファイルの被験者名は「%1」になります。名前全体はライブラリとファイルの注記行に残ります。</source>
+        <translation>The result file holds the name as &quot;%1&quot;; the whole name is kept in the library and in a comment line of the file.</translation>
     </message>
 </context>
 <context>
@@ -1034,6 +1042,26 @@ The result file is saved; it will be recorded in the library later.</translation
     <message>
         <source> は既にあります。</source>
         <translation> is there already.</translation>
+    </message>
+    <message>
+        <source>PostgreSQL のドライバー (libqt6sql6-psql) がありません。</source>
+        <translation>The PostgreSQL driver (libqt6sql6-psql) is not installed.</translation>
+    </message>
+    <message>
+        <source>サーバーの場所ではありません: </source>
+        <translation>Not a server location: </translation>
+    </message>
+    <message>
+        <source>サーバーの場所にパスワードは書けません。~/.pgpass か passfile= を使ってください。</source>
+        <translation>A server location cannot hold a password. Use ~/.pgpass or passfile=.</translation>
+    </message>
+    <message>
+        <source>サーバーのポート番号が正しくありません: </source>
+        <translation>The server port is not valid: </translation>
+    </message>
+    <message>
+        <source>サーバーの場所の設定が使えません: </source>
+        <translation>This server location option cannot be used: </translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "files/CBrumoResultIo.h"
 #include "files/SeriesJournal.h"
+#include "library/AthleteLibrary.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"
 #include "settings/ControlId.h"
@@ -82,6 +83,32 @@ protected:
         if (left != nullptr) *left = s;
         return journal.Record(s, SeriesTerms{5, 200});
     }
+    // Runs the disabled case `filter` as a station of its own, waits until it
+    // writes `marker` in the data folder and kills it with SIGKILL; the
+    // marker's first line (empty when the station never wrote it).
+    std::string KillChildOnceItWrites(const char* filter, const std::string& marker) {
+        pid_t child = fork();
+        if (child == 0) {
+            setenv("BRUMO_KILL_DATA", dataFolder.c_str(), 1);
+            setenv("TMPDIR", fx.Dir().Path().c_str(), 1);  // its leftovers go with ours
+            const std::string only = std::string("--gtest_filter=") + filter;
+            execl("/proc/self/exe", "test_app", "--gtest_also_run_disabled_tests", only.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        EXPECT_GT(child, 0);
+        std::string written;
+        for (int i = 0; i < 300 && written.empty(); ++i) {
+            std::ifstream in(dataFolder + marker);
+            std::getline(in, written);
+            if (written.empty()) usleep(100000);
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        return written;
+    }
     static bool Contains(const std::vector<std::string>& list, const std::string& text) {
         return std::find(list.begin(), list.end(), text) != list.end();
     }
@@ -113,25 +140,8 @@ TEST_F(SeriesSurvival, DISABLED_StationToBeKilled) {
 }
 
 TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("BRUMO_KILL_DATA", dataFolder.c_str(), 1);
-        setenv("TMPDIR", fx.Dir().Path().c_str(), 1);  // its leftovers go with ours
-        execl("/proc/self/exe", "test_app", "--gtest_also_run_disabled_tests",
-              "--gtest_filter=SeriesSurvival.DISABLED_StationToBeKilled", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    std::string measured;
-    for (int i = 0; i < 300 && measured.empty(); ++i) {
-        std::ifstream in(dataFolder + "measured");
-        std::getline(in, measured);
-        if (measured.empty()) usleep(100000);
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string measured = KillChildOnceItWrites(
+        "SeriesSurvival.DISABLED_StationToBeKilled", "measured");
     ASSERT_FALSE(measured.empty()) << "the child station measured nothing";
     std::vector<uint32_t> instants;
     std::istringstream in(measured);
@@ -157,6 +167,42 @@ TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
     ASSERT_TRUE(MeasureTo(3));
     EXPECT_EQ(std::vector<uint32_t>(doc.series.instants.begin(), doc.series.instants.begin() + 4),
               instants);
+}
+
+// Not a test of its own: the station that a save's kill test kills. Measures
+// five jumps, saves them, says so in BRUMO_KILL_DATA/saved.done, waits.
+TEST_F(SeriesSurvival, DISABLED_StationKilledAfterASave) {
+    fx.AddDevice(5, Jumping());
+    Frame();
+    ASSERT_TRUE(frame->Controller().LinkOpen());
+    for (uint32_t n = 1; n <= jumps; ++n) ASSERT_TRUE(MeasureTo(n));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Action(Command::kSave)->isEnabled(); }, 5000));
+    chosen = dataFolder + "five";
+    frame->Action(Command::kSave)->trigger();
+    std::ofstream(dataFolder + "saved.tmp") << "saved\n";
+    std::rename((dataFolder + "saved.tmp").c_str(), (dataFolder + "saved.done").c_str());
+    QTest::qWait(60000);
+}
+
+// The window killed right after a save returned: the series is in the
+// athlete library, once, also after the next start.
+TEST_F(SeriesSurvival, AWindowKilledAfterASaveLeavesTheSeriesInTheLibraryOnce) {
+    ASSERT_EQ(KillChildOnceItWrites("SeriesSurvival.DISABLED_StationKilledAfterASave", "saved.done"),
+              "saved");
+    auto seriesInLibrary = [&] {
+        AthleteLibrary library;
+        QString error;
+        EXPECT_TRUE(library.Open(QString::fromStdString(dataFolder) + "library.sqlite", error))
+            << error.toStdString();
+        const std::vector<AthleteRow> athletes = library.Athletes(error);
+        return athletes.size() == 1 ? athletes[0].seriesCount : -1;
+    };
+    EXPECT_EQ(seriesInLibrary(), 1);
+    dialogOk = false;
+    Frame();  // the next start: nothing to take back, nothing recorded twice
+    EXPECT_TRUE(recorded.questions.empty());
+    frame.reset();
+    EXPECT_EQ(seriesInLibrary(), 1);
 }
 
 // No at the start moves the series into the recovered folder and says

@@ -99,6 +99,36 @@ protected:
     PortSearch search;
 };
 
+// A club's server that does not answer: the save is done at once and the
+// series waits, counted in the status bar; at the next start with the
+// server answering it is sent and the count goes.
+TEST_F(StationWindow, SeriesWaitingForTheClubsServerAreCounted) {
+    struct Location {
+        explicit Location(const char* uri) { setenv("BRUMO_LIBRARY", uri, 1); }
+        ~Location() { unsetenv("BRUMO_LIBRARY"); }
+    };
+    {
+        Location down("postgresql://brumo@%2Fno%2Fsuch%2Fsocket/x");
+        CMainFrame& f = Frame();
+        ASSERT_TRUE(Measure(1));
+        ASSERT_TRUE(Measure(2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
+        chosen = fx.Dir().Join("club");
+        f.Action(Command::kSave)->trigger();
+        EXPECT_FALSE(Enabled(Command::kSave));  // saved, whatever the server does
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.OutboxPane()->isHidden(); }, 10000));
+        EXPECT_EQ(f.OutboxPane()->text(), QString::fromUtf8("サーバーへ送信待ち: 1 件"));
+        frame.reset();
+    }
+    const char* server = std::getenv("BRUMO_TEST_POSTGRES");
+    if (server == nullptr) GTEST_SKIP() << "the send itself needs BRUMO_TEST_POSTGRES (.ci/run)";
+    Location up(server);
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.OutboxPane()->isHidden(); }, 10000))
+        << f.OutboxPane()->text().toStdString();
+    EXPECT_EQ(f.Library().QueuedCount(), 0);
+}
+
 TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     CMainFrame& f = Frame();
     EXPECT_TRUE(f.Controller().LinkOpen());

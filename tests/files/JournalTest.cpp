@@ -94,6 +94,7 @@ TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
     Open();
     EXPECT_FALSE(journal.Found().NeedsRecovery());
     ResultSet s = Subject();
+    s.personName = "José Müller";  // the whole name beside the file's form
     ASSERT_TRUE(journal.Record(s, kTerms));
     for (uint32_t v : {4294900000u, 1000000u, 2000000u}) {  // a wrapped jump, a take-off
         s.AppendInstant(v);
@@ -106,6 +107,7 @@ TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
     ASSERT_TRUE(journal.WaitDurable());
     const JournalContents c = Reopen();
     ExpectSame(c.series, s);
+    EXPECT_EQ(c.series.personName, "José Müller");
     EXPECT_EQ(c.terms.jumpsPerSet, 5u);
     EXPECT_EQ(c.terms.unweightCancelMs, 200u);
     EXPECT_FALSE(c.filed);

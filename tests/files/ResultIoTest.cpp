@@ -252,6 +252,55 @@ TEST_F(ResultFile, TheSubjectNameKeepsItsBytesThroughLoadAndSave) {
     EXPECT_EQ(test::ReadBytes(dir.Join("again.csv")), written);
 }
 
+// A name code page 932 cannot hold: line 4 gets its nearest form, the whole
+// name a station comment line after the column units, which this station
+// reads back and other stations skip. A comment that no longer fits line 4
+// (the name edited elsewhere) is not taken.
+TEST_F(ResultFile, TheWholeNameTravelsInAStationCommentLine) {
+    ResultSet s = TwoJumps();
+    s.subjectName = "Jose Muller";
+    s.personName = "José Müller";
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(test::ReadBytes(Path()));
+        for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
+    }
+    ASSERT_GE(lines.size(), 22u);
+    EXPECT_EQ(lines[3], Cp932::Bytes("被験者名,") + "Jose Muller");
+    EXPECT_EQ(lines[19], "!brumo:name=Jos%C3%A9%20M%C3%BCller");
+    EXPECT_EQ(lines[20].substr(0, 2), "1,");
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error)) << error;
+    EXPECT_EQ(loaded.personName, "José Müller");
+    EXPECT_EQ(loaded.subjectName, "Jose Muller");
+    struct Case {
+        const char* what;
+        std::string line4;
+        std::string comment;
+        const char* person;
+    } cases[] = {
+        {"edited elsewhere", "Jose Mueller", "!brumo:name=Jos%C3%A9%20M%C3%BCller", ""},
+        {"bad escape", "Jose Muller", "!brumo:name=Jos%C3%A%20M%C3%BCller", ""},
+        {"a line break inside", "Jose Muller", "!brumo:name=Jos%0A%C3%A9", ""},
+        {"not UTF-8", "Jose Muller", "!brumo:name=Jos%E9", ""},
+        {"another key", "Jose Muller", "!brumo:colour=Jos%C3%A9%20M%C3%BCller", ""},
+        {"first of a few", "Jose Muller", "!brumo:colour=red\r\n!brumo:name=Jos%C3%A9%20M%C3%BCller",
+         "José Müller"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> edited = lines;
+        edited[3] = Cp932::Bytes("被験者名,") + c.line4;
+        edited[19] = c.comment;
+        std::string bytes;
+        for (const std::string& l : edited) bytes += l + "\r\n";
+        ResultSet r;
+        ASSERT_TRUE(CBrumoResultIo::Parse(bytes, r, error)) << c.what << " " << error;
+        EXPECT_EQ(r.personName, c.person) << c.what;
+        EXPECT_EQ(r.GetJumpCount(), 2u) << c.what;
+    }
+}
+
 TEST_F(ResultFile, TheStartTimeFieldsAreCountedInBytes) {
     std::vector<std::string> lines = GoldenLines();
     // Half-width katakana are one byte each in the file.

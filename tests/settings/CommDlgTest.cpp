@@ -150,6 +150,8 @@ TEST_F(CommDlg, OkChecksInOrder) {
         {"subject abc", [](CommDlg& t) { t.Type(ControlId::kSubjectNumber, "abc"); }, "被験者番号が正しくありません。"},
         {"name empty", [](CommDlg& t) { t.Type(ControlId::kSubjectName, ""); }, "被験者名が入力されていません。"},
         {"name emoji", [](CommDlg& t) { t.Type(ControlId::kSubjectName, QString::fromUtf8("山田\xF0\x9F\x98\x80")); },
+         nullptr},
+        {"name with a tab", [](CommDlg& t) { t.Type(ControlId::kSubjectName, QStringLiteral("a\tb")); },
          "被験者名が正しくありません。"},
         {"weight 0.0", [](CommDlg& t) { t.Type(ControlId::kWeight, "0.0"); }, "被験者体重(kg)が正しくありません。"},
         {"weight -3", [](CommDlg& t) { t.Type(ControlId::kWeight, "-3"); }, "被験者体重(kg)が正しくありません。"},
@@ -206,6 +208,7 @@ TEST_F(CommDlg, WhatTheChecksStore) {
     ASSERT_TRUE(d.CheckEntries());
     EXPECT_EQ(d.settings.subjectNumber, 12u);
     EXPECT_EQ(d.settings.subjectName, Cp932::Bytes("ｱｲｳ 太郎"));
+    EXPECT_EQ(d.settings.personName, "");
     EXPECT_EQ(d.settings.subjectWeightKg, static_cast<float>(65.123456789));
     EXPECT_EQ(d.settings.graphRangeType[1], 3);
     EXPECT_EQ(d.settings.graphRangeLower[1], 0.0f);
@@ -213,6 +216,20 @@ TEST_F(CommDlg, WhatTheChecksStore) {
     EXPECT_FALSE(d.settings.graphEnabled[0]);
     EXPECT_EQ(d.settings.graphRangeType[0], 1);
     EXPECT_EQ(d.settings.graphRangeLower[0], -10.0f);
+}
+
+// Any name a person writes is taken: the files get its nearest code page 932
+// form, the whole name stays beside it and is what the dialog shows again.
+TEST_F(CommDlg, ANameCodePage932CannotHoldIsTakenWhole) {
+    CCommDlg& d = Dialog();
+    Type(ControlId::kSubjectName, QString::fromUtf8("Carla Díaz Ñúñez"));
+    ASSERT_TRUE(d.CheckEntries());
+    EXPECT_EQ(d.settings.subjectName, "Carla Diaz Nunez");
+    EXPECT_EQ(d.settings.personName, "Carla Díaz Ñúñez");
+    const MeasurementSettings taken = d.settings;
+    CCommDlg& again = Dialog(taken);
+    EXPECT_EQ(again.findChild<QLineEdit*>(ControlId::kSubjectName)->text(),
+              QString::fromUtf8("Carla Díaz Ñúñez"));
 }
 
 TEST_F(CommDlg, TwoGraphsHideThePowerRow) {

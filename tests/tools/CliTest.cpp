@@ -772,6 +772,32 @@ TEST_F(CommandLine, MeasureTakesTheSubjectAndTheLibraryKnowsIt) {
     EXPECT_NE(bad.err.find("--weight"), std::string::npos);
 }
 
+// A name code page 932 cannot hold: measure says once what the file holds,
+// show and the library give the whole name, and the number alone brings it
+// back for the next run.
+TEST_F(CommandLine, ANameCodePage932CannotHoldIsKeptWhole) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string library = dir.Join("lib.sqlite");
+    Outcome first = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject",
+                         "4", "--name", "Carla Díaz Ñúñez", "--out", dir.Join("first.csv"),
+                         "--library", library});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("\"Carla Diaz Nunez\""), std::string::npos) << first.err;
+    EXPECT_EQ(Lines(Cli({"show", dir.Join("first.csv")}).out).at(0),
+              "番号：4 Carla Díaz Ñúñez (50.00 kg) 試技番号：1");
+    EXPECT_EQ(Lines(Cli({"library", "--library", library, "athletes"}).out).at(0).rfind(
+                  "4\tCarla Díaz Ñúñez\t", 0),
+              0u);
+    WaitPortFree();
+    Outcome second = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
+                          "--subject", "4", "--out", dir.Join("second.csv"), "--library", library});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(Lines(Cli({"show", dir.Join("second.csv")}).out).at(0),
+              "番号：4 Carla Díaz Ñúñez (50.00 kg) 試技番号：2");
+    Outcome broken = Cli({"measure", "--port", "9", "--name", "two\nlines"});
+    EXPECT_EQ(broken.status, 2);
+}
+
 // A throwaway PostgreSQL server of the test's own, to stop and start.
 class ThrowawayServer {
 public:

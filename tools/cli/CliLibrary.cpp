@@ -9,7 +9,7 @@
 #include "library/LibraryIndex.h"
 #include "library/LibraryLocation.h"
 #include "library/StationLibrary.h"
-#include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "tools/cli/TerminalHost.h"
 #endif
 
@@ -70,8 +70,8 @@ bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
     AthleteRow row;
     if (!parts_->library.Local().Athlete(subject, row, known.nextTrial)) return false;
     // The library holds the name as a person reads it; the series holds
-    // code page 932 bytes (a name the code page cannot hold stays out).
-    if (Cp932::FromUtf8(row.name.toStdString(), known.name) != 0) known.name.clear();
+    // the code page 932 form and, when they differ, the whole name.
+    PersonName::Take(row.name.toStdString(), known.name, known.person);
     known.weightKg = static_cast<float>(row.weightKg);
     known.found = true;
     return true;

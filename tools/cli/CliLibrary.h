@@ -27,7 +27,8 @@ public:
     // latest weight and next trial.
     struct Known {
         bool found = false;
-        std::string name;
+        std::string name;    // code page 932 bytes (the nearest form)
+        std::string person;  // the whole name when they differ
         float weightKg = 0.0f;
         uint32_t nextTrial = 1;
     };

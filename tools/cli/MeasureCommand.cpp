@@ -18,6 +18,7 @@
 #include "files/SeriesJournal.h"
 #include "platform/Cp932.h"
 #include "platform/LowLatency.h"
+#include "platform/PersonName.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliDevice.h"
 #include "tools/cli/CliLibrary.h"
@@ -81,7 +82,8 @@ struct MeasureOptions {
     bool hasTrial = false;
     uint32_t trial = 0;
     bool hasName = false;
-    std::string name;  // code page 932 bytes
+    std::string name;    // code page 932 bytes (the nearest form)
+    std::string person;  // the whole name when code page 932 cannot hold it
     bool hasWeight = false;
     float weightKg = 0.0f;
 };
@@ -112,10 +114,20 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--name") {
-            if (value.empty() || Cp932::FromUtf8(value, o.name) != 0) {
-                error = "--name: expected a name code page 932 can hold, got " +
-                        (value.empty() ? std::string("nothing") : value);
+            // Any name a person writes; a line break or other control
+            // character would break the result file's line.
+            const bool control = std::any_of(value.begin(), value.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            });
+            if (value.empty() || control) {
+                error = "--name: expected a name on one line, got " +
+                        (value.empty() ? std::string("nothing") : std::string("control characters"));
                 return false;
+            }
+            if (PersonName::Take(value, o.name, o.person)) {
+                std::fprintf(stderr, "the result file holds the name as \"%s\" (code page 932); "
+                                     "the whole name is kept beside it\n",
+                             Cp932::Show(o.name).c_str());
             }
             o.hasName = true;
             continue;
@@ -259,10 +271,14 @@ int Measure(int argc, char** argv) {
         if (o.hasSubject) s.subjectNumber = o.subject;
         if (known.found) {
             s.subjectName = known.name;
+            s.personName = known.person;
             s.subjectWeightKg = known.weightKg;
             if (!o.hasTrial) s.trialNumber = known.nextTrial;
         }
-        if (o.hasName) s.subjectName = o.name;
+        if (o.hasName) {
+            s.subjectName = o.name;
+            s.personName = o.person;
+        }
         if (o.hasWeight) s.subjectWeightKg = o.weightKg;
         if (o.hasTrial) s.trialNumber = o.trial;
     };

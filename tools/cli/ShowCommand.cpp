@@ -8,6 +8,7 @@
 
 #include "core/ResultSet.h"
 #include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
@@ -31,7 +32,7 @@ int Show(int argc, char** argv) {
     ResultSet series;
     if (!LoadResult(args.positional[0], series)) return kFailed;
     std::printf("番号：%d %s (%.2f kg) 試技番号：%d\n", static_cast<int32_t>(series.subjectNumber),
-                Cp932::Show(series.subjectName).c_str(), static_cast<double>(series.subjectWeightKg),
+                PersonName::Shown(series.subjectName, series.personName).c_str(), static_cast<double>(series.subjectWeightKg),
                 static_cast<int32_t>(series.trialNumber));
     for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) PrintDataLine(series, k);
     PrintStatistics(series);

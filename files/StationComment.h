@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The station's own comment lines in a result file: "!brumo:<key>=<value>",
+// right after the column units, the value UTF-8 percent-encoded, so the line
+// is plain ASCII without control bytes (a value with a line break cannot
+// split it). Readers that know nothing of them skip them as comments.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brumo {
+
+class StationComment {
+public:
+    static constexpr std::string_view kPrefix = "!brumo:";
+    static constexpr const char* kName = "name";
+
+    static std::string Line(std::string_view key, std::string_view value);
+    // False for a line that is not one of ours or whose value is not clean
+    // UTF-8 text (bad escapes, control characters).
+    static bool Parse(std::string_view line, std::string& key, std::string& value);
+};
+
+}  // namespace brumo
