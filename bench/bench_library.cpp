@@ -3,7 +3,8 @@
 // result files of 20 jumps into an empty library and again (wall time of
 // the real program), the history of one athlete in a library of 1,000
 // athletes and 100,000 series (median of 20 queries), and what a save adds
-// (one series recorded and synced). Run by hand:
+// (one series recorded and synced), and, with BRUMO_TEST_POSTGRES naming a
+// server, what sending a club's waiting series costs. Run by hand:
 //   build/bench/bench_library build/tools/brumotimer-cli
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 
 #include "files/CBrumoResultIo.h"
 #include "library/AthleteLibrary.h"
+#include "library/LibrarySync.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -118,6 +120,27 @@ int main(int argc, char** argv) {
     std::printf("one series recorded as a save records it (100,000 series there): median %.2f ms, "
                 "max %.2f ms\n",
                 save[save.size() / 2], save.back());
+    library.Close();
+    if (const char* server = std::getenv("BRUMO_TEST_POSTGRES")) {
+        // 100 series waiting in a local copy, sent to the server in one run.
+        const QString local = QString::fromStdString(dir + "/local.sqlite");
+        brumo::AthleteLibrary copy;
+        copy.SetQueueing(true);
+        copy.Open(local, error);
+        for (uint32_t i = 0; i < 100; ++i) {
+            brumo::AthleteLibrary::Recorded outcome{};
+            copy.Record(Series(9000 + i % 10, 300000 + i + static_cast<uint32_t>(getpid()) * 1000u),
+                        brumo::SeriesTerms{20, 200}, QString(), outcome, error);
+        }
+        copy.Close();
+        QElapsedTimer t;
+        t.start();
+        const brumo::LibrarySync::Outcome o =
+            brumo::LibrarySync::Run(local, QString::fromLocal8Bit(server));
+        std::printf("100 waiting series of 20 jumps sent to the server: %.1f ms (%d sent, %d left%s%s)\n",
+                    static_cast<double>(t.nsecsElapsed()) / 1e6, o.sent, o.waiting,
+                    o.error.isEmpty() ? "" : ": ", o.error.toStdString().c_str());
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }

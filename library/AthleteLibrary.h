@@ -65,7 +65,6 @@ public:
     // version (never altered), or cannot be opened or reached. A file that
     // may only be read opens for reading (Record then says so).
     bool Open(const QString& location, QString& error);
-    bool IsServer() const { return server_; }
     bool IsOpen() const { return open_; }
     const QString& Path() const { return path_; }
     void Close();

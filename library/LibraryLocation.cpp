@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "library/AthleteLibrary.h"
-#include "library/ServerAddress.h"
 
 namespace brumo {
 
@@ -16,10 +15,6 @@ QString LibraryLocation::Resolve(const QString& option, const QString& profile,
     }
     if (!profile.isEmpty()) return profile;
     return dataFolder + QString::fromLatin1(AthleteLibrary::kFileName);
-}
-
-bool LibraryLocation::IsServer(const QString& location) {
-    return ServerAddress::IsServer(location);
 }
 
 }  // namespace brumo

@@ -16,8 +16,6 @@ public:
     // stored choice (empty when none); `dataFolder` ends in '/'.
     static QString Resolve(const QString& option, const QString& profile,
                            const QString& dataFolder);
-    // True for a "postgresql://" location (a club's shared server).
-    static bool IsServer(const QString& location);
 };
 
 }  // namespace brumo
