@@ -80,6 +80,13 @@ QIcon ApplicationLooks::ToolIcon(Command command, const QColor& ink) {
         p.drawRect(QRectF(4, 2, 8, 5));
         p.setBrush(QColor(200, 220, 240));
         p.drawRect(QRectF(4, 9.5, 8, 4));
+    } else if (command == Command::kHistory) {
+        // A rising line over an axis: the trend of an athlete's series.
+        p.setPen(QPen(ink, 1.2));
+        p.drawLine(QPointF(2, 1.5), QPointF(2, 14));
+        p.drawLine(QPointF(2, 14), QPointF(14.5, 14));
+        p.setPen(QPen(QColor(0, 120, 215), 1.8));
+        p.drawPolyline(QPolygonF({QPointF(3.5, 11), QPointF(7, 8), QPointF(9.5, 9.5), QPointF(14, 3.5)}));
     } else {
         p.setBrush(QColor(0, 120, 215));
         p.setPen(Qt::NoPen);

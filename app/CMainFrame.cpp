@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "app/CBrumoTimerQvView.h"
+#include "app/HistoryWindow.h"
 #include "app/ResultFileTexts.h"
 #include "app/X11WindowName.h"
 #include "library/LibraryLocation.h"
@@ -203,6 +204,7 @@ void CMainFrame::OpenLibrary() {
                                  kNewsMs);
     }
     index_ = std::make_unique<LibraryIndex>(library_.Local(), doc_.dataFolder);
+    index_->OnRecorded([this] { Recorded(); });
     filing_->SetIndex(index_.get());
     std::string waiting;
     if (library_.Local().IsOpen()) index_->RecordPending(waiting);
@@ -212,9 +214,35 @@ void CMainFrame::OpenLibrary() {
     sender_ = std::make_unique<LibrarySender>(
         this, library_.Local().Path(), library_.Server(),
         [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
-    index_->OnRecorded([this] { sender_->Request(); });
     Sent(LibrarySync::Outcome{0, library_.Local().QueuedCount(), QString(), {}});
     sender_->Request();
+}
+
+void CMainFrame::Recorded() {
+    if (sender_) sender_->Request();
+    if (history_ != nullptr && history_->isVisible()) history_->Refresh();
+}
+
+void CMainFrame::ShowHistory() {
+    if (history_ == nullptr) {
+        history_ = new HistoryWindow(library_, this);
+        history_->openSeries = [this](const std::string& path) {
+            const std::string loaded = results_.LoadFile(path);
+            if (!loaded.empty()) {
+                titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
+                filing_->Loaded(doc_.series, loaded);
+            }
+            UpdateCommands();
+        };
+        history_->imported = [this] {
+            if (sender_) sender_->Request();
+        };
+    } else {
+        history_->Refresh();
+    }
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
 }
 
 void CMainFrame::Sent(const LibrarySync::Outcome& outcome) {
@@ -303,6 +331,9 @@ void CMainFrame::CreateActions() {
                                           kNewsMs);
              }
          });
+    make(Command::kHistory, tr("履歴(&H)..."), tr("選手ごとの計測の履歴と傾向を表示します。"),
+         [this] { ShowHistory(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     make(Command::kExit, tr("アプリケーションの終了(&X)"),
          tr("アプリケーションを終了し、ファイルの保存を指示"), [this] { close(); });
     make(Command::kConditions, tr("条件設定ダイアログ...(&C)"), tr("計測条件を設定します。"),
@@ -347,6 +378,8 @@ void CMainFrame::CreateMenus() {
     file->addAction(Action(Command::kLoad));
     file->addAction(Action(Command::kSave));
     file->addSeparator();
+    file->addAction(Action(Command::kHistory));
+    file->addSeparator();
     file->addAction(Action(Command::kExit));
     QMenu* settings = menuBar()->addMenu(tr("設定(&S)"));
     settings->addAction(Action(Command::kConditions));
@@ -370,6 +403,7 @@ void CMainFrame::CreateToolBar() {
     toolBar_->addAction(Action(Command::kConditions));
     toolBar_->addSeparator();
     toolBar_->addAction(Action(Command::kSave));
+    toolBar_->addAction(Action(Command::kHistory));
     toolBar_->addAction(Action(Command::kAbout));
     connect(toolBar_, &QToolBar::visibilityChanged, this, [this](bool on) {
         if (!closing_) Action(Command::kToolBar)->setChecked(on);
@@ -466,7 +500,7 @@ void CMainFrame::SetApplicationLook(Look look) {
 
 void CMainFrame::DrawToolBarIcons() {
     const QColor ink = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-    for (Command command : {Command::kConditions, Command::kSave, Command::kAbout})
+    for (Command command : {Command::kConditions, Command::kSave, Command::kHistory, Command::kAbout})
         Action(command)->setIcon(ApplicationLooks::ToolIcon(command, ink));
 }
 

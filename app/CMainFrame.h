@@ -35,6 +35,7 @@ class QToolBar;
 namespace brumo {
 
 class CBrumoTimerQvView;
+class HistoryWindow;
 class PortCatalog;
 
 class CMainFrame final : public QMainWindow, public ControllerHost {
@@ -107,6 +108,9 @@ public:
     // The subject's whole name when the settings file holds its nearest form.
     static constexpr const char* kPersonNameKey = "PersonName";
     const AthleteLibrary& Library() const { return library_.Local(); }
+    // The history window (made at its first opening; null before).
+    HistoryWindow* History() const { return history_; }
+    void ShowHistory();
     // How many series wait for the club's server (hidden when none).
     QLabel* OutboxPane() const { return outbox_; }
     static constexpr const char* kOutboxPaneName = "outbox";
@@ -151,6 +155,9 @@ private:
     // cannot be opened is said in the status bar and the station goes on.
     void OpenLibrary();
     void Sent(const LibrarySync::Outcome& outcome);
+    // A series went into the library: the server is sent it, the history
+    // shows it.
+    void Recorded();
     // The series a journal held that was never saved: taken back or filed.
     void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
@@ -186,6 +193,7 @@ private:
     StationLibrary library_;
     std::unique_ptr<LibraryIndex> index_;
     std::unique_ptr<LibrarySender> sender_;
+    HistoryWindow* history_ = nullptr;
     bool serverTroubleSaid_ = false;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;

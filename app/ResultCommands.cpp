@@ -9,16 +9,25 @@
 
 namespace brumo {
 
-std::string ResultCommands::Load() {
+bool ResultCommands::MayReplace() {
     // Unsaved jumps (a finished series, or one measured in part) are asked
     // about: loading replaces them (they are filed first).
-    if (controller_.UnsavedJumps()) {
-        if (!host_.AskYesNo(Tr("Messages", "計測結果が保存されていません。上書きしますか？")))
-            return {};
-    }
+    return !controller_.UnsavedJumps() ||
+           host_.AskYesNo(Tr("Messages", "計測結果が保存されていません。上書きしますか？"));
+}
+
+std::string ResultCommands::Load() {
+    if (!MayReplace()) return {};
     const std::string chosen = choose_(kLoadTitle, false);
     if (chosen.empty()) return {};
-    const std::string path = ResultFileTexts::ResultPath(chosen);
+    return Adopt(ResultFileTexts::ResultPath(chosen));
+}
+
+std::string ResultCommands::LoadFile(const std::string& path) {
+    return MayReplace() ? Adopt(path) : std::string();
+}
+
+std::string ResultCommands::Adopt(const std::string& path) {
     ResultSet series;
     int32_t code = 0;
     int reason = 0;

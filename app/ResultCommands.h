@@ -34,12 +34,18 @@ public:
     // Load: a failed load leaves the series and the picture as they were.
     // The path loaded, or empty.
     std::string Load();
+    // The same for a file already chosen (the history's series): the same
+    // question first when unsaved jumps would be lost.
+    std::string LoadFile(const std::string& path);
     // The path written, or empty.
     std::string Save();
     // Save is enabled exactly while a finished result waits to be saved.
     bool SaveEnabled() const { return controller_.Saveable(); }
 
 private:
+    bool MayReplace();
+    std::string Adopt(const std::string& path);
+
     StationDocument& doc_;
     MeasurementController& controller_;
     MessageHost& host_;

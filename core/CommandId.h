@@ -18,6 +18,7 @@ enum class Command : int {
     kAbout = 57664,       // バージョン情報
     kExit = 57665,        // アプリケーションの終了
     kToolBar = 59392,     // ToolBar表示
+    kHistory = 32790,     // 履歴 (this station's own; Ctrl+H)
 };
 
 }  // namespace brumo

@@ -474,6 +474,18 @@ bool AthleteLibrary::MergeFrom(const AthleteLibrary& other, int& added,
     return Commit(error);
 }
 
+std::vector<TrendPoint> AthleteLibrary::Trend(const std::vector<HistoryRow>& rows) {
+    std::vector<TrendPoint> points;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (it->jumps == 0) continue;  // nothing measured to draw
+        const QDateTime when =
+            QDateTime::fromString(it->startedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        points.push_back({when.toMSecsSinceEpoch(), it->bestHeightCm, it->meanHeightCm,
+                          it->spreadHeightCm});
+    }
+    return points;
+}
+
 bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& terms,
                           QString& filePath, QString& error) const {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -607,6 +619,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         if (rows[i].jumps >= 1 && measured[i].ComputeStatistics(flight, height, power, code)) {
             rows[i].meanHeightCm = height.mean * 100.0;
             rows[i].bestHeightCm = height.maximum * 100.0;
+            rows[i].spreadHeightCm = height.standardDeviation * 100.0;
         }
     }
     return rows;

@@ -16,6 +16,7 @@
 
 #include "core/ResultSet.h"
 #include "core/SeriesRecorder.h"
+#include "core/TrendPoint.h"
 
 namespace brumo {
 
@@ -34,6 +35,7 @@ struct HistoryRow {
     uint32_t jumps = 0;
     double meanHeightCm = 0.0;
     double bestHeightCm = 0.0;
+    double spreadHeightCm = 0.0;  // the heights' standard deviation
     double weightKg = 0.0;
     QString filePath;
 };
@@ -93,6 +95,9 @@ public:
     std::vector<RecordedFile> Check(QString& error) const;
     // One line a series of `subject`, newest first.
     std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
+
+    // The history as points of a trend (oldest first).
+    static std::vector<TrendPoint> Trend(const std::vector<HistoryRow>& rows);
 
     // The series recorded as they were measured, to send or to copy.
     bool Read(const QString& key, ResultSet& series, SeriesTerms& terms, QString& filePath,

@@ -2,10 +2,13 @@
 // Takes the README's pictures: the station with a fresh data folder against
 // the device emulator, the conditions dialog filled in (docs/conditions.png),
 // a short series measured with Enter, and the main window
-// (docs/station.png), in the language the environment asks for; a second
+// (docs/station.png), then the history window of a stocked library, light
+// and dark (docs/history.png, docs/history-dark.png), in the language the
+// environment asks for; a second
 // argument is added to the names (docs/station-en.png). Run by
 // scripts/screenshots.sh on Xvfb.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -16,9 +19,11 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
+#include "app/HistoryWindow.h"
 #include "app/InterfaceTranslation.h"
 #include "settings/CCommDlg.h"
 #include "settings/ControlId.h"
+#include "tests/app/HistoryStock.h"
 #include "tests/app/StationHarness.h"
 
 int main(int argc, char** argv) {
@@ -60,6 +65,30 @@ int main(int argc, char** argv) {
     }
     QTest::qWait(300);
     if (!frame.grab().save(folder + QStringLiteral("/station") + suffix + QStringLiteral(".png"))) return 1;
+    // The history window on a library of two athletes over half a year,
+    // the second one on the chart too; then in the dark look.
+    {
+        brumo::AthleteLibrary stock;
+        QString error;
+        if (!stock.Open(QString::fromStdString(doc.dataFolder) + QStringLiteral("library.sqlite"), error) ||
+            !brumo::test::StockLibrary(stock)) {
+            return 1;
+        }
+    }
+    frame.ShowHistory();
+    brumo::HistoryWindow& history = *frame.History();
+    history.resize(1100, 700);
+    history.SelectAthlete(1);
+    auto* versus = history.findChild<QComboBox*>(brumo::HistoryWindow::kVersusName);
+    versus->setCurrentIndex(versus->findData(2u));
+    if (!QTest::qWaitForWindowExposed(&history, 5000)) return 1;
+    QTest::qWait(300);
+    if (!history.grab().save(folder + QStringLiteral("/history") + suffix + QStringLiteral(".png"))) return 1;
+    frame.SetApplicationLook(brumo::Look::kDark);
+    QTest::qWait(300);
+    if (!history.grab().save(folder + QStringLiteral("/history-dark") + suffix + QStringLiteral(".png"))) {
+        return 1;
+    }
     // The series is left unsaved on purpose: the picture shows it; nothing is kept.
     doc.resultSaved = true;
     doc.series.Reset();

@@ -72,4 +72,16 @@ bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint32_t& 
     return true;
 }
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+    uint32_t w = 0, h = 0;
+    const size_t x = text.find('x');
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), 200, 10000, w) ||
+        !ParseNumber(text.substr(x + 1), 200, 10000, h)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace brumo::cli

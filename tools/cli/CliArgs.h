@@ -36,5 +36,7 @@ bool ParseArgs(int argc, char** argv, const std::vector<std::string>& withValue,
                const std::vector<std::string>& flags, ParsedArgs& out, std::string& error);
 
 bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint32_t& out);
+// A picture size "WIDTHxHEIGHT", 200..10000 each.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 }  // namespace brumo::cli

@@ -2,22 +2,24 @@
 // brumotimer-cli library: the athlete library from the terminal — its
 // athletes, one athlete's history, and result files imported into it.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CBrumoTimerQvDoc.h"
-#include "files/CBrumoResultIo.h"
 #include "library/AthleteLibrary.h"
+#include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"
 #include "library/StationLibrary.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
+#include "tools/cli/LibraryChart.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/TerminalHost.h"
 
@@ -50,6 +52,11 @@ const char kLibraryHelp[] =
     "  import DIR...                  every result file below the folders; a series\n"
     "                                 already there is not counted again; files that\n"
     "                                 do not load are listed and skipped\n"
+    "  chart --subject N [--versus M] --png OUT.png [--size WIDTHxHEIGHT]\n"
+    "                                 the athlete's trend as the history window\n"
+    "                                 draws it (best and mean height per series,\n"
+    "                                 spread, trend in cm per month); needs no\n"
+    "                                 display server\n"
     "  sync                           sends the series that wait for the server:\n"
     "                                 prints sent and still waiting (status 1 while\n"
     "                                 any wait)\n";
@@ -166,56 +173,26 @@ int Check(AthleteLibrary& library) {
 }
 
 int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
-    namespace fs = std::filesystem;
     std::vector<std::string> files;
-    for (const std::string& folder : folders) {
-        std::error_code ec;
-        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-        if (ec) {
-            std::fprintf(stderr, "%s: %s\n", folder.c_str(), ec.message().c_str());
-            return kFailed;
-        }
-        for (const fs::directory_entry& e : it) {
-            std::string ext = e.path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-            if (e.is_regular_file(ec) && ext == ".csv") files.push_back(e.path().string());
-        }
+    std::string unreadable;
+    if (!LibraryImport::ResultFiles(folders, files, unreadable)) {
+        std::fprintf(stderr, "%s\n", unreadable.c_str());
+        return kFailed;
     }
-    std::sort(files.begin(), files.end());
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    size_t added = 0, known = 0, refused = 0;
-    QString error;
-    // In batches: one durable commit per batch, not per file.
-    constexpr size_t kBatch = 500;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (i % kBatch == 0 && !library.Begin(error)) break;
-        ResultSet series;
-        int32_t code = 0;
-        int reason = 0;
-        if (!CBrumoResultIo::Load(files[i], series, code, &reason)) {
-            if (terminal) std::fputs("\r\033[K", stderr);
-            ReportLoadFailure(files[i], code, reason);
-            ++refused;
-        } else {
-            AthleteLibrary::Recorded outcome{};
-            const SeriesTerms terms{series.GetJumpCount(), 0};
-            if (!library.Record(series, terms, QString::fromStdString(files[i]), outcome, error)) {
-                break;
+    const LibraryImport::Outcome o =
+        LibraryImport::Run(library, files, [terminal](size_t done, size_t total) {
+            if (terminal && (done % 100 == 0 || done == total)) {
+                std::fprintf(stderr, "\r%zu / %zu", done, total);
             }
-            (outcome == AthleteLibrary::Recorded::kAdded ? added : known) += 1;
-        }
-        if ((i + 1) % kBatch == 0 || i + 1 == files.size()) {
-            if (!library.Commit(error)) break;
-        }
-        if (terminal && ((i + 1) % 100 == 0 || i + 1 == files.size())) {
-            std::fprintf(stderr, "\r%zu / %zu", i + 1, files.size());
-        }
-    }
+            return true;
+        });
     if (terminal) std::fputs("\n", stderr);
-    if (Said(error)) return kFailed;
-    std::fprintf(stderr, "取り込み: %zu 件を追加、%zu 件は登録済み、%zu 件は読めませんでした。\n", added,
-                 known, refused);
-    std::printf("%zu\t%zu\t%zu\n", added, known, refused);
+    for (const LibraryImport::Refused& r : o.refused) ReportLoadFailure(r.path, r.code, r.reason);
+    if (Said(o.error)) return kFailed;
+    std::fprintf(stderr, "取り込み: %zu 件を追加、%zu 件は登録済み、%zu 件は読めませんでした。\n", o.added,
+                 o.known, o.refused.size());
+    std::printf("%zu\t%zu\t%zu\n", o.added, o.known, o.refused.size());
     return kOk;
 }
 
@@ -224,31 +201,43 @@ int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
 int Library(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--library", "--subject", "--format"}, {}, args, error)) {
+    if (!ParseArgs(argc, argv, {"--library", "--subject", "--format", "--versus", "--png", "--size"},
+                   {}, args, error)) {
         return UsageError("library", error, kLibraryHelp);
     }
     if (args.help) return std::fputs(kLibraryHelp, stdout), kOk;
     if (args.positional.empty()) return UsageError("library", "expected a COMMAND", kLibraryHelp);
     const std::string command = args.positional[0];
-    uint32_t subject = 0;
-    std::string format = "text";
+    uint32_t subject = 0, versus = 0;
+    std::string format = "text", png;
+    int width = 1024, height = 480;
     for (const auto& [name, value] : args.values) {
-        if (name == "--subject" && !ParseNumber(value, 1, 0xFFFFFFFFu, subject)) {
-            return UsageError("library", "--subject: expected a subject number, got " + value,
+        if ((name == "--subject" && !ParseNumber(value, 1, 0xFFFFFFFFu, subject)) ||
+            (name == "--versus" && !ParseNumber(value, 1, 0xFFFFFFFFu, versus))) {
+            return UsageError("library", name + ": expected a subject number, got " + value,
+                              kLibraryHelp);
+        }
+        if (name == "--size" && !ParseSize(value, width, height)) {
+            return UsageError("library", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
                               kLibraryHelp);
         }
         if (name == "--format") format = value;
+        if (name == "--png") png = value;
     }
     if (format != "text" && format != "csv" && format != "json") {
         return UsageError("library", "--format: expected text, csv or json, got " + format,
                           kLibraryHelp);
     }
     if (command != "athletes" && command != "history" && command != "import" &&
-        command != "check" && command != "export" && command != "merge" && command != "sync") {
+        command != "check" && command != "export" && command != "merge" && command != "sync" &&
+        command != "chart") {
         return UsageError("library", "unknown command " + command, kLibraryHelp);
     }
-    if (command == "history" && subject == 0) {
-        return UsageError("library", "history: expected --subject N", kLibraryHelp);
+    if ((command == "history" || command == "chart") && subject == 0) {
+        return UsageError("library", command + ": expected --subject N", kLibraryHelp);
+    }
+    if (command == "chart" && png.empty()) {
+        return UsageError("library", "chart: expected --png OUT.png", kLibraryHelp);
     }
     if ((command == "export" || command == "merge") && args.positional.size() != 2) {
         return UsageError("library", command + ": expected one FILE", kLibraryHelp);
@@ -256,15 +245,22 @@ int Library(int argc, char** argv) {
     if (command == "import" && args.positional.size() < 2) {
         return UsageError("library", "import: expected one or more folders", kLibraryHelp);
     }
-    int qtArgc = 1;
-    char name[] = "brumotimer-cli";
-    char* qtArgv[] = {name, nullptr};
-    QCoreApplication app(qtArgc, qtArgv);  // the SQL drivers are plugins
+    static int qtArgc = 1;
+    static char name[] = "brumotimer-cli";
+    static char* qtArgv[] = {name, nullptr};
+    // The SQL drivers are plugins; a chart also needs fonts (no display).
+    std::unique_ptr<QCoreApplication> app;
+    if (command == "chart") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    } else {
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+    }
     StationLibrary station;
     if (!OpenLibrary(args, station)) return kFailed;
     AthleteLibrary& library = station.Local();
     if (command == "sync") return Sync(station, false) ? kOk : kFailed;
-    if (command == "athletes" || command == "history") {
+    if (command == "athletes" || command == "history" || command == "chart") {
         // A club's library is read on its server; the local copy stands in
         // while the server does not answer.
         AthleteLibrary server;
@@ -278,6 +274,7 @@ int Library(int argc, char** argv) {
                 std::fprintf(stderr, "(the station's local copy)\n");
             }
         }
+        if (command == "chart") return LibraryChart::Write(*reader, subject, versus, png, width, height);
         return command == "athletes" ? Athletes(*reader) : History(*reader, subject, format);
     }
     if (command == "check") return Check(library);

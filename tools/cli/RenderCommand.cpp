@@ -42,16 +42,9 @@ int Render(int argc, char** argv) {
     int width = 1024, height = 768;
     for (const auto& [name, value] : args.values) {
         if (name == "--png") png = value;
-        if (name == "--size") {
-            uint32_t w = 0, h = 0;
-            const size_t x = value.find('x');
-            if (x == std::string::npos || !ParseNumber(value.substr(0, x), 200, 10000, w) ||
-                !ParseNumber(value.substr(x + 1), 200, 10000, h)) {
-                return UsageError("render", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
-                                  kRenderHelp);
-            }
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
+        if (name == "--size" && !ParseSize(value, width, height)) {
+            return UsageError("render", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
+                              kRenderHelp);
         }
     }
     if (png.empty()) return UsageError("render", "--png: expected a file name", kRenderHelp);

@@ -1,0 +1,401 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/HistoryWindow.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/ChartView.h"
+#include "app/ResultFileTexts.h"
+#include "app/SeriesComparison.h"
+#include "library/LibraryImport.h"
+
+namespace brumo {
+namespace {
+
+// The athletes' search text: number and name, on the first cell.
+constexpr int kSearchRole = Qt::UserRole + 4;
+
+QStandardItem* Cell(const QString& text, const QVariant& sortValue, bool number = true) {
+    auto* item = new QStandardItem(text);
+    item->setData(sortValue, HistoryWindow::kSortRole);
+    item->setEditable(false);
+    if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QDateTime Started(const QString& text) {
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QTableView* Table(QWidget* parent, const char* name) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSortingEnabled(true);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one height: scrolling never measures them.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    return view;
+}
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
+    : QWidget(parent, Qt::Window), library_(library) {
+    setWindowTitle(tr("履歴 - BrumoTimerQv"));
+    athleteModel_.setHorizontalHeaderLabels({tr("番号"), tr("名前"), tr("件数"), tr("最終")});
+    athleteModel_.setSortRole(kSortRole);
+    seriesModel_.setSortRole(kSortRole);
+
+    // Left: the athletes.
+    auto* left = new QWidget(this);
+    search_ = new QLineEdit(left);
+    search_->setObjectName(QString::fromLatin1(kSearchName));
+    search_->setPlaceholderText(tr("番号または名前で検索"));
+    search_->setClearButtonEnabled(true);
+    athleteFilter_ = new QSortFilterProxyModel(this);
+    athleteFilter_->setSourceModel(&athleteModel_);
+    athleteFilter_->setFilterRole(kSearchRole);
+    athleteFilter_->setFilterKeyColumn(0);
+    athleteFilter_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    athleteFilter_->setSortRole(kSortRole);
+    athletes_ = Table(left, kAthletesName);
+    athletes_->setModel(athleteFilter_);
+    athletes_->setSelectionMode(QAbstractItemView::SingleSelection);
+    athletes_->sortByColumn(0, Qt::AscendingOrder);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(search_);
+    leftLayout->addWidget(athletes_);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        athleteFilter_->setFilterFixedString(text.trimmed());
+        if (athletes_->selectionModel()->selectedRows().isEmpty() && athleteFilter_->rowCount() > 0) {
+            athletes_->selectRow(0);
+        }
+    });
+
+    // Right: the chart over the series.
+    chartView_ = new ChartView(
+        [this](QPainter& p, const QRectF& area, const QPalette& palette) {
+            chart_.Paint(p, area, palette);
+        },
+        this);
+    chartView_->SetHover([this](const QRectF& area, const QPointF* at) {
+        int line = -1, point = -1;
+        if (at != nullptr) chart_.PointAt(area, *at, line, point);
+        chart_.SetHovered(line, point);
+        return true;
+    });
+    versus_ = new QComboBox(this);
+    versus_->setObjectName(QString::fromLatin1(kVersusName));
+    connect(versus_, &QComboBox::currentIndexChanged, this, [this] { ShowChart(); });
+    auto* versusRow = new QHBoxLayout;
+    versusRow->addWidget(new QLabel(tr("比べる選手:"), this));
+    versusRow->addWidget(versus_, 1);
+    series_ = Table(this, kSeriesName);
+    series_->setModel(&seriesModel_);
+    series_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(series_, &QTableView::activated, this, [this] { OpenSelected(); });
+    compare_ = new QPushButton(tr("選んだ 2 件を比較(&C)"), this);
+    compare_->setObjectName(QString::fromLatin1(kCompareName));
+    compare_->setEnabled(false);
+    connect(compare_, &QPushButton::clicked, this, [this] { Compare(); });
+    auto* importMore = new QPushButton(tr("フォルダーから取り込む(&I)..."), this);
+    connect(importMore, &QPushButton::clicked, this, [this] { Import(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(tr("ダブルクリックまたは Enter で読み込み"), this), 1);
+    buttons->addWidget(importMore);
+    buttons->addWidget(compare_);
+    auto* chartPane = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chartPane);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addLayout(versusRow);
+    chartLayout->addWidget(chartView_, 1);
+    auto* seriesPane = new QWidget(this);
+    auto* seriesLayout = new QVBoxLayout(seriesPane);
+    seriesLayout->setContentsMargins(0, 0, 0, 0);
+    seriesLayout->addWidget(series_, 1);
+    seriesLayout->addLayout(buttons);
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(chartPane);
+    right->addWidget(seriesPane);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({300, 700});
+
+    // An empty library: what to do, and the import one click away.
+    auto* empty = new QWidget(this);
+    empty->setObjectName(QString::fromLatin1(kEmptyName));
+    auto* say = new QLabel(
+        tr("ライブラリはまだ空です。計測して結果を保存するか、結果ファイルのフォルダーを取り込んでください。"),
+        empty);
+    say->setWordWrap(true);
+    say->setAlignment(Qt::AlignCenter);
+    auto* import = new QPushButton(tr("フォルダーから取り込む(&I)..."), empty);
+    import->setObjectName(QString::fromLatin1(kImportName));
+    connect(import, &QPushButton::clicked, this, [this] { Import(); });
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(say);
+    emptyLayout->addWidget(import, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch(1);
+
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(split);
+    pages_->addWidget(empty);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QString::fromLatin1(kNoticeName));
+    notice_->setWordWrap(true);
+    notice_->hide();
+    imported_ = new QLabel(this);
+    imported_->setObjectName(QString::fromLatin1(kImportedName));
+    imported_->setWordWrap(true);
+    imported_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    imported_->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(notice_);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(imported_);
+    resize(1000, 640);
+
+    connect(athletes_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        const uint32_t subject = Selected();
+        if (subject == 0 || subject == shown_) return;
+        shown_ = subject;
+        ShowSeries();
+        ShowChart();
+    });
+    connect(series_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        compare_->setEnabled(series_->selectionModel()->selectedRows().size() == 2);
+    });
+    Refresh();
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+AthleteLibrary& HistoryWindow::Reader() {
+    if (!library_.IsShared()) return library_.Local();
+    if (!server_.IsOpen() && !serverTried_) {
+        serverTried_ = true;
+        QString error;
+        if (!server_.Open(library_.Server(), error)) {
+            notice_->setText(tr("サーバーに接続できません。このステーションのコピーを表示しています。") +
+                             QStringLiteral("\n") + error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            notice_->show();
+        } else {
+            notice_->hide();
+        }
+    }
+    return server_.IsOpen() ? server_ : library_.Local();
+}
+
+void HistoryWindow::Refresh() {
+    serverTried_ = false;
+    ShowAthletes();
+    ShowSeries();
+    ShowChart();
+}
+
+uint32_t HistoryWindow::Selected() const {
+    const QModelIndex current = athletes_->selectionModel()->currentIndex();
+    if (!current.isValid()) return 0;
+    return athleteFilter_->index(current.row(), 0).data(kSortRole).toUInt();
+}
+
+void HistoryWindow::SelectAthlete(uint32_t subject) {
+    for (int r = 0; r < athleteFilter_->rowCount(); ++r) {
+        if (athleteFilter_->index(r, 0).data(kSortRole).toUInt() == subject) {
+            athletes_->selectRow(r);
+            return;
+        }
+    }
+}
+
+void HistoryWindow::ShowAthletes() {
+    QString error;
+    std::vector<AthleteRow> rows = Reader().Athletes(error);
+    if (!error.isEmpty() && server_.IsOpen()) {
+        // The server went away since it was opened: the local copy stands in.
+        server_.Close();
+        notice_->setText(tr("サーバーに接続できません。このステーションのコピーを表示しています。"));
+        notice_->show();
+        error.clear();
+        rows = library_.Local().Athletes(error);
+    }
+    const QLocale locale;
+    const QSignalBlocker quiet(athletes_->selectionModel());
+    athleteModel_.removeRows(0, athleteModel_.rowCount());
+    const uint32_t chosen = versus_->currentData().toUInt();
+    {
+        const QSignalBlocker quietVersus(versus_);
+        versus_->clear();
+        versus_->addItem(tr("(なし)"), 0u);
+        for (const AthleteRow& a : rows) {
+            QList<QStandardItem*> row;
+            auto* number = Cell(QString::number(a.subjectNumber), a.subjectNumber);
+            number->setData(QString::number(a.subjectNumber) + QLatin1Char(' ') + a.name, kSearchRole);
+            const QDateTime last = Started(a.lastSeries);
+            row << number << Cell(a.name, a.name, false) << Cell(QString::number(a.seriesCount), a.seriesCount)
+                << Cell(last.isValid() ? locale.toString(last.date(), QLocale::ShortFormat) : QString(),
+                        last.toMSecsSinceEpoch());
+            athleteModel_.appendRow(row);
+            versus_->addItem(QStringLiteral("No.%1 %2").arg(a.subjectNumber).arg(a.name), a.subjectNumber);
+        }
+        versus_->setCurrentIndex(std::max(0, versus_->findData(chosen)));
+    }
+    athleteFilter_->sort(athletes_->horizontalHeader()->sortIndicatorSection(),
+                         athletes_->horizontalHeader()->sortIndicatorOrder());
+    athletes_->resizeColumnsToContents();
+    pages_->setCurrentIndex(rows.empty() ? 1 : 0);
+    if (rows.empty()) {
+        shown_ = 0;
+        return;
+    }
+    // The athlete shown stays shown; else the first.
+    uint32_t keep = shown_;
+    if (std::none_of(rows.begin(), rows.end(), [&](const AthleteRow& a) { return a.subjectNumber == keep; })) {
+        keep = 0;
+    }
+    int pick = 0;
+    for (int r = 0; r < athleteFilter_->rowCount(); ++r) {
+        if (athleteFilter_->index(r, 0).data(kSortRole).toUInt() == keep) pick = r;
+    }
+    athletes_->selectRow(pick);
+    shown_ = Selected();
+}
+
+void HistoryWindow::ShowSeries() {
+    const QLocale locale;
+    seriesModel_.clear();
+    seriesModel_.setHorizontalHeaderLabels({tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"),
+                                            tr("最高 (cm)"), tr("体重 (kg)")});
+    if (shown_ == 0) return;
+    QString error;
+    const std::vector<HistoryRow> rows = Reader().History(shown_, error);
+    for (const HistoryRow& h : rows) {
+        const QDateTime when = Started(h.startedAt);
+        QList<QStandardItem*> row;
+        auto* date = Cell(locale.toString(when, QLocale::ShortFormat), when.toMSecsSinceEpoch(), false);
+        date->setData(h.key, kKeyRole);
+        date->setData(h.filePath, kFileRole);
+        row << date << Cell(QString::number(h.trialNumber), h.trialNumber)
+            << Cell(QString::number(h.jumps), h.jumps)
+            << Cell(locale.toString(h.meanHeightCm, 'f', 3), h.meanHeightCm)
+            << Cell(locale.toString(h.bestHeightCm, 'f', 3), h.bestHeightCm)
+            << Cell(locale.toString(h.weightKg, 'f', 2), h.weightKg);
+        seriesModel_.appendRow(row);
+    }
+    const QHeaderView* header = series_->horizontalHeader();
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() >= 0) {
+        seriesModel_.sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    } else {
+        series_->sortByColumn(kDate, Qt::DescendingOrder);  // newest first
+    }
+    series_->resizeColumnsToContents();
+    compare_->setEnabled(false);
+}
+
+void HistoryWindow::ShowChart() {
+    std::vector<TrendLine> lines;
+    const uint32_t versus = versus_->currentData().toUInt();
+    for (uint32_t who : {shown_, versus}) {
+        if (who == 0 || (who == versus && versus == shown_ && !lines.empty())) continue;
+        AthleteRow row;
+        uint32_t next = 0;
+        QString error;
+        if (!Reader().Athlete(who, row, next)) continue;
+        lines.push_back({QStringLiteral("No.%1 %2").arg(who).arg(row.name),
+                         AthleteLibrary::Trend(Reader().History(who, error))});
+    }
+    chart_.SetLines(std::move(lines));
+    chartView_->update();
+}
+
+void HistoryWindow::OpenSelected() {
+    const QModelIndex current = series_->currentIndex();
+    if (!current.isValid() || !openSeries) return;
+    const QString file = seriesModel_.index(current.row(), kDate).data(kFileRole).toString();
+    openSeries(file.toStdString());
+}
+
+void HistoryWindow::Compare() {
+    QModelIndexList rows = series_->selectionModel()->selectedRows(kDate);
+    if (rows.size() != 2) return;
+    // The older series first: the difference is what changed since.
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return a.data(kSortRole).toLongLong() < b.data(kSortRole).toLongLong();
+    });
+    std::array<SeriesComparison::Side, 2> sides;
+    for (int i = 0; i < 2; ++i) {
+        SeriesTerms terms;
+        QString file, error;
+        const QModelIndex trial = rows[i].siblingAtColumn(kTrial);
+        sides[i].label = tr("%1 (試技 %2)").arg(rows[i].data().toString(), trial.data().toString());
+        if (!Reader().Read(rows[i].data(kKeyRole).toString(), sides[i].series, terms, file, error)) {
+            notice_->setText(error);
+            notice_->show();
+            return;
+        }
+    }
+    auto* comparison = new SeriesComparison(sides, this);
+    comparison->show();
+}
+
+void HistoryWindow::Import() {
+    const QString folder = chooseFolder ? chooseFolder()
+                                        : QFileDialog::getExistingDirectory(this, tr("結果ファイルのフォルダー"));
+    if (folder.isEmpty()) return;
+    std::vector<std::string> files;
+    std::string unreadable;
+    if (!LibraryImport::ResultFiles({folder.toStdString()}, files, unreadable)) {
+        imported_->setText(QString::fromStdString(unreadable));
+        imported_->show();
+        return;
+    }
+    QProgressDialog progress(tr("結果ファイルを取り込んでいます..."), tr("キャンセル"), 0,
+                             static_cast<int>(files.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    const LibraryImport::Outcome o =
+        LibraryImport::Run(library_.Local(), files, [&progress](size_t done, size_t) {
+            progress.setValue(static_cast<int>(done));
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    QString text = tr("%1 件を取り込みました (%2 件は登録済み、%3 件は読めませんでした)。")
+                       .arg(o.added)
+                       .arg(o.known)
+                       .arg(o.refused.size());
+    if (o.cancelled) text += tr(" 途中で取り消しました。");
+    if (!o.error.isEmpty()) text += QStringLiteral("\n") + o.error;
+    for (const LibraryImport::Refused& r : o.refused) {
+        text += QStringLiteral("\n") +
+                QString::fromStdString(ResultFileTexts::LoadFailure(r.path, r.code, r.reason))
+                    .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    }
+    imported_->setText(text);
+    imported_->show();
+    if (o.added > 0 && imported) imported();
+    Refresh();
+}
+
+}  // namespace brumo

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history window: the athletes on the left (search by number or name
+// as you type), the selected athlete's trend chart and series on the right.
+// Non-modal, beside the measuring station. Opening a series (double-click
+// or Enter) is the window's load; two selected series are compared; a
+// second athlete can join the chart. An empty library says what to do and
+// offers the import of a folder. With a club's server the window reads the
+// server, and the station's local copy while the server does not answer.
+// Lives on the UI thread.
+#pragma once
+
+#include <QCoreApplication>
+#include <QStandardItemModel>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "display/TrendChart.h"
+#include "library/StationLibrary.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStackedWidget;
+class QTableView;
+
+namespace brumo {
+
+class ChartView;
+
+class HistoryWindow final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(HistoryWindow)
+
+public:
+    // Object names tests and accessibility tools find the parts by.
+    static constexpr const char* kSearchName = "historySearch";
+    static constexpr const char* kAthletesName = "historyAthletes";
+    static constexpr const char* kSeriesName = "historySeries";
+    static constexpr const char* kVersusName = "historyVersus";
+    static constexpr const char* kCompareName = "historyCompare";
+    static constexpr const char* kNoticeName = "historyNotice";
+    static constexpr const char* kEmptyName = "historyEmpty";
+    static constexpr const char* kImportName = "historyImport";
+    static constexpr const char* kImportedName = "historyImported";
+
+    // Series list columns.
+    enum Column { kDate, kTrial, kJumps, kMean, kBest, kWeight, kColumns };
+    // The sort role of every cell: numbers and dates sort as such.
+    static constexpr int kSortRole = Qt::UserRole + 1;
+    // The series' key and file, on each row's first cell.
+    static constexpr int kKeyRole = Qt::UserRole + 2;
+    static constexpr int kFileRole = Qt::UserRole + 3;
+
+    HistoryWindow(StationLibrary& library, QWidget* parent);
+    ~HistoryWindow() override;
+
+    // Reads the library again (keeping the athlete shown); called when a
+    // series is saved or recovered while the window is open.
+    void Refresh();
+    void SelectAthlete(uint32_t subject);
+    const TrendChart& Chart() const { return chart_; }
+
+    // The window's load of a series' file (the main window's load command).
+    std::function<void(const std::string& path)> openSeries;
+    // Asks for the folder to import (a folder dialog; tests answer).
+    std::function<QString()> chooseFolder;
+    // After an import: series were recorded (the main window sends them).
+    std::function<void()> imported;
+
+private:
+    AthleteLibrary& Reader();
+    void ShowAthletes();
+    void ShowSeries();
+    void ShowChart();
+    uint32_t Selected() const;
+    void OpenSelected();
+    void Compare();
+    void Import();
+
+    StationLibrary& library_;
+    AthleteLibrary server_;
+    bool serverTried_ = false;
+    QLineEdit* search_ = nullptr;
+    QTableView* athletes_ = nullptr;
+    QStandardItemModel athleteModel_;
+    QSortFilterProxyModel* athleteFilter_ = nullptr;
+    QTableView* series_ = nullptr;
+    QStandardItemModel seriesModel_;
+    QComboBox* versus_ = nullptr;
+    QPushButton* compare_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QLabel* imported_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    ChartView* chartView_ = nullptr;
+    TrendChart chart_;
+    uint32_t shown_ = 0;
+};
+
+}  // namespace brumo
