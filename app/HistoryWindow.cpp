@@ -285,6 +285,8 @@ void HistoryWindow::ShowAthletes() {
 
 void HistoryWindow::ShowSeries() {
     const QLocale locale;
+    // The series the user is on stays current across a refresh.
+    const QString current = series_->currentIndex().siblingAtColumn(kDate).data(kKeyRole).toString();
     seriesModel_.clear();
     seriesModel_.setHorizontalHeaderLabels({tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"),
                                             tr("最高 (cm)"), tr("体重 (kg)")});
@@ -312,6 +314,11 @@ void HistoryWindow::ShowSeries() {
     }
     series_->resizeColumnsToContents();
     compare_->setEnabled(false);
+    for (int r = 0; !current.isEmpty() && r < seriesModel_.rowCount(); ++r) {
+        if (seriesModel_.index(r, kDate).data(kKeyRole).toString() == current) {
+            series_->setCurrentIndex(seriesModel_.index(r, kDate));
+        }
+    }
 }
 
 void HistoryWindow::ShowChart() {

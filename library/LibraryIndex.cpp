@@ -50,7 +50,7 @@ bool LibraryIndex::Index(const ResultSet& series, const SeriesTerms& terms,
         library_.Record(series, terms, QString::fromStdString(path), outcome, error)) {
         std::string later;
         RecordPending(later);  // the library answers again: what waited goes in now
-        if (recorded_) recorded_();
+        if (outcome == AthleteLibrary::Recorded::kAdded && recorded_) recorded_();
         return true;
     }
     std::vector<std::string> paths = Pending();

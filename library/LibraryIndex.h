@@ -28,7 +28,8 @@ public:
     // still cannot be written. A file that no longer loads leaves the list.
     bool RecordPending(std::string& failure);
     std::vector<std::string> Pending() const;
-    // Called after a series is recorded (a shared library sends it then).
+    // Called after a series new to the library is recorded (a shared
+    // library sends it then, the history shows it).
     void OnRecorded(std::function<void()> recorded) { recorded_ = std::move(recorded); }
 
 private:

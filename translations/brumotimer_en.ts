@@ -314,6 +314,21 @@
         <source>結果ファイルの被験者名は「%1」になります。名前全体はライブラリとファイルの注記行に残ります。</source>
         <translation>The result file holds the name as &quot;%1&quot;; the whole name is kept in the library and in a comment line of the file.</translation>
     </message>
+    <message>
+        <source>履歴(&amp;H)...</source>
+        <translation>&amp;History...</translation>
+    </message>
+    <message>
+        <source>選手ごとの計測の履歴と傾向を表示します。</source>
+        <translation>Shows each athlete&apos;s series over time and the trend.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareChart</name>
+    <message>
+        <source>跳躍 (回目)</source>
+        <translation>Jump (no.)</translation>
+    </message>
 </context>
 <context>
     <name>Errors</name>
@@ -668,6 +683,109 @@
     <message>
         <source>連続コメント行の上限値を超えました。</source>
         <translation>Too many comment lines in a row.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>履歴 - BrumoTimerQv</source>
+        <translation>History - BrumoTimerQv</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>最終</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>番号または名前で検索</source>
+        <translation>Search by number or name</translation>
+    </message>
+    <message>
+        <source>比べる選手:</source>
+        <translation>Compare with:</translation>
+    </message>
+    <message>
+        <source>選んだ 2 件を比較(&amp;C)</source>
+        <translation>&amp;Compare the 2 selected</translation>
+    </message>
+    <message>
+        <source>フォルダーから取り込む(&amp;I)...</source>
+        <translation>&amp;Import a folder...</translation>
+    </message>
+    <message>
+        <source>ダブルクリックまたは Enter で読み込み</source>
+        <translation>Double-click or Enter to load</translation>
+    </message>
+    <message>
+        <source>ライブラリはまだ空です。計測して結果を保存するか、結果ファイルのフォルダーを取り込んでください。</source>
+        <translation>The library is empty. Measure and save a series, or import a folder of result files.</translation>
+    </message>
+    <message>
+        <source>サーバーに接続できません。このステーションのコピーを表示しています。</source>
+        <translation>The server cannot be reached. Showing this station&apos;s local copy.</translation>
+    </message>
+    <message>
+        <source>(なし)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>試技</source>
+        <translation>Trial</translation>
+    </message>
+    <message>
+        <source>回数</source>
+        <translation>Jumps</translation>
+    </message>
+    <message>
+        <source>平均 (cm)</source>
+        <translation>Mean (cm)</translation>
+    </message>
+    <message>
+        <source>最高 (cm)</source>
+        <translation>Best (cm)</translation>
+    </message>
+    <message>
+        <source>体重 (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>%1 (試技 %2)</source>
+        <translation>%1 (trial %2)</translation>
+    </message>
+    <message>
+        <source>結果ファイルのフォルダー</source>
+        <translation>Folder of result files</translation>
+    </message>
+    <message>
+        <source>結果ファイルを取り込んでいます...</source>
+        <translation>Importing result files...</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 件を取り込みました (%2 件は登録済み、%3 件は読めませんでした)。</source>
+        <translation>Imported %1 (%2 already there, %3 could not be read).</translation>
+    </message>
+    <message>
+        <source> 途中で取り消しました。</source>
+        <translation> Cancelled part way.</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1195,41 @@ The result file is saved; it will be recorded in the library later.</translation
     <message>
         <source>csvファイル (*.csv);;全てのファイル (*)</source>
         <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesComparison</name>
+    <message>
+        <source>計測結果の比較</source>
+        <translation>Series compared</translation>
+    </message>
+    <message>
+        <source>跳躍数</source>
+        <translation>Jumps</translation>
+    </message>
+    <message>
+        <source>平均 (cm)</source>
+        <translation>Mean (cm)</translation>
+    </message>
+    <message>
+        <source>標準偏差 (cm)</source>
+        <translation>Standard deviation (cm)</translation>
+    </message>
+    <message>
+        <source>最大値 (cm)</source>
+        <translation>Maximum (cm)</translation>
+    </message>
+    <message>
+        <source>最小値 (cm)</source>
+        <translation>Minimum (cm)</translation>
+    </message>
+    <message>
+        <source>差 (cm)</source>
+        <translation>Difference (cm)</translation>
+    </message>
+    <message>
+        <source>差 (%)</source>
+        <translation>Difference (%)</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 // same).
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <cmath>
 #include <cstdint>
@@ -17,12 +18,9 @@ namespace brumo::test {
 
 inline ResultSet StockSeries(uint32_t subject, int k, double baseCm, double perSeriesCm) {
     ResultSet s;
-    const int day0 = 1 + k * 13 + (subject == 2 ? 3 : 0);  // days after May 31
-    // Days of June.. as month and day (30, 31, 31, 30, 31, 30 days).
-    const int lengths[] = {30, 31, 31, 30, 31, 30, 31};
-    int month = 6, day = day0;
-    for (int m = 0; day > lengths[m]; ++m) day -= lengths[m], ++month;
-    s.startTime = {26, static_cast<uint8_t>(month), static_cast<uint8_t>(day), 9, 30, 0};
+    const QDate date = QDate(2026, 6, 1).addDays(k * 13 + (subject == 2 ? 3 : 0));
+    s.startTime = {static_cast<uint8_t>(date.year() % 100), static_cast<uint8_t>(date.month()),
+                   static_cast<uint8_t>(date.day()), 9, 30, 0};
     s.subjectNumber = subject;
     s.subjectName = Cp932::Bytes(subject == 1 ? "山田 太郎" : "跳躍 花子");
     s.subjectWeightKg = subject == 1 ? 61.5f : 52.0f;

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history window against a library made in the test: what its lists
+// show and in which order, the search, a series opened into the main view,
+// two series compared, the update after a save, and an empty library.
+#include "app/HistoryWindow.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/CBrumoTimerQvView.h"
+#include "app/CMainFrame.h"
+#include "app/SeriesComparison.h"
+#include "files/CBrumoResultIo.h"
+#include "tests/app/HistoryStock.h"
+#include "tests/app/StationHarness.h"
+#include "tests/support/LinkFixture.h"
+#include "tests/support/RecordingMessages.h"
+
+namespace brumo {
+namespace {
+
+class History : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+        doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
+        ASSERT_TRUE(doc.OnNewDocument());
+        EmulatorOptions o;
+        o.waitMinMs = o.waitMaxMs = 30;
+        o.flightMinMs = 400;
+        o.flightMaxMs = 500;
+        fx.AddDevice(5, o);
+    }
+    // Records the stock athletes (and `extra`) before the station starts.
+    void Stock(const std::function<void(AthleteLibrary&)>& extra = {}) {
+        AthleteLibrary library;
+        QString error;
+        ASSERT_TRUE(library.Open(QString::fromStdString(doc.dataFolder) + "library.sqlite", error))
+            << error.toStdString();
+        ASSERT_TRUE(test::StockLibrary(library));
+        if (extra) extra(library);
+    }
+    HistoryWindow& Open() {
+        frame = test::StandInFrame(doc, fx.Catalog(), recorded, jumps, dialogOk, chosen);
+        frame->ShowHistory();
+        return *frame->History();
+    }
+    template <typename T>
+    T* Part(const char* name) {
+        return frame->History()->findChild<T*>(QString::fromLatin1(name));
+    }
+    QTableView* Athletes() { return Part<QTableView>(HistoryWindow::kAthletesName); }
+    QTableView* Series() { return Part<QTableView>(HistoryWindow::kSeriesName); }
+    QString Cell(QTableView* view, int row, int column) {
+        return view->model()->index(row, column).data().toString();
+    }
+    // Selects rows of the series list as a user does with Ctrl.
+    void SelectSeries(std::initializer_list<int> rows) {
+        Series()->clearSelection();
+        for (int r : rows) {
+            Series()->selectionModel()->select(Series()->model()->index(r, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    test::LinkFixture fx;
+    test::RecordingMessages recorded;
+    CBrumoTimerQvDoc doc{recorded};
+    std::unique_ptr<CMainFrame> frame;
+    uint32_t jumps = 2;
+    const bool dialogOk = true;
+    std::string chosen;
+};
+
+// Athletes by number with their count and last date; the selected
+// athlete's series newest first with the station's decimals; the search
+// by number or name; the chart with one line, two with a second athlete.
+TEST_F(History, ListsAthletesAndTheirSeriesAndSearches) {
+    Stock();
+    HistoryWindow& w = Open();
+    ASSERT_EQ(Athletes()->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(Athletes(), 0, 0), "1");
+    EXPECT_EQ(Cell(Athletes(), 0, 1), QString::fromUtf8("山田 太郎"));
+    EXPECT_EQ(Cell(Athletes(), 0, 2), "14");
+    ASSERT_EQ(Series()->model()->rowCount(), 14);
+    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kTrial), "14");  // newest first
+    EXPECT_EQ(Cell(Series(), 13, HistoryWindow::kTrial), "1");
+    const ResultSet newest = test::StockSeries(1, 13, 30.0, 0.45);
+    JumpStatistics flight, height, power;
+    int32_t code = 0;
+    ASSERT_TRUE(newest.ComputeStatistics(flight, height, power, code));
+    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kBest), QLocale().toString(height.maximum * 100.0, 'f', 3));
+    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kWeight), QLocale().toString(61.5, 'f', 2));
+    // Sorting by another column, then back.
+    Series()->sortByColumn(HistoryWindow::kTrial, Qt::AscendingOrder);
+    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kTrial), "1");
+    ASSERT_EQ(w.Chart().Lines().size(), 1u);
+    EXPECT_EQ(w.Chart().Lines()[0].points.size(), 14u);
+    // The search, as typed.
+    QLineEdit* search = Part<QLineEdit>(HistoryWindow::kSearchName);
+    struct Case {
+        const char* typed;
+        int rows;
+    } cases[] = {{"2", 1}, {"花子", 1}, {"山田 太", 1}, {"x", 0}, {"", 2}};
+    for (const Case& c : cases) {
+        search->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(Athletes()->model()->rowCount(), c.rows) << c.typed;
+    }
+    search->setText(QStringLiteral("花子"));
+    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kWeight), QLocale().toString(52.0, 'f', 2));
+    search->clear();
+    // A second athlete on the chart.
+    w.SelectAthlete(1);
+    auto* versus = Part<QComboBox>(HistoryWindow::kVersusName);
+    versus->setCurrentIndex(versus->findData(2u));
+    ASSERT_EQ(w.Chart().Lines().size(), 2u);
+    EXPECT_TRUE(w.Chart().Lines()[1].name.contains(QString::fromUtf8("跳躍 花子")));
+}
+
+// Two series compared: the heights' statistics side by side with the
+// difference of the newer from the older, in cm and %.
+TEST_F(History, TwoSeriesAreComparedWithTheirDifference) {
+    Stock();
+    Open();
+    SelectSeries({0, 13});  // the newest and the oldest
+    auto* compare = Part<QAbstractButton>(HistoryWindow::kCompareName);
+    ASSERT_TRUE(compare->isEnabled());
+    compare->click();
+    auto* dialog = frame->History()->findChild<SeriesComparison*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* table = dialog->findChild<QTableWidget*>(SeriesComparison::kTableName);
+    JumpStatistics f, older, newer, p;
+    int32_t code = 0;
+    ASSERT_TRUE(test::StockSeries(1, 0, 30.0, 0.45).ComputeStatistics(f, older, p, code));
+    ASSERT_TRUE(test::StockSeries(1, 13, 30.0, 0.45).ComputeStatistics(f, newer, p, code));
+    const QLocale l;
+    const double diff = (newer.mean - older.mean) * 100.0;
+    EXPECT_EQ(table->item(1, 0)->text(), l.toString(older.mean * 100.0, 'f', 3));
+    EXPECT_EQ(table->item(1, 1)->text(), l.toString(newer.mean * 100.0, 'f', 3));
+    EXPECT_EQ(table->item(1, 2)->text(), "+" + l.toString(diff, 'f', 3));
+    EXPECT_EQ(table->item(1, 3)->text(), "+" + l.toString(diff / (older.mean * 100.0) * 100.0, 'f', 1));
+    EXPECT_EQ(table->item(0, 2)->text(), "0");  // eight jumps each
+    SelectSeries({0});
+    EXPECT_FALSE(compare->isEnabled());
+}
+
+// Enter on a series loads its file into the main view as the load command
+// does: the same question first while unsaved jumps would be lost.
+TEST_F(History, ASeriesOpensIntoTheMainView) {
+    const std::string file = fx.Dir().Join("kept.csv");
+    Stock([&](AthleteLibrary& library) {
+        const ResultSet s = test::StockSeries(1, 20, 30.0, 0.45);
+        int32_t code = 0;
+        ASSERT_TRUE(CBrumoResultIo::Save(file, s, code));
+        AthleteLibrary::Recorded outcome{};
+        QString error;
+        ASSERT_TRUE(library.Record(s, SeriesTerms{8, 200}, QString::fromStdString(file), outcome, error));
+    });
+    Open();
+    ASSERT_EQ(Cell(Series(), 0, HistoryWindow::kTrial), "21");
+    Series()->setCurrentIndex(Series()->model()->index(0, 0));
+    QTest::keyClick(Series(), Qt::Key_Return);
+    EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_EQ(doc.series.GetJumpCount(), 8u);
+    EXPECT_EQ(doc.series.trialNumber, 21u);
+    EXPECT_TRUE(frame->windowTitle().startsWith("kept.csv"));
+    // With a jump measured and not saved: asked first; No keeps it.
+    frame->Controller().OnConditions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    QTest::keyClick(frame->View(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() == 1; }, 10000));
+    recorded.answers = {false};
+    QTest::keyClick(Series(), Qt::Key_Return);
+    ASSERT_EQ(recorded.questions.size(), 1u);
+    EXPECT_EQ(recorded.questions[0], "計測結果が保存されていません。上書きしますか？");
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+}
+
+// A series saved while the window is open shows at once.
+TEST_F(History, ASaveShowsInTheOpenWindow) {
+    Stock();
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    for (uint32_t n = 1; n <= jumps; ++n) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+        QTest::keyClick(frame->View(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Action(Command::kSave)->isEnabled(); }, 5000));
+    chosen = fx.Dir().Join("new");
+    frame->Action(Command::kSave)->trigger();
+    // Subject 1 of the stand-in dialog is "山田", not the stock's "山田 太郎":
+    // the number is the athlete, its latest name the newest series'.
+    ASSERT_EQ(Series()->model()->rowCount(), 15);
+    EXPECT_EQ(Cell(Athletes(), 0, 1), QString::fromUtf8("山田"));
+    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kJumps), "2");
+}
+
+// An empty library says what to do; the import is one click away and says
+// what it took and what it refused, with the reason.
+TEST_F(History, AnEmptyLibraryOffersTheImport) {
+    HistoryWindow& w = Open();
+    auto* pages = w.findChild<QStackedWidget*>();
+    ASSERT_EQ(pages->currentWidget()->objectName(), HistoryWindow::kEmptyName);
+    const std::string folder = fx.Dir().Join("results");
+    fx.Dir().MakeDirs("results");
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(folder + "/a.csv", test::StockSeries(3, 0, 28.0, 0.0), code));
+    fx.Dir().Write("results/notes.csv", "not a result file\n");
+    w.chooseFolder = [&] { return QString::fromStdString(folder); };
+    Part<QAbstractButton>(HistoryWindow::kImportName)->click();
+    const QString said = Part<QLabel>(HistoryWindow::kImportedName)->text();
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8("1 件を取り込みました (0 件は登録済み、1 件は読めませんでした)。")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("notes.csv")) << said.toStdString();
+    EXPECT_NE(pages->currentWidget()->objectName(), HistoryWindow::kEmptyName);
+    EXPECT_EQ(Cell(Athletes(), 0, 0), "3");
+}
+
+}  // namespace
+}  // namespace brumo
