@@ -22,27 +22,9 @@
 #include "files/CBrumoResultIo.h"
 #include "library/AthleteLibrary.h"
 #include "library/LibrarySync.h"
-#include "platform/Cp932.h"
+#include "BenchSeries.h"
 
 namespace {
-
-brumo::ResultSet Series(uint32_t subject, uint32_t n) {
-    brumo::ResultSet s;
-    s.startTime = {26, static_cast<uint8_t>(1 + n % 12), static_cast<uint8_t>(1 + n % 28),
-                   static_cast<uint8_t>(n % 24), static_cast<uint8_t>(n % 60),
-                   static_cast<uint8_t>((n / 60) % 60)};
-    s.subjectNumber = subject;
-    s.subjectName = brumo::Cp932::Bytes("山田 太郎");
-    s.subjectWeightKg = 60.0f + static_cast<float>(n % 10);
-    s.trialNumber = 1 + n;
-    uint32_t t = 1000000 + n;
-    for (int k = 0; k < 20; ++k) {
-        s.AppendInstant(t);
-        s.AppendInstant(t + 400000 + static_cast<uint32_t>((n * 7 + static_cast<uint32_t>(k) * 13) % 150) * 1000);
-        t += 3000000;
-    }
-    return s;
-}
 
 double Seconds(const std::string& command) {
     const auto start = std::chrono::steady_clock::now();
@@ -68,7 +50,7 @@ int main(int argc, char** argv) {
         int32_t error = 0;
         const std::string folder = dir + "/results/" + std::to_string(n / 500);
         std::filesystem::create_directories(folder);
-        brumo::CBrumoResultIo::Save(folder + "/" + std::to_string(n) + ".csv", Series(1 + n % 100, n),
+        brumo::CBrumoResultIo::Save(folder + "/" + std::to_string(n) + ".csv", brumo::bench::Series(1 + n % 100, n),
                                     error);
     }
     const std::string import = std::string(argv[1]) + " library --library " + dir +
@@ -83,7 +65,7 @@ int main(int argc, char** argv) {
     library.Begin(error);
     for (uint32_t n = 0; n < 100000; ++n) {
         brumo::AthleteLibrary::Recorded outcome{};
-        if (!library.Record(Series(1 + n % 1000, n), brumo::SeriesTerms{20, 200}, QString(),
+        if (!library.Record(brumo::bench::Series(1 + n % 1000, n), brumo::SeriesTerms{20, 200}, QString(),
                             outcome, error)) {
             std::fprintf(stderr, "%s\n", error.toStdString().c_str());
             return 1;
@@ -112,7 +94,7 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         brumo::AthleteLibrary::Recorded outcome{};
-        library.Record(Series(5000 + i, 200000 + i), brumo::SeriesTerms{20, 200}, QString(), outcome,
+        library.Record(brumo::bench::Series(5000 + i, 200000 + i), brumo::SeriesTerms{20, 200}, QString(), outcome,
                        error);
         save.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
@@ -129,7 +111,7 @@ int main(int argc, char** argv) {
         copy.Open(local, error);
         for (uint32_t i = 0; i < 100; ++i) {
             brumo::AthleteLibrary::Recorded outcome{};
-            copy.Record(Series(9000 + i % 10, 300000 + i + static_cast<uint32_t>(getpid()) * 1000u),
+            copy.Record(brumo::bench::Series(9000 + i % 10, 300000 + i + static_cast<uint32_t>(getpid()) * 1000u),
                         brumo::SeriesTerms{20, 200}, QString(), outcome, error);
         }
         copy.Close();

@@ -225,5 +225,18 @@ TEST_F(History, AnEmptyLibraryOffersTheImport) {
     EXPECT_EQ(Cell(Athletes(), 0, 0), "3");
 }
 
+// A club's server that does not answer: the window says so and shows the
+// station's local copy.
+TEST_F(History, AnUnreachableServerShowsTheLocalCopy) {
+    Stock();
+    setenv("BRUMO_LIBRARY", "postgresql://brumo@%2Fno%2Fsuch%2Fsocket/x", 1);
+    Open();
+    unsetenv("BRUMO_LIBRARY");
+    auto* notice = Part<QLabel>(HistoryWindow::kNoticeName);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8("サーバーに接続できません。"))) << notice->text().toStdString();
+    EXPECT_EQ(Athletes()->model()->rowCount(), 2);
+}
+
 }  // namespace
 }  // namespace brumo

@@ -687,6 +687,16 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_EQ(athletes.out, "3\t山田 太郎\t61.50\t2\t2026-12-16\n") << athletes.err;
     Outcome usage = Cli({"library", "history"});
     EXPECT_EQ(usage.status, 2);
+    // The trend as the history window draws it, without a display.
+    const std::string png = dir.Join("trend.png");
+    Outcome chart = Cli({"library", "--library", library, "chart", "--subject", "3", "--png", png,
+                         "--size", "640x360"});
+    EXPECT_EQ(chart.status, 0) << chart.err;
+    const std::string picture = Slurp(png);
+    ASSERT_GT(picture.size(), 24u);
+    EXPECT_EQ(picture.substr(1, 3), "PNG");
+    EXPECT_EQ(picture.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x68", 8));  // 640 x 360
+    EXPECT_EQ(Cli({"library", "--library", library, "chart", "--subject", "4", "--png", png}).status, 1);
     // A copy carried to another station merges there, each series once.
     const std::string copy = dir.Join("carried.sqlite");
     EXPECT_EQ(Cli({"library", "--library", library, "export", copy}).status, 0);
