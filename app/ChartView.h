@@ -2,7 +2,8 @@
 // A widget that shows a chart drawn by the display layer: `paint` draws it
 // into the widget's rectangle with the widget's palette (so the looks and
 // the dark one apply); `hover`, when set, is told where the pointer is and
-// answers whether the picture changed. Lives on the UI thread.
+// answers whether the picture changed. Found by its object name (no meta
+// object of its own). Lives on the UI thread.
 #pragma once
 
 #include <QPainter>

@@ -95,6 +95,7 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
             chart_.Paint(p, area, palette);
         },
         this);
+    chartView_->setObjectName(QString::fromLatin1(kChartName));
     chartView_->SetHover([this](const QRectF& area, const QPointF* at) {
         int line = -1, point = -1;
         if (at != nullptr) chart_.PointAt(area, *at, line, point);
@@ -290,10 +291,11 @@ void HistoryWindow::ShowSeries() {
     seriesModel_.clear();
     seriesModel_.setHorizontalHeaderLabels({tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"),
                                             tr("最高 (cm)"), tr("体重 (kg)")});
+    shownRows_.clear();
     if (shown_ == 0) return;
     QString error;
-    const std::vector<HistoryRow> rows = Reader().History(shown_, error);
-    for (const HistoryRow& h : rows) {
+    shownRows_ = Reader().History(shown_, error);
+    for (const HistoryRow& h : shownRows_) {
         const QDateTime when = Started(h.startedAt);
         QList<QStandardItem*> row;
         auto* date = Cell(locale.toString(when, QLocale::ShortFormat), when.toMSecsSinceEpoch(), false);
@@ -324,14 +326,14 @@ void HistoryWindow::ShowSeries() {
 void HistoryWindow::ShowChart() {
     std::vector<TrendLine> lines;
     const uint32_t versus = versus_->currentData().toUInt();
-    for (uint32_t who : {shown_, versus}) {
-        if (who == 0 || (who == versus && versus == shown_ && !lines.empty())) continue;
-        AthleteRow row;
-        uint32_t next = 0;
+    auto name = [this](uint32_t who) {
+        const int i = versus_->findData(who);
+        return i >= 0 ? versus_->itemText(i) : QStringLiteral("No.%1").arg(who);
+    };
+    if (shown_ != 0) lines.push_back({name(shown_), AthleteLibrary::Trend(shownRows_)});
+    if (versus != 0 && versus != shown_) {
         QString error;
-        if (!Reader().Athlete(who, row, next)) continue;
-        lines.push_back({QStringLiteral("No.%1 %2").arg(who).arg(row.name),
-                         AthleteLibrary::Trend(Reader().History(who, error))});
+        lines.push_back({name(versus), AthleteLibrary::Trend(Reader().History(versus, error))});
     }
     chart_.SetLines(std::move(lines));
     chartView_->update();

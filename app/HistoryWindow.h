@@ -44,6 +44,7 @@ public:
     static constexpr const char* kEmptyName = "historyEmpty";
     static constexpr const char* kImportName = "historyImport";
     static constexpr const char* kImportedName = "historyImported";
+    static constexpr const char* kChartName = "historyChart";
 
     // Series list columns.
     enum Column { kDate, kTrial, kJumps, kMean, kBest, kWeight, kColumns };
@@ -96,6 +97,7 @@ private:
     ChartView* chartView_ = nullptr;
     TrendChart chart_;
     uint32_t shown_ = 0;
+    std::vector<HistoryRow> shownRows_;  // the series list's, also the chart's
 };
 
 }  // namespace brumo

@@ -13,6 +13,7 @@ namespace brumo {
 SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* parent)
     : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QString::fromLatin1(kName));
     setWindowTitle(tr("計測結果の比較"));
     std::array<JumpStatistics, 2> height;
     std::array<uint32_t, 2> jumps{};
@@ -48,8 +49,10 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
     };
     auto* table = new QTableWidget(static_cast<int>(std::size(rows)), 4, this);
     table->setObjectName(QString::fromLatin1(kTableName));
+    // The labels on two lines: the columns stay narrow enough to read.
+    auto twoLines = [](QString label) { return label.replace(QStringLiteral(" ("), QStringLiteral("\n(")); };
     table->setHorizontalHeaderLabels(
-        {sides[0].label, sides[1].label, tr("差 (cm)"), tr("差 (%)")});
+        {twoLines(sides[0].label), twoLines(sides[1].label), tr("差 (cm)"), tr("差 (%)")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QLocale locale;
     int r = 0;
@@ -69,7 +72,9 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
         ++r;
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setMaximumHeight(table->verticalHeader()->length() + table->horizontalHeader()->height() + 4);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() +
+                          2 * table->frameWidth());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart, 1);
     layout->addWidget(table);

@@ -21,6 +21,7 @@ class SeriesComparison final : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(SeriesComparison)
 
 public:
+    static constexpr const char* kName = "seriesComparison";
     static constexpr const char* kTableName = "comparisonTable";
 
     struct Side {

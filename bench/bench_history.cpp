@@ -4,7 +4,8 @@
 // and trend, shown and painted), choosing another athlete, and scrolling an
 // athlete's series list a page at a time. Medians of repeated runs, Qt's
 // offscreen platform. Run by hand (TMPDIR on a real disk):
-//   build/bench/bench_history
+//   build/bench/bench_history [FOLDER]
+// With FOLDER, the library is made there once and kept for the next run.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -36,9 +37,11 @@ int main(int argc, char** argv) {
     const char* tmp = std::getenv("TMPDIR");
     std::string tmpl = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") +
                        "/brumo-bench-history-XXXXXX";
-    const std::string dir = std::string(mkdtemp(tmpl.data())) + "/";
+    const bool keep = argc > 1;
+    const std::string dir = (keep ? std::string(argv[1]) : std::string(mkdtemp(tmpl.data()))) + "/";
+    std::filesystem::create_directories(dir);
     const QString path = QString::fromStdString(dir + "library.sqlite");
-    {
+    if (!std::filesystem::exists(dir + "library.sqlite")) {
         brumo::AthleteLibrary library;
         QString error;
         if (!library.Open(path, error) || !library.Begin(error)) return 1;
@@ -84,6 +87,6 @@ int main(int argc, char** argv) {
                 Median(open), *std::max_element(open.begin(), open.end()));
     std::printf("another athlete chosen (100 series, trend drawn): median %.1f ms\n", Median(choose));
     std::printf("series list scrolled a page: worst step median %.1f ms\n", Median(scroll));
-    std::filesystem::remove_all(dir);
+    if (!keep) std::filesystem::remove_all(dir);
     return 0;
 }

@@ -16,10 +16,6 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("TrendChart", text);
-}
-
 }  // namespace
 
 void TrendChart::SetLines(std::vector<TrendLine> lines) {
@@ -55,7 +51,7 @@ bool TrendChart::Trend(const std::vector<TrendPoint>& points, double& cmPerMonth
 }
 
 QString TrendChart::SlopeText(double cmPerMonth) {
-    return Tr(QT_TRANSLATE_NOOP("TrendChart", "傾向 %1 cm/月"))
+    return QCoreApplication::translate("TrendChart", "傾向 %1 cm/月")
         .arg((cmPerMonth >= 0 ? QStringLiteral("+") : QString()) + QString::number(cmPerMonth, 'f', 2));
 }
 
@@ -166,7 +162,7 @@ void TrendChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette)
         p.drawText(QPointF(x + 20, y + fm.ascent() / 2 - 1), text);
         x += 20 + fm.horizontalAdvance(text) + 24;
     }
-    const QString key = Tr(QT_TRANSLATE_NOOP("TrendChart", "実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向"));
+    const QString key = QCoreApplication::translate("TrendChart", "実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向");
     p.setPen(palette.color(QPalette::Text));
     p.drawText(QRectF(plot.left(), plot.bottom() + fm.height() + 6, plot.width(), fm.height()),
                Qt::AlignRight | Qt::AlignVCenter, key);
@@ -175,11 +171,14 @@ void TrendChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette)
         hoverPoint_ < static_cast<int>(lines_[hoverLine_].points.size())) {
         const TrendPoint& q = lines_[hoverLine_].points[hoverPoint_];
         const QPointF at = frame.Map(static_cast<double>(q.msecs), q.bestCm);
-        const QString label = Tr(QT_TRANSLATE_NOOP("TrendChart", "%1  最高 %2 cm  平均 %3 cm  SD %4 cm"))
+        const QString label = QCoreApplication::translate("TrendChart", "%1  最高 %2 cm  平均 %3 cm  SD %4 cm")
                                   .arg(locale.toString(QDateTime::fromMSecsSinceEpoch(q.msecs), QLocale::ShortFormat))
                                   .arg(q.bestCm, 0, 'f', 3)
                                   .arg(q.meanCm, 0, 'f', 3)
                                   .arg(q.spreadCm, 0, 'f', 3);
+        p.setPen(QPen(palette.color(QPalette::Text), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(at, 6.5, 6.5);
         const double w = fm.horizontalAdvance(label) + 12, h = fm.height() + 8;
         QRectF box(at.x() + 8, at.y() - h - 8, w, h);
         if (box.right() > area.right()) box.moveRight(at.x() - 8);

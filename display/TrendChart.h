@@ -31,6 +31,10 @@ public:
     const std::vector<TrendLine>& Lines() const { return lines_; }
     // The point under the pointer (-1: none).
     void SetHovered(int line, int point) { hoverLine_ = line, hoverPoint_ = point; }
+    bool Hovered(int& line, int& point) const {
+        line = hoverLine_, point = hoverPoint_;
+        return hoverLine_ >= 0;
+    }
 
     void Paint(QPainter& p, const QRectF& area, const QPalette& palette) const;
     // The point within a few pixels of `pos` on a chart painted in `area`.

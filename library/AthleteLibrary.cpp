@@ -362,9 +362,11 @@ std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
     std::vector<AthleteRow> rows;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral(
-            "SELECT a.subject_number, a.name, a.weight_kg, COUNT(s.id), MAX(s.started_at) "
-            "FROM athletes a LEFT JOIN series s ON s.subject_number = a.subject_number "
-            "GROUP BY a.subject_number, a.name, a.weight_kg ORDER BY a.subject_number"))) {
+            // Counted from the index on (subject_number, started_at) alone.
+            "SELECT a.subject_number, a.name, a.weight_kg, c.n, c.last FROM athletes a "
+            "LEFT JOIN (SELECT subject_number, COUNT(*) AS n, MAX(started_at) AS last FROM series "
+            "GROUP BY subject_number) c ON c.subject_number = a.subject_number "
+            "ORDER BY a.subject_number"))) {
         error = Failure(q.lastError().text());
         return rows;
     }

@@ -13,8 +13,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build.sh" "$here/build"
 out="${1:-$here/docs}"
 mkdir -p "$out"
-pictures=(station.png conditions.png history.png history-dark.png station-en.png conditions-en.png
-  history-en.png history-dark-en.png first-start.png)
+pictures=(station.png conditions.png history.png history-dark.png compare.png station-en.png
+  conditions-en.png history-en.png history-dark-en.png compare-en.png first-start.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \

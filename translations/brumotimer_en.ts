@@ -1232,4 +1232,19 @@ The result file is saved; it will be recorded in the library later.</translation
         <translation>Difference (%)</translation>
     </message>
 </context>
+<context>
+    <name>TrendChart</name>
+    <message>
+        <source>傾向 %1 cm/月</source>
+        <translation>Trend %1 cm/month</translation>
+    </message>
+    <message>
+        <source>実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向</source>
+        <translation>solid: best  dashed: mean  band: standard deviation  dotted: trend</translation>
+    </message>
+    <message>
+        <source>%1  最高 %2 cm  平均 %3 cm  SD %4 cm</source>
+        <translation>%1  best %2 cm  mean %3 cm  SD %4 cm</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 #include "app/HistoryWindow.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,21 @@ TEST_F(History, ListsAthletesAndTheirSeriesAndSearches) {
     search->setText(QStringLiteral("花子"));
     EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kWeight), QLocale().toString(52.0, 'f', 2));
     search->clear();
+    // The pointer on a point labels it; leaving the chart takes the label.
+    auto* view = Part<QWidget>(HistoryWindow::kChartName);
+    bool labelled = false;
+    int line = -1, point = -1;
+    for (int x = 0; x < view->width() && !labelled; x += 2) {
+        for (int y = 0; y < view->height() && !labelled; y += 2) {
+            if (!w.Chart().PointAt(QRectF(view->rect()), QPointF(x, y), line, point)) continue;
+            QTest::mouseMove(view, QPoint(x, y));
+            labelled = w.Chart().Hovered(line, point);
+        }
+    }
+    EXPECT_TRUE(labelled);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_FALSE(w.Chart().Hovered(line, point));
     // A second athlete on the chart.
     w.SelectAthlete(1);
     auto* versus = Part<QComboBox>(HistoryWindow::kVersusName);
@@ -134,7 +150,7 @@ TEST_F(History, TwoSeriesAreComparedWithTheirDifference) {
     auto* compare = Part<QAbstractButton>(HistoryWindow::kCompareName);
     ASSERT_TRUE(compare->isEnabled());
     compare->click();
-    auto* dialog = frame->History()->findChild<SeriesComparison*>();
+    auto* dialog = Part<QDialog>(SeriesComparison::kName);
     ASSERT_NE(dialog, nullptr);
     auto* table = dialog->findChild<QTableWidget*>(SeriesComparison::kTableName);
     JumpStatistics f, older, newer, p;

@@ -3,14 +3,17 @@
 // the device emulator, the conditions dialog filled in (docs/conditions.png),
 // a short series measured with Enter, and the main window
 // (docs/station.png), then the history window of a stocked library, light
-// and dark (docs/history.png, docs/history-dark.png), in the language the
+// and dark (docs/history.png, docs/history-dark.png) and two of its series
+// compared (docs/compare.png), in the language the
 // environment asks for; a second
 // argument is added to the names (docs/station-en.png). Run by
 // scripts/screenshots.sh on Xvfb.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QTableView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +23,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "app/HistoryWindow.h"
+#include "app/SeriesComparison.h"
 #include "app/InterfaceTranslation.h"
 #include "settings/CCommDlg.h"
 #include "settings/ControlId.h"
@@ -82,8 +86,33 @@ int main(int argc, char** argv) {
     auto* versus = history.findChild<QComboBox*>(brumo::HistoryWindow::kVersusName);
     versus->setCurrentIndex(versus->findData(2u));
     if (!QTest::qWaitForWindowExposed(&history, 5000)) return 1;
+    // The pointer on the newest point of the first athlete: its label shows.
+    auto* chart = history.findChild<QWidget*>(brumo::HistoryWindow::kChartName);
+    const QRectF area(chart->rect());
+    for (int x = chart->width() - 1; x > 0; x -= 2) {
+        int line = -1, point = -1;
+        bool found = false;
+        for (int y = 0; y < chart->height() && !found; y += 2) {
+            found = history.Chart().PointAt(area, QPointF(x, y), line, point) && line == 0;
+            if (found) QTest::mouseMove(chart, QPoint(x, y));
+        }
+        if (found) break;
+    }
     QTest::qWait(300);
     if (!history.grab().save(folder + QStringLiteral("/history") + suffix + QStringLiteral(".png"))) return 1;
+    // Two series compared: the newest and the oldest.
+    auto* list = history.findChild<QTableView*>(brumo::HistoryWindow::kSeriesName);
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(list->model()->index(list->model()->rowCount() - 1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    history.findChild<QAbstractButton*>(brumo::HistoryWindow::kCompareName)->click();
+    auto* comparison = history.findChild<QDialog*>(brumo::SeriesComparison::kName);
+    if (comparison == nullptr || !QTest::qWaitForWindowExposed(comparison, 5000)) return 1;
+    QTest::qWait(300);
+    if (!comparison->grab().save(folder + QStringLiteral("/compare") + suffix + QStringLiteral(".png"))) {
+        return 1;
+    }
+    comparison->close();
     frame.SetApplicationLook(brumo::Look::kDark);
     QTest::qWait(300);
     if (!history.grab().save(folder + QStringLiteral("/history-dark") + suffix + QStringLiteral(".png"))) {
