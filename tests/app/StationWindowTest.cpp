@@ -467,7 +467,14 @@ TEST_F(StationWindow, TheToolBarHidesAndShows) {
     toggle->trigger();
     EXPECT_TRUE(f.ToolBar()->isVisible());
     EXPECT_EQ(f.ToolBar()->windowTitle(), QString::fromUtf8("標準"));
-    EXPECT_EQ(f.ToolBar()->actions().size(), 4);  // three buttons and a separator
+    // The station's three buttons and separator, and the history beside save.
+    const QList<QAction*> buttons = f.ToolBar()->actions();
+    ASSERT_EQ(buttons.size(), 5);
+    EXPECT_EQ(buttons[0], f.Action(Command::kConditions));
+    EXPECT_TRUE(buttons[1]->isSeparator());
+    EXPECT_EQ(buttons[2], f.Action(Command::kSave));
+    EXPECT_EQ(buttons[3], f.Action(Command::kHistory));
+    EXPECT_EQ(buttons[4], f.Action(Command::kAbout));
 }
 
 TEST_F(StationWindow, TheApplicationLookIsKeptInTheProfile) {
