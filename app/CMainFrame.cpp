@@ -2,6 +2,7 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -372,6 +373,40 @@ void CMainFrame::CreateActions() {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
+QMenu* CMainFrame::PowerMenu() {
+    // The user's choice, kept in the profile (the settings file is the
+    // Windows stations').
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    PowerFormulas::FromName(profile.value(QString::fromLatin1(kPowerFormulaKey)).toString().toStdString(),
+                            doc_.powerFormula);
+    auto* menu = new QMenu(tr("パワーの式(&P)"), this);
+    auto* group = new QActionGroup(menu);
+    const std::pair<PowerFormula, QString> choices[] = {
+        {PowerFormula::kNone, tr("なし")},
+        {PowerFormula::kSayersCmj, tr("Sayers (反動あり)")},
+        {PowerFormula::kSayersSj, tr("Sayers (スクワット ジャンプ)")},
+        {PowerFormula::kHarman, tr("Harman")},
+        {PowerFormula::kLewis, tr("Lewis")},
+    };
+    for (const auto& [formula, text] : choices) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QStringLiteral("power-") +
+                         QString::fromLatin1(PowerFormulas::Name(formula).data(),
+                                             static_cast<qsizetype>(PowerFormulas::Name(formula).size())));
+        a->setCheckable(true);
+        a->setChecked(doc_.powerFormula == formula);
+        a->setStatusTip(tr("パワー (W) を跳躍高と体重からこの式で求めます。"));
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, formula = formula] {
+            controller_.SetPowerFormula(formula);
+            QSettings(U(kProfileOrganization), U(kAppTitle))
+                .setValue(QString::fromLatin1(kPowerFormulaKey),
+                          QString::fromLatin1(PowerFormulas::Name(formula).data()));
+        });
+    }
+    return menu;
+}
+
 void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
     file->addAction(Action(Command::kNew));
@@ -387,6 +422,8 @@ void CMainFrame::CreateMenus() {
     settings->addAction(Action(Command::kNext));
     settings->addAction(Action(Command::kRedo));
     settings->addAction(Action(Command::kUndo));
+    settings->addSeparator();
+    settings->addMenu(PowerMenu());
     QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
     help->addAction(Action(Command::kAbout));
     help->addAction(Action(Command::kToolBar));

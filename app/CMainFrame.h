@@ -29,6 +29,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTimer;
 class QToolBar;
 
@@ -107,6 +108,8 @@ public:
     static constexpr const char* kLibraryKey = "Library";
     // The subject's whole name when the settings file holds its nearest form.
     static constexpr const char* kPersonNameKey = "PersonName";
+    // How power is estimated ("none", "sayers-cmj", ...; none when absent).
+    static constexpr const char* kPowerFormulaKey = "PowerFormula";
     const AthleteLibrary& Library() const { return library_.Local(); }
     // The history window (made at its first opening; null before).
     HistoryWindow* History() const { return history_; }
@@ -135,6 +138,7 @@ private:
 
     void CreateActions();
     void CreateMenus();
+    QMenu* PowerMenu();
     void CreateToolBar();
     void CreateStatusBar();
     void ReadSettings();

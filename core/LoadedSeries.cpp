@@ -6,7 +6,8 @@ namespace brumo {
 bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistics& statistics,
                          int32_t& error) {
     SeriesStatistics computed;
-    if (!series.ComputeStatistics(computed.flight, computed.height, computed.power, error)) {
+    if (!series.ComputeStatistics(computed.flight, computed.height, computed.power, error,
+                                  doc.powerFormula)) {
         return false;
     }
     statistics = computed;

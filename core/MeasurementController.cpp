@@ -499,6 +499,14 @@ void MeasurementController::OnUndoRedo() {
     host_.Repaint();
 }
 
+void MeasurementController::SetPowerFormula(PowerFormula formula) {
+    if (doc_.powerFormula == formula) return;
+    doc_.powerFormula = formula;
+    RecomputeStatistics();
+    host_.RebuildDisplay(false);
+    host_.Repaint();
+}
+
 void MeasurementController::RecomputeStatistics() {
     statistics_ = SeriesStatistics{};
     if (doc_.series.GetJumpCount() == 0) {
@@ -507,7 +515,7 @@ void MeasurementController::RecomputeStatistics() {
     }
     int32_t error = 0;
     if (!doc_.series.ComputeStatistics(statistics_.flight, statistics_.height, statistics_.power,
-                                       error)) {
+                                       error, doc_.powerFormula)) {
         host_.ShowMessage(ResultErrorText(error));
     }
     UpdateAutoRanges(true);
@@ -667,7 +675,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         if (series.GetJumpCount() > before) {
             int32_t error = 0;
             if (!series.ComputeStatistics(statistics_.flight, statistics_.height, statistics_.power,
-                                          error)) {
+                                          error, doc_.powerFormula)) {
                 host_.ShowMessage(ResultErrorText(error));
             }
             if (UpdateAutoRanges(false)) {

@@ -108,6 +108,9 @@ public:
     // the code) when its statistics cannot be computed. `filed`: the series
     // is kept in a result file already.
     bool AdoptSeries(ResultSet series, bool filed, int32_t& error);
+    // How power is estimated from now on: the statistics, the graph and
+    // its automatic range follow at once (the series is unchanged).
+    void SetPowerFormula(PowerFormula formula);
     // Saves the series to `path` through the filing; when it is written,
     // the journal records it filed and a new series begins. A failure is
     // shown; false then.

@@ -139,7 +139,8 @@ JumpStatistics Summarise(const std::vector<double>& v) {
 }  // namespace
 
 bool ResultSet::ComputeStatistics(JumpStatistics& flight, JumpStatistics& height,
-                                  JumpStatistics& power, int32_t& error) const {
+                                  JumpStatistics& power, int32_t& error,
+                                  PowerFormula formula) const {
     error = 0;
     const uint32_t n = GetJumpCount();
     flight = height = power = JumpStatistics{};
@@ -148,6 +149,8 @@ bool ResultSet::ComputeStatistics(JumpStatistics& flight, JumpStatistics& height
     }
     std::vector<double> flights(n);
     std::vector<double> heights(n);
+    std::vector<double> watts(n);
+    bool powered = false;
     for (uint32_t k = 1; k <= n; ++k) {
         JumpValues values;
         if (!GetJumpValues(k, values)) {
@@ -156,9 +159,14 @@ bool ResultSet::ComputeStatistics(JumpStatistics& flight, JumpStatistics& height
         }
         flights[k - 1] = values.flightSeconds;
         heights[k - 1] = values.heightMetres;
+        powered = PowerFormulas::Watts(formula, values.heightMetres, subjectWeightKg, watts[k - 1]);
     }
     flight = Summarise(flights);
     height = Summarise(heights);
+    if (powered) {
+        power = Summarise(watts);
+        return true;
+    }
     // No power formula: every value is 0, so every jump ties and the last wins.
     power.maximumPosition = static_cast<double>(n);
     power.minimumPosition = static_cast<double>(n);

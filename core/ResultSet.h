@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/JumpStatistics.h"
+#include "core/PowerFormula.h"
 #include "settings/MeasurementSettings.h"
 
 namespace brumo {
@@ -63,8 +64,10 @@ public:
     uint32_t GetJumpCount() const { return static_cast<uint32_t>(instants.size() / 2); }
     // Values of jump k (1-based); false when k is outside 1..GetJumpCount().
     bool GetJumpValues(uint32_t k, JumpValues& values) const;
+    // Power by `formula` from each height and the subject's weight; with
+    // none (or no weight to put in it) every power value is 0.
     bool ComputeStatistics(JumpStatistics& flight, JumpStatistics& height, JumpStatistics& power,
-                           int32_t& error) const;
+                           int32_t& error, PowerFormula formula = PowerFormula::kNone) const;
 
     void AppendInstant(uint32_t instant) { instants.push_back(instant); }
     void RemoveLastInstant() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/PowerFormula.h"
 #include "core/ResultSet.h"
 #include "settings/MeasurementSettings.h"
 
@@ -17,6 +18,9 @@ struct StationDocument {
     bool resultSaved = true;
     // The number of jumps the graphs' horizontal axis is divided into.
     uint32_t graphJumpCount = 0;
+    // How power is estimated (the user's profile or --power; none by
+    // default, never in the settings file).
+    PowerFormula powerFormula = PowerFormula::kNone;
 };
 
 }  // namespace brumo

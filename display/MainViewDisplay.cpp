@@ -223,7 +223,15 @@ void MainViewDisplay::LayoutGraphs() {
             g.SetBottomLabels(
                 "0", Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 (回)"), Int(n)), "");
         }
-        g.SetTitle(Text(kTitles[k]));
+        std::string title = Text(kTitles[k]);
+        // Watts with a formula; without the weight to put in it, said so
+        // rather than drawn as a negative number.
+        if (k == 2 && doc_.powerFormula != PowerFormula::kNone) {
+            title += doc_.settings.subjectWeightKg > 0.0f
+                         ? std::string(" (W)")
+                         : Text(QT_TRANSLATE_NOOP("MainViewDisplay", " (パワーには体重が必要です)"));
+        }
+        g.SetTitle(title);
         g.ClearPlot(g.PlotWidth());
     }
     if (s.showCurrentValue) {
@@ -258,8 +266,9 @@ void MainViewDisplay::CollectContentRects() {
     if (s.showAllHeights) box(allHeightsBox_);
     if (s.showStatistics) {
         const int W = client_.width(), H = client_.height();
-        const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
-        textRects_.push_back(QRect(x0 + c, statisticsTop_ + 2 * r, 2 * c, 6 * r));
+        const int c = W / 6, x0 = StatisticsColumns() == 3 ? W / 2 - W / 4 : W / 2 - 2 * c,
+                  r = (H - statisticsTop_) / 9;
+        textRects_.push_back(QRect(x0 + c, statisticsTop_ + 2 * r, (StatisticsColumns() - 1) * c, 6 * r));
     }
 }
 
@@ -294,28 +303,33 @@ void MainViewDisplay::DrawBackgroundSurface() {
 
 void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
     const int W = client_.width(), H = client_.height();
-    const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
+    const int c = W / 6, x0 = StatisticsColumns() == 3 ? W / 2 - W / 4 : W / 2 - 2 * c,
+                  r = (H - statisticsTop_) / 9;
     QPainter p(&surface);
     Prepare(p);
-    for (int n = 0; n <= 3; ++n)
+    const int columns = StatisticsColumns();
+    for (int n = 0; n <= columns; ++n)
         p.drawLine(x0 + n * c, statisticsTop_, x0 + n * c, statisticsTop_ + 8 * r);
     for (int m = 0; m <= 8; ++m)
-        p.drawLine(x0, statisticsTop_ + m * r, x0 + 3 * c, statisticsTop_ + m * r);
+        p.drawLine(x0, statisticsTop_ + m * r, x0 + columns * c, statisticsTop_ + m * r);
     p.setFont(fonts_.statistics);
-    static const char* const kLabels[8][3] = {
+    // The power column only with a formula chosen: without one the table is
+    // the station's three columns.
+    static const char* const kLabels[8][4] = {
         {QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),
          QT_TRANSLATE_NOOP("MainViewDisplay", "滞空時間"),
-         QT_TRANSLATE_NOOP("MainViewDisplay", "跳躍高")},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "単位"), "(sec)", "(cm)"},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "平均"), nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"), nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"), nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"), nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"), nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"), nullptr, nullptr},
+         QT_TRANSLATE_NOOP("MainViewDisplay", "跳躍高"),
+         QT_TRANSLATE_NOOP("MainViewDisplay", "パワー")},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "単位"), "(sec)", "(cm)", "(W)"},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "平均"), nullptr, nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"), nullptr, nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"), nullptr, nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"), nullptr, nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"), nullptr, nullptr, nullptr},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"), nullptr, nullptr, nullptr},
     };
     for (int m = 0; m < 8; ++m) {
-        for (int n = 0; n < 3; ++n) {
+        for (int n = 0; n < columns; ++n) {
             if (kLabels[m][n] == nullptr) continue;
             const int top = statisticsTop_ + m * r;
             DrawCell(p, Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
@@ -370,13 +384,14 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
     }
     if (s.showStatistics) {
         const int W = client_.width(), H = client_.height();
-        const int x0 = W / 2 - W / 4, c = W / 6, r = (H - statisticsTop_) / 9;
-        const JumpStatistics* columns[2] = {statistics_.flight, statistics_.height};
-        for (int n = 1; n <= 2; ++n) {
+        const int c = W / 6, x0 = StatisticsColumns() == 3 ? W / 2 - W / 4 : W / 2 - 2 * c,
+                  r = (H - statisticsTop_) / 9;
+        const JumpStatistics* columns[3] = {statistics_.flight, statistics_.height, statistics_.power};
+        for (int n = 1; n < StatisticsColumns(); ++n) {
             for (int m = 2; m <= 7; ++m) {
                 const int top = statisticsTop_ + m * r;
                 cells.push_back({Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
-                                 Shown(StatisticsText(*columns[n - 1], m, n == 2)),
+                                 Shown(StatisticsText(*columns[n - 1], m, n == 2 ? 100.0 : 1.0)),
                                  &fonts_.statistics});
             }
         }
@@ -438,8 +453,11 @@ void MainViewDisplay::UpdateOverlay() {
     overlayCells_ = std::move(cells);
 }
 
-std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, bool heightColumn) {
-    const double scale = heightColumn ? 100.0 : 1.0;
+int MainViewDisplay::StatisticsColumns() const {
+    return doc_.powerFormula == PowerFormula::kNone ? 3 : 4;
+}
+
+std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, double scale) {
     switch (row) {
         case 2:
             return NumberText::Fixed3(st.mean * scale);
@@ -549,7 +567,9 @@ void MainViewDisplay::PlotJump(uint32_t n) {
     JumpValues v;
     if (!doc_.series.GetJumpValues(n, v)) return;
     const double t = v.flightSeconds, height = v.heightMetres;
-    const double values[kGraphSlots] = {t, height, 0.0};
+    double watts = 0.0;
+    PowerFormulas::Watts(doc_.powerFormula, height, doc_.series.subjectWeightKg, watts);
+    const double values[kGraphSlots] = {t, height, watts};
     const MeasurementSettings& s = doc_.settings;
     for (int k = 0; k < kGraphSlots; ++k) {
         if (!s.graphEnabled[k] || !graphs_[k].IsCreated()) continue;

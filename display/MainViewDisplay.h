@@ -106,7 +106,9 @@ public:
     int HeightCellCount() const;
     // The text of statistics row `row` (2..7) of a column: "%d" for the two
     // jump-number rows, else "%.3f", centimetres in the height column.
-    static std::string StatisticsText(const JumpStatistics& s, int row, bool heightColumn);
+    static std::string StatisticsText(const JumpStatistics& s, int row, double scale);
+    // Flight and height, and power when a formula is chosen.
+    int StatisticsColumns() const;
     // target = background AND overlay, pixel by pixel (bitwise): white in
     // the overlay leaves the background, black darkens it, colours mix
     // channel-wise.

@@ -322,6 +322,34 @@
         <source>選手ごとの計測の履歴と傾向を表示します。</source>
         <translation>Shows each athlete&apos;s series over time and the trend.</translation>
     </message>
+    <message>
+        <source>パワーの式(&amp;P)</source>
+        <translation>&amp;Power formula</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Sayers (反動あり)</source>
+        <translation>Sayers (countermovement)</translation>
+    </message>
+    <message>
+        <source>Sayers (スクワット ジャンプ)</source>
+        <translation>Sayers (squat jump)</translation>
+    </message>
+    <message>
+        <source>Harman</source>
+        <translation>Harman</translation>
+    </message>
+    <message>
+        <source>Lewis</source>
+        <translation>Lewis</translation>
+    </message>
+    <message>
+        <source>パワー (W) を跳躍高と体重からこの式で求めます。</source>
+        <translation>Estimates power (W) from the jump height and the body weight by this formula.</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>
@@ -861,6 +889,10 @@
     <message>
         <source>%1 秒</source>
         <translation>%1 s</translation>
+    </message>
+    <message>
+        <source> (パワーには体重が必要です)</source>
+        <translation> (power needs the body weight)</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,30 @@ TEST_F(StationWindow, SeriesWaitingForTheClubsServerAreCounted) {
     EXPECT_EQ(f.Library().QueuedCount(), 0);
 }
 
+// The power formula is the user's choice in the Settings menu: the
+// statistics follow at once, the profile keeps it (never the settings
+// file), and the next start takes it back.
+TEST_F(StationWindow, ThePowerFormulaIsChosenInTheMenuAndKept) {
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(Measure(1));
+    auto* harman = f.findChild<QAction*>(QStringLiteral("power-harman"));
+    ASSERT_NE(harman, nullptr);
+    EXPECT_TRUE(f.findChild<QAction*>(QStringLiteral("power-none"))->isChecked());
+    EXPECT_EQ(f.Controller().Statistics().power.maximum, 0.0);
+    harman->trigger();
+    EXPECT_EQ(doc.powerFormula, PowerFormula::kHarman);
+    EXPECT_GT(f.Controller().Statistics().power.maximum, 0.0);
+    const std::string ini = fx.Dir().Join("data/BrumoTimer.ini");
+    std::ifstream in(ini, std::ios::binary);
+    const std::string settings{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(settings.find("harman"), std::string::npos);
+    frame.reset();
+    doc.powerFormula = PowerFormula::kNone;
+    CMainFrame& again = Frame();
+    EXPECT_EQ(doc.powerFormula, PowerFormula::kHarman);
+    EXPECT_TRUE(again.findChild<QAction*>(QStringLiteral("power-harman"))->isChecked());
+}
+
 TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     CMainFrame& f = Frame();
     EXPECT_TRUE(f.Controller().LinkOpen());

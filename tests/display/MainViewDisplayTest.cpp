@@ -189,9 +189,9 @@ TEST_F(MainView, StatisticsCellsInTheirUnits) {
     JumpStatistics h;
     h.standardDeviation = 0.02;
     h.maximumPosition = 3.0;
-    EXPECT_EQ(MainViewDisplay::StatisticsText(h, 3, true), "2.000");
-    EXPECT_EQ(MainViewDisplay::StatisticsText(h, 3, false), "0.020");
-    EXPECT_EQ(MainViewDisplay::StatisticsText(h, 5, true), "3");
+    EXPECT_EQ(MainViewDisplay::StatisticsText(h, 3, 100.0), "2.000");
+    EXPECT_EQ(MainViewDisplay::StatisticsText(h, 3, 1.0), "0.020");
+    EXPECT_EQ(MainViewDisplay::StatisticsText(h, 5, 100.0), "3");
 }
 
 TEST_F(MainView, ALongSeriesShowsItsLastTwentyHeights) {
@@ -315,6 +315,32 @@ TEST_F(MainView, ATranslationOutsideTheCodePageIsDrawnAsWritten) {
     EXPECT_NE(umlaut, question);
     EXPECT_NE(umlaut, marks);
     if (const char* keep = std::getenv("BRUMO_KEEP_PICTURE")) umlaut.save(QString::fromUtf8(keep));
+}
+
+// A power formula adds a fourth statistics column (watts) to the right of
+// the station's three; with none the table ends where it always did.
+TEST_F(MainView, APowerFormulaAddsTheWattsColumn) {
+    doc.series.subjectWeightKg = 70.0f;
+    doc.settings.subjectWeightKg = 70.0f;
+    Jumps({0.45, 0.50, 0.48});
+    auto inkRightOfTheTable = [&](PowerFormula formula) {
+        doc.powerFormula = formula;
+        int32_t error = 0;
+        EXPECT_TRUE(doc.series.ComputeStatistics(flight, height, power, error, formula));
+        MainViewDisplay& d = Display();
+        d.Resize(QSize(1024, 768));
+        d.SetInitialising(false);
+        const QImage& picture = d.Paint();
+        int dark = 0;
+        const int right = 1024 / 2 + 1024 / 4 + 4;  // past the third column's line
+        for (int y = d.StatisticsTop() + 2; y < 760; ++y) {
+            for (int x = right; x < 1000; ++x) dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        return dark;
+    };
+    EXPECT_EQ(inkRightOfTheTable(PowerFormula::kNone), 0);
+    EXPECT_GT(inkRightOfTheTable(PowerFormula::kHarman), 100);
+    EXPECT_GT(power.maximum, 0.0);
 }
 
 }  // namespace

@@ -808,6 +808,25 @@ TEST_F(CommandLine, ANameCodePage932CannotHoldIsKeptWhole) {
     EXPECT_EQ(broken.status, 2);
 }
 
+// --power adds the watts after each data line and after the statistics;
+// the data lines stay as they are; a name it does not know is a usage error.
+TEST_F(CommandLine, ShowGivesPowerByTheFormulaChosen) {
+    const std::string file = std::string(BRUMO_TEST_DATA) + "/result_two_jumps.csv";
+    const Outcome plain = Cli({"show", file});
+    const Outcome lewis = Cli({"show", file, "--power", "lewis"});
+    ASSERT_EQ(lewis.status, 0) << lewis.err;
+    std::vector<std::string> without;
+    for (const std::string& l : Lines(lewis.out)) {
+        if (l.rfind("!power", 0) != 0) without.push_back(l);
+    }
+    EXPECT_EQ(without, Lines(plain.out));
+    const std::vector<std::string> lines = Lines(lewis.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2].rfind("!power,", 0), 0u) << lines[2];
+    EXPECT_EQ(lines.back().rfind("!power-statistics,", 0), 0u) << lines.back();
+    EXPECT_EQ(Cli({"show", file, "--power", "watts"}).status, 2);
+}
+
 // A throwaway PostgreSQL server of the test's own, to stop and start.
 class ThrowawayServer {
 public:

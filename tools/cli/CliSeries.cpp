@@ -26,6 +26,40 @@ void PrintStatistics(const ResultSet& series) {
     for (const std::string& l : lines) std::printf("%s\n", Cp932::Show(l).c_str());
 }
 
+void PrintPowerLine(const ResultSet& series, uint32_t k, PowerFormula formula) {
+    if (formula == PowerFormula::kNone) return;
+    JumpValues v;
+    double watts = 0.0;
+    if (!series.GetJumpValues(k, v)) return;
+    if (!PowerFormulas::Watts(formula, v.heightMetres, series.subjectWeightKg, watts)) {
+        std::printf("!power,-\n");
+        return;
+    }
+    std::printf("!power,%.1f\n", watts);
+}
+
+void PrintPowerStatistics(const ResultSet& series, PowerFormula formula) {
+    if (formula == PowerFormula::kNone) return;
+    JumpStatistics flight, height, power;
+    int32_t error = 0;
+    double probe = 0.0;
+    if (!series.ComputeStatistics(flight, height, power, error, formula)) return;
+    if (!PowerFormulas::Watts(formula, 0.0, series.subjectWeightKg, probe)) {
+        std::printf("!power-statistics,-\n");
+        std::fprintf(stderr, "power needs the subject's weight\n");
+        return;
+    }
+    std::printf("!power-statistics,%.1f,%.1f,%.1f,%d,%.1f,%d\n", power.mean, power.standardDeviation,
+                power.maximum, static_cast<int>(power.maximumPosition), power.minimum,
+                static_cast<int>(power.minimumPosition));
+}
+
+bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error) {
+    if (PowerFormulas::FromName(value, formula)) return true;
+    error = "--power: expected none, sayers-cmj, sayers-sj, harman or lewis, got " + value;
+    return false;
+}
+
 // The load-failure message of the load command, on the terminal.
 void ReportLoadFailure(const std::string& path, int32_t code, int reason) {
     std::fprintf(stderr, "%s\n",

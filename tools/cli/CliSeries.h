@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/PowerFormula.h"
 #include "core/ResultSet.h"
 
 namespace brumo::cli {
@@ -14,6 +15,20 @@ namespace brumo::cli {
 void PrintDataLine(const ResultSet& series, uint32_t k);
 
 void PrintStatistics(const ResultSet& series);
+
+// With a power formula, after a data line: "!power,<W>" (one decimal), or
+// "!power,-" when the series has no weight to put in the formula.
+void PrintPowerLine(const ResultSet& series, uint32_t k, PowerFormula formula);
+// With a power formula, after the statistics:
+// "!power-statistics,<mean>,<sd>,<max>,<jump of max>,<min>,<jump of min>".
+void PrintPowerStatistics(const ResultSet& series, PowerFormula formula);
+// --power NAME: none, sayers-cmj, sayers-sj, harman, lewis.
+bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error);
+inline constexpr const char* kPowerHelp =
+    "  --power NAME   power in watts by a formula: none (default), sayers-cmj,\n"
+    "                 sayers-sj, harman, lewis; each data line is followed by\n"
+    "                 \"!power,W\" and the statistics by \"!power-statistics,mean,\n"
+    "                 sd,max,jump,min,jump\" (\"-\" without a weight)\n";
 
 // The load-failure message of the load command, on the terminal.
 void ReportLoadFailure(const std::string& path, int32_t code, int reason = 0);

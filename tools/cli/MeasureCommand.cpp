@@ -58,6 +58,10 @@ const char kMeasureHelp[] =
     "  --trial N      the trial number\n"
     "  --library PATH the athlete library the file is recorded in (default:\n"
     "                 $BRUMO_LIBRARY, else library.sqlite in the data folder)\n"
+    "  --power NAME   power in watts by a formula: none (default), sayers-cmj,\n"
+    "                 sayers-sj, harman, lewis; each data line is followed by\n"
+    "                 \"!power,W\" and the statistics by \"!power-statistics,mean,\n"
+    "                 sd,max,jump,min,jump\" (\"-\" without a weight)\n"
     "Every change of the series goes to a journal in the data folder as it\n"
     "happens; a run that ends without writing FILE (killed, power cut, a save\n"
     "that failed) leaves its jumps there for \"brumotimer-cli recover\". A run\n"
@@ -86,6 +90,7 @@ struct MeasureOptions {
     std::string person;  // the whole name when code page 932 cannot hold it
     bool hasWeight = false;
     float weightKg = 0.0f;
+    PowerFormula power = PowerFormula::kNone;
 };
 
 // Fills `o`; false with a text naming what was wrong.
@@ -130,6 +135,10 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
                              Cp932::Show(o.name).c_str());
             }
             o.hasName = true;
+            continue;
+        }
+        if (name == "--power") {
+            if (!ParsePower(value, o.power, error)) return false;
             continue;
         }
         if (name == "--weight") {
@@ -218,7 +227,7 @@ int Measure(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--port", "--jumps", "--unweight", "--out", "--library", "--subject", "--name",
-                    "--weight", "--trial"},
+                    "--weight", "--trial", "--power"},
                    {"--auto", "--quiet", "--force"}, args, error)) {
         return UsageError("measure", error, kMeasureHelp);
     }
@@ -237,6 +246,7 @@ int Measure(int argc, char** argv) {
     host.endSignalFd = signals.Fd();
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
+    doc.powerFormula = o.power;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
     SeriesFiler filer(doc.dataFolder);
     CliLibrary library;
@@ -332,7 +342,10 @@ int Measure(int argc, char** argv) {
             if (!controller.LinkOpen()) return finish(false);  // the link failed: keep what was measured
         }
         const uint32_t jumps = doc.series.GetJumpCount();
-        for (; printed < jumps; ++printed) PrintDataLine(doc.series, printed + 1);
+        for (; printed < jumps; ++printed) {
+            PrintDataLine(doc.series, printed + 1);
+            PrintPowerLine(doc.series, printed + 1, doc.powerFormula);
+        }
         if (printed > jumps) printed = jumps;
         // A reader that went away (| head) ends the run; the file is written.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -342,6 +355,7 @@ int Measure(int argc, char** argv) {
         if (controller.StartRefused() && o.automatic) return finish(false);
         if (complete()) {
             PrintStatistics(doc.series);
+            PrintPowerStatistics(doc.series, doc.powerFormula);
             return finish(true);
         }
         // Unattended, a device time-out ends the run with what was measured.

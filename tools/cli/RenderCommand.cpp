@@ -22,26 +22,32 @@ namespace brumo::cli {
 namespace {
 
 const char kRenderHelp[] =
-    "usage: brumotimer-cli render FILE --png OUT.png [--size WIDTHxHEIGHT]\n"
+    "usage: brumotimer-cli render FILE --png OUT.png [--size WIDTHxHEIGHT] [--power NAME]\n"
     "Loads a result file as the station's load command does (subject and series\n"
     "size from the file, automatic graph ranges from its data, graphs and display\n"
     "rows from the settings file) and writes the main view's picture at that\n"
-    "client size (default 1024x768) as PNG. Needs no display server.\n";
+    "client size (default 1024x768) as PNG. Needs no display server.\n"
+    "  --power NAME   the power graph and a power column in watts by a formula:\n"
+    "                 none (default), sayers-cmj, sayers-sj, harman, lewis\n";
 
 }  // namespace
 
 int Render(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--png", "--size"}, {}, args, error)) {
+    if (!ParseArgs(argc, argv, {"--png", "--size", "--power"}, {}, args, error)) {
         return UsageError("render", error, kRenderHelp);
     }
     if (args.help) return std::fputs(kRenderHelp, stdout), kOk;
     if (args.positional.size() != 1) return UsageError("render", "expected one FILE", kRenderHelp);
     std::string png;
     int width = 1024, height = 768;
+    PowerFormula formula = PowerFormula::kNone;
     for (const auto& [name, value] : args.values) {
         if (name == "--png") png = value;
+        if (name == "--power" && !ParsePower(value, formula, error)) {
+            return UsageError("render", error, kRenderHelp);
+        }
         if (name == "--size" && !ParseSize(value, width, height)) {
             return UsageError("render", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
                               kRenderHelp);
@@ -54,6 +60,7 @@ int Render(int argc, char** argv) {
     TerminalHost host;
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
+    doc.powerFormula = formula;
     // Taken as the load command takes it, by the controller that owns the
     // series (no link is opened).
     PipeReplySink sink;

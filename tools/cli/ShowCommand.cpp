@@ -16,26 +16,36 @@
 namespace brumo::cli {
 namespace {
 
-const char kShowHelp[] =
-    "usage: brumotimer-cli show FILE\n"
+const std::string kShowHelp = std::string(
+    "usage: brumotimer-cli show FILE [--power NAME]\n"
     "Prints the subject, the data lines recomputed from the instants and the\n"
-    "statistics of a result file.\n";
+    "statistics of a result file.\n") + kPowerHelp;
 
 }  // namespace
 
 int Show(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("show", error, kShowHelp);
-    if (args.help) return std::fputs(kShowHelp, stdout), kOk;
-    if (args.positional.size() != 1) return UsageError("show", "expected one FILE", kShowHelp);
+    if (!ParseArgs(argc, argv, {"--power"}, {}, args, error)) return UsageError("show", error, kShowHelp.c_str());
+    if (args.help) return std::fputs(kShowHelp.c_str(), stdout), kOk;
+    if (args.positional.size() != 1) return UsageError("show", "expected one FILE", kShowHelp.c_str());
+    PowerFormula formula = PowerFormula::kNone;
+    for (const auto& [name, value] : args.values) {
+        if (name == "--power" && !ParsePower(value, formula, error)) {
+            return UsageError("show", error, kShowHelp.c_str());
+        }
+    }
     ResultSet series;
     if (!LoadResult(args.positional[0], series)) return kFailed;
     std::printf("番号：%d %s (%.2f kg) 試技番号：%d\n", static_cast<int32_t>(series.subjectNumber),
                 PersonName::Shown(series.subjectName, series.personName).c_str(), static_cast<double>(series.subjectWeightKg),
                 static_cast<int32_t>(series.trialNumber));
-    for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) PrintDataLine(series, k);
+    for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+        PrintDataLine(series, k);
+        PrintPowerLine(series, k, formula);
+    }
     PrintStatistics(series);
+    PrintPowerStatistics(series, formula);
     return kOk;
 }
 
