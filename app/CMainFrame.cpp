@@ -2,6 +2,7 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,7 +104,10 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     setWindowTitle(U(kAppTitle));
     view_ = new CBrumoTimerQvView(display_, this);
     view_->onNext = [this] {
-        if (controller_.IsCommandEnabled(Command::kNext)) controller_.OnNext();
+        if (controller_.IsCommandEnabled(Command::kNext)) {
+            autoArming_.OperatorArmed();
+            controller_.OnNext();
+        }
         UpdateCommands();
     };
     view_->onRedo = [this] {
@@ -340,7 +344,10 @@ void CMainFrame::CreateActions() {
     make(Command::kConditions, tr("条件設定ダイアログ...(&C)"), tr("計測条件を設定します。"),
          [this] { controller_.OnConditions(); });
     make(Command::kNext, tr("次計測 (Enter/F12)"), tr("次の跳躍を計測します。"), [this] {
-        if (controller_.IsCommandEnabled(Command::kNext)) controller_.OnNext();
+        if (controller_.IsCommandEnabled(Command::kNext)) {
+            autoArming_.OperatorArmed();
+            controller_.OnNext();
+        }
     });
     make(Command::kRedo, tr("やり直し (Space/F1)"), tr("最後の跳躍を計測し直します。"), [this] {
         if (controller_.IsCommandEnabled(Command::kRedo)) controller_.OnRedo();
@@ -371,6 +378,72 @@ void CMainFrame::CreateActions() {
     make(Command::kUndo, tr("やり直しの取り消し(&U)"),
          tr("最後のやり直しで捨てた跳躍を元に戻します。"), [this] { controller_.OnUndoRedo(); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+}
+
+void CMainFrame::WatchArming() {
+    if (armTimer_ == nullptr) return;  // before the menus are made
+    const bool due = autoArming_.Due(controller_, doc_);
+    if (due && !armTimer_->isActive()) {
+        armDeadline_ = QDateTime::currentMSecsSinceEpoch() + autoArming_.DelayMs();
+        armTimer_->start(0);  // the first tick after the change that made it due
+    } else if (!due && armTimer_->isActive()) {
+        armTimer_->stop();
+    }
+}
+
+void CMainFrame::ArmingTick() {
+    const qint64 left = armDeadline_ - QDateTime::currentMSecsSinceEpoch();
+    if (left > 0) {
+        armTimer_->start(static_cast<int>(std::min<qint64>(left, 100)));
+        state_->setText(StateText());
+        return;
+    }
+    armTimer_->stop();
+    if (autoArming_.Arm(controller_, doc_)) {
+        statusBar()->showMessage(tr("自動で計測を開始しました。"), kNewsMs);
+        if (armSound_) QApplication::beep();
+    }
+    UpdateCommands();
+}
+
+QMenu* CMainFrame::ArmingMenu() {
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    const int kept = profile.value(QString::fromLatin1(kAutoArmKey), -1).toInt();
+    armSound_ = profile.value(QString::fromLatin1(kAutoArmSoundKey), false).toBool();
+    autoArming_.Configure(kept >= 0, kept);
+    auto* menu = new QMenu(tr("自動で計測を開始(&A)"), this);
+    auto* group = new QActionGroup(menu);
+    const std::pair<int, QString> choices[] = {
+        {-1, tr("しない (Enter で開始)")}, {0, tr("着地のすぐ後")},  {1000, tr("着地の 1 秒後")},
+        {2000, tr("着地の 2 秒後")},       {3000, tr("着地の 3 秒後")}, {5000, tr("着地の 5 秒後")},
+        {10000, tr("着地の 10 秒後")},
+    };
+    for (const auto& [ms, text] : choices) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QStringLiteral("autoarm-%1").arg(ms));
+        a->setCheckable(true);
+        a->setChecked(autoArming_.On() ? ms == autoArming_.DelayMs() : ms < 0);
+        a->setStatusTip(tr("着地の後、次の跳躍の計測を自動で開始します。"));
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, ms = ms] {
+            autoArming_.Configure(ms >= 0, ms);
+            QSettings(U(kProfileOrganization), U(kAppTitle)).setValue(QString::fromLatin1(kAutoArmKey), ms);
+            UpdateCommands();
+        });
+    }
+    menu->addSeparator();
+    QAction* sound = menu->addAction(tr("開始するときに音を鳴らす"));
+    sound->setObjectName(QStringLiteral("autoarm-sound"));
+    sound->setCheckable(true);
+    sound->setChecked(armSound_);
+    connect(sound, &QAction::toggled, this, [this](bool on) {
+        armSound_ = on;
+        QSettings(U(kProfileOrganization), U(kAppTitle)).setValue(QString::fromLatin1(kAutoArmSoundKey), on);
+    });
+    armTimer_ = new QTimer(this);
+    armTimer_->setSingleShot(true);
+    connect(armTimer_, &QTimer::timeout, this, [this] { ArmingTick(); });
+    return menu;
 }
 
 QMenu* CMainFrame::PowerMenu() {
@@ -422,6 +495,7 @@ void CMainFrame::CreateMenus() {
     settings->addAction(Action(Command::kNext));
     settings->addAction(Action(Command::kRedo));
     settings->addAction(Action(Command::kUndo));
+    settings->addMenu(ArmingMenu());
     settings->addSeparator();
     settings->addMenu(PowerMenu());
     QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
@@ -471,6 +545,13 @@ void CMainFrame::CreateStatusBar() {
 QString CMainFrame::StateText() const {
     const uint32_t jumps = doc_.series.GetJumpCount();
     const uint32_t planned = doc_.settings.jumpsPerSet;
+    if (armTimer_ != nullptr && armTimer_->isActive()) {
+        const qint64 left = std::max<qint64>(0, armDeadline_ - QDateTime::currentMSecsSinceEpoch());
+        return tr("%1 秒後に自動で計測を開始します (%2 / %3 回目)")
+            .arg(static_cast<double>(left) / 1000.0, 0, 'f', 1)
+            .arg(jumps + 1)
+            .arg(planned);
+    }
     if (controller_.LinkLost()) {
         return tr("装置の再接続を待っています (COM%1)…").arg(doc_.settings.portNumber);
     }
@@ -602,6 +683,7 @@ void CMainFrame::UpdateCommands() {
     if (const QString state = StateText(); state_->text() != state) state_->setText(state);
     if (const QString title = TitleText(); windowTitle() != title) SetTitle(title);
     view_->RelayoutIfPending();
+    WatchArming();
     Action(Command::kSave)->setEnabled(results_.SaveEnabled());
     Action(Command::kUndo)->setEnabled(controller_.CanUndoRedo());
     Action(Command::kLoad)->setEnabled(controller_.State() != ControllerState::kCapturing);

@@ -18,6 +18,7 @@
 #include "app/SeriesFiler.h"
 #include "app/ReplyEventSink.h"
 #include "app/ResultCommands.h"
+#include "core/AutoArming.h"
 #include "core/ControllerHost.h"
 #include "core/MeasurementController.h"
 #include "device/PortSearch.h"
@@ -110,6 +111,10 @@ public:
     static constexpr const char* kPersonNameKey = "PersonName";
     // How power is estimated ("none", "sayers-cmj", ...; none when absent).
     static constexpr const char* kPowerFormulaKey = "PowerFormula";
+    // Automatic arming: the delay after a landing in ms (-1, or absent: off)
+    // and whether a sound marks it.
+    static constexpr const char* kAutoArmKey = "AutoArmMs";
+    static constexpr const char* kAutoArmSoundKey = "AutoArmSound";
     const AthleteLibrary& Library() const { return library_.Local(); }
     // The history window (made at its first opening; null before).
     HistoryWindow* History() const { return history_; }
@@ -139,6 +144,10 @@ private:
     void CreateActions();
     void CreateMenus();
     QMenu* PowerMenu();
+    QMenu* ArmingMenu();
+    // Starts or stops the countdown to the next automatic arming.
+    void WatchArming();
+    void ArmingTick();
     void CreateToolBar();
     void CreateStatusBar();
     void ReadSettings();
@@ -198,6 +207,10 @@ private:
     std::unique_ptr<LibraryIndex> index_;
     std::unique_ptr<LibrarySender> sender_;
     HistoryWindow* history_ = nullptr;
+    AutoArming autoArming_;
+    QTimer* armTimer_ = nullptr;
+    qint64 armDeadline_ = 0;
+    bool armSound_ = false;
     bool serverTroubleSaid_ = false;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;

@@ -350,6 +350,54 @@
         <source>パワー (W) を跳躍高と体重からこの式で求めます。</source>
         <translation>Estimates power (W) from the jump height and the body weight by this formula.</translation>
     </message>
+    <message>
+        <source>自動で計測を開始しました。</source>
+        <translation>Armed automatically.</translation>
+    </message>
+    <message>
+        <source>自動で計測を開始(&amp;A)</source>
+        <translation>&amp;Arm automatically</translation>
+    </message>
+    <message>
+        <source>しない (Enter で開始)</source>
+        <translation>Off (Enter arms)</translation>
+    </message>
+    <message>
+        <source>着地のすぐ後</source>
+        <translation>At once after the landing</translation>
+    </message>
+    <message>
+        <source>着地の 1 秒後</source>
+        <translation>1 s after the landing</translation>
+    </message>
+    <message>
+        <source>着地の 2 秒後</source>
+        <translation>2 s after the landing</translation>
+    </message>
+    <message>
+        <source>着地の 3 秒後</source>
+        <translation>3 s after the landing</translation>
+    </message>
+    <message>
+        <source>着地の 5 秒後</source>
+        <translation>5 s after the landing</translation>
+    </message>
+    <message>
+        <source>着地の 10 秒後</source>
+        <translation>10 s after the landing</translation>
+    </message>
+    <message>
+        <source>着地の後、次の跳躍の計測を自動で開始します。</source>
+        <translation>Arms the next jump by itself after each landing.</translation>
+    </message>
+    <message>
+        <source>開始するときに音を鳴らす</source>
+        <translation>Sound when armed</translation>
+    </message>
+    <message>
+        <source>%1 秒後に自動で計測を開始します (%2 / %3 回目)</source>
+        <translation>Arming in %1 s (jump %2 of %3)</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QDialog>
 #include <QStatusBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -151,6 +152,26 @@ TEST_F(StationWindow, ThePowerFormulaIsChosenInTheMenuAndKept) {
     CMainFrame& again = Frame();
     EXPECT_EQ(doc.powerFormula, PowerFormula::kHarman);
     EXPECT_TRUE(again.findChild<QAction*>(QStringLiteral("power-harman"))->isChecked());
+}
+
+// Automatic arming (the profile's choice): after the operator's first
+// Enter, each landing arms the next jump after the delay, counted down in
+// the state pane; the finished series waits for the operator.
+TEST_F(StationWindow, AutomaticArmingArmsAfterEachLandingUntilTheSeriesIsDone) {
+    QSettings(QString::fromUtf8(CMainFrame::kProfileOrganization), QString::fromLatin1(CMainFrame::kAppTitle))
+        .setValue(QString::fromLatin1(CMainFrame::kAutoArmKey), 300);
+    jumps = 3;
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.StatePane()->text().contains(QString::fromUtf8("秒後に自動で計測を開始します")); }, 5000))
+        << f.StatePane()->text().toStdString();
+    ASSERT_TRUE(WaitJumps(3));  // no key pressed after the first
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
+    QTest::qWait(500);
+    EXPECT_EQ(f.Controller().State(), ControllerState::kPrepared);  // done: not armed again
+    EXPECT_EQ(doc.series.GetJumpCount(), 3u);
+    QSettings(QString::fromUtf8(CMainFrame::kProfileOrganization), QString::fromLatin1(CMainFrame::kAppTitle))
+        .remove(QString::fromLatin1(CMainFrame::kAutoArmKey));
 }
 
 TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
