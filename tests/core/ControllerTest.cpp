@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/AutoArming.h"
 #include "core/MeasurementController.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,30 @@ TEST_F(Controller, TimeoutsRePrepareTheDevice) {
     EXPECT_TRUE(host.questions.empty());
     ASSERT_TRUE(PumpUntil([&] { return host.messages.size() == 2; }));
     EXPECT_TRUE(host.HasStatus("Reply[5], Timeout"));
+}
+
+// Automatic arming: due after a landing of a series under way (the first
+// jump is the operator's), and stopped by a time-out until the operator arms.
+TEST_F(Controller, AutomaticArmingStopsAtATimeOutUntilTheOperatorArms) {
+    doc.settings.jumpsPerSet = 5;
+    Device("expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
+           "expect STAR\nsleep 20\nsend TOUT,  2\\r\\n\n");
+    Open();
+    AutoArming arming;
+    arming.Configure(true, 0);
+    EXPECT_FALSE(arming.Due(controller, doc));
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
+    EXPECT_TRUE(arming.Due(controller, doc));
+    EXPECT_TRUE(arming.Arm(controller, doc));
+    ASSERT_TRUE(PumpUntil([&] { return controller.TimedOut(); }));
+    EXPECT_FALSE(arming.Due(controller, doc));
+    EXPECT_TRUE(arming.Stopped());
+    arming.OperatorArmed();
+    EXPECT_FALSE(arming.Stopped());
+    arming.Configure(false, 99999);
+    EXPECT_EQ(arming.DelayMs(), AutoArming::kMaxDelayMs);
+    EXPECT_FALSE(arming.Due(controller, doc));
 }
 
 // A reply that does not parse costs only itself: the landing after it in the
