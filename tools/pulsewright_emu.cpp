@@ -27,6 +27,8 @@ const char kUsage[] =
     "  --silent             answer nothing (a port without the device)\n"
     "  --flight MIN-MAX     flight time range in ms (default 300-600)\n"
     "  --wait MIN-MAX       wait from STAR to take-off in ms (default 400-1200)\n"
+    "  --contact MIN-MAX    rebound jumps: armed again within this many ms of a\n"
+    "                       landing, the take-off follows that long after it\n"
     "  --seed N             random seed (default 1)\n"
     "  --blip P             chance 0..1 of an unweighting blip before a jump\n"
     "  --counter-start N    first value of the 32-bit microsecond counter\n"
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
             ok = Range(v, o.flightMinMs, o.flightMaxMs);
         } else if (a == "--wait") {
             ok = Range(v, o.waitMinMs, o.waitMaxMs);
+        } else if (a == "--contact") {
+            ok = Range(v, o.contactMinMs, o.contactMaxMs);
         } else if (a == "--seed") {
             ok = Number(v, 0xFFFFFFFFull, n);
             o.seed = static_cast<uint32_t>(n);

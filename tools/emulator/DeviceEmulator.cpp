@@ -192,11 +192,16 @@ void DeviceEmulator::Arm() {
     };
     const auto now = Clock::now();
     const uint32_t wait = pick(options_.waitMinMs, options_.waitMaxMs);
-    if (options_.toutAfterMs != 0 && wait > options_.toutAfterMs) {
+    // A rebound: armed while the athlete is still on the ground after a
+    // landing, the take-off comes the contact time after that landing.
+    const auto contact = std::chrono::milliseconds(pick(options_.contactMinMs, options_.contactMaxMs));
+    const bool rebound = options_.contactMaxMs > 0 && lastLanding_ != Clock::time_point{} &&
+                         now < lastLanding_ + contact;
+    if (!rebound && options_.toutAfterMs != 0 && wait > options_.toutAfterMs) {
         pending_.push_back({now + std::chrono::milliseconds(options_.toutAfterMs), "TOUT\r\n"});
         return;
     }
-    auto at = now + std::chrono::milliseconds(wait);
+    auto at = rebound ? lastLanding_ + contact : now + std::chrono::milliseconds(wait);
     if (std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < options_.blipChance) {
         pending_.push_back({at, Putd(2, CounterAt(at))});
         at += std::chrono::milliseconds(options_.blipMs);
@@ -206,6 +211,7 @@ void DeviceEmulator::Arm() {
     pending_.push_back({at, Putd(2, CounterAt(at))});
     at += std::chrono::milliseconds(pick(options_.flightMinMs, options_.flightMaxMs));
     pending_.push_back({at, Putd(1, CounterAt(at))});
+    lastLanding_ = at;
 }
 
 void DeviceEmulator::OnCommand(const std::string& body) {

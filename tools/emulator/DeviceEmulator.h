@@ -34,6 +34,9 @@ struct EmulatorOptions {
     uint32_t blipMs = 120;     // its flight, within the usual cancel time
     uint32_t counterStart = 0;
     uint32_t toutAfterMs = 0;  // armed and no take-off by then: "TOUT"; 0 never
+    // Rebound jumps: armed again within this long after a landing, the
+    // athlete takes off that long after it (0-0: every jump after the wait).
+    uint32_t contactMinMs = 0, contactMaxMs = 0;
     std::vector<ScriptStep> script;  // non-empty: replaces the jump simulation
     bool verbose = false;
     // End the exclusive mode of a program that died holding the line, as a
@@ -103,6 +106,7 @@ private:
     uint32_t capture_ = 0;
     std::string line_;
     std::vector<Pending> pending_;  // jump simulation, by time
+    std::chrono::steady_clock::time_point lastLanding_{};  // of the jump simulation
     size_t scriptPos_ = 0;
     std::chrono::steady_clock::time_point scriptSleepUntil_{};
     std::chrono::steady_clock::time_point nextUserLook_{};
