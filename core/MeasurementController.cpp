@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/LoadedSeries.h"
+#include "core/ReboundJumps.h"
 #include "core/ResultErrorText.h"
 #include "device/CommErrorText.h"
 #include "platform/PortCatalog.h"
@@ -112,6 +113,8 @@ bool MeasurementController::BeginSeriesWithMessages() {
     if (!ArchiveUnsaved()) return false;
     redone_.reset();
     seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
+    doc_.series.rebound = doc_.rebound;
+    reboundStopped_ = false;
     seriesFiled_ = false;
     restored_ = false;
     Journal();
@@ -443,6 +446,8 @@ void MeasurementController::OnNext() {
         seriesFiled_ = false;
     }
     if (instants.empty()) doc_.series.StampStartTime();
+    doc_.series.Break();
+    reboundStopped_ = false;
     Journal();
     Arm();
 }
@@ -467,6 +472,7 @@ void MeasurementController::OnRedo() {
         if (!SeriesComplete()) doc_.resultSaved = true;
         host_.RebuildDisplay(false);
     }
+    doc_.series.Break();
     Journal();
     Arm();
 }
@@ -617,8 +623,30 @@ void MeasurementController::CompletionCheck(bool& completedInBatch) {
     }
 }
 
+void MeasurementController::CheckReboundClock() {
+    // A device whose clock stops between measurements gives every contact
+    // time as the whole pause: if the first two of a series both exceed the
+    // limit, the station stops arming by itself and says why.
+    const ResultSet& series = doc_.series;
+    if (reboundStopped_ || series.GetJumpCount() != 3 || series.instants.size() != 6) return;
+    const bool longs = ReboundJumps::ContactSeconds(series.instants[1], series.instants[2]) >
+                           ReboundJumps::kDefaultContactLimitSeconds &&
+                       ReboundJumps::ContactSeconds(series.instants[3], series.instants[4]) >
+                           ReboundJumps::kDefaultContactLimitSeconds;
+    if (!longs || series.breaks.size() > 1) return;
+    reboundStopped_ = true;
+    // Armed already at this landing: the device stops measuring.
+    state_ = ControllerState::kPrepared;
+    Send("PREP");
+    awaitingTakeOff_ = true;
+    host_.ShowMessage(Tr("Messages",
+                         "接地時間が 2 回続けて上限を超えました。装置の時計が計測の間に止まっている"
+                         "ようです。連続跳躍の自動開始を止めます。"));
+}
+
 void MeasurementController::HandleTimeout() {
     timedOut_ = true;
+    doc_.series.Break();
     host_.ShowMessage(Tr("Messages", "タイムアウトが発生しました。"));
     state_ = ControllerState::kPrepared;
     Send("PREP");
@@ -629,6 +657,18 @@ void MeasurementController::HandleTimeout() {
 void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedInBatch) {
     ResultSet& series = doc_.series;
     if (r.user == 2) {
+        if (series.rebound && !awaitingTakeOff_ && state_ == ControllerState::kCapturing &&
+            series.instants.size() % 2 == 1 && !completedInBatch) {
+            // Two take-offs in a row: the device missed a landing. The newer
+            // take-off is the jump in the air; it has no contact time.
+            series.instants.back() = r.timeUs;
+            series.breaks.push_back(series.GetJumpCount() + 1);
+            seriesFiled_ = false;
+            Journal();
+            host_.ShowNotice(Tr("Messages",
+                                "着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。"));
+            return;
+        }
         if (state_ == ControllerState::kPrepared || completedInBatch || !awaitingTakeOff_) return;
         awaitingTakeOff_ = false;
         state_ = ControllerState::kCapturing;
@@ -647,6 +687,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         if (threshold >= flight) {
             // Too soon to end a flight: the take-off was unweighting.
             series.RemoveLastInstant();
+            series.Break();
             Journal();
             host_.ShowNotice(TextCatalog::Arg(
                 TextCatalog::Arg(Tr("Messages",
@@ -670,8 +711,20 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         const uint32_t before = series.GetJumpCount();
         redone_.reset();  // a new jump landed: the discarded one stays discarded
         series.AppendInstant(r.timeUs);
+        // Rebound jumps: the athlete is on the ground for a fraction of a
+        // second, so the device is armed again first, inside this batch,
+        // before anything that takes time.
+        const bool rearmed = series.rebound && !reboundStopped_ && !SeriesComplete();
+        if (rearmed) {
+            Send("PREP");
+            Pause(1);
+            Send("STAR");
+            state_ = ControllerState::kStarted;
+            awaitingTakeOff_ = true;
+        }
         seriesFiled_ = false;
         Journal();  // durable before anything else happens to the jump
+        if (series.rebound) CheckReboundClock();
         if (series.GetJumpCount() > before) {
             int32_t error = 0;
             if (!series.ComputeStatistics(statistics_.flight, statistics_.height, statistics_.power,
@@ -683,9 +736,11 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
             } else {
                 host_.PlotJump(series.GetJumpCount());
             }
-            state_ = ControllerState::kPrepared;
-            Send("PREP");
-            awaitingTakeOff_ = true;
+            if (!rearmed) {
+                state_ = ControllerState::kPrepared;
+                Send("PREP");
+                awaitingTakeOff_ = true;
+            }
         }
         CompletionCheck(completedInBatch);
     }

@@ -41,6 +41,8 @@ public:
     static constexpr int kAnswerWaitMs = 300;
     // The longest flight taken for a jump unless the profile says otherwise.
     static constexpr uint32_t kDefaultFlightLimitUs = 10000000;
+    // With rebound jumps a flight this long is the athlete stepping off.
+    static constexpr uint32_t kReboundFlightLimitUs = 1500000;
     // Replies held while a box is open, at most.
     static constexpr size_t kHeldRepliesBound = 4096;
 
@@ -188,6 +190,7 @@ private:
     void ShowSeriesCodes();
     // The statistics and automatic ranges of the stored jumps, anew.
     void RecomputeStatistics();
+    void CheckReboundClock();
 
     // Tells the host, when a public entry ends, that the state, the link or
     // the series may have changed.
@@ -215,6 +218,9 @@ private:
     bool startRefused_ = false;
     bool timedOut_ = false;
     uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
+    // The rebound re-arming stopped (the device's clock does not run between
+    // measurements) until the operator arms.
+    bool reboundStopped_ = false;
     std::deque<std::string> held_;
     // The jump the last redo discarded, until a new one lands.
     std::optional<std::pair<uint32_t, uint32_t>> redone_;

@@ -30,6 +30,8 @@ void ResultSet::Reset() {
     subjectNumber = 0;
     subjectName.clear();
     personName.clear();
+    rebound = false;
+    breaks.clear();
     subjectWeightKg = 0.0f;
     trialNumber = 0;
     instantCapacity = 0;

@@ -51,6 +51,16 @@ public:
     // Take-off of jump k at 2k-2, landing at 2k-1; an odd length ends in a
     // take-off still in the air. Never normalised across the counter wrap.
     std::vector<uint32_t> instants;
+    // Rebound jumps: the athlete jumps on at once after each landing, and
+    // jumps k >= 2 have a contact time (ReboundJumps). `breaks` are the
+    // jumps that follow a break (the operator's arming, a redo, a time-out,
+    // an unweighting, a missed landing): no contact time.
+    bool rebound = false;
+    std::vector<uint32_t> breaks;
+    void Break() {
+        const uint32_t next = GetJumpCount() + 1;
+        if (rebound && (breaks.empty() || breaks.back() != next)) breaks.push_back(next);
+    }
 
     void Reset();
     // Prepares an empty series for the subject of `settings`; returns the

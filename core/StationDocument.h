@@ -21,6 +21,8 @@ struct StationDocument {
     // How power is estimated (the user's profile or --power; none by
     // default, never in the settings file).
     PowerFormula powerFormula = PowerFormula::kNone;
+    // New series are rebound jumps (the profile or --rebound; off by default).
+    bool rebound = false;
 };
 
 }  // namespace brumo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/CBrumoResultIo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -102,6 +103,13 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
     // skip it as a comment.
     if (!series.personName.empty()) {
         lines.push_back(StationComment::Line(StationComment::kName, series.personName));
+    }
+    // Rebound jumps, and the jumps after a break (they have no contact time).
+    if (series.rebound) {
+        lines.push_back(StationComment::Line(StationComment::kMode, "rebound"));
+        std::string breaks;
+        for (uint32_t k : series.breaks) breaks += (breaks.empty() ? "" : ",") + std::to_string(k);
+        if (!breaks.empty()) lines.push_back(StationComment::Line(StationComment::kBreaks, breaks));
     }
     for (const std::string& l : lines) {
         if (!file_.Write(l, error)) return false;
@@ -290,9 +298,21 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
     // A name line that no longer fits line 4 (edited elsewhere) is stale.
     std::string key, value;
     for (const std::string& comment : file_.SkippedComments()) {
-        if (StationComment::Parse(comment, key, value) && key == StationComment::kName &&
-            PersonName::Belongs(value, series.subjectName)) {
+        if (!StationComment::Parse(comment, key, value)) continue;
+        if (key == StationComment::kName && PersonName::Belongs(value, series.subjectName)) {
             series.personName = value;
+        } else if (key == StationComment::kMode) {
+            series.rebound = value == "rebound";
+        } else if (key == StationComment::kBreaks) {
+            series.breaks.clear();
+            for (size_t at = 0; at < value.size();) {
+                const size_t comma = std::min(value.find(',', at), value.size());
+                const int32_t k = NumberText::Atoi(std::string_view(value).substr(at, comma - at));
+                if (k >= 1 && static_cast<uint32_t>(k) <= series.GetJumpCount()) {
+                    series.breaks.push_back(static_cast<uint32_t>(k));
+                }
+                at = comma + 1;
+            }
         }
     }
     out = std::move(series);

@@ -193,6 +193,8 @@ bool StartV2(const std::string_view* w, size_t n, Reading& r) {
             ok = hasName = FromHex(value, s.subjectName);
         } else if (key == "person") {
             ok = FromHex(value, s.personName);
+        } else if (key == "mode") {
+            s.rebound = value == "rebound";
         }
         // Any other key belongs to a later version: skipped.
         if (!ok) return false;
@@ -293,6 +295,7 @@ std::string JournalFormat::Start(const ResultSet& s, const SeriesTerms& terms) {
     std::string line = head + Hex(s.subjectName);
     // The whole name (UTF-8) when the file's bytes cannot hold it.
     if (!s.personName.empty()) line += " person=" + Hex(s.personName);
+    if (s.rebound) line += " mode=rebound";
     return line;
 }
 

@@ -14,6 +14,8 @@ class StationComment {
 public:
     static constexpr std::string_view kPrefix = "!brumo:";
     static constexpr const char* kName = "name";
+    static constexpr const char* kMode = "mode";      // "rebound"
+    static constexpr const char* kBreaks = "breaks";  // jump numbers, "2,5"
 
     static std::string Line(std::string_view key, std::string_view value);
     // False for a line that is not one of ours or whose value is not clean

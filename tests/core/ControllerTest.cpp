@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AutoArming.h"
 #include "core/MeasurementController.h"
+#include "core/ReboundJumps.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,50 @@ TEST_F(Controller, AutomaticArmingStopsAtATimeOutUntilTheOperatorArms) {
     arming.Configure(false, 99999);
     EXPECT_EQ(arming.DelayMs(), AutoArming::kMaxDelayMs);
     EXPECT_FALSE(arming.Due(controller, doc));
+}
+
+// Rebound jumps: each landing arms the device again inside its own batch
+// (PREP, STAR, before the rest); a second take-off in a row replaces the
+// pending one as a break; the jumps after breaks have no contact time.
+TEST_F(Controller, ReboundJumpsAreArmedAgainAtEachLanding) {
+    doc.rebound = true;
+    doc.settings.jumpsPerSet = 4;
+    DeviceEmulator& device = Device(
+        "expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
+        "expect STAR\nsleep 20\nsend PUTD,  2,  3,1700000\\r\\nPUTD,  1,  4,2200000\\r\\n\n"
+        "expect STAR\nsleep 20\nsend PUTD,  2,  5,2450000\\r\\nPUTD,  2,  6,3000000\\r\\n"
+        "PUTD,  1,  7,3500000\\r\\n\n"
+        "expect STAR\nsleep 20\nsend PUTD,  2,  8,3700000\\r\\nPUTD,  1,  9,4200000\\r\\n\n");
+    Open();
+    controller.OnNext();  // the operator arms the first jump only
+    ASSERT_TRUE(PumpUntil([&] { return device.ScriptDone() && doc.series.GetJumpCount() == 4; }));
+    const ResultSet& s = doc.series;
+    EXPECT_EQ(s.instants, (std::vector<uint32_t>{1000000, 1500000, 1700000, 2200000, 3000000, 3500000,
+                                                 3700000, 4200000}));
+    EXPECT_TRUE(s.rebound);
+    EXPECT_EQ(s.breaks, (std::vector<uint32_t>{1, 3}));
+    EXPECT_EQ(host.notices.size(), 1u);  // the replaced take-off is said
+    EXPECT_NEAR(ReboundJumps::Of(s, 2, s.breaks).contactSeconds, 0.2, 1e-9);
+    EXPECT_FALSE(ReboundJumps::Of(s, 3, s.breaks).hasContact);
+    EXPECT_NEAR(ReboundJumps::Of(s, 4, s.breaks).contactSeconds, 0.2, 1e-9);
+    EXPECT_EQ(controller.State(), ControllerState::kPrepared);  // complete: not armed again
+}
+
+// A device whose clock stops between measurements: the first two contact
+// times both above the limit stop the rebound arming, said once.
+TEST_F(Controller, AClockThatStopsBetweenMeasurementsEndsTheReboundArming) {
+    doc.rebound = true;
+    doc.settings.jumpsPerSet = 6;
+    Device("expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
+           "expect STAR\nsleep 20\nsend PUTD,  2,  3,3000000\\r\\nPUTD,  1,  4,3500000\\r\\n\n"
+           "expect STAR\nsleep 20\nsend PUTD,  2,  5,5000000\\r\\nPUTD,  1,  6,5500000\\r\\n\n");
+    Open();
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 3; }));
+    PumpQuiet(100ms);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("装置の時計"), std::string::npos);
+    EXPECT_EQ(controller.State(), ControllerState::kPrepared);  // waits for the operator
 }
 
 // A reply that does not parse costs only itself: the landing after it in the

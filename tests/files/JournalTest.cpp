@@ -95,6 +95,7 @@ TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
     EXPECT_FALSE(journal.Found().NeedsRecovery());
     ResultSet s = Subject();
     s.personName = "José Müller";  // the whole name beside the file's form
+    s.rebound = true;
     ASSERT_TRUE(journal.Record(s, kTerms));
     for (uint32_t v : {4294900000u, 1000000u, 2000000u}) {  // a wrapped jump, a take-off
         s.AppendInstant(v);
@@ -108,6 +109,7 @@ TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
     const JournalContents c = Reopen();
     ExpectSame(c.series, s);
     EXPECT_EQ(c.series.personName, "José Müller");
+    EXPECT_TRUE(c.series.rebound);
     EXPECT_EQ(c.terms.jumpsPerSet, 5u);
     EXPECT_EQ(c.terms.unweightCancelMs, 200u);
     EXPECT_FALSE(c.filed);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "files/CTextFileQv.h"
 #include "platform/NumberText.h"
 #include "tests/files/FileTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -299,6 +300,42 @@ TEST_F(ResultFile, TheWholeNameTravelsInAStationCommentLine) {
         EXPECT_EQ(r.personName, c.person) << c.what;
         EXPECT_EQ(r.GetJumpCount(), 2u) << c.what;
     }
+}
+
+// A rebound series says so in station comment lines, with the jumps after a
+// break; this station reads them back, and a reader that knows nothing of
+// them (every '!' line skipped, as the base text file does) loads the same
+// jumps.
+TEST_F(ResultFile, AReboundSeriesCarriesItsModeInCommentLines) {
+    ResultSet s = TwoJumps();
+    s.rebound = true;
+    s.breaks = {1, 2};
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
+    const std::string bytes = test::ReadBytes(Path());
+    EXPECT_NE(bytes.find("\r\n!brumo:mode=rebound\r\n!brumo:breaks=1%2C2\r\n1,"), std::string::npos);
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error)) << error;
+    EXPECT_TRUE(loaded.rebound);
+    EXPECT_EQ(loaded.breaks, (std::vector<uint32_t>{1, 2}));
+    // The same file without the lines: the same jumps, no mode.
+    std::string plain = bytes;
+    for (const char* line : {"!brumo:mode=rebound\r\n", "!brumo:breaks=1%2C2\r\n"}) {
+        plain.erase(plain.find(line), std::string(line).size());
+    }
+    ResultSet without;
+    ASSERT_TRUE(CBrumoResultIo::Parse(plain, without, error)) << error;
+    EXPECT_EQ(without.instants, loaded.instants);
+    EXPECT_FALSE(without.rebound);
+    // What a reader that skips comment lines sees: every other line alike.
+    CTextFileQv a, b;
+    ASSERT_TRUE(a.OpenBytes(bytes, error) && b.OpenBytes(plain, error));
+    std::string la, lb;
+    int32_t ea = 0, eb = 0;
+    while (a.Read(la, ea)) {
+        ASSERT_TRUE(b.Read(lb, eb));
+        EXPECT_EQ(la, lb);
+    }
+    EXPECT_FALSE(b.Read(lb, eb));
 }
 
 TEST_F(ResultFile, TheStartTimeFieldsAreCountedInBytes) {

@@ -827,6 +827,37 @@ TEST_F(CommandLine, ShowGivesPowerByTheFormulaChosen) {
     EXPECT_EQ(Cli({"show", file, "--power", "watts"}).status, 2);
 }
 
+// measure --rebound against an emulator playing rebound jumps: the data
+// lines as always, each followed by the contact time and RJ index (none for
+// the first jump); show prints the same for the file written.
+TEST_F(CommandLine, ReboundJumpsGiveContactTimesAndTheRjIndex) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "400-450", "--contact", "200-200"});
+    const std::string out = dir.Join("rebound.csv");
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--rebound", "--jumps", "4", "--quiet",
+                       "--out", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[1], "!contact,-");
+    for (int k = 2; k <= 4; ++k) {
+        const std::string& contact = lines[2 * k - 1];
+        ASSERT_EQ(contact.rfind("!contact,", 0), 0u) << contact;
+        const double seconds = std::stod(contact.substr(9));
+        EXPECT_NEAR(seconds, 0.200, 0.030) << contact;  // the emulator's 200 ms, give or take a poll
+        EXPECT_NE(contact.find(",rj,"), std::string::npos);
+    }
+    // The file keeps the instants to the millisecond: the same lines, the
+    // contact times within a millisecond or two.
+    Outcome shown = Cli({"show", out});
+    const std::vector<std::string> again = Lines(shown.out);
+    ASSERT_GE(again.size(), 9u);
+    EXPECT_EQ(again[2], "!contact,-");
+    for (size_t i = 0; i < 8; i += 2) EXPECT_EQ(again[i + 1], lines[i]) << i;
+    for (size_t i = 3; i < 8; i += 2) {
+        EXPECT_NEAR(std::stod(again[i + 1].substr(9)), std::stod(lines[i].substr(9)), 0.0025) << i;
+    }
+}
+
 // A throwaway PostgreSQL server of the test's own, to stop and start.
 class ThrowawayServer {
 public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ResultFileTexts.h"
+#include "core/ReboundJumps.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "tools/cli/TerminalHost.h"
@@ -52,6 +53,16 @@ void PrintPowerStatistics(const ResultSet& series, PowerFormula formula) {
     std::printf("!power-statistics,%.1f,%.1f,%.1f,%d,%.1f,%d\n", power.mean, power.standardDeviation,
                 power.maximum, static_cast<int>(power.maximumPosition), power.minimum,
                 static_cast<int>(power.minimumPosition));
+}
+
+void PrintReboundLine(const ResultSet& series, uint32_t k) {
+    if (!series.rebound) return;
+    const ReboundValues v = ReboundJumps::Of(series, k, series.breaks);
+    if (!v.hasContact) {
+        std::printf("!contact,-\n");
+        return;
+    }
+    std::printf("!contact,%.3f,rj,%.3f\n", v.contactSeconds, v.rjIndex);
 }
 
 bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error) {

@@ -22,6 +22,9 @@ void PrintPowerLine(const ResultSet& series, uint32_t k, PowerFormula formula);
 // With a power formula, after the statistics:
 // "!power-statistics,<mean>,<sd>,<max>,<jump of max>,<min>,<jump of min>".
 void PrintPowerStatistics(const ResultSet& series, PowerFormula formula);
+// For a rebound series, after a data line: "!contact,<s>,rj,<index>" (three
+// decimals), or "!contact,-" for a jump without a contact time.
+void PrintReboundLine(const ResultSet& series, uint32_t k);
 // --power NAME: none, sayers-cmj, sayers-sj, harman, lewis.
 bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error);
 inline constexpr const char* kPowerHelp =

@@ -58,6 +58,11 @@ const char kMeasureHelp[] =
     "  --trial N      the trial number\n"
     "  --library PATH the athlete library the file is recorded in (default:\n"
     "                 $BRUMO_LIBRARY, else library.sqlite in the data folder)\n"
+    "  --rebound      rebound jumps: the device is armed again at each landing;\n"
+    "                 each data line is followed by \"!contact,S,rj,INDEX\" (the\n"
+    "                 contact time on the ground and the RJ index), or \"!contact,-\"\n"
+    "                 for the first jump and one after a break; a flight above\n"
+    "                 1.5 s is not a jump (the athlete stepped off)\n"
     "  --power NAME   power in watts by a formula: none (default), sayers-cmj,\n"
     "                 sayers-sj, harman, lewis; each data line is followed by\n"
     "                 \"!power,W\" and the statistics by \"!power-statistics,mean,\n"
@@ -91,6 +96,7 @@ struct MeasureOptions {
     bool hasWeight = false;
     float weightKg = 0.0f;
     PowerFormula power = PowerFormula::kNone;
+    bool rebound = false;
 };
 
 // Fills `o`; false with a text naming what was wrong.
@@ -103,6 +109,7 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         if (f == "--auto") o.automatic = true;
         if (f == "--quiet") o.quiet = true;
         if (f == "--force") o.force = true;
+        if (f == "--rebound") o.rebound = true;
     }
     struct Range {
         const char* name;
@@ -228,7 +235,7 @@ int Measure(int argc, char** argv) {
     if (!ParseArgs(argc, argv,
                    {"--port", "--jumps", "--unweight", "--out", "--library", "--subject", "--name",
                     "--weight", "--trial", "--power"},
-                   {"--auto", "--quiet", "--force"}, args, error)) {
+                   {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
         return UsageError("measure", error, kMeasureHelp);
     }
     if (args.help) return std::fputs(kMeasureHelp, stdout), kOk;
@@ -247,6 +254,7 @@ int Measure(int argc, char** argv) {
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
     doc.powerFormula = o.power;
+    doc.rebound = o.rebound;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
     SeriesFiler filer(doc.dataFolder);
     CliLibrary library;
@@ -260,6 +268,8 @@ int Measure(int argc, char** argv) {
         return kFailed;
     }
     MeasurementController controller(doc, host, sink);
+    // Rebound jumps: a flight that long is the athlete stepping off.
+    if (o.rebound) controller.SetFlightLimitUs(MeasurementController::kReboundFlightLimitUs);
     if (journal.Writable()) controller.SetRecorder(&journal);
     controller.SetFiling(&filer);
     // The options answer the conditions dialog for this run only (nothing
@@ -344,6 +354,7 @@ int Measure(int argc, char** argv) {
         const uint32_t jumps = doc.series.GetJumpCount();
         for (; printed < jumps; ++printed) {
             PrintDataLine(doc.series, printed + 1);
+            PrintReboundLine(doc.series, printed + 1);
             PrintPowerLine(doc.series, printed + 1, doc.powerFormula);
         }
         if (printed > jumps) printed = jumps;

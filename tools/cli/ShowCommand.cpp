@@ -19,7 +19,9 @@ namespace {
 const std::string kShowHelp = std::string(
     "usage: brumotimer-cli show FILE [--power NAME]\n"
     "Prints the subject, the data lines recomputed from the instants and the\n"
-    "statistics of a result file.\n") + kPowerHelp;
+    "statistics of a result file. A rebound series adds \"!contact,S,rj,INDEX\"\n"
+    "(or \"!contact,-\" for a jump without a contact time) after each data line.\n") +
+    kPowerHelp;
 
 }  // namespace
 
@@ -42,6 +44,7 @@ int Show(int argc, char** argv) {
                 static_cast<int32_t>(series.trialNumber));
     for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
         PrintDataLine(series, k);
+        PrintReboundLine(series, k);
         PrintPowerLine(series, k, formula);
     }
     PrintStatistics(series);
