@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <unistd.h>
 
@@ -45,6 +46,19 @@ const char* const kSchema[] = {
 const char* const kSchema2[] = {
     "CREATE TABLE outbox (series_id TEXT PRIMARY KEY REFERENCES series(id))",
 };
+
+// Version 3: a series' mode ('rebound' or empty) and the jumps after a break
+// ("2,5"), so rebound series keep their contact times.
+const char* const kSchema3[] = {
+    "ALTER TABLE series ADD COLUMN mode TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE series ADD COLUMN breaks TEXT NOT NULL DEFAULT ''",
+};
+
+QString Breaks(const std::vector<uint32_t>& breaks) {
+    QStringList list;
+    for (uint32_t k : breaks) list << QString::number(k);
+    return list.join(QLatin1Char(','));
+}
 
 QString StartedAt(const ResultSet& s) {
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", 2000 + s.startTime[0] % 100,
@@ -235,6 +249,9 @@ bool AthleteLibrary::Migrate(QString& error) {
     if (version < 2) {
         for (const char* sql : kSchema2) ok = ok && Exec(QString::fromLatin1(sql), error);
     }
+    if (version < 3) {
+        for (const char* sql : kSchema3) ok = ok && Exec(QString::fromLatin1(sql), error);
+    }
     ok = ok && Exec(QStringLiteral("UPDATE library_info SET value = '%1' WHERE key = "
                                    "'schema_version'")
                         .arg(kSchemaVersion),
@@ -315,8 +332,8 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     if (!q.exec()) return fail(q);
     q.prepare(QStringLiteral(
         "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
-        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, breaks) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(key);
     q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
     q.addBindValue(started);
@@ -329,6 +346,8 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     q.addBindValue(Text(filePath));
     q.addBindValue(FileHash(filePath));
     q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
+    q.addBindValue(series.rebound ? QStringLiteral("rebound") : QStringLiteral(""));
+    q.addBindValue(Text(Breaks(series.breaks)));
     if (!q.exec()) return fail(q);
     QVariantList ids, positions, instants;
     for (size_t i = 0; i < series.instants.size(); ++i) {
@@ -494,7 +513,7 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     QSqlQuery s(db);
     s.prepare(QStringLiteral(
         "SELECT subject_number, started_at, trial, name_cp932, weight_kg, jumps_per_set, "
-        "unweight_ms, file_path, name FROM series WHERE id = ?"));
+        "unweight_ms, file_path, name, mode, breaks FROM series WHERE id = ?"));
     s.addBindValue(key);
     if (!s.exec() || !s.next()) {
         error = Failure(s.lastError().isValid() ? s.lastError().text() : key);
@@ -517,6 +536,10 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     terms = SeriesTerms{static_cast<uint32_t>(s.value(5).toLongLong()),
                         static_cast<uint32_t>(s.value(6).toLongLong())};
     filePath = s.value(7).toString();
+    series.rebound = s.value(9).toString() == QStringLiteral("rebound");
+    for (const QString& k : s.value(10).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        series.breaks.push_back(k.toUInt());
+    }
     QSqlQuery i(db);
     i.prepare(QStringLiteral("SELECT instant_us FROM instants WHERE series_id = ? ORDER BY position"));
     i.addBindValue(key);

@@ -48,7 +48,7 @@ struct RecordedFile {
 
 class AthleteLibrary {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr const char* kFileName = "library.sqlite";
 
     enum class Recorded { kAdded, kKnown };

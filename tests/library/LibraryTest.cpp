@@ -120,8 +120,9 @@ protected:
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
             db.setDatabaseName(Path());
-            ok = db.open() && QSqlQuery(db).exec(sql) &&
-                 QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            ok = db.open();
+            if (ok) ok = QSqlQuery(db).exec(sql);  // finished before the checkpoint
+            if (ok) ok = QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
@@ -200,6 +201,23 @@ TEST_P(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
     EXPECT_EQ(library.History(1, error).size(), 2u);
 }
 
+// A rebound series keeps its mode and breaks in the library, so a copy sent
+// or merged elsewhere still has its contact times.
+TEST_P(Library, AReboundSeriesKeepsItsMode) {
+    Open();
+    ResultSet s = Series(1, 16, {1000000, 1450000, 1650000, 2100000, 2300000, 2750000});
+    s.rebound = true;
+    s.breaks = {1, 3};
+    Record(s);
+    ResultSet back;
+    SeriesTerms terms;
+    QString file, error;
+    ASSERT_TRUE(library.Read(SeriesKey::Of(s), back, terms, file, error)) << error.toStdString();
+    EXPECT_TRUE(back.rebound);
+    EXPECT_EQ(back.breaks, s.breaks);
+    EXPECT_EQ(back.instants, s.instants);
+}
+
 // The identity is what was measured: another instant or another subject is
 // another series; the file's name and bytes do not count.
 TEST(SeriesKeyTest, TheKeyIsTheMeasurement) {
@@ -267,13 +285,18 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
-    ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE outbox")));
-    ASSERT_TRUE(Raw(QStringLiteral("UPDATE library_info SET value = '1' WHERE key = 'schema_version'")));
+    // What the first version had: no outbox, no mode columns.
+    for (const char* sql : {"DROP TABLE outbox", "ALTER TABLE series DROP COLUMN mode",
+                            "ALTER TABLE series DROP COLUMN breaks",
+                            "UPDATE library_info SET value = '1' WHERE key = 'schema_version'"}) {
+        ASSERT_TRUE(Raw(QString::fromLatin1(sql))) << sql;
+    }
     Open();
     QString error;
     EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
     library.Close();
     EXPECT_TRUE(Raw(QStringLiteral("SELECT * FROM outbox")));
+    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks FROM series")));
 }
 
 // A library the account may only read is read; recording says so.
