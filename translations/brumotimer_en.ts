@@ -1261,6 +1261,14 @@ The result file is saved; it will be recorded in the library later.</translation
         <source>サーバーの場所の設定が使えません: </source>
         <translation>This server location option cannot be used: </translation>
     </message>
+    <message>
+        <source>接地時間が 2 回続けて上限を超えました。装置の時計が計測の間に止まっているようです。連続跳躍の自動開始を止めます。</source>
+        <translation>Two contact times in a row are above the limit: the device&apos;s clock seems to stop between measurements. Rebound jumps are no longer armed by themselves.</translation>
+    </message>
+    <message>
+        <source>着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。</source>
+        <translation>No landing was recorded. The newer take-off replaces the older one (no contact time).</translation>
+    </message>
 </context>
 <context>
     <name>ResultCommands</name>
