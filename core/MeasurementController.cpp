@@ -711,11 +711,10 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         const uint32_t before = series.GetJumpCount();
         redone_.reset();  // a new jump landed: the discarded one stays discarded
         series.AppendInstant(r.timeUs);
-        seriesFiled_ = false;
-        Journal();  // durable before anything else happens to the jump (a write, no sync)
         // Rebound jumps: the athlete is on the ground for a fraction of a
-        // second, so the device is armed again now, inside this batch,
-        // before anything that takes time (statistics, drawing).
+        // second, so the device is armed again first, inside this batch,
+        // before anything that can take time: a journal whose sync failed
+        // writes and syncs a whole new copy at its next record.
         const bool rearmed = series.rebound && !reboundStopped_ && !SeriesComplete();
         if (rearmed) {
             Send("PREP");
@@ -724,6 +723,8 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
             state_ = ControllerState::kStarted;
             awaitingTakeOff_ = true;
         }
+        seriesFiled_ = false;
+        Journal();  // durable before anything else happens to the jump
         if (series.rebound) CheckReboundClock();
         if (series.GetJumpCount() > before) {
             int32_t error = 0;

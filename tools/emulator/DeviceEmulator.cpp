@@ -157,6 +157,11 @@ uint32_t DeviceEmulator::CounterAt(Clock::time_point t) const {
     return options_.counterStart + static_cast<uint32_t>(us);
 }
 
+std::vector<double> DeviceEmulator::ReArmMs() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reArmMs_;
+}
+
 uint32_t DeviceEmulator::CounterNow() const { return CounterAt(Clock::now()); }
 
 std::string DeviceEmulator::Putd(uint32_t user, uint32_t timeUs) {
@@ -245,6 +250,12 @@ void DeviceEmulator::OnCommand(const std::string& body) {
         answer = "OK";
     } else if (body == "STAR") {
         answer = "OK";
+        if (landingSent_ != Clock::time_point{}) {
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - landingSent_).count();
+            std::lock_guard<std::mutex> lock(mutex_);
+            reArmMs_.push_back(ms);
+        }
+        landingSent_ = {};
         Arm();
     }
     if (options_.answers) Write(answer + "\r\n");
@@ -371,6 +382,7 @@ void DeviceEmulator::Loop() {
         }
         while (!pending_.empty() && pending_.front().at <= now) {
             Write(pending_.front().bytes);
+            if (pending_.front().bytes.rfind("PUTD,  1", 0) == 0) landingSent_ = Clock::now();
             pending_.erase(pending_.begin());
         }
         int timeoutMs = 50;

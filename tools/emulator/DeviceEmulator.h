@@ -52,6 +52,11 @@ public:
     DeviceEmulator(const DeviceEmulator&) = delete;
     DeviceEmulator& operator=(const DeviceEmulator&) = delete;
 
+    // For each landing of the jump simulation followed by a STAR: the time
+    // from writing the landing to reading the STAR, in ms (the station's
+    // re-arming of rebound jumps, with the line both ways).
+    std::vector<double> ReArmMs() const;
+
     // Opens the pseudo-terminal, registers it and starts answering; 0 or errno.
     int Start();
     // Stops, closes the line and removes the registration.
@@ -107,13 +112,15 @@ private:
     std::string line_;
     std::vector<Pending> pending_;  // jump simulation, by time
     std::chrono::steady_clock::time_point lastLanding_{};  // of the jump simulation
+    std::chrono::steady_clock::time_point landingSent_{};  // the last landing written
+    std::vector<double> reArmMs_;                          // landing written to STAR read
     size_t scriptPos_ = 0;
     std::chrono::steady_clock::time_point scriptSleepUntil_{};
     std::chrono::steady_clock::time_point nextUserLook_{};
     pid_t holder_ = 0;  // who had the line open at the last look
     std::map<std::string, int> consumed_;
 
-    mutable std::mutex mutex_;  // guards received_, counts_, outbox_
+    mutable std::mutex mutex_;  // guards received_, counts_, outbox_, reArmMs_
     std::string received_;
     std::map<std::string, int> counts_;
     std::vector<std::string> outbox_;
