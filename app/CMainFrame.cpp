@@ -428,10 +428,25 @@ QMenu* CMainFrame::ArmingMenu() {
         connect(a, &QAction::triggered, this, [this, ms = ms] {
             autoArming_.Configure(ms >= 0, ms);
             QSettings(U(kProfileOrganization), U(kAppTitle)).setValue(QString::fromLatin1(kAutoArmKey), ms);
+            ApplyFlightLimit();
             UpdateCommands();
         });
     }
     menu->addSeparator();
+    // Rebound jumps: the device armed again at each landing, contact times.
+    doc_.rebound = profile.value(QString::fromLatin1(kReboundKey), false).toBool();
+    QAction* rebound = menu->addAction(tr("連続跳躍 (リバウンド ジャンプ)(&B)"));
+    rebound->setObjectName(QStringLiteral("rebound"));
+    rebound->setCheckable(true);
+    rebound->setChecked(doc_.rebound);
+    rebound->setStatusTip(tr("着地のたびに次の跳躍をすぐに計測し、接地時間と RJ 指数を求めます。"));
+    connect(rebound, &QAction::toggled, this, [this](bool on) {
+        doc_.rebound = on;
+        QSettings(U(kProfileOrganization), U(kAppTitle)).setValue(QString::fromLatin1(kReboundKey), on);
+        ApplyFlightLimit();
+        statusBar()->showMessage(on ? tr("次の計測から連続跳躍です。") : tr("次の計測から 1 回ずつの跳躍です。"),
+                                 kNewsMs);
+    });
     QAction* sound = menu->addAction(tr("開始するときに音を鳴らす"));
     sound->setObjectName(QStringLiteral("autoarm-sound"));
     sound->setCheckable(true);
@@ -628,16 +643,21 @@ void CMainFrame::ApplyLook(int profileValue) {
     if (toolBar_ != nullptr) DrawToolBarIcons();
 }
 
+void CMainFrame::ApplyFlightLimit() {
+    QSettings profile(U(kProfileOrganization), U(kAppTitle));
+    double limit = profile.value(QString::fromLatin1(kFlightLimitKey), 10.0).toDouble();
+    // Arming by itself (or rebound jumps), a flight that long is the athlete
+    // stepping off, not a jump.
+    if (autoArming_.On() || doc_.rebound) {
+        limit = std::min(limit, profile.value(QString::fromLatin1(kSteppedOffKey), 1.5).toDouble());
+    }
+    if (limit > 0 && limit < 4294.0) controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
+}
+
 void CMainFrame::InitialUpdate() {
     display_.Resize(view_->size());
     display_.SetInitialising(false);
-    {
-        QSettings profile(U(kProfileOrganization), U(kAppTitle));
-        const double limit = profile.value(QString::fromLatin1(kFlightLimitKey), 10.0).toDouble();
-        if (limit > 0 && limit < 4294.0) {
-            controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
-        }
-    }
+    ApplyFlightLimit();
     if (doc_.MadeDefaults()) {
         statusBar()->showMessage(
             tr("設定ファイルはまだありません。条件設定の OK で作ります: %1")

@@ -115,6 +115,11 @@ public:
     // and whether a sound marks it.
     static constexpr const char* kAutoArmKey = "AutoArmMs";
     static constexpr const char* kAutoArmSoundKey = "AutoArmSound";
+    // New series are rebound jumps (false when absent).
+    static constexpr const char* kReboundKey = "Rebound";
+    // Arming by itself, a flight above this many seconds is the athlete
+    // stepping off (1.5 when absent).
+    static constexpr const char* kSteppedOffKey = "SteppedOffSeconds";
     const AthleteLibrary& Library() const { return library_.Local(); }
     // The history window (made at its first opening; null before).
     HistoryWindow* History() const { return history_; }
@@ -148,6 +153,9 @@ private:
     // Starts or stops the countdown to the next automatic arming.
     void WatchArming();
     void ArmingTick();
+    // The longest flight taken for a jump: the profile's, shorter while the
+    // station arms by itself.
+    void ApplyFlightLimit();
     void CreateToolBar();
     void CreateStatusBar();
     void ReadSettings();

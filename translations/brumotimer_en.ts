@@ -398,6 +398,22 @@
         <source>%1 秒後に自動で計測を開始します (%2 / %3 回目)</source>
         <translation>Arming in %1 s (jump %2 of %3)</translation>
     </message>
+    <message>
+        <source>連続跳躍 (リバウンド ジャンプ)(&amp;B)</source>
+        <translation>Re&amp;bound jumps</translation>
+    </message>
+    <message>
+        <source>着地のたびに次の跳躍をすぐに計測し、接地時間と RJ 指数を求めます。</source>
+        <translation>Arms the next jump at each landing and gives the contact time and the RJ index.</translation>
+    </message>
+    <message>
+        <source>次の計測から連続跳躍です。</source>
+        <translation>Rebound jumps from the next series.</translation>
+    </message>
+    <message>
+        <source>次の計測から 1 回ずつの跳躍です。</source>
+        <translation>Single jumps from the next series.</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>

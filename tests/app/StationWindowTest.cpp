@@ -54,6 +54,7 @@ protected:
             o.waitMinMs = o.waitMaxMs = 30;
             o.flightMinMs = 400;
             o.flightMaxMs = 500;
+            o.contactMinMs = o.contactMaxMs = reboundContactMs;
         }
         if (!deviceAdded) fx.AddDevice(5, o);
         deviceAdded = true;
@@ -94,6 +95,7 @@ protected:
     CBrumoTimerQvDoc doc{recorded};
     std::unique_ptr<CMainFrame> frame;
     uint32_t jumps = 2;
+    uint32_t reboundContactMs = 0;  // the emulator's athlete rebounds when set
     const bool dialogOk = true;
     std::string chosen;
     bool deviceAdded = false;
@@ -172,6 +174,29 @@ TEST_F(StationWindow, AutomaticArmingArmsAfterEachLandingUntilTheSeriesIsDone) {
     EXPECT_EQ(doc.series.GetJumpCount(), 3u);
     QSettings(QString::fromUtf8(CMainFrame::kProfileOrganization), QString::fromLatin1(CMainFrame::kAppTitle))
         .remove(QString::fromLatin1(CMainFrame::kAutoArmKey));
+}
+
+// Rebound jumps (the profile's choice in the Settings menu): one Enter, then
+// the device is armed again at each landing; the series knows its mode.
+TEST_F(StationWindow, ReboundJumpsNeedOneEnter) {
+    reboundContactMs = 200;
+    jumps = 3;
+    CMainFrame& f = Frame();
+    auto* rebound = f.findChild<QAction*>(QStringLiteral("rebound"));
+    ASSERT_NE(rebound, nullptr);
+    EXPECT_FALSE(rebound->isChecked());
+    rebound->setChecked(true);
+    EXPECT_TRUE(doc.rebound);
+    f.Controller().OnConditions();  // a new series, in the new mode
+    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(WaitJumps(3));  // no key after the first
+    EXPECT_TRUE(doc.series.rebound);
+    EXPECT_EQ(doc.series.breaks, std::vector<uint32_t>{1});
+    frame.reset();
+    doc.rebound = false;
+    CMainFrame& again = Frame();
+    EXPECT_TRUE(doc.rebound);  // kept in the profile
+    again.findChild<QAction*>(QStringLiteral("rebound"))->setChecked(false);
 }
 
 TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
