@@ -410,12 +410,16 @@ bool MeasurementController::AwaitAnswer() {
     return true;
 }
 
-void MeasurementController::Arm() {
-    startRefused_ = false;
-    timedOut_ = false;
+void MeasurementController::Prepare() {
     state_ = ControllerState::kPrepared;
     Send("PREP");
     awaitingTakeOff_ = true;
+}
+
+void MeasurementController::Arm() {
+    startRefused_ = false;
+    timedOut_ = false;
+    Prepare();
     Pause(1);
     state_ = ControllerState::kStarted;
     Send("STAR");
@@ -496,9 +500,7 @@ void MeasurementController::OnUndoRedo() {
         // series is stored, and the result waits to be saved.
         doc_.resultSaved = false;
         if (linkOpen_) {
-            state_ = ControllerState::kPrepared;
-            Send("PREP");
-            awaitingTakeOff_ = true;
+            Prepare();
         }
     }
     host_.RebuildDisplay(false);
@@ -636,9 +638,7 @@ void MeasurementController::CheckReboundClock() {
     if (!longs || series.breaks.size() > 1) return;
     reboundStopped_ = true;
     // Armed already at this landing: the device stops measuring.
-    state_ = ControllerState::kPrepared;
-    Send("PREP");
-    awaitingTakeOff_ = true;
+    Prepare();
     host_.ShowMessage(Tr("Messages",
                          "接地時間が 2 回続けて上限を超えました。装置の時計が計測の間に止まっている"
                          "ようです。連続跳躍の自動開始を止めます。"));
@@ -648,9 +648,7 @@ void MeasurementController::HandleTimeout() {
     timedOut_ = true;
     doc_.series.Break();
     host_.ShowMessage(Tr("Messages", "タイムアウトが発生しました。"));
-    state_ = ControllerState::kPrepared;
-    Send("PREP");
-    awaitingTakeOff_ = true;
+    Prepare();
     doc_.resultSaved = false;
 }
 
@@ -738,9 +736,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
                 host_.PlotJump(series.GetJumpCount());
             }
             if (!rearmed) {
-                state_ = ControllerState::kPrepared;
-                Send("PREP");
-                awaitingTakeOff_ = true;
+                Prepare();
             }
         }
         CompletionCheck(completedInBatch);
@@ -791,9 +787,7 @@ void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
             // next arming measures again instead of waiting for ever.
             doc_.series.RemoveLastInstant();
             Journal();
-            state_ = ControllerState::kPrepared;
-            Send("PREP");
-            awaitingTakeOff_ = true;
+            Prepare();
             host_.ShowNotice(Tr("Messages",
                                 "着地の応答が読めませんでした。この跳躍は記録されていません。"
                                 "もう一度計測してください。"));

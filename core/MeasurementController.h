@@ -191,6 +191,8 @@ private:
     // The statistics and automatic ranges of the stored jumps, anew.
     void RecomputeStatistics();
     void CheckReboundClock();
+    // The device stops measuring and waits for the next arming.
+    void Prepare();
 
     // Tells the host, when a public entry ends, that the state, the link or
     // the series may have changed.
