@@ -65,9 +65,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
       search_(catalog),
       sink_(this),
       controller_(doc, *this, sink_),
-      display_(doc, *this,
-               {&controller_.Statistics().flight, &controller_.Statistics().height,
-                &controller_.Statistics().power}),
+      display_(doc, *this, controller_.Statistics()),
       results_(doc, controller_, *this, [this](const char* title, bool save) {
           std::string path;
           if (chooseFile) {

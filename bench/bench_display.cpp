@@ -40,10 +40,7 @@ struct Station {
         }
         int32_t error = 0;
         brumo::LoadedSeries::Adopt(doc, std::move(series), statistics, error);
-        display = std::make_unique<brumo::MainViewDisplay>(
-            doc, host,
-            brumo::MainViewDisplay::Statistics{&statistics.flight, &statistics.height,
-                                               &statistics.power});
+        display = std::make_unique<brumo::MainViewDisplay>(doc, host, statistics);
         display->Resize(QSize(1024, 768));
         display->SetInitialising(false);
     }

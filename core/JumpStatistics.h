@@ -3,6 +3,9 @@
 // numbers held as whole-valued doubles.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace brumo {
 
 struct JumpStatistics {
@@ -12,6 +15,11 @@ struct JumpStatistics {
     double maximumPosition = 0.0;
     double minimum = 0.0;
     double minimumPosition = 0.0;
+
+    // Of `values` (not empty) at `jumps` (1-based; empty: jump k is value k).
+    // Ties go to the later jump.
+    static JumpStatistics Of(const std::vector<double>& values,
+                             const std::vector<uint32_t>& jumps = {});
 };
 
 }  // namespace brumo

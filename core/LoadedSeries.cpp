@@ -6,10 +6,7 @@ namespace brumo {
 bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistics& statistics,
                          int32_t& error) {
     SeriesStatistics computed;
-    if (!series.ComputeStatistics(computed.flight, computed.height, computed.power, error,
-                                  doc.powerFormula)) {
-        return false;
-    }
+    if (!SeriesStatistics::Compute(series, doc.powerFormula, computed, error)) return false;
     statistics = computed;
     MeasurementSettings& s = doc.settings;
     const uint32_t n = series.GetJumpCount();
@@ -20,12 +17,11 @@ bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistic
     s.personName = series.personName;
     s.subjectWeightKg = series.subjectWeightKg;
     s.trialNumber = series.trialNumber;
-    const JumpStatistics* byGraph[kGraphSlots] = {&statistics.flight, &statistics.height,
-                                                  &statistics.power};
     for (int k = 0; k < kGraphSlots; ++k) {
         if (s.graphRangeType[k] != 1) continue;
-        s.effectiveRangeUpper[k] = static_cast<float>(byGraph[k]->maximum);
-        s.effectiveRangeLower[k] = static_cast<float>(byGraph[k]->minimum);
+        const JumpStatistics& graph = statistics.Graph(k, series.rebound);
+        s.effectiveRangeUpper[k] = static_cast<float>(graph.maximum);
+        s.effectiveRangeLower[k] = static_cast<float>(graph.minimum);
     }
     doc.series = std::move(series);
     doc.resultSaved = false;

@@ -7,16 +7,10 @@
 
 #include <cstdint>
 
-#include "core/JumpStatistics.h"
+#include "core/SeriesStatistics.h"
 #include "core/StationDocument.h"
 
 namespace brumo {
-
-struct SeriesStatistics {
-    JumpStatistics flight;
-    JumpStatistics height;
-    JumpStatistics power;
-};
 
 class LoadedSeries {
 public:

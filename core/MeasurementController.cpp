@@ -153,7 +153,7 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
     // Checked before the jumps shown now are filed away: a series that
     // cannot be taken replaces nothing.
     SeriesStatistics check;
-    if (!series.ComputeStatistics(check.flight, check.height, check.power, error)) return false;
+    if (!SeriesStatistics::Compute(series, doc_.powerFormula, check, error)) return false;
     if (!ArchiveUnsaved()) {
         error = 0;
         return false;
@@ -208,11 +208,11 @@ bool MeasurementController::AutoRanges(StationDocument& doc, const SeriesStatist
         doc.graphJumpCount = jumps;
         changed = true;
     }
-    const JumpStatistics* stats[3] = {&statistics.flight, &statistics.height, &statistics.power};
     for (int k = 0; k < kGraphSlots; ++k) {
         if (s.graphRangeType[k] != 1) continue;
-        const float max = static_cast<float>(stats[k]->maximum);
-        const float min = static_cast<float>(stats[k]->minimum);
+        const JumpStatistics& graph = statistics.Graph(k, doc.series.rebound);
+        const float max = static_cast<float>(graph.maximum);
+        const float min = static_cast<float>(graph.minimum);
         // Only a bound that really moves is a change: snapping to the same
         // extremes again (the power graph's [0, 0] at every jump) would
         // rebuild an identical picture.
@@ -221,13 +221,13 @@ bool MeasurementController::AutoRanges(StationDocument& doc, const SeriesStatist
             bound = value;
             changed = true;
         };
-        if (reset || stats[k]->maximum == stats[k]->minimum) {
+        if (reset || graph.maximum == graph.minimum) {
             set(s.effectiveRangeUpper[k], max);
             set(s.effectiveRangeLower[k], min);
             continue;
         }
-        if (stats[k]->maximum > s.effectiveRangeUpper[k]) set(s.effectiveRangeUpper[k], max);
-        if (stats[k]->minimum < s.effectiveRangeLower[k]) set(s.effectiveRangeLower[k], min);
+        if (graph.maximum > s.effectiveRangeUpper[k]) set(s.effectiveRangeUpper[k], max);
+        if (graph.minimum < s.effectiveRangeLower[k]) set(s.effectiveRangeLower[k], min);
     }
     return changed;
 }
@@ -522,8 +522,7 @@ void MeasurementController::RecomputeStatistics() {
         return;
     }
     int32_t error = 0;
-    if (!doc_.series.ComputeStatistics(statistics_.flight, statistics_.height, statistics_.power,
-                                       error, doc_.powerFormula)) {
+    if (!SeriesStatistics::Compute(doc_.series, doc_.powerFormula, statistics_, error)) {
         host_.ShowMessage(ResultErrorText(error));
     }
     UpdateAutoRanges(true);
@@ -726,8 +725,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         if (series.rebound) CheckReboundClock();
         if (series.GetJumpCount() > before) {
             int32_t error = 0;
-            if (!series.ComputeStatistics(statistics_.flight, statistics_.height, statistics_.power,
-                                          error, doc_.powerFormula)) {
+            if (!SeriesStatistics::Compute(series, doc_.powerFormula, statistics_, error)) {
                 host_.ShowMessage(ResultErrorText(error));
             }
             if (UpdateAutoRanges(false)) {

@@ -35,6 +35,8 @@ ReboundStatistics ReboundJumps::Statistics(const ResultSet& series,
         const ReboundValues v = Of(series, k, breaks, contactLimitSeconds);
         if (!v.hasContact) continue;
         ++s.jumps;
+        if (s.firstJump == 0) s.firstJump = k;
+        s.lastJump = k;
         sumRj += v.rjIndex;
         sumContact += v.contactSeconds;
         if (v.rjIndex > s.bestRj) {
@@ -54,6 +56,7 @@ ReboundStatistics ReboundJumps::Statistics(const ResultSet& series,
     if (s.jumps >= 2 && denominator > 0.0) {
         s.hasSlope = true;
         s.rjSlopePerJump = (n * sxy - sx * sumRj) / denominator;
+        s.rjIntercept = (sumRj - s.rjSlopePerJump * sx) / n;
     }
     return s;
 }

@@ -31,6 +31,9 @@ struct ReboundStatistics {
     // below two jumps with a contact time.
     bool hasSlope = false;
     double rjSlopePerJump = 0.0;
+    double rjIntercept = 0.0;  // the fitted RJ index at jump 0
+    uint32_t firstJump = 0, lastJump = 0;  // the first and last with a contact time
+    double FittedRj(uint32_t k) const { return rjIntercept + rjSlopePerJump * k; }
 };
 
 class ReboundJumps {

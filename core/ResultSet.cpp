@@ -107,38 +107,6 @@ bool ResultSet::GetJumpValues(uint32_t k, JumpValues& values) const {
     return true;
 }
 
-namespace {
-
-// Ties go to the later jump: >= and <= replace the running extreme.
-JumpStatistics Summarise(const std::vector<double>& v) {
-    JumpStatistics s;
-    const size_t n = v.size();
-    s.maximum = v[0];
-    s.minimum = v[0];
-    s.maximumPosition = 1;
-    s.minimumPosition = 1;
-    double sum = 0.0;
-    for (size_t k = 0; k < n; ++k) {
-        if (v[k] >= s.maximum) {
-            s.maximum = v[k];
-            s.maximumPosition = static_cast<double>(k + 1);
-        }
-        if (v[k] <= s.minimum) {
-            s.minimum = v[k];
-            s.minimumPosition = static_cast<double>(k + 1);
-        }
-        sum += v[k];
-    }
-    s.mean = sum / static_cast<double>(n);
-    double squares = 0.0;
-    for (double x : v) {
-        squares += (x - s.mean) * (x - s.mean);
-    }
-    s.standardDeviation = std::sqrt(squares / static_cast<double>(n));
-    return s;
-}
-
-}  // namespace
 
 bool ResultSet::ComputeStatistics(JumpStatistics& flight, JumpStatistics& height,
                                   JumpStatistics& power, int32_t& error,
@@ -163,10 +131,10 @@ bool ResultSet::ComputeStatistics(JumpStatistics& flight, JumpStatistics& height
         heights[k - 1] = values.heightMetres;
         powered = PowerFormulas::Watts(formula, values.heightMetres, subjectWeightKg, watts[k - 1]);
     }
-    flight = Summarise(flights);
-    height = Summarise(heights);
+    flight = JumpStatistics::Of(flights);
+    height = JumpStatistics::Of(heights);
     if (powered) {
-        power = Summarise(watts);
+        power = JumpStatistics::Of(watts);
         return true;
     }
     // No power formula: every value is 0, so every jump ties and the last wins.

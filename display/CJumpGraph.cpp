@@ -222,13 +222,7 @@ bool CJumpGraph::PlotValue(double value, double upper, double lower, int count, 
         lower -= 1.0;
         upper += 1.0;
     }
-    if (count <= 0) count = 1;  // an empty axis still takes the value somewhere
-    int step = (plotWidth_ - 1) / count;
-    fraction += static_cast<double>(plotWidth_ - 1) / count - step;
-    if (fraction > 1.0) {
-        fraction -= 1.0;
-        step += 1;
-    }
+    const int step = Step(count, fraction);
     const int x0 = plotLeft_ + xPosition + 1;
     xPosition += step;
     double& last = lastValue_[colorIndex_ - 1];
@@ -262,6 +256,62 @@ bool CJumpGraph::PlotValue(double value, double upper, double lower, int count, 
     }
     last = clampedValue;
     return true;
+}
+
+int CJumpGraph::Step(int count, double& fraction) const {
+    if (count <= 0) count = 1;  // an empty axis still takes the value somewhere
+    int step = (plotWidth_ - 1) / count;
+    fraction += static_cast<double>(plotWidth_ - 1) / count - step;
+    if (fraction > 1.0) {
+        fraction -= 1.0;
+        step += 1;
+    }
+    return step;
+}
+
+void CJumpGraph::Skip(int count, int& xPosition, double& fraction) const {
+    xPosition += Step(count, fraction);
+}
+
+int CJumpGraph::Row(double value, double upper, double lower) const {
+    if (lower == upper) {
+        lower -= 1.0;
+        upper += 1.0;
+    }
+    const int h = plotHeight_ - 3;
+    const double clamped = value < lower ? lower : (value > upper ? upper : value);
+    return plotTop_ + 2 + h - static_cast<int>((clamped - lower) * h / (upper - lower));
+}
+
+void CJumpGraph::DrawFitLine(int x1, double v1, int x2, double v2, double upper, double lower,
+                             const std::string& label) {
+    if (!created_ || lower > upper || !std::isfinite(lower) || !std::isfinite(upper) ||
+        !std::isfinite(v1) || !std::isfinite(v2)) {
+        return;
+    }
+    const QPoint a(plotLeft_ + x1 + 1, Row(v1, upper, lower));
+    const QPoint b(plotLeft_ + x2 + 1, Row(v2, upper, lower));
+    QPainter p(&dataLayer_);
+    PreparePainter(p);
+    QPen pen = LinePen(Color(colorIndex_));
+    pen.setStyle(Qt::DashLine);
+    p.setPen(pen);
+    p.drawLine(a, b);
+    QRect drawn = QRect(a, b).normalized();
+    if (!label.empty()) {
+        p.setPen(LinePen(Color(1)));
+        p.setFont(labelFont_);
+        const QString text = QString::fromStdString(label);
+        const int width = p.fontMetrics().horizontalAdvance(text);
+        // Above the line's end, kept inside the plot.
+        const int left = std::clamp(b.x() - width, plotLeft_ + 1, plotLeft_ + plotWidth_ - width);
+        const int top = std::clamp(b.y() - fontHeight_ - 4, plotTop_ + 1,
+                                   plotTop_ + plotHeight_ - fontHeight_ - 2);
+        const QRect box(left, top, width, fontHeight_ + 2);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        drawn |= box;
+    }
+    plotted_ |= drawn.adjusted(-1, -1, 1, 1);
 }
 
 void CJumpGraph::FlushSpan() {

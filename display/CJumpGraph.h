@@ -69,6 +69,14 @@ public:
     bool ClearPlot(int width);
     bool PlotValue(double value, double upper, double lower, int count, int& xPosition,
                    double& fraction, bool first);
+    // A jump without a value: the position moves on as PlotValue's would,
+    // nothing is drawn (the next value starts its own line).
+    void Skip(int count, int& xPosition, double& fraction) const;
+    // A dashed straight line from value v1 at position x1 to v2 at x2 (the
+    // positions PlotValue left after those jumps), in the graph's colour,
+    // with `label` in black beside its end: a fitted trend over the data.
+    void DrawFitLine(int x1, double v1, int x2, double v2, double upper, double lower,
+                     const std::string& label);
     // The part of the data layer PlotValue drew since the last call (layer
     // coordinates; empty when nothing), so that only it is shown again.
     QRect TakePlotted() {
@@ -108,6 +116,10 @@ private:
         int x = 0, top = 0, bottom = 0;
     };
     void FlushSpan();
+    // The pixels one jump moves along the axis of `count` jumps.
+    int Step(int count, double& fraction) const;
+    // The row of `value` within [lower, upper] (clamped), from the top.
+    int Row(double value, double upper, double lower) const;
 
     QImage dataLayer_;
     QImage backgroundLayer_;

@@ -109,7 +109,8 @@ std::string Int(int64_t v) {
 
 }  // namespace
 
-MainViewDisplay::MainViewDisplay(StationDocument& doc, MessageHost& messages, Statistics statistics)
+MainViewDisplay::MainViewDisplay(StationDocument& doc, MessageHost& messages,
+                                 const SeriesStatistics& statistics)
     : doc_(doc), messages_(messages), statistics_(statistics) {
     ClearDisplayValues();
     ResetPlotting();
@@ -131,9 +132,11 @@ void MainViewDisplay::ClearDisplayValues() {
     currentJumpNumber_ = 0;
     currentFlightTime_ = 0.0;
     currentHeight_ = 0.0;
+    currentRebound_ = {};
 }
 
 void MainViewDisplay::ResetPlotting() {
+    thirdGraphX_.clear();
     plotXPosition_.fill(0);
     plotFraction_.fill(0.0);
     plotFirst_.fill(true);
@@ -224,9 +227,10 @@ void MainViewDisplay::LayoutGraphs() {
                 "0", Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 (回)"), Int(n)), "");
         }
         std::string title = Text(kTitles[k]);
+        if (k == 2 && Rebound()) title = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "RJ指数"));
         // Watts with a formula; without the weight to put in it, said so
         // rather than drawn as a negative number.
-        if (k == 2 && doc_.powerFormula != PowerFormula::kNone) {
+        if (k == 2 && !Rebound() && doc_.powerFormula != PowerFormula::kNone) {
             title += doc_.settings.subjectWeightKg > 0.0f
                          ? std::string(" (W)")
                          : Text(QT_TRANSLATE_NOOP("MainViewDisplay", " (パワーには体重が必要です)"));
@@ -250,6 +254,7 @@ void MainViewDisplay::LayoutGraphs() {
         allHeightsBox_ = {};
     }
     statisticsTop_ = top + 50 + h;
+    laidOutRebound_ = Rebound();
     CollectContentRects();
 }
 
@@ -265,10 +270,9 @@ void MainViewDisplay::CollectContentRects() {
     if (s.showCurrentValue) box(currentValueBox_);
     if (s.showAllHeights) box(allHeightsBox_);
     if (s.showStatistics) {
-        const int W = client_.width(), H = client_.height();
-        const int c = W / 6, x0 = StatisticsColumns() == 3 ? W / 2 - W / 4 : W / 2 - 2 * c,
-                  r = (H - statisticsTop_) / 9;
-        textRects_.push_back(QRect(x0 + c, statisticsTop_ + 2 * r, (StatisticsColumns() - 1) * c, 6 * r));
+        const TableGrid g = StatisticsGrid();
+        textRects_.push_back(QRect(g.left + g.column, statisticsTop_ + 2 * g.row,
+                                   (StatisticsColumns() - 1) * g.column, 6 * g.row));
     }
 }
 
@@ -284,9 +288,17 @@ void MainViewDisplay::DrawBackgroundSurface() {
     if (s.showCurrentValue) {
         const Box& b = currentValueBox_;
         Outline(p, b);
-        p.drawLine(b.left + (b.right - b.left) / 4, b.top, b.left + (b.right - b.left) / 4,
-                   b.bottom);
-        p.drawLine((b.left + b.right) / 2, b.top, (b.left + b.right) / 2, b.bottom);
+        if (laidOutRebound_) {
+            // Jump, flight, height, contact time, RJ index.
+            for (int i = 1; i < 5; ++i) {
+                const int x = b.left + (b.right - b.left) * i / 5;
+                p.drawLine(x, b.top, x, b.bottom);
+            }
+        } else {
+            p.drawLine(b.left + (b.right - b.left) / 4, b.top, b.left + (b.right - b.left) / 4,
+                       b.bottom);
+            p.drawLine((b.left + b.right) / 2, b.top, (b.left + b.right) / 2, b.bottom);
+        }
     }
     if (s.showAllHeights) {
         const Box& b = allHeightsBox_;
@@ -302,9 +314,8 @@ void MainViewDisplay::DrawBackgroundSurface() {
 }
 
 void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
-    const int W = client_.width(), H = client_.height();
-    const int c = W / 6, x0 = StatisticsColumns() == 3 ? W / 2 - W / 4 : W / 2 - 2 * c,
-                  r = (H - statisticsTop_) / 9;
+    const TableGrid g = StatisticsGrid();
+    const int c = g.column, x0 = g.left, r = g.row;
     QPainter p(&surface);
     Prepare(p);
     const int columns = StatisticsColumns();
@@ -313,28 +324,23 @@ void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
     for (int m = 0; m <= 8; ++m)
         p.drawLine(x0, statisticsTop_ + m * r, x0 + columns * c, statisticsTop_ + m * r);
     p.setFont(fonts_.statistics);
-    // The power column only with a formula chosen: without one the table is
-    // the station's three columns.
-    static const char* const kLabels[8][4] = {
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),
-         QT_TRANSLATE_NOOP("MainViewDisplay", "滞空時間"),
-         QT_TRANSLATE_NOOP("MainViewDisplay", "跳躍高"),
-         QT_TRANSLATE_NOOP("MainViewDisplay", "パワー")},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "単位"), "(sec)", "(cm)", "(W)"},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "平均"), nullptr, nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"), nullptr, nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"), nullptr, nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"), nullptr, nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"), nullptr, nullptr, nullptr},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"), nullptr, nullptr, nullptr},
+    static const char* const kRows[8] = {
+        QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),     QT_TRANSLATE_NOOP("MainViewDisplay", "単位"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "平均"),     QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"),
     };
     for (int m = 0; m < 8; ++m) {
-        for (int n = 0; n < columns; ++n) {
-            if (kLabels[m][n] == nullptr) continue;
-            const int top = statisticsTop_ + m * r;
-            DrawCell(p, Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
-                     Translated(kLabels[m][n]));
-        }
+        const int top = statisticsTop_ + m * r;
+        DrawCell(p, Cell(x0, top, x0 + c, top + r), Translated(kRows[m]));
+    }
+    const std::vector<Column> list = StatisticsColumnList();
+    for (size_t n = 0; n < list.size(); ++n) {
+        const int left = x0 + static_cast<int>(n + 1) * c;
+        DrawCell(p, Cell(left, statisticsTop_, left + c, statisticsTop_ + r),
+                 Translated(list[n].title));
+        DrawCell(p, Cell(left, statisticsTop_ + r, left + c, statisticsTop_ + 2 * r),
+                 QString::fromLatin1(list[n].unit));
     }
 }
 
@@ -348,7 +354,25 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
                                Text(QT_TRANSLATE_NOOP("MainViewDisplay", "試技番号：")) +
                                Int(static_cast<int32_t>(s.trialNumber));
     cells.push_back({Cell(0, 0, client_.width(), 25), Shown(header), &fonts_.header});
-    if (s.showCurrentValue) {
+    if (s.showCurrentValue && laidOutRebound_) {
+        const Box& b = currentValueBox_;
+        const ReboundValues& v = currentRebound_;
+        const std::string none = "-";
+        const std::string texts[5] = {
+            Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 回"), Int(currentJumpNumber_)),
+            Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 秒"),
+                     NumberText::Fixed3(currentFlightTime_)),
+            NumberText::Fixed3(currentHeight_ * 100.0) + " cm",
+            Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "接地 %1 秒"),
+                     v.hasContact ? NumberText::Fixed3(v.contactSeconds) : none),
+            Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "RJ %1"),
+                     v.hasContact ? NumberText::Fixed3(v.rjIndex) : none)};
+        for (int i = 0; i < 5; ++i) {
+            cells.push_back({Cell(b.left + (b.right - b.left) * i / 5, b.top,
+                                  b.left + (b.right - b.left) * (i + 1) / 5, b.bottom),
+                             Shown(texts[i]), &fonts_.currentValue});
+        }
+    } else if (s.showCurrentValue) {
         const Box& b = currentValueBox_;
         const int quarter = b.left + (b.right - b.left) / 4, half = (b.left + b.right) / 2;
         cells.push_back({Cell(b.left, b.top, quarter, b.bottom),
@@ -383,15 +407,15 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
         }
     }
     if (s.showStatistics) {
-        const int W = client_.width(), H = client_.height();
-        const int c = W / 6, x0 = StatisticsColumns() == 3 ? W / 2 - W / 4 : W / 2 - 2 * c,
-                  r = (H - statisticsTop_) / 9;
-        const JumpStatistics* columns[3] = {statistics_.flight, statistics_.height, statistics_.power};
-        for (int n = 1; n < StatisticsColumns(); ++n) {
+        const TableGrid g = StatisticsGrid();
+        const int c = g.column, x0 = g.left, r = g.row;
+        const std::vector<Column> list = StatisticsColumnList();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
             for (int m = 2; m <= 7; ++m) {
                 const int top = statisticsTop_ + m * r;
                 cells.push_back({Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
-                                 Shown(StatisticsText(*columns[n - 1], m, n == 2 ? 100.0 : 1.0)),
+                                 Shown(StatisticsText(*list[i].values, m, list[i].scale)),
                                  &fonts_.statistics});
             }
         }
@@ -453,8 +477,35 @@ void MainViewDisplay::UpdateOverlay() {
     overlayCells_ = std::move(cells);
 }
 
+std::vector<MainViewDisplay::Column> MainViewDisplay::StatisticsColumnList() const {
+    // Without a power formula and rebound jumps the table is the station's
+    // three columns.
+    std::vector<Column> list = {
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "滞空時間"), "(sec)", &statistics_.flight, 1.0},
+        {QT_TRANSLATE_NOOP("MainViewDisplay", "跳躍高"), "(cm)", &statistics_.height, 100.0}};
+    if (doc_.powerFormula != PowerFormula::kNone) {
+        list.push_back({QT_TRANSLATE_NOOP("MainViewDisplay", "パワー"), "(W)", &statistics_.power, 1.0});
+    }
+    if (laidOutRebound_) {
+        list.push_back(
+            {QT_TRANSLATE_NOOP("MainViewDisplay", "接地時間"), "(sec)", &statistics_.contact, 1.0});
+        list.push_back({QT_TRANSLATE_NOOP("MainViewDisplay", "RJ指数"), "(m/s)", &statistics_.rj, 1.0});
+    }
+    return list;
+}
+
 int MainViewDisplay::StatisticsColumns() const {
-    return doc_.powerFormula == PowerFormula::kNone ? 3 : 4;
+    return 1 + static_cast<int>(StatisticsColumnList().size());
+}
+
+MainViewDisplay::TableGrid MainViewDisplay::StatisticsGrid() const {
+    const int W = client_.width(), H = client_.height();
+    const int c = W / 6, columns = StatisticsColumns();
+    // The station's three- and four-column tables keep their places.
+    const int left = columns == 3   ? W / 2 - W / 4
+                     : columns == 4 ? W / 2 - 2 * c
+                                    : std::max(0, (W - columns * c) / 2);
+    return {left, c, (H - statisticsTop_) / 9};
 }
 
 std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, double scale) {
@@ -569,7 +620,9 @@ void MainViewDisplay::PlotJump(uint32_t n) {
     const double t = v.flightSeconds, height = v.heightMetres;
     double watts = 0.0;
     PowerFormulas::Watts(doc_.powerFormula, height, doc_.series.subjectWeightKg, watts);
-    const double values[kGraphSlots] = {t, height, watts};
+    const ReboundValues rebound =
+        laidOutRebound_ ? ReboundJumps::Of(doc_.series, n, doc_.series.breaks) : ReboundValues{};
+    const double values[kGraphSlots] = {t, height, laidOutRebound_ ? rebound.rjIndex : watts};
     const MeasurementSettings& s = doc_.settings;
     for (int k = 0; k < kGraphSlots; ++k) {
         if (!s.graphEnabled[k] || !graphs_[k].IsCreated()) continue;
@@ -578,17 +631,31 @@ void MainViewDisplay::PlotJump(uint32_t n) {
             upper /= 100.0;
             lower /= 100.0;
         }
-        graphs_[k].PlotValue(values[k], upper, lower, static_cast<int>(doc_.graphJumpCount),
-                             plotXPosition_[k], plotFraction_[k], plotFirst_[k]);
-        plotFirst_[k] = false;
+        const int count = static_cast<int>(doc_.graphJumpCount);
+        if (k == 2 && laidOutRebound_ && !rebound.hasContact) {
+            // No RJ index (the first jump, one after a break): a gap, and
+            // the next index starts a line of its own.
+            graphs_[k].Skip(count, plotXPosition_[k], plotFraction_[k]);
+            plotFirst_[k] = true;
+        } else {
+            graphs_[k].PlotValue(values[k], upper, lower, count, plotXPosition_[k],
+                                 plotFraction_[k], plotFirst_[k]);
+            plotFirst_[k] = false;
+        }
+        if (k == 2) {
+            thirdGraphX_.resize(std::max<size_t>(thirdGraphX_.size(), n));
+            thirdGraphX_[n - 1] = plotXPosition_[k];
+        }
     }
     jumpHeights_[(n - 1) % kHeightCells] = height;
     currentJumpNumber_ = n;
     currentFlightTime_ = t;
     currentHeight_ = height;
+    currentRebound_ = rebound;
     nextCells_.reset();
     // A replay shows everything once it ends.
     if (replaying_) return;
+    DrawFatigueLine();
     // What changed: the new segment of each graph and the numbers that moved.
     QRegion changed = ChangedCells();
     for (int k = 0; k < kGraphSlots; ++k) {
@@ -597,6 +664,28 @@ void MainViewDisplay::PlotJump(uint32_t n) {
             changed |= plotted.adjusted(-1, -1, 1, 1).translated(graphs_[k].X(), graphs_[k].Y());
     }
     Changed(changed);
+}
+
+void MainViewDisplay::DrawFatigueLine() {
+    const ReboundStatistics& st = statistics_.rebound;
+    const uint32_t jumps = doc_.series.GetJumpCount();
+    CJumpGraph& g = graphs_[2];
+    // Only once the series is complete: a line that moves with every jump
+    // would leave its old places on the data layer.
+    if (!laidOutRebound_ || !st.hasSlope || jumps == 0 || jumps < doc_.graphJumpCount ||
+        !GraphShown(2) || !g.IsCreated() || st.lastJump > thirdGraphX_.size() || st.firstJump == 0) {
+        return;
+    }
+    const MeasurementSettings& s = doc_.settings;
+    std::string slope = NumberText::Fixed3(st.rjSlopePerJump);
+    if (st.rjSlopePerJump >= 0.0) slope = "+" + slope;
+    g.DrawFitLine(thirdGraphX_[st.firstJump - 1], st.FittedRj(st.firstJump),
+                  thirdGraphX_[st.lastJump - 1], st.FittedRj(st.lastJump),
+                  s.effectiveRangeUpper[2], s.effectiveRangeLower[2],
+                  Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "傾き %1 /回"), slope));
+    if (replaying_) return;
+    const QRect drawn = g.TakePlotted();
+    if (!drawn.isNull()) Changed(drawn.translated(g.X(), g.Y()));
 }
 
 void MainViewDisplay::ReplayJumps() {
@@ -612,6 +701,7 @@ void MainViewDisplay::ReplayJumps() {
     for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
     replaying_ = false;
     replays.clear();
+    DrawFatigueLine();
     for (CJumpGraph& g : graphs_) g.TakePlotted();
     pending_ = Whole();
     if (doc_.series.GetJumpCount() > 0 && invalidate) invalidate(Whole());
@@ -630,6 +720,11 @@ void MainViewDisplay::RebuildDisplay(bool erase) {
 }
 
 void MainViewDisplay::ClearDisplay(bool clearPlots) {
+    if (!background_.isNull() && laidOutRebound_ != Rebound()) {
+        // A series of the other kind: its value row and table are laid out anew.
+        RebuildDisplay(true);
+        return;
+    }
     ClearDisplayValues();
     ResetPlotting();
     if (clearPlots) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's picture: the subject header, up to three line graphs
-// (flight time, jump height, power), the current-value row, the all-heights
+// (flight time, jump height, power — or the RJ index for rebound jumps),
+// the current-value row, the all-heights
 // row and the statistics table, laid out on the client size and drawn off
 // screen into three surfaces:
 //  - background: what changes only on layout (page, graph backgrounds, row
@@ -31,8 +32,9 @@
 #include <vector>
 
 #include "core/DisplayHost.h"
-#include "core/JumpStatistics.h"
+#include "core/ReboundJumps.h"
 #include "core/MessageHost.h"
+#include "core/SeriesStatistics.h"
 #include "core/StationDocument.h"
 #include "display/CJumpGraph.h"
 
@@ -52,13 +54,9 @@ public:
     // last kHeightCells jumps there (see DrawValues).
     static constexpr int kHeightCells = 20;
 
-    struct Statistics {
-        const JumpStatistics* flight;
-        const JumpStatistics* height;
-        const JumpStatistics* power;
-    };
-
-    MainViewDisplay(StationDocument& doc, MessageHost& messages, Statistics statistics);
+    // `statistics` is read at each drawing (the controller's, kept current).
+    MainViewDisplay(StationDocument& doc, MessageHost& messages,
+                    const SeriesStatistics& statistics);
     MainViewDisplay(const MainViewDisplay&) = delete;
     MainViewDisplay& operator=(const MainViewDisplay&) = delete;
 
@@ -107,7 +105,8 @@ public:
     // The text of statistics row `row` (2..7) of a column: "%d" for the two
     // jump-number rows, else "%.3f", centimetres in the height column.
     static std::string StatisticsText(const JumpStatistics& s, int row, double scale);
-    // Flight and height, and power when a formula is chosen.
+    // The label column, flight and height, power when a formula is chosen,
+    // contact time and RJ index for rebound jumps.
     int StatisticsColumns() const;
     // target = background AND overlay, pixel by pixel (bitwise): white in
     // the overlay leaves the background, black darkens it, colours mix
@@ -120,6 +119,23 @@ public:
 
 private:
     bool GraphShown(int k) const;
+    bool Rebound() const { return doc_.series.rebound; }
+    // A value column of the statistics table.
+    struct Column {
+        const char* title;
+        const char* unit;
+        const JumpStatistics* values;
+        double scale;
+    };
+    std::vector<Column> StatisticsColumnList() const;
+    // The table's left edge and its column and row sizes.
+    struct TableGrid {
+        int left, column, row;
+    };
+    TableGrid StatisticsGrid() const;
+    // The dashed least-squares line over the RJ graph of a complete rebound
+    // series (fatigue), with its slope.
+    void DrawFatigueLine();
     QRect Whole() const { return QRect(QPoint(0, 0), client_); }
     // The places of the numbers a landing changes (all text places but the header).
     QRegion ValueRegion() const;
@@ -147,7 +163,7 @@ private:
 
     StationDocument& doc_;
     MessageHost& messages_;
-    Statistics statistics_;
+    const SeriesStatistics& statistics_;
     std::array<CJumpGraph, kGraphs> graphs_;
     QImage background_, overlay_, composition_;
     QSize client_;
@@ -161,6 +177,13 @@ private:
     uint32_t currentJumpNumber_ = 0;
     double currentFlightTime_ = 0.0;
     double currentHeight_ = 0.0;
+    ReboundValues currentRebound_;
+    // The series the layout was made for was a rebound one (its value row
+    // and table differ).
+    bool laidOutRebound_ = false;
+    // Where the third graph's line stood after each jump (the fatigue line
+    // starts and ends on jumps).
+    std::vector<int> thirdGraphX_;
     bool initialising_ = true;
     bool replaying_ = false;
     QRegion pending_;                     // changed, not composed yet

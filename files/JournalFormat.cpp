@@ -248,6 +248,24 @@ bool Apply(std::string_view payload, Reading& r) {
         r.captures.clear();
         return true;
     }
+    if (w[0] == "X" && n == 2) {
+        std::vector<uint32_t> jumps;
+        if (w[1] != "-") {
+            std::string_view rest = w[1];
+            while (true) {
+                const size_t comma = rest.find(',');
+                if (!Number32(rest.substr(0, comma), a) || a == 0 ||
+                    (!jumps.empty() && a <= jumps.back())) {
+                    return false;
+                }
+                jumps.push_back(a);
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+        }
+        r.series.breaks = std::move(jumps);
+        return true;
+    }
     return false;
 }
 
@@ -303,6 +321,13 @@ std::string JournalFormat::Instant(size_t index, uint32_t instant) {
     char text[48];
     std::snprintf(text, sizeof text, "T %zu %" PRIu32, index, instant);
     return text;
+}
+
+std::string JournalFormat::Breaks(const std::vector<uint32_t>& jumps) {
+    std::string line = "X ";
+    for (size_t i = 0; i < jumps.size(); ++i) line += (i ? "," : "") + std::to_string(jumps[i]);
+    if (jumps.empty()) line += "-";
+    return line;
 }
 
 std::string JournalFormat::Cut(size_t instants) {

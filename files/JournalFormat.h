@@ -10,6 +10,8 @@
 //   K          the series as it stands is kept in a result file
 //   P user t   a capture that arrived while it could not be applied yet
 //   D          the captures written down so far were applied
+//   X a,b,...  the jumps of a rebound series that follow a break, as they
+//              stand ("-": none)
 // The first version's "B ..." and "T t" lines read as they always did.
 #pragma once
 
@@ -53,6 +55,7 @@ public:
     static std::string Instant(size_t index, uint32_t instant);
     static std::string Cut(size_t instants);
     static std::string Capture(uint8_t user, uint32_t timeUs);
+    static std::string Breaks(const std::vector<uint32_t>& jumps);
 
     // Reads a journal's bytes back, in one pass. A torn last line (no line
     // end) is left out; a damaged line is skipped and counted.

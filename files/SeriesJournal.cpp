@@ -236,6 +236,7 @@ bool SeriesJournal::Rewrite(const ResultSet& series, const SeriesTerms& terms, b
     for (size_t i = 0; i < series.instants.size(); ++i) {
         bytes += JournalFormat::Line(JournalFormat::Instant(i, series.instants[i]));
     }
+    if (!series.breaks.empty()) bytes += JournalFormat::Line(JournalFormat::Breaks(series.breaks));
     if (capturesApplied_) captures_.clear();
     for (const auto& [user, time] : captures_) {
         bytes += JournalFormat::Line(JournalFormat::Capture(user, time));
@@ -298,7 +299,9 @@ bool SeriesJournal::Record(const ResultSet& series, const SeriesTerms& terms) {
                                      latest_.instants.begin());
     }
     const size_t before = latest_.instants.size();
+    const bool newBreaks = sameSeries && latest_.breaks != series.breaks;
     if (sameSeries) {
+        latest_.breaks = series.breaks;
         latest_.instants.resize(common);
         latest_.instants.insert(latest_.instants.end(),
                                 series.instants.begin() + static_cast<std::ptrdiff_t>(common),
@@ -317,6 +320,7 @@ bool SeriesJournal::Record(const ResultSet& series, const SeriesTerms& terms) {
     for (size_t i = common; i < series.instants.size(); ++i) {
         lines += JournalFormat::Line(JournalFormat::Instant(i, series.instants[i]));
     }
+    if (newBreaks) lines += JournalFormat::Line(JournalFormat::Breaks(series.breaks));
     if (lines.empty()) return true;
     if (!Append(lines)) return false;
     if (capturesApplied_) captures_.clear();

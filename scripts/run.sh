@@ -8,7 +8,10 @@
 #    conditions dialog comes filled in: OK finds the emulator; then measure
 #    with Enter; the emulator stops when the station ends.
 #  - Without one: a short automatic series measured headless with
-#    brumotimer-cli, saved, shown again and drawn into build/demo-result.png.
+#    brumotimer-cli, saved, shown again and drawn into build/demo-result.png,
+#    then ten rebound jumps the same way (build/demo-rebound.png).
+# The emulator's athlete rebounds when the station arms again within a
+# quarter of a second of a landing (rebound jumps); otherwise it waits.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -27,7 +30,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 "$bin/brumotimer-cli" demo-settings --port 9 >/dev/null
 
-"$bin/pulsewright-emu" --com 9 --wait 300-900 --flight 350-600 --blip 0.3 --seed "$RANDOM" \
+"$bin/pulsewright-emu" --com 9 --wait 300-900 --flight 350-600 --contact 150-250 --blip 0.3 \
+  --seed "$RANDOM" \
   > "$here/build/demo-emulator.log" 2>&1 &
 emu=$!
 trap 'kill "$emu" 2>/dev/null || true; wait "$emu" 2>/dev/null || true' EXIT
@@ -46,7 +50,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     sleep 0.1
   done
   echo "== BrumoTimerQv: OK in the dialog finds the emulator (COM9), then Enter (F12) measures a jump,"
-  echo "   Space (F1) redoes it, Ctrl+S saves the series. The emulator's log: build/demo-emulator.log"
+  echo "   Space (F1) redoes it, Ctrl+S saves the series. Rebound jumps: Settings, Arm automatically,"
+  echo "   Rebound jumps, then a new series (Ctrl+N) and one Enter. The emulator's log: build/demo-emulator.log"
   wait "$station"
   exit 0
 fi
@@ -57,3 +62,8 @@ echo "== brumotimer-cli show $out"
 "$bin/brumotimer-cli" show "$out"
 echo "== brumotimer-cli render $out --png $here/build/demo-result.png"
 "$bin/brumotimer-cli" render "$out" --png "$here/build/demo-result.png"
+rebound="$here/build/demo-rebound.csv"
+echo "== brumotimer-cli measure --auto --rebound --jumps 10 --out $rebound --force"
+"$bin/brumotimer-cli" measure --auto --rebound --jumps 10 --out "$rebound" --force --quiet
+echo "== brumotimer-cli render $rebound --png $here/build/demo-rebound.png"
+"$bin/brumotimer-cli" render "$rebound" --png "$here/build/demo-rebound.png"

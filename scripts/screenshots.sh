@@ -6,7 +6,7 @@
 # (docs/station.png), the history window light and dark (docs/history*.png);
 # then the same in English (docs/*-en.png), and a first
 # start on a 1366 x 768 screen (docs/first-start.png), and a series with power
-# by a formula (docs/power.png). Run it when the
+# by a formula (docs/power.png) and ten rebound jumps (docs/rebound.png). Run it when the
 # picture changes; CI runs it too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,7 +15,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$here/docs}"
 mkdir -p "$out"
 pictures=(station.png conditions.png history.png history-dark.png compare.png station-en.png
-  conditions-en.png history-en.png history-dark-en.png compare-en.png first-start.png power.png)
+  conditions-en.png history-en.png history-dark-en.png compare-en.png first-start.png power.png
+  rebound.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
@@ -44,6 +45,9 @@ rm -rf "$home" "$runtime"
 home="$(mktemp -d)"
 XDG_CONFIG_HOME="$home" QT_QPA_PLATFORM=offscreen "$here/build/tools/brumotimer-cli" render \
   "$here/tests/data/result_three_jumps.csv" --power sayers-cmj --png "$out/power.png" >/dev/null
+# Rebound jumps: the RJ index in place of power, contact times, the fatigue line.
+XDG_CONFIG_HOME="$home" QT_QPA_PLATFORM=offscreen "$here/build/tools/brumotimer-cli" render \
+  "$here/tests/data/result_rebound.csv" --png "$out/rebound.png" >/dev/null
 rm -rf "$home"
 for f in "${pictures[@]}"; do
   [ -s "$out/$f" ] || { echo "no $out/$f"; exit 1; }

@@ -958,6 +958,26 @@
         <source> (パワーには体重が必要です)</source>
         <translation> (power needs the body weight)</translation>
     </message>
+    <message>
+        <source>RJ指数</source>
+        <translation>RJ index</translation>
+    </message>
+    <message>
+        <source>接地 %1 秒</source>
+        <translation>contact %1 s</translation>
+    </message>
+    <message>
+        <source>RJ %1</source>
+        <translation>RJ %1</translation>
+    </message>
+    <message>
+        <source>接地時間</source>
+        <translation>Contact time</translation>
+    </message>
+    <message>
+        <source>傾き %1 /回</source>
+        <translation>slope %1 / jump</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

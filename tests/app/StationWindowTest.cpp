@@ -66,8 +66,7 @@ protected:
     // view's size: what the window must show.
     QImage Reference() {
         MeasurementController& c = frame->Controller();
-        MainViewDisplay fresh(doc, recorded,
-                              {&c.Statistics().flight, &c.Statistics().height, &c.Statistics().power});
+        MainViewDisplay fresh(doc, recorded, c.Statistics());
         fresh.Resize(frame->View()->size());
         fresh.SetInitialising(false);
         return fresh.Paint().copy();
@@ -192,6 +191,13 @@ TEST_F(StationWindow, ReboundJumpsNeedOneEnter) {
     ASSERT_TRUE(WaitJumps(3));  // no key after the first
     EXPECT_TRUE(doc.series.rebound);
     EXPECT_EQ(doc.series.breaks, std::vector<uint32_t>{1});
+    // Jumps 2 and 3 rebounded after about 0.2 s: the contact and RJ columns
+    // hold them, and the screen is what a fresh view draws of the series.
+    const SeriesStatistics& st = f.Controller().Statistics();
+    EXPECT_NEAR(st.contact.mean, 0.2, 0.03);
+    EXPECT_GT(st.rj.maximum, 0.0);
+    EXPECT_EQ(st.rebound.jumps, 2u);
+    EXPECT_EQ(f.Display().Paint().copy(), Reference());
     frame.reset();
     doc.rebound = false;
     CMainFrame& again = Frame();

@@ -3,6 +3,8 @@
 // jumps that have none, and the series' best, mean and fatigue slope.
 #include "core/ReboundJumps.h"
 
+#include "core/SeriesStatistics.h"
+
 #include <gtest/gtest.h>
 
 namespace brumo {
@@ -64,9 +66,35 @@ TEST(ReboundJumps, TheSeriesBestMeanAndFatigue) {
     EXPECT_NEAR(st.meanRj, (h / 0.20 + h / 0.25 + h / 0.40) / 3, 1e-9);
     EXPECT_NEAR(st.meanContactSeconds, (0.20 + 0.25 + 0.40) / 3, 1e-9);
     ASSERT_TRUE(st.hasSlope);
-    EXPECT_LT(st.rjSlopePerJump, 0.0);
+    // By hand: RJ 5h, 4h, 2.5h at jumps 2, 3, 4.
+    EXPECT_NEAR(st.rjSlopePerJump, -1.25 * h, 1e-9);
+    EXPECT_NEAR(st.FittedRj(3), 11.5 * h / 3, 1e-9);
+    EXPECT_EQ(st.firstJump, 2u);
+    EXPECT_EQ(st.lastJump, 4u);
     EXPECT_FALSE(ReboundJumps::Statistics(Rebounds(1000000, {0.2}), {}).hasSlope);
     EXPECT_EQ(ReboundJumps::Statistics(Rebounds(1000000, {}), {}).jumps, 0u);
+}
+
+TEST(ReboundJumps, TheSeriesStatisticsTableSkipsJumpsWithoutAContact) {
+    // Jump 3 follows a break and jump 4 stood too long: the contact and RJ
+    // columns are jumps 2 and 5, with those jump numbers.
+    ResultSet s = Rebounds(1000000, {0.30, 0.20, 1.5, 0.25});
+    s.rebound = true;
+    s.breaks = {3};
+    SeriesStatistics st;
+    int32_t error = 0;
+    ASSERT_TRUE(SeriesStatistics::Compute(s, PowerFormula::kNone, st, error));
+    EXPECT_NEAR(st.contact.mean, 0.275, 1e-9);
+    EXPECT_EQ(st.contact.maximumPosition, 2.0);
+    EXPECT_EQ(st.contact.minimumPosition, 5.0);
+    EXPECT_EQ(st.rj.maximumPosition, 5.0);
+    EXPECT_EQ(st.rebound.bestRjJump, 5u);
+    EXPECT_EQ(&st.Graph(2, true), &st.rj);
+    EXPECT_EQ(&st.Graph(2, false), &st.power);
+    // Not a rebound series: no contact columns at all.
+    s.rebound = false;
+    ASSERT_TRUE(SeriesStatistics::Compute(s, PowerFormula::kNone, st, error));
+    EXPECT_EQ(st.rj.maximum, 0.0);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
 class MainView : public ::testing::Test {
 protected:
     MainViewDisplay& Display() {
-        display = std::make_unique<MainViewDisplay>(doc, host, MainViewDisplay::Statistics{&flight, &height, &power});
+        display = std::make_unique<MainViewDisplay>(doc, host, statistics);
         return *display;
     }
     // Stores jumps with these flight times (seconds) and their statistics.
@@ -41,7 +41,10 @@ protected:
 
     StationDocument doc;
     NoMessages host;
-    JumpStatistics flight, height, power;
+    SeriesStatistics statistics;
+    JumpStatistics& flight = statistics.flight;
+    JumpStatistics& height = statistics.height;
+    JumpStatistics& power = statistics.power;
     std::unique_ptr<MainViewDisplay> display;
 };
 
@@ -262,7 +265,7 @@ TEST_F(MainView, AReplayDrawsTheSamePixelsAsEveryValueAlone) {
     Jumps(flights);
     MainViewDisplay& replayed = Display();
     replayed.Resize(QSize(1024, 768));
-    MainViewDisplay one(doc, host, MainViewDisplay::Statistics{&flight, &height, &power});
+    MainViewDisplay one(doc, host, statistics);
     one.Resize(QSize(1024, 768));
     one.ClearDisplay(true);
     for (uint32_t n = 1; n <= doc.series.GetJumpCount(); ++n) one.PlotJump(n);
@@ -341,6 +344,48 @@ TEST_F(MainView, APowerFormulaAddsTheWattsColumn) {
     EXPECT_EQ(inkRightOfTheTable(PowerFormula::kNone), 0);
     EXPECT_GT(inkRightOfTheTable(PowerFormula::kHarman), 100);
     EXPECT_GT(power.maximum, 0.0);
+}
+
+// A rebound series: the third graph draws the RJ index (nothing for the
+// first jump, which has no contact time), the table gains the contact and
+// RJ columns, and the dashed fatigue line with its slope (black text) comes
+// only once the series is complete.
+TEST_F(MainView, AReboundSeriesDrawsItsRjIndexAndTheFatigueLineWhenComplete) {
+    doc.series.rebound = true;
+    doc.series.breaks = {1};
+    doc.settings.jumpsPerSet = 6;
+    doc.graphJumpCount = 6;
+    doc.settings.graphRangeType = {3, 3, 3};
+    doc.settings.effectiveRangeUpper = {0.6f, 45.0f, 3.0f};
+    doc.settings.effectiveRangeLower = {0.3f, 10.0f, 0.0f};
+    const double contacts[] = {0.18, 0.20, 0.22, 0.25, 0.30};
+    auto blackIn = [](const QImage& layer) {
+        int black = 0;
+        for (int y = 0; y < layer.height(); ++y)
+            for (int x = 0; x < layer.width(); ++x) black += layer.pixel(x, y) == qRgb(0, 0, 0);
+        return black;
+    };
+    uint32_t t = 1000000;
+    for (int n = 1; n <= 6; ++n) {
+        doc.series.AppendInstant(t);
+        doc.series.AppendInstant(t + 500000);
+        t += 500000 + (n <= 5 ? static_cast<uint32_t>(contacts[n - 1] * 1e6) : 0);
+        int32_t error = 0;
+        ASSERT_TRUE(SeriesStatistics::Compute(doc.series, PowerFormula::kNone, statistics, error));
+        MainViewDisplay& d = Display();
+        d.Resize(QSize(1024, 768));
+        EXPECT_EQ(d.StatisticsColumns(), 5);
+        const CJumpGraph& rj = d.Graph(2);
+        EXPECT_EQ(blackIn(rj.DataLayer()) > 0, n == 6) << "after jump " << n;
+        // The first jump's stretch of the axis stays empty.
+        const int firstStep = (rj.PlotWidth() - 1) / 6;
+        for (int x = rj.PlotLeft() + 2; x < rj.PlotLeft() + firstStep - 1; ++x) {
+            for (int y = rj.PlotTop(); y < rj.PlotTop() + rj.PlotHeight(); ++y) {
+                ASSERT_EQ(rj.DataLayer().pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_LT(statistics.rebound.rjSlopePerJump, 0.0);  // longer contacts: tiring
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
     ResultSet s = Subject();
     s.personName = "José Müller";  // the whole name beside the file's form
     s.rebound = true;
+    s.breaks = {1};  // the operator armed the first jump
     ASSERT_TRUE(journal.Record(s, kTerms));
     for (uint32_t v : {4294900000u, 1000000u, 2000000u}) {  // a wrapped jump, a take-off
         s.AppendInstant(v);
@@ -104,12 +105,14 @@ TEST_F(Journal, ReadsBackTheSeriesAsItStoodLast) {
     s.RemoveLastInstant();  // unweighting
     ASSERT_TRUE(journal.Record(s, kTerms));
     s.instants = {3000000, 3400000, 5000000, 5300000};  // a redo, two new jumps in one step
+    s.breaks = {1, 2};  // the redo was a break
     ASSERT_TRUE(journal.Record(s, kTerms));
     ASSERT_TRUE(journal.WaitDurable());
     const JournalContents c = Reopen();
     ExpectSame(c.series, s);
     EXPECT_EQ(c.series.personName, "José Müller");
     EXPECT_TRUE(c.series.rebound);
+    EXPECT_EQ(c.series.breaks, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(c.terms.jumpsPerSet, 5u);
     EXPECT_EQ(c.terms.unweightCancelMs, 200u);
     EXPECT_FALSE(c.filed);
@@ -226,8 +229,10 @@ TEST_F(Journal, DamageCostsOnlyTheDamagedLines) {
          {1000000, 1500000}, 1, 0},
         {"cut beyond the series", start + t(0, 1000000) + L::Line("R 5") + t(1, 1500000),
          {1000000, 1500000}, 3, 0},
-        {"unknown record", start + L::Line("X 1") + t(0, 1000000) + t(1, 1200000),
+        {"unknown record", start + L::Line("Z 1") + t(0, 1000000) + t(1, 1200000),
          {1000000, 1200000}, 2, 0},
+        {"breaks out of order", start + t(0, 1000000) + t(1, 1200000) + L::Line("X 3,2"),
+         {1000000, 1200000}, 4, 0},
         {"empty", "", {}, 0, 0},
     };
     for (const Case& c : cases) {

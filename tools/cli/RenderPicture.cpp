@@ -22,7 +22,7 @@ bool RenderPicture::Write(StationDocument& doc, const SeriesStatistics& statisti
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    MainViewDisplay display(doc, host, {&statistics.flight, &statistics.height, &statistics.power});
+    MainViewDisplay display(doc, host, statistics);
     display.Resize(QSize(width, height));
     display.SetInitialising(false);
     const QImage& picture = display.Paint();

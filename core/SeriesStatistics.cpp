@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/SeriesStatistics.h"
+
+#include <vector>
+
+namespace brumo {
+
+const JumpStatistics& SeriesStatistics::Graph(int k, bool reboundSeries) const {
+    switch (k) {
+        case 0:
+            return flight;
+        case 1:
+            return height;
+        default:
+            return reboundSeries ? rj : power;
+    }
+}
+
+bool SeriesStatistics::Compute(const ResultSet& series, PowerFormula formula,
+                               SeriesStatistics& out, int32_t& error) {
+    SeriesStatistics s;
+    if (!series.ComputeStatistics(s.flight, s.height, s.power, error, formula)) return false;
+    if (series.rebound) {
+        std::vector<double> contacts, indices;
+        std::vector<uint32_t> jumps;
+        for (uint32_t k = 2; k <= series.GetJumpCount(); ++k) {
+            const ReboundValues v = ReboundJumps::Of(series, k, series.breaks);
+            if (!v.hasContact) continue;
+            contacts.push_back(v.contactSeconds);
+            indices.push_back(v.rjIndex);
+            jumps.push_back(k);
+        }
+        s.contact = JumpStatistics::Of(contacts, jumps);
+        s.rj = JumpStatistics::Of(indices, jumps);
+        s.rebound = ReboundJumps::Statistics(series, series.breaks);
+    }
+    out = s;
+    return true;
+}
+
+}  // namespace brumo
