@@ -16,6 +16,18 @@ const JumpStatistics& SeriesStatistics::Graph(int k, bool reboundSeries) const {
     }
 }
 
+std::vector<SeriesStatistics::Column> SeriesStatistics::Columns(bool withPower,
+                                                               bool reboundSeries) const {
+    std::vector<Column> list = {{JumpField::kFlight, &flight, 1.0},
+                                {JumpField::kHeight, &height, 100.0}};
+    if (withPower) list.push_back({JumpField::kPower, &power, 1.0});
+    if (reboundSeries) {
+        list.push_back({JumpField::kContact, &contact, 1.0});
+        list.push_back({JumpField::kRj, &rj, 1.0});
+    }
+    return list;
+}
+
 bool SeriesStatistics::Compute(const ResultSet& series, PowerFormula formula,
                                SeriesStatistics& out, int32_t& error) {
     SeriesStatistics s;

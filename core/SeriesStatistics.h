@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/JumpStatistics.h"
+#include "core/JumpTable.h"
 #include "core/PowerFormula.h"
 #include "core/ReboundJumps.h"
 #include "core/ResultSet.h"
@@ -26,6 +28,16 @@ struct SeriesStatistics {
     // The quantity graph `k` plots: flight, height, and in the third graph
     // power, or the RJ index for a rebound series.
     const JumpStatistics& Graph(int k, bool reboundSeries) const;
+
+    // The columns of a statistics table: flight and height (in cm), power
+    // when asked for, contact time and RJ index for rebound jumps. Titles
+    // and units are the jump table's.
+    struct Column {
+        JumpField field;
+        const JumpStatistics* values;
+        double scale;
+    };
+    std::vector<Column> Columns(bool power, bool reboundSeries) const;
 
     // false (with the result code) when a jump's values cannot be computed;
     // `out` is then left as it was.

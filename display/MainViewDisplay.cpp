@@ -334,13 +334,14 @@ void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
         const int top = statisticsTop_ + m * r;
         DrawCell(p, Cell(x0, top, x0 + c, top + r), Translated(kRows[m]));
     }
-    const std::vector<Column> list = StatisticsColumnList();
+    const std::vector<SeriesStatistics::Column> list = StatisticsColumnList();
     for (size_t n = 0; n < list.size(); ++n) {
         const int left = x0 + static_cast<int>(n + 1) * c;
+        const JumpColumn column = JumpTable::Column(list[n].field);
         DrawCell(p, Cell(left, statisticsTop_, left + c, statisticsTop_ + r),
-                 Translated(list[n].title));
+                 QCoreApplication::translate("JumpTable", column.title));
         DrawCell(p, Cell(left, statisticsTop_ + r, left + c, statisticsTop_ + 2 * r),
-                 QString::fromLatin1(list[n].unit));
+                 QStringLiteral("(%1)").arg(QLatin1String(column.unit)));
     }
 }
 
@@ -409,7 +410,7 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
     if (s.showStatistics) {
         const TableGrid g = StatisticsGrid();
         const int c = g.column, x0 = g.left, r = g.row;
-        const std::vector<Column> list = StatisticsColumnList();
+        const std::vector<SeriesStatistics::Column> list = StatisticsColumnList();
         for (size_t i = 0; i < list.size(); ++i) {
             const int n = static_cast<int>(i) + 1;
             for (int m = 2; m <= 7; ++m) {
@@ -477,21 +478,10 @@ void MainViewDisplay::UpdateOverlay() {
     overlayCells_ = std::move(cells);
 }
 
-std::vector<MainViewDisplay::Column> MainViewDisplay::StatisticsColumnList() const {
+std::vector<SeriesStatistics::Column> MainViewDisplay::StatisticsColumnList() const {
     // Without a power formula and rebound jumps the table is the station's
     // three columns.
-    std::vector<Column> list = {
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "滞空時間"), "(sec)", &statistics_.flight, 1.0},
-        {QT_TRANSLATE_NOOP("MainViewDisplay", "跳躍高"), "(cm)", &statistics_.height, 100.0}};
-    if (doc_.powerFormula != PowerFormula::kNone) {
-        list.push_back({QT_TRANSLATE_NOOP("MainViewDisplay", "パワー"), "(W)", &statistics_.power, 1.0});
-    }
-    if (laidOutRebound_) {
-        list.push_back(
-            {QT_TRANSLATE_NOOP("MainViewDisplay", "接地時間"), "(sec)", &statistics_.contact, 1.0});
-        list.push_back({QT_TRANSLATE_NOOP("MainViewDisplay", "RJ指数"), "(m/s)", &statistics_.rj, 1.0});
-    }
-    return list;
+    return statistics_.Columns(doc_.powerFormula != PowerFormula::kNone, laidOutRebound_);
 }
 
 int MainViewDisplay::StatisticsColumns() const {

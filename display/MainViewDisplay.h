@@ -120,14 +120,7 @@ public:
 private:
     bool GraphShown(int k) const;
     bool Rebound() const { return doc_.series.rebound; }
-    // A value column of the statistics table.
-    struct Column {
-        const char* title;
-        const char* unit;
-        const JumpStatistics* values;
-        double scale;
-    };
-    std::vector<Column> StatisticsColumnList() const;
+    std::vector<SeriesStatistics::Column> StatisticsColumnList() const;
     // The table's left edge and its column and row sizes.
     struct TableGrid {
         int left, column, row;

@@ -15,6 +15,7 @@ PACKAGES=(
   libx11-dev xauth xdotool x11-utils imagemagick
   dpkg-dev desktop-file-utils appstream
   help2man lintian
+  libxlsxwriter-dev python3-openpyxl qpdf poppler-utils
 )
 
 missing=()

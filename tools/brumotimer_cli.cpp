@@ -15,7 +15,8 @@ namespace {
 // The athlete library needs Qt: a build without it has no such command.
 #ifdef BRUMO_WITH_DISPLAY
 #define BRUMO_LIBRARY_HELP \
-    "  library   the athlete library: athletes, history, import, check, export, merge\n"
+    "  library   the athlete library: athletes, history, import, check, export, merge\n" \
+    "  report    write a result file's series as a PDF report\n"
 #else
 #define BRUMO_LIBRARY_HELP ""
 #endif
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     if (command == "demo-settings") return DemoSettings(argc - 2, argv + 2);
 #ifdef BRUMO_WITH_DISPLAY
     if (command == "library") return Library(argc - 2, argv + 2);
+    if (command == "report") return Report(argc - 2, argv + 2);
 #endif
+    std::fprintf(stderr, "brumotimer-cli: unknown command \"%s\"\n", command.c_str());
     return Usage(kMainHelp);
 }

@@ -13,5 +13,6 @@ int Render(int argc, char** argv);
 int Recover(int argc, char** argv);
 int DemoSettings(int argc, char** argv);
 int Library(int argc, char** argv);
+int Report(int argc, char** argv);
 
 }  // namespace brumo::cli

@@ -20,6 +20,7 @@
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/LibraryChart.h"
+#include "tools/cli/OffscreenGui.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/TerminalHost.h"
 
@@ -245,15 +246,14 @@ int Library(int argc, char** argv) {
     if (command == "import" && args.positional.size() < 2) {
         return UsageError("library", "import: expected one or more folders", kLibraryHelp);
     }
-    static int qtArgc = 1;
-    static char name[] = "brumotimer-cli";
-    static char* qtArgv[] = {name, nullptr};
     // The SQL drivers are plugins; a chart also needs fonts (no display).
     std::unique_ptr<QCoreApplication> app;
     if (command == "chart") {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        app = OffscreenGui::Start();
     } else {
+        static int qtArgc = 1;
+        static char name[] = "brumotimer-cli";
+        static char* qtArgv[] = {name, nullptr};
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
     StationLibrary station;

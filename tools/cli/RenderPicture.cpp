@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "display/MainViewDisplay.h"
+#include "tools/cli/OffscreenGui.h"
 
 namespace brumo {
 
@@ -14,14 +15,7 @@ bool RenderPicture::Write(StationDocument& doc, const SeriesStatistics& statisti
                           MessageHost& host, int width, int height, const std::string& png,
                           std::string& error) {
     // No display server is needed: the picture is drawn into an image.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QGuiApplication> app;
-    if (QGuiApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "brumotimer-cli";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> app = cli::OffscreenGui::Start();
     MainViewDisplay display(doc, host, statistics);
     display.Resize(QSize(width, height));
     display.SetInitialising(false);

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reports/SeriesReport.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+#include "display/FontFaces.h"
+#include "display/MainViewDisplay.h"
+#include "platform/Cp932.h"
+#include "platform/NumberText.h"
+#include "platform/PersonName.h"
+#include "reports/ReportGraph.h"
+
+namespace brumo {
+namespace {
+
+constexpr double kMargin = 42.0;
+constexpr double kWidth = SeriesReport::kPageWidth - 2 * kMargin;
+constexpr double kGraphsTop = 100.0, kGraphHeight = 92.0;
+constexpr double kRow = 11.0;
+constexpr double kFooterTop = SeriesReport::kPageHeight - kMargin + 8.0;
+constexpr double kStatisticsRows = 8;
+constexpr double kStatisticsTop = kFooterTop - 14.0 - kStatisticsRows * kRow;
+constexpr double kFirstTableTop = kGraphsTop + 3 * kGraphHeight + 14.0;
+constexpr double kNumberWidth = 26.0, kValueWidth = 44.0, kBlockGap = 12.0;
+
+QString Report(const char* source) {
+    return QCoreApplication::translate("Report", source);
+}
+QString View(const char* source) {
+    return QCoreApplication::translate("MainViewDisplay", source);
+}
+
+QFont Font(int points, bool bold = false) {
+    // The station's Japanese face: it holds Latin letters too, and a PDF
+    // embeds it, so names print as they were written.
+    static const QString family = FontFaces::Family(Cp932::Bytes("ＭＳ Ｐゴシック"));
+    QFont f(family);
+    f.setPixelSize(points);  // the painter's units are points
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QString Fixed(double v, int decimals) {
+    return QString::fromStdString(NumberText::Fixed(v, decimals));
+}
+
+}  // namespace
+
+SeriesReport::SeriesReport(const ResultSet& series, const SeriesStatistics& statistics,
+                           PowerFormula formula, QString source)
+    : series_(series),
+      statistics_(statistics),
+      formula_(formula),
+      source_(std::move(source)),
+      table_(series, formula) {}
+
+std::vector<JumpField> SeriesReport::TableFields() const {
+    // The report leaves out the device's clock (take-off and landing).
+    std::vector<JumpField> fields;
+    for (JumpField f : table_.Fields()) {
+        if (f != JumpField::kTakeOff && f != JumpField::kLanding) fields.push_back(f);
+    }
+    return fields;
+}
+
+int SeriesReport::Blocks() const {
+    const double block = kNumberWidth + (TableFields().size() - 1) * kValueWidth;
+    return std::max(1, static_cast<int>((kWidth + kBlockGap) / (block + kBlockGap)));
+}
+
+int SeriesReport::RowsPerBlock(bool firstPage) const {
+    const double top = firstPage ? kFirstTableTop : kMargin;
+    const double bottom = firstPage ? kStatisticsTop - 12.0 : kFooterTop - 8.0;
+    return std::max(1, static_cast<int>((bottom - top) / kRow) - 2);
+}
+
+int SeriesReport::PageCount() const {
+    const uint32_t jumps = series_.GetJumpCount();
+    const uint32_t first = static_cast<uint32_t>(RowsPerBlock(true) * Blocks());
+    if (jumps <= first) return 1;
+    const uint32_t later = static_cast<uint32_t>(RowsPerBlock(false) * Blocks());
+    return 1 + static_cast<int>((jumps - first + later - 1) / later);
+}
+
+void SeriesReport::Paint(QPainter& p, int index) const {
+    p.save();
+    // Points on the page whatever the device's resolution.
+    const QPaintDevice* device = p.device();
+    p.scale(device->width() / kPageWidth, device->height() / kPageHeight);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const uint32_t firstRows = static_cast<uint32_t>(RowsPerBlock(true) * Blocks());
+    const uint32_t laterRows = static_cast<uint32_t>(RowsPerBlock(false) * Blocks());
+    const uint32_t jumps = series_.GetJumpCount();
+    if (index == 0) {
+        PaintHeader(p);
+        PaintGraphs(p, kGraphsTop, kGraphHeight);
+        PaintJumps(p, kFirstTableTop, kStatisticsTop - 12.0, 1, std::min(jumps, firstRows));
+        // A short series: the statistics right under its jumps.
+        const uint32_t rowsUsed = std::min<uint32_t>(jumps, RowsPerBlock(true));
+        PaintStatistics(p, std::min(kStatisticsTop, kFirstTableTop + (2 + rowsUsed) * kRow + 16.0));
+    } else {
+        const uint32_t first = firstRows + static_cast<uint32_t>(index - 1) * laterRows + 1;
+        PaintJumps(p, kMargin, kFooterTop - 8.0, first, std::min(jumps, first + laterRows - 1));
+    }
+    PaintFooter(p, index);
+    p.restore();
+}
+
+void SeriesReport::PaintHeader(QPainter& p) const {
+    p.setPen(Qt::black);
+    p.setFont(Font(16, true));
+    p.drawText(QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               Report(QT_TRANSLATE_NOOP("Report", "跳躍測定レポート")));
+    const QString name =
+        QString::fromStdString(PersonName::Shown(series_.subjectName, series_.personName));
+    const QString subject = View("番号：") + QString::number(series_.subjectNumber) + "  " + name +
+                            "  (" + Fixed(series_.subjectWeightKg, 2) + " kg)    " +
+                            View("試技番号：") + QString::number(series_.trialNumber);
+    p.setFont(Font(11));
+    p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, subject);
+    const auto& t = series_.startTime;
+    const QString start = QString::asprintf("20%02u/%02u/%02u %02u:%02u:%02u", t[0], t[1], t[2], t[3],
+                                            t[4], t[5]);
+    QString line = Report(QT_TRANSLATE_NOOP("Report", "計測開始 %1")).arg(start) + "    " +
+                   View("%1 回").arg(series_.GetJumpCount());
+    if (series_.rebound) line += "    " + Report(QT_TRANSLATE_NOOP("Report", "連続跳躍 (リバウンド ジャンプ)"));
+    if (formula_ != PowerFormula::kNone) {
+        line += "    " + Report(QT_TRANSLATE_NOOP("Report", "パワー: %1"))
+                              .arg(QString::fromLatin1(PowerFormulas::Name(formula_).data(),
+                                                       PowerFormulas::Name(formula_).size()));
+    }
+    p.setFont(Font(9));
+    p.drawText(QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, line);
+}
+
+void SeriesReport::PaintGraphs(QPainter& p, double top, double height) const {
+    const uint32_t n = series_.GetJumpCount();
+    ReportGraph graphs[3];
+    graphs[0].title = View("滞空時間");
+    graphs[1].title = View("跳躍高");
+    for (int k = 0; k < 3; ++k) {
+        graphs[k].colorIndex = k + 1;
+        graphs[k].values.resize(n);
+    }
+    const bool rebound = series_.rebound;
+    const bool powered = std::find(table_.Fields().begin(), table_.Fields().end(),
+                                   JumpField::kPower) != table_.Fields().end();
+    graphs[2].title = rebound ? View("RJ指数") : View("パワー") + (powered ? " (W)" : "");
+    for (uint32_t k = 1; k <= n; ++k) {
+        double v = 0;
+        if (table_.Value(k, JumpField::kFlight, v)) graphs[0].values[k - 1] = v;
+        if (table_.Value(k, JumpField::kHeight, v)) graphs[1].values[k - 1] = v;
+        if (rebound) {
+            if (table_.Value(k, JumpField::kRj, v)) graphs[2].values[k - 1] = v;
+        } else {
+            // Without a formula the station draws its power graph at 0.
+            graphs[2].values[k - 1] = powered && table_.Value(k, JumpField::kPower, v) ? v : 0.0;
+        }
+    }
+    const ReboundStatistics& st = statistics_.rebound;
+    if (rebound && st.hasSlope) {
+        QString slope = Fixed(st.rjSlopePerJump, 3);
+        if (st.rjSlopePerJump >= 0) slope = "+" + slope;
+        graphs[2].fit = ReportGraph::Fit{st.firstJump, st.lastJump, st.FittedRj(st.firstJump),
+                                         st.FittedRj(st.lastJump), View("傾き %1 /回").arg(slope)};
+    }
+    graphs[2].axisLabels = true;
+    const QFont font = Font(8);
+    for (int k = 0; k < 3; ++k) {
+        const double h = k == 2 ? height + 10.0 : height - 6.0;
+        graphs[k].Paint(p, QRectF(kMargin, top + k * height, kWidth, h), font);
+    }
+}
+
+void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t first,
+                              uint32_t last) const {
+    if (first > last) return;
+    const std::vector<JumpField> fields = TableFields();
+    const int rows = static_cast<int>((bottom - top) / kRow) - 2;
+    const double block = kNumberWidth + (fields.size() - 1) * kValueWidth;
+    p.setFont(Font(8));
+    const QPen grid(QColor(160, 160, 160), 0.4);
+    uint32_t k = first;
+    for (int b = 0; b < Blocks() && k <= last; ++b) {
+        const double left = kMargin + b * (block + kBlockGap);
+        double x = left;
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const double w = c == 0 ? kNumberWidth : kValueWidth;
+            const JumpColumn column = JumpTable::Column(fields[c]);
+            p.setPen(Qt::black);
+            p.drawText(QRectF(x, top, w, kRow), Qt::AlignCenter,
+                       QCoreApplication::translate("JumpTable", column.title));
+            if (*column.unit) {
+                p.drawText(QRectF(x, top + kRow, w, kRow), Qt::AlignCenter,
+                           QStringLiteral("(%1)").arg(QLatin1String(column.unit)));
+            }
+            x += w;
+        }
+        p.setPen(grid);
+        p.drawLine(QPointF(left, top + 2 * kRow), QPointF(left + block, top + 2 * kRow));
+        int row = 0;
+        for (; row < rows && k <= last; ++row, ++k) {
+            const double y = top + (2 + row) * kRow;
+            x = left;
+            p.setPen(Qt::black);
+            for (size_t c = 0; c < fields.size(); ++c) {
+                const double w = c == 0 ? kNumberWidth : kValueWidth;
+                double v = 0;
+                const JumpColumn column = JumpTable::Column(fields[c]);
+                const QString text = table_.Value(k, fields[c], v) ? Fixed(v, column.decimals)
+                                                                   : QStringLiteral("-");
+                p.drawText(QRectF(x, y, w - 4, kRow), Qt::AlignRight | Qt::AlignVCenter, text);
+                x += w;
+            }
+        }
+        p.setPen(grid);
+        p.drawRect(QRectF(left, top, block, (2 + row) * kRow));
+    }
+}
+
+void SeriesReport::PaintStatistics(QPainter& p, double top) const {
+    const std::vector<SeriesStatistics::Column> columns =
+        statistics_.Columns(formula_ != PowerFormula::kNone, series_.rebound);
+    static const char* const kRows[6] = {"平均", "標準偏差", "最大値", "最大値回", "最小値", "最小値回"};
+    const double label = 70.0;
+    const double w = std::min(80.0, (kWidth - label) / static_cast<double>(columns.size()));
+    const double width = label + w * columns.size();
+    p.setFont(Font(8));
+    p.setPen(QPen(QColor(160, 160, 160), 0.4));
+    for (int r = 0; r <= 8; ++r) p.drawLine(QPointF(kMargin, top + r * kRow), QPointF(kMargin + width, top + r * kRow));
+    p.drawLine(QPointF(kMargin, top), QPointF(kMargin, top + 8 * kRow));
+    for (size_t c = 0; c <= columns.size(); ++c) {
+        const double x = kMargin + label + c * w;
+        p.drawLine(QPointF(x, top), QPointF(x, top + 8 * kRow));
+    }
+    p.setPen(Qt::black);
+    p.drawText(QRectF(kMargin, top, label, kRow), Qt::AlignCenter, View("項目"));
+    p.drawText(QRectF(kMargin, top + kRow, label, kRow), Qt::AlignCenter, View("単位"));
+    for (int r = 0; r < 6; ++r) {
+        p.drawText(QRectF(kMargin, top + (2 + r) * kRow, label, kRow), Qt::AlignCenter, View(kRows[r]));
+    }
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const double x = kMargin + label + c * w;
+        const JumpColumn column = JumpTable::Column(columns[c].field);
+        p.drawText(QRectF(x, top, w, kRow), Qt::AlignCenter,
+                   QCoreApplication::translate("JumpTable", column.title));
+        p.drawText(QRectF(x, top + kRow, w, kRow), Qt::AlignCenter,
+                   QStringLiteral("(%1)").arg(QLatin1String(column.unit)));
+        for (int r = 0; r < 6; ++r) {
+            const std::string text =
+                MainViewDisplay::StatisticsText(*columns[c].values, r + 2, columns[c].scale);
+            p.drawText(QRectF(x, top + (2 + r) * kRow, w - 4, kRow), Qt::AlignRight | Qt::AlignVCenter,
+                       QString::fromStdString(text));
+        }
+    }
+}
+
+void SeriesReport::PaintFooter(QPainter& p, int index) const {
+    p.setFont(Font(7));
+    p.setPen(QColor(90, 90, 90));
+    const QRectF band(kMargin, kFooterTop, kWidth, 10);
+    p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kMargin + kWidth, kFooterTop - 2));
+    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, station_);
+    p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, source_);
+    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("%1 / %2").arg(index + 1).arg(PageCount()));
+}
+
+}  // namespace brumo

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// `brumotimer-cli report`: the PDF a coach hands on, checked with readers no
+// one here wrote (qpdf, poppler's pdfinfo, pdffonts and pdftotext), and the
+// targets it cannot write, which must leave nothing behind.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/CBrumoResultIo.h"
+#include "platform/Cp932.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+namespace brumo {
+namespace {
+
+using test::RunProgram;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+// The page count pdfinfo reports.
+int Pages(const std::string& info) {
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::HaveProgram("qpdf") || !test::HaveProgram("pdftotext")) {
+            GTEST_SKIP() << "qpdf and poppler-utils are needed (scripts/setup.sh installs them)";
+        }
+        setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    }
+    test::ProgramRun Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), BRUMO_CLI);
+        return RunProgram(args);
+    }
+    // A series of `jumps` jumps saved as a result file.
+    std::string SeriesFile(uint32_t jumps) {
+        ResultSet s;
+        s.startTime = {26, 12, 17, 9, 30, 0};
+        s.subjectNumber = 7;
+        s.subjectName = Cp932::Bytes("山田 太郎");
+        s.subjectWeightKg = 60.0f;
+        s.trialNumber = 2;
+        uint32_t t = 1000000;
+        for (uint32_t k = 0; k < jumps; ++k) {
+            s.AppendInstant(t);
+            s.AppendInstant(t + 400000 + (k * 7919) % 150000);
+            t += 3000000;
+        }
+        const std::string path = dir.Join("long.csv");
+        int32_t error = 0;
+        EXPECT_TRUE(CBrumoResultIo::Save(path, s, error)) << error;
+        return path;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(Report, ARoundSeriesIsOneValidPageWithItsFontsEmbedded) {
+    const std::string pdf = dir.Join("rebound.pdf");
+    const test::ProgramRun run =
+        Cli({"report", BRUMO_TEST_DATA "/result_rebound.csv", "--out", pdf, "--power", "lewis"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(RunProgram({"qpdf", "--check", pdf}).status, 0);
+    const std::string info = RunProgram({"pdfinfo", pdf}).out;
+    EXPECT_EQ(Pages(info), 1) << info;
+    EXPECT_NE(info.find("A4"), std::string::npos) << info;
+    // Every font embedded: a report prints the same on any machine.
+    const std::string fonts = RunProgram({"pdffonts", pdf}).out;
+    std::istringstream lines(fonts);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("name", 0) == 0 || line.rfind("---", 0) == 0) continue;
+        ++listed;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+    }
+    EXPECT_GE(listed, 1);
+    // Selectable text, the name as written, the values as the station gives them.
+    const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+    for (const char* expected : {"佐藤 花子", "試技番号", "RJ指数", "接地時間", "2.179", "0.169",
+                                 "694.9", "36.825", "傾き +0.014", "BrumoTimerQv"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+}
+
+TEST_F(Report, ALongSeriesContinuesItsJumpsOnMorePages) {
+    const std::string pdf = dir.Join("long.pdf");
+    const test::ProgramRun run = Cli({"report", SeriesFile(300), "--out", pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(Pages(RunProgram({"pdfinfo", pdf}).out), 1);
+    // Every jump is somewhere: its number at the start of a table row.
+    const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+    for (int k : {1, 57, 150, 299, 300}) {
+        EXPECT_NE(text.find(" " + std::to_string(k) + " "), std::string::npos) << k;
+    }
+}
+
+// Targets that cannot be written: a clear message naming the file, status
+// 1, and no file left under the name or beside it.
+TEST_F(Report, ATargetThatCannotBeWrittenLeavesNothing) {
+    dir.MakeDirs("out/a folder.pdf");
+    struct Case {
+        const char* what;
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {"a missing folder", dir.Join("out/none/r.pdf"), "No such file"},
+        {"a name too long", dir.Join("out/" + std::string(300, 'x') + ".pdf"), "too long"},
+        {"a folder's name", dir.Join("out/a folder.pdf"), "directory"},
+    };
+    for (const Case& c : cases) {
+        const test::ProgramRun run =
+            Cli({"report", BRUMO_TEST_DATA "/result_three_jumps.csv", "--out", c.target});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(c.target), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(Entries(dir.Join("out")), std::vector<std::string>{"a folder.pdf"}) << c.what;
+    }
+}
+
+TEST_F(Report, AFolderTheAccountMayNotWriteIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    dir.MakeDirs("locked");
+    ASSERT_EQ(chmod(dir.Join("locked").c_str(), 0555), 0);
+    const test::ProgramRun run = Cli({"report", BRUMO_TEST_DATA "/result_three_jumps.csv", "--out",
+                                      dir.Join("locked/r.pdf")});
+    chmod(dir.Join("locked").c_str(), 0755);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    EXPECT_TRUE(Entries(dir.Join("locked")).empty());
+}
+
+TEST_F(Report, AFullDiskKeepsTheReportThatWasThere) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    test::TempDir mountPoint;
+    ASSERT_EQ(::mount("tmpfs", mountPoint.Path().c_str(), "tmpfs", 0, "size=32k"), 0)
+        << std::strerror(errno);
+    const std::string old = mountPoint.Join("r.pdf");
+    { std::ofstream(old) << "the report handed out yesterday"; }
+    {
+        // Another program takes all but a few kilobytes: the report starts
+        // and cannot end.
+        std::ofstream filler(mountPoint.Join("filler"), std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 5; ++i) filler.write(block.data(), block.size());
+    }
+    const test::ProgramRun run =
+        Cli({"report", BRUMO_TEST_DATA "/result_rebound.csv", "--out", old});
+    const std::string kept = Slurp(old);
+    const std::vector<std::string> left = Entries(mountPoint.Path());
+    ::umount(mountPoint.Path().c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("No space left"), std::string::npos) << run.err;
+    EXPECT_TRUE(kept == "the report handed out yesterday") << kept.size() << " bytes";
+    std::vector<std::string> sorted = left;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"filler", "r.pdf"}));
+}
+
+}  // namespace
+}  // namespace brumo
