@@ -10,9 +10,7 @@ JumpStatistics JumpStatistics::Of(const std::vector<double>& v,
     JumpStatistics s;
     const size_t n = v.size();
     if (n == 0) return s;
-    auto jump = [&](size_t k) {
-        return static_cast<double>(jumps.size() == n ? jumps[k] : k + 1);
-    };
+    auto jump = [&](size_t k) { return static_cast<double>(jumps.size() == n ? jumps[k] : k + 1); };
     s.maximum = v[0];
     s.minimum = v[0];
     s.maximumPosition = jump(0);

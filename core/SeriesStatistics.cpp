@@ -17,7 +17,7 @@ const JumpStatistics& SeriesStatistics::Graph(int k, bool reboundSeries) const {
 }
 
 std::vector<SeriesStatistics::Column> SeriesStatistics::Columns(bool withPower,
-                                                               bool reboundSeries) const {
+                                                                bool reboundSeries) const {
     std::vector<Column> list = {{JumpField::kFlight, &flight, 1.0},
                                 {JumpField::kHeight, &height, 100.0}};
     if (withPower) list.push_back({JumpField::kPower, &power, 1.0});
@@ -28,8 +28,8 @@ std::vector<SeriesStatistics::Column> SeriesStatistics::Columns(bool withPower,
     return list;
 }
 
-bool SeriesStatistics::Compute(const ResultSet& series, PowerFormula formula,
-                               SeriesStatistics& out, int32_t& error) {
+bool SeriesStatistics::Compute(const ResultSet& series, PowerFormula formula, SeriesStatistics& out,
+                               int32_t& error) {
     SeriesStatistics s;
     if (!series.ComputeStatistics(s.flight, s.height, s.power, error, formula)) return false;
     if (series.rebound) {

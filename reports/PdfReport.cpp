@@ -18,8 +18,8 @@ QByteArray PdfReport::Bytes(int pages, const PagePainter& paint, const QString& 
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         writer.setResolution(300);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("BrumoTimerQv"));
@@ -38,7 +38,8 @@ bool PdfReport::Write(const std::string& path, int pages, const PagePainter& pai
     int e = 0;
     if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
         error = QCoreApplication::translate("Report", "書き込めませんでした: %1 (%2)")
-                    .arg(QString::fromStdString(path), QString::fromStdString(ErrorNumberText::Reason(e)))
+                    .arg(QString::fromStdString(path),
+                         QString::fromStdString(ErrorNumberText::Reason(e)))
                     .toStdString();
         return false;
     }

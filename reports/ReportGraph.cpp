@@ -39,16 +39,20 @@ void ReportGraph::Paint(QPainter& p, const QRectF& area, const QFont& font) cons
     double lower = 0, upper = 0;
     Range(lower, upper);
     auto y = [&](double v) {
-        return plot.bottom() - (std::clamp(v, lower, upper) - lower) / (upper - lower) * plot.height();
+        return plot.bottom() -
+               (std::clamp(v, lower, upper) - lower) / (upper - lower) * plot.height();
     };
     p.drawText(QRectF(area.left(), plot.top() - text / 2, 38.0, text),
-               Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(NumberText::Fixed3(upper)));
+               Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(NumberText::Fixed3(upper)));
     p.drawText(QRectF(area.left(), plot.bottom() - text / 2, 38.0, text),
-               Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(NumberText::Fixed3(lower)));
+               Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(NumberText::Fixed3(lower)));
     // The zero line when zero is within the range, in the frame's colour.
     p.setPen(QPen(CJumpGraph::Color(7), 0.6));
     p.drawRect(plot);
-    if (lower < 0.0 && upper > 0.0) p.drawLine(QPointF(plot.left(), y(0)), QPointF(plot.right(), y(0)));
+    if (lower < 0.0 && upper > 0.0)
+        p.drawLine(QPointF(plot.left(), y(0)), QPointF(plot.right(), y(0)));
     const size_t n = values.size();
     if (axisLabels) {
         p.setPen(QPen(Qt::black, 0));
@@ -61,7 +65,9 @@ void ReportGraph::Paint(QPainter& p, const QRectF& area, const QFont& font) cons
         p.restore();
         return;
     }
-    auto x = [&](size_t jump) { return plot.left() + plot.width() * static_cast<double>(jump) / n; };
+    auto x = [&](size_t jump) {
+        return plot.left() + plot.width() * static_cast<double>(jump) / n;
+    };
     p.setPen(QPen(CJumpGraph::Color(colorIndex), 1.0));
     p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath path;
@@ -85,8 +91,8 @@ void ReportGraph::Paint(QPainter& p, const QRectF& area, const QFont& font) cons
         p.setPen(QPen(Qt::black, 0));
         const double width = QFontMetricsF(font).horizontalAdvance(fit->label) + 2.0;
         const double top = std::clamp(b.y() - text - 1.0, plot.top(), plot.bottom() - text);
-        p.drawText(QRectF(plot.right() - width, top, width, text), Qt::AlignRight | Qt::AlignVCenter,
-                   fit->label);
+        p.drawText(QRectF(plot.right() - width, top, width, text),
+                   Qt::AlignRight | Qt::AlignVCenter, fit->label);
     }
     p.restore();
 }

@@ -20,7 +20,7 @@ namespace brumo {
 class ReportGraph {
 public:
     QString title;
-    int colorIndex = 1;  // the station's graph colour table, 1..8
+    int colorIndex = 1;                         // the station's graph colour table, 1..8
     std::vector<std::optional<double>> values;  // one per jump
     // A fitted straight line (the fatigue line): value at the first and
     // the last jump it covers, with its label.

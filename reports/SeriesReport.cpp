@@ -123,17 +123,19 @@ void SeriesReport::PaintHeader(QPainter& p) const {
                             "  (" + Fixed(series_.subjectWeightKg, 2) + " kg)    " +
                             View("試技番号：") + QString::number(series_.trialNumber);
     p.setFont(Font(11));
-    p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, subject);
+    p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               subject);
     const auto& t = series_.startTime;
-    const QString start = QString::asprintf("20%02u/%02u/%02u %02u:%02u:%02u", t[0], t[1], t[2], t[3],
-                                            t[4], t[5]);
+    const QString start =
+        QString::asprintf("20%02u/%02u/%02u %02u:%02u:%02u", t[0], t[1], t[2], t[3], t[4], t[5]);
     QString line = Report(QT_TRANSLATE_NOOP("Report", "計測開始 %1")).arg(start) + "    " +
                    View("%1 回").arg(series_.GetJumpCount());
-    if (series_.rebound) line += "    " + Report(QT_TRANSLATE_NOOP("Report", "連続跳躍 (リバウンド ジャンプ)"));
+    if (series_.rebound)
+        line += "    " + Report(QT_TRANSLATE_NOOP("Report", "連続跳躍 (リバウンド ジャンプ)"));
     if (formula_ != PowerFormula::kNone) {
         line += "    " + Report(QT_TRANSLATE_NOOP("Report", "パワー: %1"))
-                              .arg(QString::fromLatin1(PowerFormulas::Name(formula_).data(),
-                                                       PowerFormulas::Name(formula_).size()));
+                             .arg(QString::fromLatin1(PowerFormulas::Name(formula_).data(),
+                                                      PowerFormulas::Name(formula_).size()));
     }
     p.setFont(Font(9));
     p.drawText(QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, line);
@@ -213,8 +215,8 @@ void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t f
                 const double w = c == 0 ? kNumberWidth : kValueWidth;
                 double v = 0;
                 const JumpColumn column = JumpTable::Column(fields[c]);
-                const QString text = table_.Value(k, fields[c], v) ? Fixed(v, column.decimals)
-                                                                   : QStringLiteral("-");
+                const QString text =
+                    table_.Value(k, fields[c], v) ? Fixed(v, column.decimals) : QStringLiteral("-");
                 p.drawText(QRectF(x, y, w - 4, kRow), Qt::AlignRight | Qt::AlignVCenter, text);
                 x += w;
             }
@@ -227,13 +229,15 @@ void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t f
 void SeriesReport::PaintStatistics(QPainter& p, double top) const {
     const std::vector<SeriesStatistics::Column> columns =
         statistics_.Columns(formula_ != PowerFormula::kNone, series_.rebound);
-    static const char* const kRows[6] = {"平均", "標準偏差", "最大値", "最大値回", "最小値", "最小値回"};
+    static const char* const kRows[6] = {"平均",     "標準偏差", "最大値",
+                                         "最大値回", "最小値",   "最小値回"};
     const double label = 70.0;
     const double w = std::min(80.0, (kWidth - label) / static_cast<double>(columns.size()));
     const double width = label + w * columns.size();
     p.setFont(Font(8));
     p.setPen(QPen(QColor(160, 160, 160), 0.4));
-    for (int r = 0; r <= 8; ++r) p.drawLine(QPointF(kMargin, top + r * kRow), QPointF(kMargin + width, top + r * kRow));
+    for (int r = 0; r <= 8; ++r)
+        p.drawLine(QPointF(kMargin, top + r * kRow), QPointF(kMargin + width, top + r * kRow));
     p.drawLine(QPointF(kMargin, top), QPointF(kMargin, top + 8 * kRow));
     for (size_t c = 0; c <= columns.size(); ++c) {
         const double x = kMargin + label + c * w;
@@ -243,7 +247,8 @@ void SeriesReport::PaintStatistics(QPainter& p, double top) const {
     p.drawText(QRectF(kMargin, top, label, kRow), Qt::AlignCenter, View("項目"));
     p.drawText(QRectF(kMargin, top + kRow, label, kRow), Qt::AlignCenter, View("単位"));
     for (int r = 0; r < 6; ++r) {
-        p.drawText(QRectF(kMargin, top + (2 + r) * kRow, label, kRow), Qt::AlignCenter, View(kRows[r]));
+        p.drawText(QRectF(kMargin, top + (2 + r) * kRow, label, kRow), Qt::AlignCenter,
+                   View(kRows[r]));
     }
     for (size_t c = 0; c < columns.size(); ++c) {
         const double x = kMargin + label + c * w;
@@ -255,8 +260,8 @@ void SeriesReport::PaintStatistics(QPainter& p, double top) const {
         for (int r = 0; r < 6; ++r) {
             const std::string text =
                 MainViewDisplay::StatisticsText(*columns[c].values, r + 2, columns[c].scale);
-            p.drawText(QRectF(x, top + (2 + r) * kRow, w - 4, kRow), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::fromStdString(text));
+            p.drawText(QRectF(x, top + (2 + r) * kRow, w - 4, kRow),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(text));
         }
     }
 }

@@ -16,7 +16,8 @@ namespace {
 #ifdef BRUMO_WITH_DISPLAY
 #define BRUMO_LIBRARY_HELP \
     "  library   the athlete library: athletes, history, import, check, export, merge\n" \
-    "  report    write a result file's series as a PDF report\n"
+    "  report    write a result file's series as a PDF report\n" \
+    "  export    write result files as a spreadsheet (CSV in UTF-8, XLSX)\n"
 #else
 #define BRUMO_LIBRARY_HELP ""
 #endif
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 #ifdef BRUMO_WITH_DISPLAY
     if (command == "library") return Library(argc - 2, argv + 2);
     if (command == "report") return Report(argc - 2, argv + 2);
+    if (command == "export") return Export(argc - 2, argv + 2);
 #endif
     std::fprintf(stderr, "brumotimer-cli: unknown command \"%s\"\n", command.c_str());
     return Usage(kMainHelp);

@@ -778,6 +778,53 @@
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>計測開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>被験者番号</source>
+        <translation>Subject No.</translation>
+    </message>
+    <message>
+        <source>被験者名</source>
+        <translation>Subject name</translation>
+    </message>
+    <message>
+        <source>試技番号</source>
+        <translation>Trial No.</translation>
+    </message>
+    <message>
+        <source>書き込めませんでした: %1 (%2)</source>
+        <translation>Could not write: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>一覧</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>跳躍数</source>
+        <translation>Jumps</translation>
+    </message>
+    <message>
+        <source>平均跳躍高 (cm)</source>
+        <translation>Mean height (cm)</translation>
+    </message>
+    <message>
+        <source>最高跳躍高 (cm)</source>
+        <translation>Best height (cm)</translation>
+    </message>
+    <message>
+        <source>シート</source>
+        <translation>Sheet</translation>
+    </message>
+    <message>
+        <source>最高RJ指数 (m/s)</source>
+        <translation>Best RJ index (m/s)</translation>
+    </message>
+</context>
+<context>
     <name>HistoryWindow</name>
     <message>
         <source>履歴 - BrumoTimerQv</source>
@@ -881,6 +928,41 @@
     </message>
 </context>
 <context>
+    <name>JumpTable</name>
+    <message>
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>離地時間</source>
+        <translation>Take-off</translation>
+    </message>
+    <message>
+        <source>着地時間</source>
+        <translation>Landing</translation>
+    </message>
+    <message>
+        <source>滞空時間</source>
+        <translation>Flight time</translation>
+    </message>
+    <message>
+        <source>跳躍高</source>
+        <translation>Jump height</translation>
+    </message>
+    <message>
+        <source>パワー</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>接地時間</source>
+        <translation>Contact time</translation>
+    </message>
+    <message>
+        <source>RJ指数</source>
+        <translation>RJ index</translation>
+    </message>
+</context>
+<context>
     <name>MainViewDisplay</name>
     <message>
         <source>滞空時間</source>
@@ -969,10 +1051,6 @@
     <message>
         <source>RJ %1</source>
         <translation>RJ %1</translation>
-    </message>
-    <message>
-        <source>接地時間</source>
-        <translation>Contact time</translation>
     </message>
     <message>
         <source>傾き %1 /回</source>
@@ -1304,6 +1382,29 @@ The result file is saved; it will be recorded in the library later.</translation
     <message>
         <source>着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。</source>
         <translation>No landing was recorded. The newer take-off replaces the older one (no contact time).</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>書き込めませんでした: %1 (%2)</source>
+        <translation>Could not write: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>跳躍測定レポート</source>
+        <translation>Jump report</translation>
+    </message>
+    <message>
+        <source>計測開始 %1</source>
+        <translation>Started %1</translation>
+    </message>
+    <message>
+        <source>連続跳躍 (リバウンド ジャンプ)</source>
+        <translation>Rebound jumps</translation>
+    </message>
+    <message>
+        <source>パワー: %1</source>
+        <translation>Power: %1</translation>
     </message>
 </context>
 <context>

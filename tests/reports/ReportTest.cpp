@@ -2,6 +2,7 @@
 // `brumotimer-cli report`: the PDF a coach hands on, checked with readers no
 // one here wrote (qpdf, poppler's pdfinfo, pdffonts and pdftotext), and the
 // targets it cannot write, which must leave nothing behind.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,8 +152,8 @@ TEST_F(Report, AFolderTheAccountMayNotWriteIsNamed) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     dir.MakeDirs("locked");
     ASSERT_EQ(chmod(dir.Join("locked").c_str(), 0555), 0);
-    const test::ProgramRun run = Cli({"report", BRUMO_TEST_DATA "/result_three_jumps.csv", "--out",
-                                      dir.Join("locked/r.pdf")});
+    const test::ProgramRun run = Cli(
+        {"report", BRUMO_TEST_DATA "/result_three_jumps.csv", "--out", dir.Join("locked/r.pdf")});
     chmod(dir.Join("locked").c_str(), 0755);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;

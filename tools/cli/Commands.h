@@ -14,5 +14,6 @@ int Recover(int argc, char** argv);
 int DemoSettings(int argc, char** argv);
 int Library(int argc, char** argv);
 int Report(int argc, char** argv);
+int Export(int argc, char** argv);
 
 }  // namespace brumo::cli

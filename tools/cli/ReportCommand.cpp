@@ -60,9 +60,11 @@ int Report(int argc, char** argv) {
     const auto app = OffscreenGui::Start();
     SeriesReport report(series, statistics, formula, QString::fromStdString(BaseName(path)));
     report.SetStation(QStringLiteral("BrumoTimerQv " BRUMO_VERSION));
-    const QString title = QStringLiteral("BrumoTimerQv %1").arg(QString::fromStdString(BaseName(path)));
-    if (!PdfReport::Write(out, report.PageCount(),
-                          [&](QPainter& p, int page) { report.Paint(p, page); }, title, error)) {
+    const QString title =
+        QStringLiteral("BrumoTimerQv %1").arg(QString::fromStdString(BaseName(path)));
+    if (!PdfReport::Write(
+            out, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); }, title,
+            error)) {
         std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
         return kFailed;
     }

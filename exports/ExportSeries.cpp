@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exports/ExportSeries.h"
+
+#include <algorithm>
+
+#include "platform/PersonName.h"
+
+namespace brumo {
+
+QString ExportSeries::Name() const {
+    return QString::fromStdString(PersonName::Shown(series.subjectName, series.personName));
+}
+
+QDateTime ExportSeries::Start() const {
+    const auto& t = series.startTime;
+    // The file holds a two-digit year: this century's.
+    const QDate date(2000 + t[0], t[1], t[2]);
+    const QTime time(t[3], t[4], t[5]);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+std::vector<JumpField> SharedFields(const std::vector<ExportSeries>& all, PowerFormula formula) {
+    std::vector<JumpField> fields;
+    for (const ExportSeries& e : all) {
+        const JumpTable table(e.series, formula);
+        for (JumpField f : table.Fields()) {
+            if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
+        }
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+}  // namespace brumo

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exports/XlsxWorkbook.h"
+
+#include <xlsxwriter.h>
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+
+#include "core/SeriesStatistics.h"
+#include "platform/AtomicFile.h"
+#include "platform/ErrorNumberText.h"
+#include "platform/NumberText.h"
+
+namespace brumo {
+namespace {
+
+QString Translated(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// A value as the station writes it (the same number as in its files and
+// on its screen, not one a few millionths away).
+double Rounded(double v, int places) {
+    const std::string text = NumberText::Fixed(v, places);
+    double written = v;
+    std::from_chars(text.data(), text.data() + text.size(), written);  // never the locale's marks
+    return written;
+}
+
+// The number format of `decimals` places ("0.000").
+std::string NumberFormat(int decimals) {
+    return decimals <= 0 ? "0" : "0." + std::string(static_cast<size_t>(decimals), '0');
+}
+
+struct Formats {
+    lxw_format* header;
+    lxw_format* date;
+    lxw_format* decimals[4];
+    lxw_format* Number(int places) { return decimals[places < 0 ? 0 : (places > 3 ? 3 : places)]; }
+};
+
+void WriteHeader(lxw_worksheet* sheet, const std::vector<QString>& titles, Formats& f) {
+    for (size_t c = 0; c < titles.size(); ++c) {
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), Utf8(titles[c]).c_str(),
+                               f.header);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                             c == 0 ? 20 : 14, nullptr);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+}
+
+void WriteDate(lxw_worksheet* sheet, lxw_row_t row, const QDateTime& start, Formats& f) {
+    if (!start.isValid()) return;
+    lxw_datetime when = {start.date().year(),   start.date().month(),
+                         start.date().day(),    start.time().hour(),
+                         start.time().minute(), static_cast<double>(start.time().second())};
+    worksheet_write_datetime(sheet, row, 0, &when, f.date);
+}
+
+QString Titled(JumpField field) {
+    const JumpColumn c = JumpTable::Column(field);
+    QString title = Translated("JumpTable", c.title);
+    if (*c.unit) title += QStringLiteral(" (%1)").arg(QLatin1String(c.unit));
+    return title;
+}
+
+}  // namespace
+
+std::string XlsxWorkbook::SheetName(size_t index, const ResultSet& series) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%zu No.%u T%u", index + 1, series.subjectNumber,
+                  series.trialNumber);
+    return name;
+}
+
+bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries>& all,
+                         PowerFormula formula, std::string& error) {
+    auto fail = [&](int errnum, const char* what) {
+        const std::string reason =
+            errnum != 0 ? ErrorNumberText::Reason(errnum) : std::string(what);
+        error =
+            Utf8(Translated("Export", QT_TRANSLATE_NOOP("Export", "書き込めませんでした: %1 (%2)"))
+                     .arg(QString::fromStdString(path), QString::fromStdString(reason)));
+        return false;
+    };
+    std::string temporary;
+    int e = 0;
+    if (!AtomicFile::Reserve(path, temporary, e)) return fail(e, "");
+    lxw_workbook* book = workbook_new(temporary.c_str());
+    if (book == nullptr) {
+        AtomicFile::Discard(temporary);
+        return fail(errno, "libxlsxwriter");
+    }
+    Formats f{};
+    f.header = workbook_add_format(book);
+    format_set_bold(f.header);
+    format_set_bottom(f.header, LXW_BORDER_THIN);
+    f.date = workbook_add_format(book);
+    format_set_num_format(f.date, "yyyy-mm-dd hh:mm:ss");
+    for (int d = 0; d < 4; ++d) {
+        f.decimals[d] = workbook_add_format(book);
+        format_set_num_format(f.decimals[d], NumberFormat(d).c_str());
+    }
+    // The summary: one row per series.
+    lxw_worksheet* summary = workbook_add_worksheet(
+        book, Utf8(Translated("Export", QT_TRANSLATE_NOOP("Export", "一覧"))).c_str());
+    bool anyRebound = false;
+    for (const ExportSeries& s : all) anyRebound = anyRebound || s.series.rebound;
+    std::vector<QString> titles = {
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "計測開始")),
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "被験者番号")),
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "被験者名")),
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "試技番号")),
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "跳躍数")),
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "平均跳躍高 (cm)")),
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "最高跳躍高 (cm)")),
+        Translated("Export", QT_TRANSLATE_NOOP("Export", "シート"))};
+    if (anyRebound)
+        titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "最高RJ指数 (m/s)")));
+    WriteHeader(summary, titles, f);
+    const std::vector<JumpField> fields = SharedFields(all, formula);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const ExportSeries& s = all[i];
+        const lxw_row_t row = static_cast<lxw_row_t>(i + 1);
+        SeriesStatistics st;
+        int32_t code = 0;
+        SeriesStatistics::Compute(s.series, formula, st, code);
+        WriteDate(summary, row, s.Start(), f);
+        worksheet_write_number(summary, row, 1, s.series.subjectNumber, f.Number(0));
+        worksheet_write_string(summary, row, 2, Utf8(s.Name()).c_str(), nullptr);
+        worksheet_write_number(summary, row, 3, s.series.trialNumber, f.Number(0));
+        worksheet_write_number(summary, row, 4, s.series.GetJumpCount(), f.Number(0));
+        if (s.series.GetJumpCount() > 0) {
+            worksheet_write_number(summary, row, 5, Rounded(st.height.mean * 100.0, 3),
+                                   f.Number(3));
+            worksheet_write_number(summary, row, 6, Rounded(st.height.maximum * 100.0, 3),
+                                   f.Number(3));
+        }
+        const std::string sheetName = SheetName(i, s.series);
+        worksheet_write_string(summary, row, 7, sheetName.c_str(), nullptr);
+        if (s.series.rebound && st.rebound.jumps > 0) {
+            worksheet_write_number(summary, row, 8, Rounded(st.rebound.bestRj, 3), f.Number(3));
+        }
+        // The series' own sheet.
+        lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.c_str());
+        if (sheet == nullptr) {
+            workbook_close(book);
+            AtomicFile::Discard(temporary);
+            return fail(0, "libxlsxwriter");
+        }
+        std::vector<QString> columns;
+        for (JumpField field : fields) columns.push_back(Titled(field));
+        WriteHeader(sheet, columns, f);
+        const JumpTable table(s.series, formula);
+        for (uint32_t k = 1; k <= table.Jumps(); ++k) {
+            for (size_t c = 0; c < fields.size(); ++c) {
+                double v = 0;
+                if (!table.Value(k, fields[c], v)) continue;
+                const int places = JumpTable::Column(fields[c]).decimals;
+                worksheet_write_number(sheet, static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c),
+                                       Rounded(v, places), f.Number(places));
+            }
+        }
+    }
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        const int errnum = errno;
+        AtomicFile::Discard(temporary);
+        return fail(errnum, lxw_strerror(closed));
+    }
+    if (!AtomicFile::Commit(temporary, path, e)) return fail(e, "");
+    return true;
+}
+
+}  // namespace brumo

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// `brumotimer-cli export`: spreadsheets read back by readers no one here
+// wrote (Debian's python3 with openpyxl for the XLSX, Python's csv for the
+// CSV), every number compared with what the station's own `show` prints.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/CBrumoResultIo.h"
+#include "platform/Cp932.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+namespace brumo {
+namespace {
+
+using test::RunProgram;
+
+const char kPython[] = "/usr/bin/python3";  // Debian's, where python3-openpyxl lives
+const std::string kRebound = BRUMO_TEST_DATA "/result_rebound.csv";
+const std::string kThree = BRUMO_TEST_DATA "/result_three_jumps.csv";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (RunProgram({kPython, "-c", "import openpyxl"}).status != 0) {
+            GTEST_SKIP() << "python3-openpyxl is needed (scripts/setup.sh installs it)";
+        }
+        setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    }
+    test::ProgramRun Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), BRUMO_CLI);
+        return RunProgram(args);
+    }
+    // What the station itself prints for a file: per jump the values of
+    // its data line, then power, contact time and RJ index ("" for none),
+    // as the texts written.
+    std::vector<std::vector<std::string>> Shown(const std::string& file) {
+        std::vector<std::vector<std::string>> jumps, rebound;
+        std::vector<std::string> power;
+        for (const std::string& line : Lines(Cli({"show", file, "--power", "lewis"}).out)) {
+            std::vector<std::string> cells;
+            std::stringstream in(line);
+            for (std::string c; std::getline(in, c, ',');) cells.push_back(c);
+            if (line.rfind("!power,", 0) == 0) {
+                power.push_back(cells[1]);
+            } else if (line.rfind("!contact,", 0) == 0) {
+                rebound.push_back(
+                    {cells.size() > 3 ? cells[1] : "", cells.size() > 3 ? cells[3] : ""});
+            } else if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                       cells.size() == 5) {
+                jumps.push_back(cells);  // No., take-off, landing, flight, height
+            }
+        }
+        // In the exports' order: power, then contact time and RJ index.
+        for (size_t k = 0; k < jumps.size(); ++k) {
+            if (k < power.size()) jumps[k].push_back(power[k]);
+            if (k < rebound.size())
+                jumps[k].insert(jumps[k].end(), rebound[k].begin(), rebound[k].end());
+        }
+        return jumps;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(Export, AnXlsxHoldsEveryNumberTheStationShowsAsANumber) {
+    const std::string xlsx = dir.Join("two.xlsx");
+    const test::ProgramRun run =
+        Cli({"export", kRebound, kThree, "--format", "xlsx", "--out", xlsx, "--power", "lewis"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Each cell as Python sees it: its type, then its value.
+    const test::ProgramRun read = RunProgram({kPython, "-c", R"(
+import openpyxl, sys
+wb = openpyxl.load_workbook(sys.argv[1])
+print("|".join(wb.sheetnames))
+for ws in wb:
+    for row in ws.iter_rows(values_only=True):
+        print("|".join("" if v is None else type(v).__name__ + ":" + str(v) for v in row))
+    print("--")
+)",
+                                              xlsx});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::vector<std::string> lines = Lines(read.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "一覧|1 No.12 T1|2 No.7 T1");
+    // The summary: dates as dates, counts and heights as numbers.
+    EXPECT_EQ(lines[2].rfind("datetime:2026-12-17 06:30:10|int:12|str:佐藤 花子|int:1|int:10|"
+                             "float:32.554|float:37.229|str:1 No.12 T1|float:2.179",
+                             0),
+              0u)
+        << lines[2];
+    // The series' sheets: each jump's numbers are the station's, to the last
+    // decimal it writes (trailing zeros are a number's format, not its value).
+    auto number = [](const std::string& text) {
+        return text.empty() ? "" : "float:" + std::to_string(std::stod(text));
+    };
+    size_t at = 0;
+    for (const std::string& file : {kRebound, kThree}) {
+        while (at < lines.size() && lines[at].rfind("int:1|", 0) != 0) ++at;
+        for (const std::vector<std::string>& jump : Shown(file)) {
+            ASSERT_LT(at, lines.size());
+            std::vector<std::string> cells;
+            std::stringstream in(lines[at++]);
+            for (std::string c; std::getline(in, c, '|');) cells.push_back(c);
+            cells.resize(std::max(cells.size(), jump.size()));  // empty cells at the end
+            EXPECT_EQ(cells[0], "int:" + jump[0]);
+            for (size_t c = 1; c < jump.size(); ++c) {
+                const std::string cell =
+                    cells[c].rfind("float:", 0) == 0
+                        ? "float:" + std::to_string(std::stod(cells[c].substr(6)))
+                        : cells[c];
+                EXPECT_EQ(cell, number(jump[c])) << file << " jump " << jump[0] << " column " << c;
+            }
+        }
+    }
+}
+
+// The locale's marks: "," and "." in C and English, ";" and "," where the
+// decimal mark is a comma; Python's csv reads the same numbers back.
+TEST_F(Export, ACsvFollowsTheLocalesMarksAndReadsBackExactly) {
+    struct Case {
+        const char* locale;
+        const char* separator;
+        const char* decimal;
+    } cases[] = {{"C.UTF-8", ",", "."}, {"en_US.UTF-8", ",", "."}, {"de_DE.UTF-8", ";", ","}};
+    const std::vector<std::vector<std::string>> shown = Shown(kRebound);
+    for (const Case& c : cases) {
+        const std::string csv = dir.Join(std::string(c.locale) + ".csv");
+        setenv("LC_ALL", c.locale, 1);
+        const test::ProgramRun run =
+            Cli({"export", kRebound, "--format", "csv-utf8", "--out", csv, "--power", "lewis"});
+        unsetenv("LC_ALL");
+        ASSERT_EQ(run.status, 0) << c.locale << ": " << run.err;
+        const test::ProgramRun read = RunProgram({kPython, "-c", R"(
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    text = f.read()
+assert text.startswith("\ufeff"), "no byte-order mark"
+for row in csv.reader(text[1:].splitlines(), delimiter=sys.argv[2]):
+    print("|".join(cell.replace(sys.argv[3], ".") for cell in row))
+)",
+                                                  csv, c.separator, c.decimal});
+        ASSERT_EQ(read.status, 0) << c.locale << ": " << read.err;
+        const std::vector<std::string> rows = Lines(read.out);
+        ASSERT_EQ(rows.size(), shown.size() + 1) << c.locale;
+        EXPECT_EQ(rows[0].rfind("計測開始|被験者番号|被験者名|試技番号|No.|", 0), 0u) << rows[0];
+        EXPECT_NE(rows[0].find("跳躍高 (cm)"), std::string::npos) << rows[0];
+        for (size_t k = 0; k < shown.size(); ++k) {
+            std::vector<std::string> cells;
+            std::stringstream in(rows[k + 1]);
+            for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
+            while (cells.size() < 4 + shown[k].size()) cells.push_back("");
+            EXPECT_EQ(cells[2], "佐藤 花子");
+            for (size_t i = 0; i < shown[k].size(); ++i) {
+                EXPECT_EQ(cells[4 + i], shown[k][i])
+                    << c.locale << " jump " << k + 1 << " column " << i;
+            }
+        }
+    }
+}
+
+// A name a spreadsheet would run as a formula is written as text.
+TEST_F(Export, ANameThatLooksLikeAFormulaStaysText) {
+    ResultSet s;
+    s.startTime = {26, 12, 17, 9, 30, 0};
+    s.subjectNumber = 3;
+    s.subjectName = "=HYPERLINK(\"http://x\";\"y\")";
+    s.subjectWeightKg = 50.0f;
+    s.trialNumber = 1;
+    s.AppendInstant(1000000);
+    s.AppendInstant(1450000);
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("f.csv"), s, error)) << error;
+    ASSERT_EQ(Cli({"export", dir.Join("f.csv"), "--format", "csv-utf8", "--out", dir.Join("o.csv")})
+                  .status,
+              0);
+    const test::ProgramRun read = RunProgram({kPython, "-c", R"(
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8-sig") as f:
+    print(list(csv.reader(f))[1][2])
+)",
+                                              dir.Join("o.csv")});
+    EXPECT_EQ(read.out, "'=HYPERLINK(\"http://x\";\"y\")\n");
+}
+
+TEST_F(Export, ATargetThatCannotBeWrittenLeavesNothing) {
+    dir.MakeDirs("out");
+    for (const char* format : {"csv-utf8", "xlsx"}) {
+        const std::string target = dir.Join("out/none/x");
+        const test::ProgramRun run = Cli({"export", kThree, "--format", format, "--out", target});
+        EXPECT_EQ(run.status, 1) << format;
+        EXPECT_NE(run.err.find(target), std::string::npos) << format << ": " << run.err;
+        EXPECT_NE(run.err.find("No such file"), std::string::npos) << format << ": " << run.err;
+        EXPECT_EQ(RunProgram({"ls", "-A", dir.Join("out")}).out, "") << format;
+    }
+    const test::ProgramRun bad = Cli({"export", kThree, "--format", "ods", "--out", dir.Join("x")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("\"ods\""), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace brumo

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// brumotimer-cli export: result files as a spreadsheet (CSV in UTF-8 or XLSX).
+#include <QLocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "exports/SpreadsheetCsv.h"
+#include "exports/XlsxWorkbook.h"
+#include "platform/AtomicFile.h"
+#include "platform/ErrorNumberText.h"
+#include "tools/cli/CliArgs.h"
+#include "tools/cli/CliSeries.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/TerminalHost.h"
+
+namespace brumo::cli {
+namespace {
+
+const char kExportHelp[] =
+    "usage: brumotimer-cli export FILE... --format csv-utf8|xlsx --out OUT [--power NAME]\n"
+    "Writes the series of one or more result files as a spreadsheet:\n"
+    "  csv-utf8  UTF-8 with a byte-order mark, the separator and decimal mark of\n"
+    "            the locale (\",\" and \".\", or \";\" and \",\"), one header row\n"
+    "            with units, one row per jump after the series' date, subject,\n"
+    "            name and trial\n"
+    "  xlsx      a summary sheet and one sheet per series; numbers as numbers,\n"
+    "            dates as dates\n"
+    "OUT appears whole or not at all; an existing one is replaced.\n"
+    "  --power NAME   a power column in watts by a formula: none (default),\n"
+    "                 sayers-cmj, sayers-sj, harman, lewis\n";
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int Export(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, {"--out", "--format", "--power"}, {}, args, error)) {
+        return UsageError("export", error, kExportHelp);
+    }
+    if (args.help) return std::fputs(kExportHelp, stdout), kOk;
+    std::string out, format;
+    PowerFormula formula = PowerFormula::kNone;
+    for (const auto& [name, value] : args.values) {
+        if (name == "--out") out = value;
+        if (name == "--format") format = value;
+        if (name == "--power" && !ParsePower(value, formula, error)) {
+            return UsageError("export", error, kExportHelp);
+        }
+    }
+    if (format != "csv-utf8" && format != "xlsx") {
+        return UsageError("export", "--format: expected csv-utf8 or xlsx, got \"" + format + "\"",
+                          kExportHelp);
+    }
+    if (args.positional.empty())
+        return UsageError("export", "expected one or more FILEs", kExportHelp);
+    if (out.empty()) return UsageError("export", "--out: expected a file name", kExportHelp);
+    std::vector<ExportSeries> all;
+    for (const std::string& path : args.positional) {
+        ExportSeries e;
+        if (!LoadResult(path, e.series)) return kFailed;
+        e.source = QString::fromStdString(BaseName(path));
+        all.push_back(std::move(e));
+    }
+    if (format == "xlsx") {
+        if (!XlsxWorkbook::Write(out, all, formula, error)) {
+            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
+            return kFailed;
+        }
+    } else {
+        const QByteArray bytes =
+            SpreadsheetCsv::Bytes(all, formula, SpreadsheetCsv::Marks::For(QLocale::system()));
+        int e = 0;
+        if (!AtomicFile::Write(out, std::string_view(bytes.constData(), bytes.size()), e)) {
+            std::fprintf(stderr, "%s\n",
+                         TerminalHost::ForTerminal("書き込めませんでした: " + out + " (" +
+                                                   ErrorNumberText::Reason(e) + ")")
+                             .c_str());
+            return kFailed;
+        }
+    }
+    std::printf("%s\n", out.c_str());
+    return kOk;
+}
+
+}  // namespace brumo::cli
