@@ -89,7 +89,14 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
           }
           if (!path.empty()) RememberResultFolder(path);
           return path;
-      }) {
+      }),
+      reports_(doc, controller_.Statistics(), *this, this) {
+    reports_.proposedBase = [this] {
+        std::string path = ProposedSavePath();
+        const size_t dot = path.rfind('.');
+        if (dot != std::string::npos && dot > path.rfind('/')) path.erase(dot);
+        return path;
+    };
     if (catalog != nullptr) controller_.SetPortCatalog(catalog);
     filing_ = std::make_unique<SeriesFiler>(doc_.dataFolder);
     controller_.SetFiling(filing_.get());
@@ -337,6 +344,27 @@ void CMainFrame::CreateActions() {
     make(Command::kHistory, tr("履歴(&H)..."), tr("選手ごとの計測の履歴と傾向を表示します。"),
          [this] { ShowHistory(); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    make(Command::kExportReport, tr("レポートの書き出し(&R)..."),
+         tr("表示中の計測をレポート (PDF) に書き出します。"), [this] {
+             const std::string written = reports_.ExportReport();
+             if (!written.empty()) {
+                 statusBar()->showMessage(
+                     tr("書き出しました: %1").arg(QString::fromStdString(written)), kNewsMs);
+             }
+         });
+    make(Command::kExport, tr("表計算ファイルへの書き出し(&E)..."),
+         tr("表示中の計測を CSV (UTF-8) または Excel ブックに書き出します。"), [this] {
+             const std::string written = reports_.Export();
+             if (!written.empty()) {
+                 statusBar()->showMessage(
+                     tr("書き出しました: %1").arg(QString::fromStdString(written)), kNewsMs);
+             }
+         });
+    make(Command::kPrint, tr("印刷(&P)..."), tr("表示中の計測のレポートを印刷します。"),
+         [this] { reports_.Print(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    make(Command::kPrintPreview, tr("印刷プレビュー(&V)..."),
+         tr("印刷されるレポートを表示します。"), [this] { reports_.PrintPreview(); });
     make(Command::kExit, tr("アプリケーションの終了(&X)"),
          tr("アプリケーションを終了し、ファイルの保存を指示"), [this] { close(); });
     make(Command::kConditions, tr("条件設定ダイアログ...(&C)"), tr("計測条件を設定します。"),
@@ -500,6 +528,11 @@ void CMainFrame::CreateMenus() {
     file->addAction(Action(Command::kSave));
     file->addSeparator();
     file->addAction(Action(Command::kHistory));
+    file->addSeparator();
+    file->addAction(Action(Command::kExportReport));
+    file->addAction(Action(Command::kExport));
+    file->addAction(Action(Command::kPrint));
+    file->addAction(Action(Command::kPrintPreview));
     file->addSeparator();
     file->addAction(Action(Command::kExit));
     QMenu* settings = menuBar()->addMenu(tr("設定(&S)"));
@@ -704,6 +737,10 @@ void CMainFrame::UpdateCommands() {
     WatchArming();
     Action(Command::kSave)->setEnabled(results_.SaveEnabled());
     Action(Command::kUndo)->setEnabled(controller_.CanUndoRedo());
+    for (Command command :
+         {Command::kExportReport, Command::kExport, Command::kPrint, Command::kPrintPreview}) {
+        Action(command)->setEnabled(reports_.Enabled());
+    }
     Action(Command::kLoad)->setEnabled(controller_.State() != ControllerState::kCapturing);
     Action(Command::kConditions)->setEnabled(controller_.IsCommandEnabled(Command::kConditions));
     Action(Command::kNext)->setEnabled(controller_.IsCommandEnabled(Command::kNext));

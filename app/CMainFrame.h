@@ -17,6 +17,7 @@
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/SeriesFiler.h"
 #include "app/ReplyEventSink.h"
+#include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
 #include "core/AutoArming.h"
 #include "core/ControllerHost.h"
@@ -71,6 +72,8 @@ public:
     // What the save dialog proposes: the athlete's folder in ResultFolder()
     // and "YYYYMMDD-No<n>-<name>-T<trial>.csv".
     std::string ProposedSavePath() const;
+    // The hand-outs (PDF, print, spreadsheets) of the series on the screen.
+    ReportCommands& Reports() { return reports_; }
     // Seams for tests: what a file dialog would choose; the conditions dialog.
     ResultCommands::ChooseFile chooseFile;
     std::function<bool(MeasurementSettings&)> conditionsDialog;
@@ -199,6 +202,7 @@ private:
     MeasurementController controller_;
     MainViewDisplay display_;
     ResultCommands results_;
+    ReportCommands reports_;
     CBrumoTimerQvView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* pane122_ = nullptr;

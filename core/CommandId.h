@@ -19,6 +19,10 @@ enum class Command : int {
     kExit = 57665,        // アプリケーションの終了
     kToolBar = 59392,     // ToolBar表示
     kHistory = 32790,     // 履歴 (this station's own; Ctrl+H)
+    kExportReport = 32791,  // レポートの書き出し (this station's own)
+    kExport = 32792,        // 表計算ファイルへの書き出し (this station's own)
+    kPrint = 57607,         // 印刷 (the framework's print number; Ctrl+P)
+    kPrintPreview = 57609,  // 印刷プレビュー (the framework's number)
 };
 
 }  // namespace brumo

@@ -414,6 +414,42 @@
         <source>次の計測から 1 回ずつの跳躍です。</source>
         <translation>Single jumps from the next series.</translation>
     </message>
+    <message>
+        <source>レポートの書き出し(&amp;R)...</source>
+        <translation>Export &amp;report...</translation>
+    </message>
+    <message>
+        <source>表示中の計測をレポート (PDF) に書き出します。</source>
+        <translation>Writes the series on the screen as a report (PDF).</translation>
+    </message>
+    <message>
+        <source>書き出しました: %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>表計算ファイルへの書き出し(&amp;E)...</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>表示中の計測を CSV (UTF-8) または Excel ブックに書き出します。</source>
+        <translation>Writes the series on the screen as CSV (UTF-8) or an Excel workbook.</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>表示中の計測のレポートを印刷します。</source>
+        <translation>Prints the report of the series on the screen.</translation>
+    </message>
+    <message>
+        <source>印刷プレビュー(&amp;V)...</source>
+        <translation>Print pre&amp;view...</translation>
+    </message>
+    <message>
+        <source>印刷されるレポートを表示します。</source>
+        <translation>Shows the report as it will print.</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>
@@ -1405,6 +1441,33 @@ The result file is saved; it will be recorded in the library later.</translation
     <message>
         <source>パワー: %1</source>
         <translation>Power: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportCommands</name>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>レポートの書き出し</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>CSV (UTF-8) (*.csv)</source>
+        <translation>CSV (UTF-8) (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel ブック (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>表計算ファイルへの書き出し</source>
+        <translation>Export to a spreadsheet</translation>
+    </message>
+    <message>
+        <source>書き込めませんでした: %1 (%2)</source>
+        <translation>Could not write: %1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ReportCommands.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLocale>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "exports/SpreadsheetCsv.h"
+#include "exports/XlsxWorkbook.h"
+#include "platform/AtomicFile.h"
+#include "platform/ErrorNumberText.h"
+#include "reports/PdfReport.h"
+#include "reports/SeriesReport.h"
+
+namespace brumo {
+namespace {
+
+constexpr const char* kContext = "ReportCommands";
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate(kContext, text);
+}
+
+QString Station() {
+    return QStringLiteral("BrumoTimerQv %1").arg(QCoreApplication::applicationVersion());
+}
+
+}  // namespace
+
+ReportCommands::ReportCommands(const StationDocument& doc, const SeriesStatistics& statistics,
+                               MessageHost& host, QWidget* parent)
+    : doc_(doc), statistics_(statistics), host_(host), parent_(parent) {
+    choose = [this](const QString& caption, const QString& proposed, const QString& filters,
+                    QString& filter) {
+        return QFileDialog::getSaveFileName(parent_, caption, proposed, filters, &filter)
+            .toStdString();
+    };
+    printDialog = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, parent_);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+bool ReportCommands::Enabled() const {
+    return doc_.series.GetJumpCount() > 0;
+}
+
+QString ReportCommands::Source() const {
+    return QStringLiteral("No.%1 T%2").arg(doc_.series.subjectNumber).arg(doc_.series.trialNumber);
+}
+
+std::string ReportCommands::ExportReport() {
+    if (!Enabled()) return {};
+    QString filter = Translated(QT_TRANSLATE_NOOP("ReportCommands", "PDF (*.pdf)"));
+    const QString proposed = QString::fromStdString(proposedBase ? proposedBase() : std::string()) +
+                             QStringLiteral(".pdf");
+    std::string path = choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "レポートの書き出し")),
+                              proposed, filter, filter);
+    if (path.empty()) return {};
+    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += ".pdf";
+    SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
+    report.SetStation(Station());
+    std::string error;
+    if (!PdfReport::Write(
+            path, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
+            Source(), error)) {
+        host_.ShowMessage(error, true);
+        return {};
+    }
+    return path;
+}
+
+std::string ReportCommands::Export() {
+    if (!Enabled()) return {};
+    const QString csv = Translated(QT_TRANSLATE_NOOP("ReportCommands", "CSV (UTF-8) (*.csv)"));
+    const QString xlsx = Translated(QT_TRANSLATE_NOOP("ReportCommands", "Excel ブック (*.xlsx)"));
+    QString filter = xlsx;
+    const QString proposed = QString::fromStdString(proposedBase ? proposedBase() : std::string()) +
+                             QStringLiteral(".xlsx");
+    std::string path =
+        choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "表計算ファイルへの書き出し")),
+               proposed, xlsx + QStringLiteral(";;") + csv, filter);
+    if (path.empty()) return {};
+    // The filter chosen decides the format; a name without an extension gets its one.
+    const bool asCsv =
+        filter == csv || (filter.isEmpty() && QString::fromStdString(path).endsWith(".csv"));
+    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += asCsv ? ".csv" : ".xlsx";
+    std::vector<ExportSeries> all(1);
+    all[0].series = doc_.series;
+    all[0].source = Source();
+    std::string error;
+    if (asCsv) {
+        const QByteArray bytes =
+            SpreadsheetCsv::Bytes(all, doc_.powerFormula, SpreadsheetCsv::Marks::For(QLocale()));
+        int e = 0;
+        if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
+            error = Translated(QT_TRANSLATE_NOOP("ReportCommands", "書き込めませんでした: %1 (%2)"))
+                        .arg(QString::fromStdString(path),
+                             QString::fromStdString(ErrorNumberText::Reason(e)))
+                        .toStdString();
+        }
+    } else {
+        XlsxWorkbook::Write(path, all, doc_.powerFormula, error);
+    }
+    if (!error.empty()) {
+        host_.ShowMessage(error, true);
+        return {};
+    }
+    return path;
+}
+
+void ReportCommands::PrintPages(QPrinter& printer) const {
+    SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
+    report.SetStation(Station());
+    QPainter p(&printer);
+    for (int page = 0; page < report.PageCount(); ++page) {
+        if (page > 0) printer.newPage();
+        report.Paint(p, page);
+    }
+}
+
+bool ReportCommands::Print() {
+    if (!Enabled()) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+    printer.setDocName(Source());
+    if (!printDialog(printer)) return false;
+    PrintPages(printer);
+    return true;
+}
+
+void ReportCommands::PrintPreview() {
+    if (!Enabled()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    QPrintPreviewDialog preview(&printer, parent_);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this](QPrinter* target) { PrintPages(*target); });
+    preview.exec();
+}
+
+}  // namespace brumo
