@@ -64,10 +64,10 @@ protected:
         args.insert(args.begin(), BRUMO_CLI);
         return RunProgram(args);
     }
-    // A series of `jumps` jumps saved as a result file.
-    std::string SeriesFile(uint32_t jumps) {
+    // A series of `jumps` jumps saved as a result file (`day` of December).
+    std::string SeriesFile(uint32_t jumps, uint8_t day = 17, const std::string& name = "long.csv") {
         ResultSet s;
-        s.startTime = {26, 12, 17, 9, 30, 0};
+        s.startTime = {26, 12, day, 9, 30, 0};
         s.subjectNumber = 7;
         s.subjectName = Cp932::Bytes("山田 太郎");
         s.subjectWeightKg = 60.0f;
@@ -75,10 +75,10 @@ protected:
         uint32_t t = 1000000;
         for (uint32_t k = 0; k < jumps; ++k) {
             s.AppendInstant(t);
-            s.AppendInstant(t + 400000 + (k * 7919) % 150000);
+            s.AppendInstant(t + 400000 + (k * 7919 + day * 1000) % 150000);
             t += 3000000;
         }
-        const std::string path = dir.Join("long.csv");
+        const std::string path = dir.Join(name);
         int32_t error = 0;
         EXPECT_TRUE(CBrumoResultIo::Save(path, s, error)) << error;
         return path;
@@ -185,6 +185,51 @@ TEST_F(Report, AFullDiskKeepsTheReportThatWasThere) {
     std::vector<std::string> sorted = left;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{"filler", "r.pdf"}));
+}
+
+// The athlete's report from the library: the series within the dates
+// asked for, oldest first, the trend chart; an unknown athlete or a date
+// that is no date is refused.
+TEST_F(Report, AnAthletesReportTakesTheSeriesWithinItsDates) {
+    dir.MakeDirs("series");
+    for (uint8_t day : {1, 5, 9, 13, 17, 21}) {
+        SeriesFile(10, day, "series/d" + std::to_string(day) + ".csv");
+    }
+    const std::string library = dir.Join("library.sqlite");
+    ASSERT_EQ(Cli({"library", "import", dir.Join("series"), "--library", library}).status, 0);
+    const std::string pdf = dir.Join("athlete.pdf");
+    const test::ProgramRun run = Cli({"report", "--subject", "7", "--from", "2026-12-05", "--to",
+                                      "2026-12-17", "--out", pdf, "--library", library});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(RunProgram({"qpdf", "--check", pdf}).status, 0);
+    const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+    EXPECT_NE(text.find("山田 太郎"), std::string::npos);
+    EXPECT_NE(text.find("2026-12-05 – 2026-12-17"), std::string::npos) << text;
+    // Four series in the span, oldest first; the 1st and the 21st left out.
+    const size_t d5 = text.find("2026-12-05 09:30"), d17 = text.find("2026-12-17 09:30");
+    EXPECT_NE(d5, std::string::npos);
+    EXPECT_NE(d17, std::string::npos);
+    EXPECT_LT(d5, d17);
+    EXPECT_EQ(text.find("2026-12-01 09:30"), std::string::npos);
+    EXPECT_EQ(text.find("2026-12-21 09:30"), std::string::npos);
+    struct Refused {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } refused[] = {
+        {{"report", "--subject", "8", "--out", pdf, "--library", library}, 1, "no subject 8"},
+        {{"report", "--subject", "7", "--from", "2026-13-01", "--out", pdf, "--library", library},
+         2,
+         "2026-13-01"},
+        {{"report", "--subject", "7", BRUMO_TEST_DATA "/result_three_jumps.csv", "--out", pdf},
+         2,
+         "either FILE or --subject"},
+    };
+    for (const Refused& r : refused) {
+        const test::ProgramRun bad = Cli(r.args);
+        EXPECT_EQ(bad.status, r.status) << r.says;
+        EXPECT_NE(bad.err.find(r.says), std::string::npos) << bad.err;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/LibraryChart.h"
+#include "tools/cli/LibraryReader.h"
 #include "tools/cli/OffscreenGui.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/TerminalHost.h"
@@ -62,26 +63,8 @@ const char kLibraryHelp[] =
     "                                 prints sent and still waiting (status 1 while\n"
     "                                 any wait)\n";
 
-// Says the library's failure on stderr; true when there was one.
 bool Said(const QString& error) {
-    if (error.isEmpty()) return false;
-    std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
-    return true;
-}
-
-// The library: --library, BRUMO_LIBRARY or the data folder's file.
-bool OpenLibrary(const ParsedArgs& args, StationLibrary& library) {
-    QString option;
-    for (const auto& [name, value] : args.values) {
-        if (name == "--library") option = QString::fromStdString(value);
-    }
-    TerminalHost host;
-    CBrumoTimerQvDoc doc(host);
-    const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
-    QString error;
-    if (library.Open(LibraryLocation::Resolve(option, QString(), folder), folder, error)) return true;
-    Said(error);
-    return false;
+    return LibraryReader::Said(error);
 }
 
 // What waits for the server is sent; true when nothing waits.
@@ -256,24 +239,13 @@ int Library(int argc, char** argv) {
         static char* qtArgv[] = {name, nullptr};
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
-    StationLibrary station;
-    if (!OpenLibrary(args, station)) return kFailed;
+    LibraryReader opened;
+    if (!opened.Open(args)) return kFailed;
+    StationLibrary& station = opened.Station();
     AthleteLibrary& library = station.Local();
     if (command == "sync") return Sync(station, false) ? kOk : kFailed;
     if (command == "athletes" || command == "history" || command == "chart") {
-        // A club's library is read on its server; the local copy stands in
-        // while the server does not answer.
-        AthleteLibrary server;
-        QString unreachable;
-        AthleteLibrary* reader = &library;
-        if (station.IsShared()) {
-            if (server.Open(station.Server(), unreachable)) {
-                reader = &server;
-            } else {
-                Said(unreachable);
-                std::fprintf(stderr, "(the station's local copy)\n");
-            }
-        }
+        AthleteLibrary* reader = &opened.Reader();
         if (command == "chart") return LibraryChart::Write(*reader, subject, versus, png, width, height);
         return command == "athletes" ? Athletes(*reader) : History(*reader, subject, format);
     }

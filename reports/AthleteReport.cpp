@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reports/AthleteReport.h"
+
+#include <QCoreApplication>
+#include <QPaintDevice>
+#include <QPalette>
+#include <algorithm>
+
+#include "display/FontFaces.h"
+#include "display/TrendChart.h"
+#include "platform/Cp932.h"
+#include "platform/NumberText.h"
+#include "reports/SeriesReport.h"
+
+namespace brumo {
+namespace {
+
+constexpr double kMargin = 42.0;
+constexpr double kWidth = SeriesReport::kPageWidth - 2 * kMargin;
+constexpr double kRow = 11.0;
+constexpr double kChartTop = 100.0, kChartHeight = 240.0;
+constexpr double kFirstTableTop = kChartTop + kChartHeight + 16.0;
+constexpr double kFooterTop = SeriesReport::kPageHeight - kMargin + 8.0;
+
+QString Translated(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
+
+QFont Font(int points, bool bold = false) {
+    static const QString family = FontFaces::Family(Cp932::Bytes("ＭＳ Ｐゴシック"));
+    QFont f(family);
+    f.setPixelSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+QString Fixed(double v, int decimals) {
+    return QString::fromStdString(NumberText::Fixed(v, decimals));
+}
+
+// Paper is light: black on white whatever the window's look.
+QPalette Paper() {
+    QPalette p;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        p.setColor(role, Qt::white);
+    }
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
+        p.setColor(role, Qt::black);
+    }
+    p.setColor(QPalette::Mid, QColor(160, 160, 160));
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+    return p;
+}
+
+}  // namespace
+
+bool AthleteReport::InRange(const QString& startedAt, const QString& from, const QString& to) {
+    const QString day = startedAt.left(10);  // "YYYY-MM-DD" sorts as dates do
+    return (from.isEmpty() || day >= from) && (to.isEmpty() || day <= to);
+}
+
+AthleteReport::AthleteReport(AthleteRow athlete, std::vector<HistoryRow> rows, QString from,
+                             QString to)
+    : athlete_(std::move(athlete)), from_(std::move(from)), to_(std::move(to)) {
+    for (HistoryRow& r : rows) {
+        if (InRange(r.startedAt, from_, to_)) rows_.push_back(std::move(r));
+    }
+    std::sort(rows_.begin(), rows_.end(),
+              [](const HistoryRow& a, const HistoryRow& b) { return a.startedAt < b.startedAt; });
+}
+
+int AthleteReport::RowsOn(bool firstPage) const {
+    const double top = firstPage ? kFirstTableTop : kMargin;
+    return std::max(1, static_cast<int>((kFooterTop - 8.0 - top) / kRow) - 1);
+}
+
+int AthleteReport::PageCount() const {
+    const size_t first = static_cast<size_t>(RowsOn(true));
+    if (rows_.size() <= first) return 1;
+    const size_t later = static_cast<size_t>(RowsOn(false));
+    return 1 + static_cast<int>((rows_.size() - first + later - 1) / later);
+}
+
+void AthleteReport::Paint(QPainter& p, int index) const {
+    p.save();
+    const QPaintDevice* device = p.device();
+    p.scale(device->width() / SeriesReport::kPageWidth,
+            device->height() / SeriesReport::kPageHeight);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const size_t first = static_cast<size_t>(RowsOn(true));
+    const size_t later = static_cast<size_t>(RowsOn(false));
+    if (index == 0) {
+        p.setPen(Qt::black);
+        p.setFont(Font(16, true));
+        p.drawText(QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                   Translated("Report", QT_TRANSLATE_NOOP("Report", "選手レポート")));
+        p.setFont(Font(11));
+        p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   Translated("MainViewDisplay", "番号：") +
+                       QString::number(athlete_.subjectNumber) + "  " + athlete_.name);
+        const QString span = (from_.isEmpty() ? QString() : from_) + QStringLiteral(" – ") +
+                             (to_.isEmpty() ? QString() : to_);
+        p.setFont(Font(9));
+        p.drawText(QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                   Translated("Report", QT_TRANSLATE_NOOP("Report", "期間 %1    %2 件"))
+                       .arg(span)
+                       .arg(rows_.size()));
+        TrendChart chart;
+        chart.SetLines({TrendLine{athlete_.name, AthleteLibrary::Trend(rows_)}});
+        p.setFont(Font(8));
+        chart.Paint(p, QRectF(kMargin, kChartTop, kWidth, kChartHeight), Paper());
+        PaintTable(p, kFirstTableTop, kFooterTop - 8.0, 0, std::min(rows_.size(), first));
+    } else {
+        const size_t start = first + static_cast<size_t>(index - 1) * later;
+        PaintTable(p, kMargin, kFooterTop - 8.0, start, std::min(rows_.size(), start + later));
+    }
+    p.setFont(Font(7));
+    p.setPen(QColor(90, 90, 90));
+    const QRectF band(kMargin, kFooterTop, kWidth, 10);
+    p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kMargin + kWidth, kFooterTop - 2));
+    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, station_);
+    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("%1 / %2").arg(index + 1).arg(PageCount()));
+    p.restore();
+}
+
+void AthleteReport::PaintTable(QPainter& p, double top, double bottom, size_t first,
+                               size_t last) const {
+    struct Column {
+        const char* title;
+        double width;
+    };
+    static const Column kColumns[] = {
+        {QT_TRANSLATE_NOOP("Report", "計測開始"), 110},
+        {QT_TRANSLATE_NOOP("Report", "試技"), 45},
+        {QT_TRANSLATE_NOOP("Report", "跳躍数"), 50},
+        {QT_TRANSLATE_NOOP("Report", "平均 (cm)"), 70},
+        {QT_TRANSLATE_NOOP("Report", "最高 (cm)"), 70},
+        {QT_TRANSLATE_NOOP("Report", "標準偏差 (cm)"), 80},
+        {QT_TRANSLATE_NOOP("Report", "体重 (kg)"), 70},
+    };
+    (void)bottom;
+    p.setFont(Font(8));
+    p.setPen(Qt::black);
+    double x = kMargin;
+    for (const Column& c : kColumns) {
+        p.drawText(QRectF(x, top, c.width, kRow), Qt::AlignCenter, Translated("Report", c.title));
+        x += c.width;
+    }
+    const double width = x - kMargin;
+    p.setPen(QPen(QColor(160, 160, 160), 0.4));
+    p.drawLine(QPointF(kMargin, top + kRow), QPointF(kMargin + width, top + kRow));
+    p.setPen(Qt::black);
+    for (size_t i = first; i < last; ++i) {
+        const HistoryRow& r = rows_[i];
+        const double y = top + (1 + static_cast<double>(i - first)) * kRow;
+        const QString cells[] = {r.startedAt.left(16),     QString::number(r.trialNumber),
+                                 QString::number(r.jumps), Fixed(r.meanHeightCm, 3),
+                                 Fixed(r.bestHeightCm, 3), Fixed(r.spreadHeightCm, 3),
+                                 Fixed(r.weightKg, 2)};
+        x = kMargin;
+        for (size_t c = 0; c < std::size(kColumns); ++c) {
+            p.drawText(QRectF(x, y, kColumns[c].width - 4, kRow),
+                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, cells[c]);
+            x += kColumns[c].width;
+        }
+    }
+    p.setPen(QPen(QColor(160, 160, 160), 0.4));
+    p.drawRect(QRectF(kMargin, top, width, (1 + static_cast<double>(last - first)) * kRow));
+}
+
+}  // namespace brumo

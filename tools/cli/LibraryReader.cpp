@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/cli/LibraryReader.h"
+
+#include <cstdio>
+
+#include "app/CBrumoTimerQvDoc.h"
+#include "library/LibraryLocation.h"
+#include "tools/cli/TerminalHost.h"
+
+namespace brumo::cli {
+
+bool LibraryReader::Said(const QString& error) {
+    if (error.isEmpty()) return false;
+    std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+    return true;
+}
+
+bool LibraryReader::Open(const ParsedArgs& args) {
+    QString option;
+    for (const auto& [name, value] : args.values) {
+        if (name == "--library") option = QString::fromStdString(value);
+    }
+    TerminalHost host;
+    CBrumoTimerQvDoc doc(host);
+    const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
+    QString error;
+    if (station_.Open(LibraryLocation::Resolve(option, QString(), folder), folder, error))
+        return true;
+    Said(error);
+    return false;
+}
+
+AthleteLibrary& LibraryReader::Reader() {
+    if (!station_.IsShared()) return station_.Local();
+    if (!serverTried_) {
+        serverTried_ = true;
+        QString unreachable;
+        serverOpen_ = server_.Open(station_.Server(), unreachable);
+        if (!serverOpen_) {
+            Said(unreachable);
+            std::fprintf(stderr, "(the station's local copy)\n");
+        }
+    }
+    return serverOpen_ ? server_ : station_.Local();
+}
+
+}  // namespace brumo::cli

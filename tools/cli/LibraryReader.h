@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The athlete library as the reading commands see it (library athletes,
+// history, chart; report --subject): opened from --library, BRUMO_LIBRARY
+// or the data folder's file; a club's library read on its server, the
+// station's local copy standing in while the server does not answer.
+#pragma once
+
+#include <QString>
+
+#include "library/AthleteLibrary.h"
+#include "library/StationLibrary.h"
+#include "tools/cli/CliArgs.h"
+
+namespace brumo::cli {
+
+class LibraryReader {
+public:
+    // false after the failure was said on stderr.
+    bool Open(const ParsedArgs& args);
+    StationLibrary& Station() { return station_; }
+    // The library to read from (after Open).
+    AthleteLibrary& Reader();
+
+    // Says a library failure on stderr; true when there was one.
+    static bool Said(const QString& error);
+
+private:
+    StationLibrary station_;
+    AthleteLibrary server_;
+    bool serverOpen_ = false;
+    bool serverTried_ = false;
+};
+
+}  // namespace brumo::cli
