@@ -2,6 +2,7 @@
 #include "app/HistoryWindow.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "app/ResultFileTexts.h"
 #include "app/SeriesComparison.h"
 #include "library/LibraryImport.h"
+#include "reports/AthleteReport.h"
 
 namespace brumo {
 namespace {
@@ -84,17 +86,16 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     leftLayout->addWidget(athletes_);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         athleteFilter_->setFilterFixedString(text.trimmed());
-        if (athletes_->selectionModel()->selectedRows().isEmpty() && athleteFilter_->rowCount() > 0) {
+        if (athletes_->selectionModel()->selectedRows().isEmpty() &&
+            athleteFilter_->rowCount() > 0) {
             athletes_->selectRow(0);
         }
     });
 
     // Right: the chart over the series.
-    chartView_ = new ChartView(
-        [this](QPainter& p, const QRectF& area, const QPalette& palette) {
-            chart_.Paint(p, area, palette);
-        },
-        this);
+    chartView_ = new ChartView([this](QPainter& p, const QRectF& area,
+                                      const QPalette& palette) { chart_.Paint(p, area, palette); },
+                               this);
     chartView_->setObjectName(QString::fromLatin1(kChartName));
     chartView_->SetHover([this](const QRectF& area, const QPointF* at) {
         int line = -1, point = -1;
@@ -108,6 +109,31 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     auto* versusRow = new QHBoxLayout;
     versusRow->addWidget(new QLabel(tr("比べる選手:"), this));
     versusRow->addWidget(versus_, 1);
+    // The span a report covers (and an export without a selection).
+    auto date = [this](const char* name) {
+        auto* edit = new QDateEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        return edit;
+    };
+    from_ = date(kFromName);
+    to_ = date(kToName);
+    auto* report = new QPushButton(tr("レポート(&R)..."), this);
+    report->setObjectName(QString::fromLatin1(kReportName));
+    connect(report, &QPushButton::clicked, this, [this] { Said(WriteReport()); });
+    auto* exportButton = new QPushButton(tr("書き出す(&E)..."), this);
+    exportButton->setObjectName(QString::fromLatin1(kExportName));
+    exportButton->setToolTip(
+        tr("選んだ計測を、選んでいなければ期間内の計測を表計算ファイルに書き出します。"));
+    connect(exportButton, &QPushButton::clicked, this, [this] { Said(WriteExport()); });
+    versusRow->addSpacing(12);
+    versusRow->addWidget(new QLabel(tr("期間:"), this));
+    versusRow->addWidget(from_);
+    versusRow->addWidget(new QLabel(QStringLiteral("–"), this));
+    versusRow->addWidget(to_);
+    versusRow->addWidget(report);
+    versusRow->addWidget(exportButton);
     series_ = Table(this, kSeriesName);
     series_->setModel(&seriesModel_);
     series_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -146,9 +172,9 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     // An empty library: what to do, and the import one click away.
     auto* empty = new QWidget(this);
     empty->setObjectName(QString::fromLatin1(kEmptyName));
-    auto* say = new QLabel(
-        tr("ライブラリはまだ空です。計測して結果を保存するか、結果ファイルのフォルダーを取り込んでください。"),
-        empty);
+    auto* say = new QLabel(tr("ライブラリはまだ空です。計測して結果を保存するか、結果ファイルのフォ"
+                              "ルダーを取り込んでください。"),
+                           empty);
     say->setWordWrap(true);
     say->setAlignment(Qt::AlignCenter);
     auto* import = new QPushButton(tr("フォルダーから取り込む(&I)..."), empty);
@@ -199,8 +225,9 @@ AthleteLibrary& HistoryWindow::Reader() {
         serverTried_ = true;
         QString error;
         if (!server_.Open(library_.Server(), error)) {
-            notice_->setText(tr("サーバーに接続できません。このステーションのコピーを表示しています。") +
-                             QStringLiteral("\n") + error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            notice_->setText(
+                tr("サーバーに接続できません。このステーションのコピーを表示しています。") +
+                QStringLiteral("\n") + error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
             notice_->show();
         } else {
             notice_->hide();
@@ -237,7 +264,8 @@ void HistoryWindow::ShowAthletes() {
     if (!error.isEmpty() && server_.IsOpen()) {
         // The server went away since it was opened: the local copy stands in.
         server_.Close();
-        notice_->setText(tr("サーバーに接続できません。このステーションのコピーを表示しています。"));
+        notice_->setText(
+            tr("サーバーに接続できません。このステーションのコピーを表示しています。"));
         notice_->show();
         error.clear();
         rows = library_.Local().Athletes(error);
@@ -253,13 +281,17 @@ void HistoryWindow::ShowAthletes() {
         for (const AthleteRow& a : rows) {
             QList<QStandardItem*> row;
             auto* number = Cell(QString::number(a.subjectNumber), a.subjectNumber);
-            number->setData(QString::number(a.subjectNumber) + QLatin1Char(' ') + a.name, kSearchRole);
+            number->setData(QString::number(a.subjectNumber) + QLatin1Char(' ') + a.name,
+                            kSearchRole);
             const QDateTime last = Started(a.lastSeries);
-            row << number << Cell(a.name, a.name, false) << Cell(QString::number(a.seriesCount), a.seriesCount)
-                << Cell(last.isValid() ? locale.toString(last.date(), QLocale::ShortFormat) : QString(),
+            row << number << Cell(a.name, a.name, false)
+                << Cell(QString::number(a.seriesCount), a.seriesCount)
+                << Cell(last.isValid() ? locale.toString(last.date(), QLocale::ShortFormat)
+                                       : QString(),
                         last.toMSecsSinceEpoch());
             athleteModel_.appendRow(row);
-            versus_->addItem(QStringLiteral("No.%1 %2").arg(a.subjectNumber).arg(a.name), a.subjectNumber);
+            versus_->addItem(QStringLiteral("No.%1 %2").arg(a.subjectNumber).arg(a.name),
+                             a.subjectNumber);
         }
         versus_->setCurrentIndex(std::max(0, versus_->findData(chosen)));
     }
@@ -273,7 +305,8 @@ void HistoryWindow::ShowAthletes() {
     }
     // The athlete shown stays shown; else the first.
     uint32_t keep = shown_;
-    if (std::none_of(rows.begin(), rows.end(), [&](const AthleteRow& a) { return a.subjectNumber == keep; })) {
+    if (std::none_of(rows.begin(), rows.end(),
+                     [&](const AthleteRow& a) { return a.subjectNumber == keep; })) {
         keep = 0;
     }
     int pick = 0;
@@ -287,10 +320,11 @@ void HistoryWindow::ShowAthletes() {
 void HistoryWindow::ShowSeries() {
     const QLocale locale;
     // The series the user is on stays current across a refresh.
-    const QString current = series_->currentIndex().siblingAtColumn(kDate).data(kKeyRole).toString();
+    const QString current =
+        series_->currentIndex().siblingAtColumn(kDate).data(kKeyRole).toString();
     seriesModel_.clear();
-    seriesModel_.setHorizontalHeaderLabels({tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"),
-                                            tr("最高 (cm)"), tr("体重 (kg)")});
+    seriesModel_.setHorizontalHeaderLabels(
+        {tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"), tr("最高 (cm)"), tr("体重 (kg)")});
     shownRows_.clear();
     if (shown_ == 0) return;
     QString error;
@@ -298,7 +332,8 @@ void HistoryWindow::ShowSeries() {
     for (const HistoryRow& h : shownRows_) {
         const QDateTime when = Started(h.startedAt);
         QList<QStandardItem*> row;
-        auto* date = Cell(locale.toString(when, QLocale::ShortFormat), when.toMSecsSinceEpoch(), false);
+        auto* date =
+            Cell(locale.toString(when, QLocale::ShortFormat), when.toMSecsSinceEpoch(), false);
         date->setData(h.key, kKeyRole);
         date->setData(h.filePath, kFileRole);
         row << date << Cell(QString::number(h.trialNumber), h.trialNumber)
@@ -315,6 +350,17 @@ void HistoryWindow::ShowSeries() {
         series_->sortByColumn(kDate, Qt::DescendingOrder);  // newest first
     }
     series_->resizeColumnsToContents();
+    // The span opens on the athlete's whole history.
+    QDate first, last;
+    for (const HistoryRow& h : shownRows_) {
+        const QDate day = Started(h.startedAt).date();
+        if (!first.isValid() || day < first) first = day;
+        if (!last.isValid() || day > last) last = day;
+    }
+    if (first.isValid()) {
+        from_->setDate(first);
+        to_->setDate(last);
+    }
     compare_->setEnabled(false);
     for (int r = 0; !current.isEmpty() && r < seriesModel_.rowCount(); ++r) {
         if (seriesModel_.index(r, kDate).data(kKeyRole).toString() == current) {
@@ -346,6 +392,47 @@ void HistoryWindow::OpenSelected() {
     openSeries(file.toStdString());
 }
 
+std::vector<HistoryRow> HistoryWindow::RowsToHandOut() const {
+    std::vector<HistoryRow> rows;
+    const QModelIndexList selected = series_->selectionModel()->selectedRows(kDate);
+    for (const HistoryRow& h : shownRows_) {
+        bool take = selected.isEmpty() &&
+                    AthleteReport::InRange(h.startedAt, from_->date().toString(Qt::ISODate),
+                                           to_->date().toString(Qt::ISODate));
+        for (const QModelIndex& index : selected)
+            take = take || index.data(kKeyRole).toString() == h.key;
+        if (take) rows.push_back(h);
+    }
+    return rows;
+}
+
+std::string HistoryWindow::WriteReport() {
+    AthleteRow athlete;
+    uint32_t next = 0;
+    if (shown_ == 0 || !Reader().Athlete(shown_, athlete, next)) return {};
+    return handOuts_.Report(athlete, shownRows_, from_->date(), to_->date());
+}
+
+std::string HistoryWindow::WriteExport() {
+    AthleteRow athlete;
+    uint32_t next = 0;
+    if (shown_ == 0 || !Reader().Athlete(shown_, athlete, next)) return {};
+    return handOuts_.Export(athlete, RowsToHandOut());
+}
+
+void HistoryWindow::Said(const std::string& written) {
+    QStringList lines;
+    if (!written.empty()) lines << tr("書き出しました: %1").arg(QString::fromStdString(written));
+    if (!handOuts_.Error().isEmpty()) lines << handOuts_.Error();
+    if (!handOuts_.Unread().isEmpty()) {
+        lines << tr("読めなかった計測結果ファイル (書き出していません): %1")
+                     .arg(handOuts_.Unread().join(QStringLiteral(", ")));
+    }
+    if (lines.isEmpty()) return;
+    imported_->setText(lines.join(u'\n'));
+    imported_->show();
+}
+
 void HistoryWindow::Compare() {
     QModelIndexList rows = series_->selectionModel()->selectedRows(kDate);
     if (rows.size() != 2) return;
@@ -359,7 +446,8 @@ void HistoryWindow::Compare() {
         QString file, error;
         const QModelIndex trial = rows[i].siblingAtColumn(kTrial);
         sides[i].label = tr("%1 (試技 %2)").arg(rows[i].data().toString(), trial.data().toString());
-        if (!Reader().Read(rows[i].data(kKeyRole).toString(), sides[i].series, terms, file, error)) {
+        if (!Reader().Read(rows[i].data(kKeyRole).toString(), sides[i].series, terms, file,
+                           error)) {
             notice_->setText(error);
             notice_->show();
             return;
@@ -370,8 +458,9 @@ void HistoryWindow::Compare() {
 }
 
 void HistoryWindow::Import() {
-    const QString folder = chooseFolder ? chooseFolder()
-                                        : QFileDialog::getExistingDirectory(this, tr("結果ファイルのフォルダー"));
+    const QString folder =
+        chooseFolder ? chooseFolder()
+                     : QFileDialog::getExistingDirectory(this, tr("結果ファイルのフォルダー"));
     if (folder.isEmpty()) return;
     std::vector<std::string> files;
     std::string unreadable;

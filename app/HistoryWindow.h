@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/HistoryHandOuts.h"
 #include "display/TrendChart.h"
 #include "library/StationLibrary.h"
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +47,10 @@ public:
     static constexpr const char* kImportName = "historyImport";
     static constexpr const char* kImportedName = "historyImported";
     static constexpr const char* kChartName = "historyChart";
+    static constexpr const char* kFromName = "historyFrom";
+    static constexpr const char* kToName = "historyTo";
+    static constexpr const char* kReportName = "historyReport";
+    static constexpr const char* kExportName = "historyExport";
 
     // Series list columns.
     enum Column { kDate, kTrial, kJumps, kMean, kBest, kWeight, kColumns };
@@ -69,6 +75,13 @@ public:
     std::function<QString()> chooseFolder;
     // After an import: series were recorded (the main window sends them).
     std::function<void()> imported;
+    // The athlete's report and the spreadsheet export (their file dialog is
+    // a seam for tests).
+    HistoryHandOuts& HandOuts() { return handOuts_; }
+    // What the report and export buttons do, outside the buttons (tests):
+    // the path written, or empty after saying why.
+    std::string WriteReport();
+    std::string WriteExport();
 
 private:
     AthleteLibrary& Reader();
@@ -79,6 +92,9 @@ private:
     void OpenSelected();
     void Compare();
     void Import();
+    // The selected series, or without a selection those within the span.
+    std::vector<HistoryRow> RowsToHandOut() const;
+    void Said(const std::string& written);
 
     StationLibrary& library_;
     AthleteLibrary server_;
@@ -91,6 +107,9 @@ private:
     QStandardItemModel seriesModel_;
     QComboBox* versus_ = nullptr;
     QPushButton* compare_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    HistoryHandOuts handOuts_{this};
     QLabel* notice_ = nullptr;
     QLabel* imported_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -962,6 +962,30 @@
         <source> 途中で取り消しました。</source>
         <translation> Cancelled part way.</translation>
     </message>
+    <message>
+        <source>レポート(&amp;R)...</source>
+        <translation>&amp;Report...</translation>
+    </message>
+    <message>
+        <source>書き出す(&amp;E)...</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>選んだ計測を、選んでいなければ期間内の計測を表計算ファイルに書き出します。</source>
+        <translation>Writes the selected series, or without a selection those within the span, as a spreadsheet.</translation>
+    </message>
+    <message>
+        <source>期間:</source>
+        <translation>Span:</translation>
+    </message>
+    <message>
+        <source>書き出しました: %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>読めなかった計測結果ファイル (書き出していません): %1</source>
+        <translation>Result files that could not be read (not written): %1</translation>
+    </message>
 </context>
 <context>
     <name>JumpTable</name>
@@ -1442,6 +1466,42 @@ The result file is saved; it will be recorded in the library later.</translation
         <source>パワー: %1</source>
         <translation>Power: %1</translation>
     </message>
+    <message>
+        <source>選手レポート</source>
+        <translation>Athlete report</translation>
+    </message>
+    <message>
+        <source>期間 %1    %2 件</source>
+        <translation>Span %1    %2 series</translation>
+    </message>
+    <message>
+        <source>計測開始</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>試技</source>
+        <translation>Trial</translation>
+    </message>
+    <message>
+        <source>跳躍数</source>
+        <translation>Jumps</translation>
+    </message>
+    <message>
+        <source>平均 (cm)</source>
+        <translation>Mean (cm)</translation>
+    </message>
+    <message>
+        <source>最高 (cm)</source>
+        <translation>Best (cm)</translation>
+    </message>
+    <message>
+        <source>標準偏差 (cm)</source>
+        <translation>SD (cm)</translation>
+    </message>
+    <message>
+        <source>体重 (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommands</name>
@@ -1468,6 +1528,10 @@ The result file is saved; it will be recorded in the library later.</translation
     <message>
         <source>書き込めませんでした: %1 (%2)</source>
         <translation>Could not write: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>書き出せる計測結果ファイルがありません。</source>
+        <translation>There is no result file to write out.</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,12 @@
 // The history window against a library made in the test: what its lists
 // show and in which order, the search, a series opened into the main view,
 // two series compared, the update after a save, and an empty library.
-#include "app/HistoryWindow.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDialog>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -14,16 +15,16 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
+#include "app/HistoryWindow.h"
 #include "app/SeriesComparison.h"
 #include "files/CBrumoResultIo.h"
 #include "tests/app/HistoryStock.h"
 #include "tests/app/StationHarness.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/support/RunProgram.h"
 
 namespace brumo {
 namespace {
@@ -67,8 +68,9 @@ protected:
     void SelectSeries(std::initializer_list<int> rows) {
         Series()->clearSelection();
         for (int r : rows) {
-            Series()->selectionModel()->select(Series()->model()->index(r, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            Series()->selectionModel()->select(
+                Series()->model()->index(r, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 
@@ -98,7 +100,8 @@ TEST_F(History, ListsAthletesAndTheirSeriesAndSearches) {
     JumpStatistics flight, height, power;
     int32_t code = 0;
     ASSERT_TRUE(newest.ComputeStatistics(flight, height, power, code));
-    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kBest), QLocale().toString(height.maximum * 100.0, 'f', 3));
+    EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kBest),
+              QLocale().toString(height.maximum * 100.0, 'f', 3));
     EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kWeight), QLocale().toString(61.5, 'f', 2));
     // Sorting by another column, then back.
     Series()->sortByColumn(HistoryWindow::kTrial, Qt::AscendingOrder);
@@ -162,7 +165,8 @@ TEST_F(History, TwoSeriesAreComparedWithTheirDifference) {
     EXPECT_EQ(table->item(1, 0)->text(), l.toString(older.mean * 100.0, 'f', 3));
     EXPECT_EQ(table->item(1, 1)->text(), l.toString(newer.mean * 100.0, 'f', 3));
     EXPECT_EQ(table->item(1, 2)->text(), "+" + l.toString(diff, 'f', 3));
-    EXPECT_EQ(table->item(1, 3)->text(), "+" + l.toString(diff / (older.mean * 100.0) * 100.0, 'f', 1));
+    EXPECT_EQ(table->item(1, 3)->text(),
+              "+" + l.toString(diff / (older.mean * 100.0) * 100.0, 'f', 1));
     EXPECT_EQ(table->item(0, 2)->text(), "0");  // eight jumps each
     SelectSeries({0});
     EXPECT_FALSE(compare->isEnabled());
@@ -178,7 +182,8 @@ TEST_F(History, ASeriesOpensIntoTheMainView) {
         ASSERT_TRUE(CBrumoResultIo::Save(file, s, code));
         AthleteLibrary::Recorded outcome{};
         QString error;
-        ASSERT_TRUE(library.Record(s, SeriesTerms{8, 200}, QString::fromStdString(file), outcome, error));
+        ASSERT_TRUE(
+            library.Record(s, SeriesTerms{8, 200}, QString::fromStdString(file), outcome, error));
     });
     Open();
     ASSERT_EQ(Cell(Series(), 0, HistoryWindow::kTrial), "21");
@@ -190,7 +195,8 @@ TEST_F(History, ASeriesOpensIntoTheMainView) {
     EXPECT_TRUE(frame->windowTitle().startsWith("kept.csv"));
     // With a jump measured and not saved: asked first; No keeps it.
     frame->Controller().OnConditions();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     QTest::keyClick(frame->View(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() == 1; }, 10000));
     recorded.answers = {false};
@@ -204,9 +210,11 @@ TEST_F(History, ASeriesOpensIntoTheMainView) {
 TEST_F(History, ASaveShowsInTheOpenWindow) {
     Stock();
     Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     for (uint32_t n = 1; n <= jumps; ++n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
         QTest::keyClick(frame->View(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000));
     }
@@ -234,7 +242,8 @@ TEST_F(History, AnEmptyLibraryOffersTheImport) {
     w.chooseFolder = [&] { return QString::fromStdString(folder); };
     Part<QAbstractButton>(HistoryWindow::kImportName)->click();
     const QString said = Part<QLabel>(HistoryWindow::kImportedName)->text();
-    EXPECT_TRUE(said.startsWith(QString::fromUtf8("1 件を取り込みました (0 件は登録済み、1 件は読めませんでした)。")))
+    EXPECT_TRUE(said.startsWith(
+        QString::fromUtf8("1 件を取り込みました (0 件は登録済み、1 件は読めませんでした)。")))
         << said.toStdString();
     EXPECT_TRUE(said.contains("notes.csv")) << said.toStdString();
     EXPECT_NE(pages->currentWidget()->objectName(), HistoryWindow::kEmptyName);
@@ -250,8 +259,72 @@ TEST_F(History, AnUnreachableServerShowsTheLocalCopy) {
     unsetenv("BRUMO_LIBRARY");
     auto* notice = Part<QLabel>(HistoryWindow::kNoticeName);
     EXPECT_FALSE(notice->isHidden());
-    EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8("サーバーに接続できません。"))) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8("サーバーに接続できません。")))
+        << notice->text().toStdString();
     EXPECT_EQ(Athletes()->model()->rowCount(), 2);
+}
+
+// The athlete's report covers the span chosen; the export takes the span's
+// series (or the ones selected) from their files and names those it could
+// not read (the stock series were recorded without one).
+TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
+    std::vector<ResultSet> filed = {test::StockSeries(1, 20, 30.0, 0.45),
+                                    test::StockSeries(1, 21, 30.0, 0.45)};
+    Stock([&](AthleteLibrary& library) {
+        for (size_t i = 0; i < filed.size(); ++i) {
+            const std::string path = fx.Dir().Join("filed" + std::to_string(i) + ".csv");
+            int32_t code = 0;
+            ASSERT_TRUE(CBrumoResultIo::Save(path, filed[i], code));
+            AthleteLibrary::Recorded outcome{};
+            QString error;
+            ASSERT_TRUE(library.Record(filed[i], SeriesTerms{8, 200}, QString::fromStdString(path),
+                                       outcome, error));
+        }
+    });
+    HistoryWindow& w = Open();
+    std::string target;
+    QString wanted;
+    w.HandOuts().choose = [&](const QString&, const QString&, const QString& filters,
+                              QString& filter) {
+        for (const QString& f : filters.split(QStringLiteral(";;"))) {
+            if (f.endsWith(wanted)) filter = f;
+        }
+        return target;
+    };
+    auto* from = Part<QDateEdit>(HistoryWindow::kFromName);
+    auto* to = Part<QDateEdit>(HistoryWindow::kToName);
+    ASSERT_NE(from, nullptr);
+    EXPECT_EQ(from->date(), QDate(2026, 6, 1));  // the whole history to begin with
+    EXPECT_EQ(to->date(), QDate(2026, 6, 1).addDays(21 * 13));
+    // The report of the last two series' days.
+    from->setDate(QDate(2026, 6, 1).addDays(20 * 13));
+    target = fx.Dir().Join("athlete");
+    wanted = QStringLiteral("(*.pdf)");
+    ASSERT_EQ(w.WriteReport(), fx.Dir().Join("athlete.pdf"));
+    const std::string text =
+        test::RunProgram({"pdftotext", "-layout", fx.Dir().Join("athlete.pdf"), "-"}).out;
+    EXPECT_NE(text.find("山田 太郎"), std::string::npos);
+    EXPECT_NE(text.find("2027-02-16 – 2027-03-01"), std::string::npos) << text;
+    EXPECT_NE(text.find("2027-03-01 09:30"), std::string::npos) << text;
+    EXPECT_EQ(text.find("2027-02-03 09:30"), std::string::npos) << text;  // before the span
+    // The span's two series, read from their files, as a workbook.
+    target = fx.Dir().Join("span");
+    wanted = QStringLiteral("(*.xlsx)");
+    ASSERT_EQ(w.WriteExport(), fx.Dir().Join("span.xlsx"));
+    EXPECT_TRUE(w.HandOuts().Unread().isEmpty());
+    const test::ProgramRun sheets = test::RunProgram(
+        {"/usr/bin/python3", "-c",
+         "import openpyxl,sys; print(len(openpyxl.load_workbook(sys.argv[1]).sheetnames))",
+         fx.Dir().Join("span.xlsx")});
+    if (sheets.status == 0) {
+        EXPECT_EQ(sheets.out, "3\n");  // the summary and two series
+    }
+    // The whole history: the series without a file are named, not lost silently.
+    from->setDate(QDate(2026, 6, 1));
+    target = fx.Dir().Join("all.csv");
+    wanted = QStringLiteral("(*.csv)");
+    ASSERT_EQ(w.WriteExport(), fx.Dir().Join("all.csv"));
+    EXPECT_EQ(w.HandOuts().Unread().size(), 14);
 }
 
 }  // namespace

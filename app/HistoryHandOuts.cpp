@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/HistoryHandOuts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLocale>
+
+#include "exports/SpreadsheetCsv.h"
+#include "exports/XlsxWorkbook.h"
+#include "files/CBrumoResultIo.h"
+#include "platform/AtomicFile.h"
+#include "platform/ErrorNumberText.h"
+#include "reports/AthleteReport.h"
+#include "reports/PdfReport.h"
+
+namespace brumo {
+namespace {
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("ReportCommands", text);
+}
+
+// A name without an extension gets the format's.
+std::string WithExtension(std::string path, const char* extension) {
+    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += extension;
+    return path;
+}
+
+}  // namespace
+
+HistoryHandOuts::HistoryHandOuts(QWidget* parent) : parent_(parent) {
+    choose = [this](const QString& caption, const QString& proposed, const QString& filters,
+                    QString& filter) {
+        return QFileDialog::getSaveFileName(parent_, caption, proposed, filters, &filter)
+            .toStdString();
+    };
+}
+
+std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector<HistoryRow>& rows,
+                                    QDate from, QDate to) {
+    error_.clear();
+    QString filter = Translated("PDF (*.pdf)");
+    const QString proposed =
+        QStringLiteral("No%1-%2.pdf").arg(athlete.subjectNumber).arg(athlete.name);
+    std::string path = choose(Translated("レポートの書き出し"), proposed, filter, filter);
+    if (path.empty()) return {};
+    path = WithExtension(path, ".pdf");
+    AthleteReport report(athlete, rows, from.isValid() ? from.toString(Qt::ISODate) : QString(),
+                         to.isValid() ? to.toString(Qt::ISODate) : QString());
+    report.SetStation(
+        QStringLiteral("BrumoTimerQv %1").arg(QCoreApplication::applicationVersion()));
+    std::string error;
+    if (!PdfReport::Write(
+            path, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
+            QStringLiteral("No.%1").arg(athlete.subjectNumber), error)) {
+        error_ = QString::fromStdString(error);
+        return {};
+    }
+    return path;
+}
+
+std::string HistoryHandOuts::Export(const AthleteRow& athlete,
+                                    const std::vector<HistoryRow>& rows) {
+    error_.clear();
+    unread_.clear();
+    const QString csv = Translated("CSV (UTF-8) (*.csv)");
+    const QString xlsx = Translated("Excel ブック (*.xlsx)");
+    QString filter = xlsx;
+    const QString proposed =
+        QStringLiteral("No%1-%2.xlsx").arg(athlete.subjectNumber).arg(athlete.name);
+    std::string path = choose(Translated("表計算ファイルへの書き出し"), proposed,
+                              xlsx + QStringLiteral(";;") + csv, filter);
+    if (path.empty()) return {};
+    const bool asCsv = filter == csv;
+    path = WithExtension(path, asCsv ? ".csv" : ".xlsx");
+    std::vector<ExportSeries> all;
+    for (const HistoryRow& r : rows) {
+        ExportSeries e;
+        int32_t code = 0;
+        if (r.filePath.isEmpty() ||
+            !CBrumoResultIo::Load(r.filePath.toStdString(), e.series, code)) {
+            unread_ << (r.filePath.isEmpty() ? r.startedAt : r.filePath);
+            continue;
+        }
+        e.source = r.filePath.section(u'/', -1);
+        all.push_back(std::move(e));
+    }
+    // Oldest first, as the series were measured.
+    std::sort(all.begin(), all.end(),
+              [](const ExportSeries& a, const ExportSeries& b) { return a.Start() < b.Start(); });
+    if (all.empty()) {
+        error_ = Translated(
+            QT_TRANSLATE_NOOP("ReportCommands", "書き出せる計測結果ファイルがありません。"));
+        return {};
+    }
+    std::string error;
+    if (asCsv) {
+        const QByteArray bytes =
+            SpreadsheetCsv::Bytes(all, PowerFormula::kNone, SpreadsheetCsv::Marks::For(QLocale()));
+        int e = 0;
+        if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
+            error = Translated("書き込めませんでした: %1 (%2)")
+                        .arg(QString::fromStdString(path),
+                             QString::fromStdString(ErrorNumberText::Reason(e)))
+                        .toStdString();
+        }
+    } else {
+        XlsxWorkbook::Write(path, all, PowerFormula::kNone, error);
+    }
+    if (!error.empty()) {
+        error_ = QString::fromStdString(error);
+        return {};
+    }
+    return path;
+}
+
+}  // namespace brumo

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the history window hands out: the athlete's report (PDF) over a
+// span of dates, and the chosen series (or all of the span) as a
+// spreadsheet, read again from their result files. Lives on the UI thread.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "app/ReportCommands.h"
+#include "library/AthleteLibrary.h"
+
+class QWidget;
+
+namespace brumo {
+
+class HistoryHandOuts {
+public:
+    explicit HistoryHandOuts(QWidget* parent);
+
+    // The file dialog (tests stand in for it).
+    ReportCommands::ChooseTarget choose;
+
+    // The path written, or empty (cancelled, or failed: Error() says why).
+    std::string Report(const AthleteRow& athlete, const std::vector<HistoryRow>& rows, QDate from,
+                       QDate to);
+    // `rows`' series read from their files; the files that could not be read
+    // are left out and named in Unread().
+    std::string Export(const AthleteRow& athlete, const std::vector<HistoryRow>& rows);
+    const QString& Error() const { return error_; }
+    const QStringList& Unread() const { return unread_; }
+
+private:
+    QWidget* parent_;
+    QString error_;
+    QStringList unread_;
+};
+
+}  // namespace brumo
