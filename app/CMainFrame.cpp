@@ -2,10 +2,10 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/HistoryWindow.h"
@@ -66,30 +67,31 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
       sink_(this),
       controller_(doc, *this, sink_),
       display_(doc, *this, controller_.Statistics()),
-      results_(doc, controller_, *this, [this](const char* title, bool save) {
-          std::string path;
-          if (chooseFile) {
-              path = chooseFile(title, save);
-          } else {
-              Modal modal(*this);
-              const QString folder = QString::fromStdString(ResultFolder());
-              const QString caption = QCoreApplication::translate("ResultCommands", title);
-              const QString filter =
-                  QCoreApplication::translate("ResultCommands", ResultCommands::kFilter);
-              // A save proposes a name in the athlete's folder (made now, so
-              // the dialog opens in it); any other name can be typed.
-              QString proposed = folder;
-              if (save) {
-                  proposed = QString::fromStdString(ProposedSavePath());
-                  QDir().mkpath(QFileInfo(proposed).absolutePath());
-              }
-              path = (save ? QFileDialog::getSaveFileName(this, caption, proposed, filter)
-                           : QFileDialog::getOpenFileName(this, caption, folder, filter))
-                         .toStdString();
-          }
-          if (!path.empty()) RememberResultFolder(path);
-          return path;
-      }),
+      results_(doc, controller_, *this,
+               [this](const char* title, bool save) {
+                   std::string path;
+                   if (chooseFile) {
+                       path = chooseFile(title, save);
+                   } else {
+                       Modal modal(*this);
+                       const QString folder = QString::fromStdString(ResultFolder());
+                       const QString caption = QCoreApplication::translate("ResultCommands", title);
+                       const QString filter =
+                           QCoreApplication::translate("ResultCommands", ResultCommands::kFilter);
+                       // A save proposes a name in the athlete's folder (made now, so
+                       // the dialog opens in it); any other name can be typed.
+                       QString proposed = folder;
+                       if (save) {
+                           proposed = QString::fromStdString(ProposedSavePath());
+                           QDir().mkpath(QFileInfo(proposed).absolutePath());
+                       }
+                       path = (save ? QFileDialog::getSaveFileName(this, caption, proposed, filter)
+                                    : QFileDialog::getOpenFileName(this, caption, folder, filter))
+                                  .toStdString();
+                   }
+                   if (!path.empty()) RememberResultFolder(path);
+                   return path;
+               }),
       reports_(doc, controller_.Statistics(), *this, this) {
     reports_.proposedBase = [this] {
         std::string path = ProposedSavePath();
@@ -204,9 +206,9 @@ void CMainFrame::OpenJournal() {
 
 void CMainFrame::OpenLibrary() {
     QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    const QString location =
-        LibraryLocation::Resolve(QString(), profile.value(QString::fromLatin1(kLibraryKey)).toString(),
-                                 QString::fromStdString(doc_.dataFolder));
+    const QString location = LibraryLocation::Resolve(
+        QString(), profile.value(QString::fromLatin1(kLibraryKey)).toString(),
+        QString::fromStdString(doc_.dataFolder));
     QString error;
     library_.Open(location, QString::fromStdString(doc_.dataFolder), error);
     if (!error.isEmpty()) {
@@ -233,17 +235,41 @@ void CMainFrame::Recorded() {
     if (history_ != nullptr && history_->isVisible()) history_->Refresh();
 }
 
+void CMainFrame::OpenFile(const std::string& path) {
+    // A file handed over while a dialog asks something waits until it is
+    // answered (the load's own question must not come on top of it).
+    if (QApplication::activeModalWidget() != nullptr) {
+        const bool waiting = !pendingFile_.empty();
+        pendingFile_ = path;
+        if (!waiting) {
+            auto* retry = new QTimer(this);
+            connect(retry, &QTimer::timeout, this, [this, retry] {
+                if (QApplication::activeModalWidget() != nullptr) return;
+                retry->deleteLater();
+                OpenFile(std::exchange(pendingFile_, std::string()));
+            });
+            retry->start(300);
+        }
+        return;
+    }
+    // While a jump is in the air the load command waits; so does a file handed over.
+    if (!Action(Command::kLoad)->isEnabled()) {
+        statusBar()->showMessage(
+            tr("計測中のため開きませんでした: %1").arg(QString::fromStdString(path)), kNewsMs);
+        return;
+    }
+    const std::string loaded = results_.LoadFile(path);
+    if (!loaded.empty()) {
+        titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
+        filing_->Loaded(doc_.series, loaded);
+    }
+    UpdateCommands();
+}
+
 void CMainFrame::ShowHistory() {
     if (history_ == nullptr) {
         history_ = new HistoryWindow(library_, this);
-        history_->openSeries = [this](const std::string& path) {
-            const std::string loaded = results_.LoadFile(path);
-            if (!loaded.empty()) {
-                titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
-                filing_->Loaded(doc_.series, loaded);
-            }
-            UpdateCommands();
-        };
+        history_->openSeries = [this](const std::string& path) { OpenFile(path); };
         history_->imported = [this] {
             if (sender_) sender_->Request();
         };
@@ -279,8 +305,7 @@ void CMainFrame::OfferUnsaved() {
     QString text = tr("前回保存されていない計測結果（%1 回）があります。復元しますか？")
                        .arg(found.series.GetJumpCount());
     if (found.Damaged()) {
-        text += QStringLiteral("\n") +
-                QString::fromStdString(SeriesFiler::DamageText(found));
+        text += QStringLiteral("\n") + QString::fromStdString(SeriesFiler::DamageText(found));
     }
     ResultSet series = found.series;
     const SeriesTerms terms = found.terms;
@@ -298,8 +323,7 @@ void CMainFrame::OfferUnsaved() {
     }
     // Nowhere to put it: it stays the station's series (and the journal's)
     // until it is saved.
-    ShowMessage(said + Tr("Messages", "\r\n計測結果は復元して残します。保存してください。"),
-                true);
+    ShowMessage(said + Tr("Messages", "\r\n計測結果は復元して残します。保存してください。"), true);
     controller_.InitialUpdate(&series, terms);
 }
 
@@ -360,9 +384,9 @@ void CMainFrame::CreateActions() {
                      tr("書き出しました: %1").arg(QString::fromStdString(written)), kNewsMs);
              }
          });
-    make(Command::kPrint, tr("印刷(&P)..."), tr("表示中の計測のレポートを印刷します。"),
-         [this] { reports_.Print(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    make(Command::kPrint, tr("印刷(&P)..."), tr("表示中の計測のレポートを印刷します。"), [this] {
+        reports_.Print();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     make(Command::kPrintPreview, tr("印刷プレビュー(&V)..."),
          tr("印刷されるレポートを表示します。"), [this] { reports_.PrintPreview(); });
     make(Command::kExit, tr("アプリケーションの終了(&X)"),
@@ -397,8 +421,9 @@ void CMainFrame::CreateActions() {
     // The accelerators, shown beside their menu items: Ctrl+N a new series,
     // Ctrl+O the load command, Ctrl+S the save command, Ctrl+Z the undo of
     // the last redo.
-    make(Command::kNew, tr("新しい計測(&N)"), tr("新しい計測を始めます。"), [this] { Renew(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    make(Command::kNew, tr("新しい計測(&N)"), tr("新しい計測を始めます。"), [this] {
+        Renew();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Action(Command::kLoad)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Action(Command::kSave)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     make(Command::kUndo, tr("やり直しの取り消し(&U)"),
@@ -440,7 +465,7 @@ QMenu* CMainFrame::ArmingMenu() {
     auto* menu = new QMenu(tr("自動で計測を開始(&A)"), this);
     auto* group = new QActionGroup(menu);
     const std::pair<int, QString> choices[] = {
-        {-1, tr("しない (Enter で開始)")}, {0, tr("着地のすぐ後")},  {1000, tr("着地の 1 秒後")},
+        {-1, tr("しない (Enter で開始)")}, {0, tr("着地のすぐ後")},     {1000, tr("着地の 1 秒後")},
         {2000, tr("着地の 2 秒後")},       {3000, tr("着地の 3 秒後")}, {5000, tr("着地の 5 秒後")},
         {10000, tr("着地の 10 秒後")},
     };
@@ -453,7 +478,8 @@ QMenu* CMainFrame::ArmingMenu() {
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, ms = ms] {
             autoArming_.Configure(ms >= 0, ms);
-            QSettings(U(kProfileOrganization), U(kAppTitle)).setValue(QString::fromLatin1(kAutoArmKey), ms);
+            QSettings(U(kProfileOrganization), U(kAppTitle))
+                .setValue(QString::fromLatin1(kAutoArmKey), ms);
             ApplyFlightLimit();
             UpdateCommands();
         });
@@ -468,10 +494,12 @@ QMenu* CMainFrame::ArmingMenu() {
     rebound->setStatusTip(tr("着地のたびに次の跳躍をすぐに計測し、接地時間と RJ 指数を求めます。"));
     connect(rebound, &QAction::toggled, this, [this](bool on) {
         doc_.rebound = on;
-        QSettings(U(kProfileOrganization), U(kAppTitle)).setValue(QString::fromLatin1(kReboundKey), on);
+        QSettings(U(kProfileOrganization), U(kAppTitle))
+            .setValue(QString::fromLatin1(kReboundKey), on);
         ApplyFlightLimit();
-        statusBar()->showMessage(on ? tr("次の計測から連続跳躍です。") : tr("次の計測から 1 回ずつの跳躍です。"),
-                                 kNewsMs);
+        statusBar()->showMessage(
+            on ? tr("次の計測から連続跳躍です。") : tr("次の計測から 1 回ずつの跳躍です。"),
+            kNewsMs);
     });
     QAction* sound = menu->addAction(tr("開始するときに音を鳴らす"));
     sound->setObjectName(QStringLiteral("autoarm-sound"));
@@ -479,7 +507,8 @@ QMenu* CMainFrame::ArmingMenu() {
     sound->setChecked(armSound_);
     connect(sound, &QAction::toggled, this, [this](bool on) {
         armSound_ = on;
-        QSettings(U(kProfileOrganization), U(kAppTitle)).setValue(QString::fromLatin1(kAutoArmSoundKey), on);
+        QSettings(U(kProfileOrganization), U(kAppTitle))
+            .setValue(QString::fromLatin1(kAutoArmSoundKey), on);
     });
     armTimer_ = new QTimer(this);
     armTimer_->setSingleShot(true);
@@ -491,8 +520,9 @@ QMenu* CMainFrame::PowerMenu() {
     // The user's choice, kept in the profile (the settings file is the
     // Windows stations').
     QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    PowerFormulas::FromName(profile.value(QString::fromLatin1(kPowerFormulaKey)).toString().toStdString(),
-                            doc_.powerFormula);
+    PowerFormulas::FromName(
+        profile.value(QString::fromLatin1(kPowerFormulaKey)).toString().toStdString(),
+        doc_.powerFormula);
     auto* menu = new QMenu(tr("パワーの式(&P)"), this);
     auto* group = new QActionGroup(menu);
     const std::pair<PowerFormula, QString> choices[] = {
@@ -504,9 +534,10 @@ QMenu* CMainFrame::PowerMenu() {
     };
     for (const auto& [formula, text] : choices) {
         QAction* a = menu->addAction(text);
-        a->setObjectName(QStringLiteral("power-") +
-                         QString::fromLatin1(PowerFormulas::Name(formula).data(),
-                                             static_cast<qsizetype>(PowerFormulas::Name(formula).size())));
+        a->setObjectName(
+            QStringLiteral("power-") +
+            QString::fromLatin1(PowerFormulas::Name(formula).data(),
+                                static_cast<qsizetype>(PowerFormulas::Name(formula).size())));
         a->setCheckable(true);
         a->setChecked(doc_.powerFormula == formula);
         a->setStatusTip(tr("パワー (W) を跳躍高と体重からこの式で求めます。"));
@@ -642,7 +673,8 @@ void CMainFrame::ReadSettings() {
     restoreState(profile.value(QStringLiteral("state")).toByteArray());
     // The whole name the settings file cannot hold, while it is still the
     // name the file has.
-    const std::string whole = profile.value(QString::fromLatin1(kPersonNameKey)).toString().toStdString();
+    const std::string whole =
+        profile.value(QString::fromLatin1(kPersonNameKey)).toString().toStdString();
     if (PersonName::Belongs(whole, doc_.settings.subjectName)) doc_.settings.personName = whole;
     Action(Command::kToolBar)
         ->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
@@ -664,7 +696,8 @@ void CMainFrame::SetApplicationLook(Look look) {
 
 void CMainFrame::DrawToolBarIcons() {
     const QColor ink = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-    for (Command command : {Command::kConditions, Command::kSave, Command::kHistory, Command::kAbout})
+    for (Command command :
+         {Command::kConditions, Command::kSave, Command::kHistory, Command::kAbout})
         Action(command)->setIcon(ApplicationLooks::ToolIcon(command, ink));
 }
 
@@ -682,7 +715,8 @@ void CMainFrame::ApplyFlightLimit() {
     if (autoArming_.On() || doc_.rebound) {
         limit = std::min(limit, profile.value(QString::fromLatin1(kSteppedOffKey), 1.5).toDouble());
     }
-    if (limit > 0 && limit < 4294.0) controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
+    if (limit > 0 && limit < 4294.0)
+        controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
 }
 
 void CMainFrame::InitialUpdate() {
@@ -690,10 +724,9 @@ void CMainFrame::InitialUpdate() {
     display_.SetInitialising(false);
     ApplyFlightLimit();
     if (doc_.MadeDefaults()) {
-        statusBar()->showMessage(
-            tr("設定ファイルはまだありません。条件設定の OK で作ります: %1")
-                .arg(QString::fromStdString(doc_.SettingsPath())),
-            kNewsMs);
+        statusBar()->showMessage(tr("設定ファイルはまだありません。条件設定の OK で作ります: %1")
+                                     .arg(QString::fromStdString(doc_.SettingsPath())),
+                                 kNewsMs);
         firstStartNews_ = true;
     }
     if (!journalTaken_) {
@@ -793,7 +826,8 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     // A name code page 932 cannot hold: said once, when it is new.
     if (!copy.personName.empty() && copy.personName != doc_.settings.personName) {
         statusBar()->showMessage(
-            tr("結果ファイルの被験者名は「%1」になります。名前全体はライブラリとファイルの注記行に残ります。")
+            tr("結果ファイルの被験者名は「%"
+               "1」になります。名前全体はライブラリとファイルの注記行に残ります。")
                 .arg(QString::fromStdString(Cp932::Show(copy.subjectName))),
             kNewsMs);
     }
@@ -854,10 +888,12 @@ void CMainFrame::FitToScreen() {
     if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
     QRect frame = frameGeometry();
     if (!available.contains(frame)) {
-        frame.moveLeft(std::clamp(frame.left(), available.left(),
-                                  std::max(available.left(), available.right() - frame.width() + 1)));
-        frame.moveTop(std::clamp(frame.top(), available.top(),
-                                 std::max(available.top(), available.bottom() - frame.height() + 1)));
+        frame.moveLeft(
+            std::clamp(frame.left(), available.left(),
+                       std::max(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::clamp(frame.top(), available.top(),
+                       std::max(available.top(), available.bottom() - frame.height() + 1)));
         move(frame.topLeft());
     }
 }
@@ -883,15 +919,16 @@ void CMainFrame::SettingsAccepted() {
     // a failure is said once in the status line, and the exit stores again.
     std::string failure;
     QSettings(U(kProfileOrganization), U(kAppTitle))
-        .setValue(QString::fromLatin1(kPersonNameKey), QString::fromStdString(doc_.settings.personName));
+        .setValue(QString::fromLatin1(kPersonNameKey),
+                  QString::fromStdString(doc_.settings.personName));
     if (doc_.StoreSettingsQuietly(failure)) {
         settingsFailureSaid_ = false;
         if (firstStartNews_) statusBar()->clearMessage();  // the file is made now
         firstStartNews_ = false;
     } else if (!settingsFailureSaid_) {
         settingsFailureSaid_ = true;
-        statusBar()->showMessage(QString::fromStdString(failure).replace(QStringLiteral("\r\n"),
-                                                                         QStringLiteral(" ")));
+        statusBar()->showMessage(
+            QString::fromStdString(failure).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     }
 }
 

@@ -15,10 +15,10 @@
 
 #include "app/ApplicationLooks.h"
 #include "app/CBrumoTimerQvDoc.h"
-#include "app/SeriesFiler.h"
 #include "app/ReplyEventSink.h"
 #include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
+#include "app/SeriesFiler.h"
 #include "core/AutoArming.h"
 #include "core/ControllerHost.h"
 #include "core/MeasurementController.h"
@@ -74,6 +74,10 @@ public:
     std::string ProposedSavePath() const;
     // The hand-outs (PDF, print, spreadsheets) of the series on the screen.
     ReportCommands& Reports() { return reports_; }
+    // A result file handed to the station (its command line, a second
+    // start): loaded as the load command loads it, the same question first
+    // when unsaved jumps would be lost; a file that cannot be loaded is said.
+    void OpenFile(const std::string& path);
     // Seams for tests: what a file dialog would choose; the conditions dialog.
     ResultCommands::ChooseFile chooseFile;
     std::function<bool(MeasurementSettings&)> conditionsDialog;
@@ -212,6 +216,8 @@ private:
     // The file name of the series loaded last (shown in the title while the
     // series is that file's).
     QString titleFile_;
+    // A file handed over while a modal dialog was open (opened after it).
+    std::string pendingFile_;
     bool reconnectNews_ = false;
     bool firstStartNews_ = false;
     std::unique_ptr<SeriesFiler> filing_;

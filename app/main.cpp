@@ -36,7 +36,7 @@ public:
 
 // What --help prints (also the source of the manual page).
 const char kHelp[] =
-    "usage: BrumoTimerQv [--help] [--version]\n"
+    "usage: BrumoTimerQv [--help] [--version] [FILE.csv]\n"
     "The measuring station for vertical jumps: a window that measures a series\n"
     "of jumps with the timing device, shows flight times, jump heights, graphs\n"
     "and statistics, and loads and saves Shift-JIS CSV result files.\n"
@@ -46,6 +46,10 @@ const char kHelp[] =
     "next jump, Space or F1 redoes the last one, Ctrl+S saves the series, Ctrl+N\n"
     "renews the settings. A series that was never saved (the program or the\n"
     "machine died) is offered at the next start.\n"
+    "\n"
+    "FILE.csv, a result file, is loaded as the load command loads it (asking\n"
+    "first when unsaved jumps would be lost); when the station runs already,\n"
+    "the file is handed to it.\n"
     "\n"
     "Files: the settings file BrumoTimer.ini, the journal series.journal and the\n"
     "recovered/ folder in $XDG_CONFIG_HOME/qelmira/BrumoTimer/ (~/.config when\n"
@@ -63,8 +67,18 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("BrumoTimerQv"));
     QApplication::setApplicationVersion(QStringLiteral(BRUMO_VERSION));
 
+    // A result file to open (the file manager's "Open with"): the first
+    // argument that is not an option Qt took.
+    QString file;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'-')) {
+            file = QFileInfo(arguments[i]).absoluteFilePath();
+            break;
+        }
+    }
     brumo::SingleInstance instance(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
-    if (!instance.Acquire()) return 0;
+    if (!instance.Acquire(file)) return 0;
 
     // Japanese (also under the C locales) or the user's language where the
     // station has a catalog for it; Qt's own dialogs follow.
@@ -80,6 +94,7 @@ int main(int argc, char** argv) {
         frame.raise();
         frame.activateWindow();
     });
+    instance.OnOpen([&frame](const QString& path) { frame.OpenFile(path.toStdString()); });
     // Logging off asks as the close box does; No keeps the session open.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
                      [&doc, &frame](QSessionManager& session) {
@@ -88,6 +103,7 @@ int main(int argc, char** argv) {
     frame.show();
     frame.raise();
     frame.InitialUpdate();
+    if (!file.isEmpty()) frame.OpenFile(file.toStdString());
     const int status = QApplication::exec();
     messages.frame = nullptr;
     return status;

@@ -450,6 +450,10 @@
         <source>印刷されるレポートを表示します。</source>
         <translation>Shows the report as it will print.</translation>
     </message>
+    <message>
+        <source>計測中のため開きませんでした: %1</source>
+        <translation>Not opened while measuring: %1</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One station per program file: real processes of the program, each with a
 // temporary data folder and runtime folder.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <QLocalSocket>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "app/SingleInstance.h"
 #include "tests/support/TempDir.h"
 
 namespace brumo {
@@ -85,6 +87,45 @@ TEST_F(SingleInstance, AStaleLockDoesNotBlockTheNextStart) {
     // A lock of a process that is gone, as a crash leaves it.
     std::ofstream(dir.Join("run/BrumoTimerQv.lock")) << "999999\nBrumoTimerQv\n" << host << "\n";
     EXPECT_EQ(StatusWithin(Start(BRUMO_APP), 1500ms), -1);  // runs
+}
+
+// A later start with a file hands the file over (the file manager's "Open
+// with" while the station runs); a request longer than any path is dropped.
+TEST_F(SingleInstance, ALaterStartHandsItsFileToTheRunningStation) {
+    const char* before = getenv("XDG_RUNTIME_DIR");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("XDG_RUNTIME_DIR", dir.Join("run").c_str(), 1);
+    const QString name = QStringLiteral("HandOver%1").arg(getpid());
+    brumo::SingleInstance running(name);
+    ASSERT_TRUE(running.Acquire());
+    std::vector<QString> opened;
+    int raised = 0;
+    running.OnRaise([&] { ++raised; });
+    running.OnOpen([&](const QString& file) { opened.push_back(file); });
+    const QString file = QString::fromUtf8("/home/coach/結果/series 1.csv");
+    brumo::SingleInstance later(name);
+    EXPECT_FALSE(later.Acquire(file));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 3000));
+    EXPECT_EQ(opened, std::vector<QString>{file});
+    EXPECT_EQ(raised, 1);
+    brumo::SingleInstance plain(name);
+    EXPECT_FALSE(plain.Acquire());  // no file: only raised
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 2; }, 3000));
+    EXPECT_EQ(opened.size(), 1u);
+    // Someone else's endless line is not taken.
+    QLocalSocket socket;
+    socket.connectToServer(QStringLiteral("BrumoTimerQv-%1-%2").arg(name).arg(getuid()));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write(QByteArray(brumo::SingleInstance::kMaxRequest + 100, 'x'));
+    socket.waitForBytesWritten(1000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(opened.size(), 1u);
+    if (before != nullptr) {
+        setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 }  // namespace

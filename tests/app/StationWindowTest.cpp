@@ -287,6 +287,26 @@ TEST_F(StationWindow, RedoRecomputesAndCtrlZTakesItBack) {
     EXPECT_FALSE(Enabled(Command::kUndo));
 }
 
+// A file handed to the station (its command line, a later start) loads as
+// the load command does: the question first while a jump is unsaved.
+TEST_F(StationWindow, AFileHandedOverLoadsAsTheLoadCommandDoes) {
+    const ResultSet three = test::ThreeJumps();
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(fx.Dir().Join("three.csv"), three, error));
+    CMainFrame& f = Frame();
+    ASSERT_TRUE(Measure(1));  // one jump, not saved
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    recorded.answers = {false};
+    f.OpenFile(fx.Dir().Join("three.csv"));
+    EXPECT_EQ(recorded.questions.size(), 1u);
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);  // kept: the answer was No
+    recorded.answers = {true};
+    f.OpenFile(fx.Dir().Join("three.csv"));
+    EXPECT_EQ(doc.series.instants, three.instants);
+    EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("three.csv")));
+    EXPECT_TRUE(Enabled(Command::kExportReport));
+}
+
 // Ctrl+O is the load command (the file shows in the view and the title);
 // a loaded series that is not changed is on the disk already: Enter begins
 // anew and closing asks nothing.
