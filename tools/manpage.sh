@@ -4,11 +4,14 @@
 # page says what the program says: manpage.sh PROGRAM VERSION SUMMARY OUT.1.gz
 # [COMMAND...]; each COMMAND's own "--help" becomes a part of COMMANDS.
 set -euo pipefail
+# The help texts hold UTF-8 (a subject's name in an example): help2man must
+# read them as such, whatever locale the build runs under.
+export LC_ALL=C.UTF-8
 prog="$1"; version="$2"; summary="$3"; out="$4"; shift 4
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 roff() { sed -e 's/\\/\\e/g' -e "s/^\\([.']\\)/\\\\\\&\\1/"; }
-args=(-N --no-discard-stderr --version-string="$version" --name="$summary")
+args=(-N --no-discard-stderr --locale=C.UTF-8 --version-string="$version" --name="$summary")
 if [ $# -gt 0 ]; then
   {
     echo "[COMMANDS]"
