@@ -261,7 +261,7 @@ TEST_F(CommandLine, ShowStandsInForBytesWithoutAMapping) {
 TEST_F(CommandLine, PortsAndFind) {
     Outcome none = Cli({"find"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_NE(none.err.find("装置が未接続です。装置を接続してからＯＫボタンを押してください"),
+    EXPECT_NE(none.err.find("装置が未接続です。装置を接続してから、もう一度実行してください"),
               std::string::npos);
     Emulator({"--com", "9"});
     Outcome ports = Cli({"ports"});
@@ -298,6 +298,7 @@ TEST_F(CommandLine, UsageHelpAndVersion) {
         {{"-h"}, 0, "usage: brumotimer-cli"},
         {{"--version"}, 0, "brumotimer-cli 1."},
         {{"nonsense"}, 2, "usage: brumotimer-cli"},
+        {{"nonsense"}, 2, "unknown command \"nonsense\""},
         {{"ports", "--help"}, 0, "usage: brumotimer-cli ports"},
         {{"find", "-h"}, 0, "usage: brumotimer-cli find"},
         {{"measure", "--help"}, 0, "usage: brumotimer-cli measure"},

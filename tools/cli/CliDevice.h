@@ -9,8 +9,9 @@
 
 namespace brumo::cli {
 
+// A terminal has no OK button: what its user can do is run the command again.
 inline constexpr const char* kNoDevice =
-    "装置が未接続です。装置を接続してからＯＫボタンを押してください";
+    "装置が未接続です。装置を接続してから、もう一度実行してください (ports で一覧を確認できます)";
 
 // Searches with the framing of the settings file, as the dialog's OK does.
 // Without a device, says so, and names the matching ports that could not be
