@@ -9,7 +9,7 @@
 
 #include "app/CBrumoTimerQvDoc.h"
 #include "app/CMainFrame.h"
-#include "app/InterfaceTranslation.h"
+#include "language/InterfaceTranslation.h"
 #include "app/SingleInstance.h"
 #include "platform/ProcessStart.h"
 

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/ProcessStart.h"
+#ifdef BRUMO_WITH_DISPLAY
+#include "language/InterfaceTranslation.h"
+#endif
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/Commands.h"
 
@@ -14,9 +17,9 @@ namespace {
 
 // The athlete library needs Qt: a build without it has no such command.
 #ifdef BRUMO_WITH_DISPLAY
-#define BRUMO_LIBRARY_HELP \
+#define BRUMO_LIBRARY_HELP                                                               \
     "  library   the athlete library: athletes, history, import, check, export, merge\n" \
-    "  report    write a result file's series as a PDF report\n" \
+    "  report    write a result file's series as a PDF report\n"                         \
     "  export    write result files as a spreadsheet (CSV in UTF-8, XLSX)\n"
 #else
 #define BRUMO_LIBRARY_HELP ""
@@ -30,8 +33,7 @@ const char kMainHelp[] =
     "  show      print a result file with recomputed values and statistics\n"
     "  render    draw a result file as the station shows it, into a PNG\n"
     "  recover   write the series of a run that ended unsaved into a result file\n"
-    "  demo-settings  make the demo's settings file (scripts/run.sh uses it)\n"
-    BRUMO_LIBRARY_HELP
+    "  demo-settings  make the demo's settings file (scripts/run.sh uses it)\n" BRUMO_LIBRARY_HELP
     "  --version print the version\n";
 
 }  // namespace
@@ -41,6 +43,11 @@ int main(int argc, char** argv) {
     brumo::ProcessStart::IgnoreFileSizeSignal();
     // A closed pipe is a write error to handle, not the end of a measurement.
     std::signal(SIGPIPE, SIG_IGN);
+#ifdef BRUMO_WITH_DISPLAY
+    // The user's language, as the window speaks it (Japanese under the C
+    // locales); the lines meant for programs never change.
+    const brumo::InterfaceTranslation translation(brumo::InterfaceLanguages::FromProcess());
+#endif
     if (argc < 2) return Usage(kMainHelp);
     const std::string command = argv[1];
     if (IsHelp(command)) return std::fputs(kMainHelp, stdout), kOk;

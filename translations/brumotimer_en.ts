@@ -456,6 +456,57 @@
     </message>
 </context>
 <context>
+    <name>Cli</name>
+    <message>
+        <source>装置が未接続です。装置を接続してから、もう一度実行してください (ports で一覧を確認できます)</source>
+        <translation>The device is not connected. Connect it and run the command again (ports lists the serial ports).</translation>
+    </message>
+    <message>
+        <source>%1 は既にあります。置き換えるには --force を付けてください。</source>
+        <translation>%1 exists already. Add --force to replace it.</translation>
+    </message>
+    <message>
+        <source>書き込めませんでした: %1 (%2)</source>
+        <translation>Could not write: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>番号 %1 はサーバーでは別の名前です。この番号の計測結果は送らずに残します。</source>
+        <translation>Subject %1 has another name on the server. Its series stay here, not sent.</translation>
+    </message>
+    <message>
+        <source>%1 件のうち %2 件がないか変わっています。</source>
+        <translation>%2 of %1 files are missing or changed.</translation>
+    </message>
+    <message>
+        <source>取り込み: %1 件を追加、%2 件は登録済み、%3 件は読めませんでした。</source>
+        <translation>Import: %1 added, %2 known already, %3 could not be read.</translation>
+    </message>
+    <message>
+        <source>番号 %1 は別の名前で登録されています。この番号の計測結果は取り込みません。</source>
+        <translation>Subject %1 is recorded under another name. Its series are not taken.</translation>
+    </message>
+    <message>
+        <source>跳躍が計測されていないため、結果ファイルは書き込みません: %1</source>
+        <translation>No jump was measured, so no result file is written: %1</translation>
+    </message>
+    <message>
+        <source>計測した %1 回の跳躍は記録に残っています (%2)。brumotimer-cli recover --out FILE で結果ファイルに書き出せます。</source>
+        <translation>The %1 jumps measured are kept in the journal (%2). brumotimer-cli recover --out FILE writes them into a result file.</translation>
+    </message>
+    <message>
+        <source>次計測 %1 / %2</source>
+        <translation>Next jump %1 / %2</translation>
+    </message>
+    <message>
+        <source>: Enter で計測、r Enter でやり直し、q Enter で終了</source>
+        <translation>: Enter measures, r Enter redoes, q Enter ends</translation>
+    </message>
+    <message>
+        <source>復元する計測結果はありません。</source>
+        <translation>There is no series to recover.</translation>
+    </message>
+</context>
+<context>
     <name>CompareChart</name>
     <message>
         <source>跳躍 (回目)</source>

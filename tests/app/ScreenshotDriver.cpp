@@ -24,7 +24,7 @@
 #include "app/CMainFrame.h"
 #include "app/HistoryWindow.h"
 #include "app/SeriesComparison.h"
-#include "app/InterfaceTranslation.h"
+#include "language/InterfaceTranslation.h"
 #include "settings/CCommDlg.h"
 #include "settings/ControlId.h"
 #include "tests/app/HistoryStock.h"

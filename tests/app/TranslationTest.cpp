@@ -23,7 +23,7 @@
 #include <sstream>
 
 #include "app/CMainFrame.h"
-#include "app/InterfaceTranslation.h"
+#include "language/InterfaceTranslation.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "settings/CCommDlg.h"

@@ -134,7 +134,11 @@ TEST_F(Export, ACsvFollowsTheLocalesMarksAndReadsBackExactly) {
         const char* locale;
         const char* separator;
         const char* decimal;
-    } cases[] = {{"C.UTF-8", ",", "."}, {"en_US.UTF-8", ",", "."}, {"de_DE.UTF-8", ";", ","}};
+        const char* header;  // the first columns, in the locale's language
+    } cases[] = {{"C.UTF-8", ",", ".", "計測開始|被験者番号|被験者名|試技番号|No.|"},
+                 {"en_US.UTF-8", ",", ".", "Start|Subject No.|Subject name|Trial No.|No.|"},
+                 // No German catalog: the station's own texts, the German marks.
+                 {"de_DE.UTF-8", ";", ",", "計測開始|被験者番号|被験者名|試技番号|No.|"}};
     const std::vector<std::vector<std::string>> shown = Shown(kRebound);
     for (const Case& c : cases) {
         const std::string csv = dir.Join(std::string(c.locale) + ".csv");
@@ -155,8 +159,8 @@ for row in csv.reader(text[1:].splitlines(), delimiter=sys.argv[2]):
         ASSERT_EQ(read.status, 0) << c.locale << ": " << read.err;
         const std::vector<std::string> rows = Lines(read.out);
         ASSERT_EQ(rows.size(), shown.size() + 1) << c.locale;
-        EXPECT_EQ(rows[0].rfind("計測開始|被験者番号|被験者名|試技番号|No.|", 0), 0u) << rows[0];
-        EXPECT_NE(rows[0].find("跳躍高 (cm)"), std::string::npos) << rows[0];
+        EXPECT_EQ(rows[0].rfind(c.header, 0), 0u) << rows[0];
+        EXPECT_NE(rows[0].find(" (cm)"), std::string::npos) << rows[0];
         for (size_t k = 0; k < shown.size(); ++k) {
             std::vector<std::string> cells;
             std::stringstream in(rows[k + 1]);

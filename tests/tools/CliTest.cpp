@@ -2,17 +2,12 @@
 // The command-line front end checked from the outside: spawned processes,
 // the emulator on a real pseudo-terminal, files in a temporary folder.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include "files/CBrumoResultIo.h"
-#include "files/JournalFormat.h"
-#include "platform/Cp932.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "files/CBrumoResultIo.h"
+#include "files/JournalFormat.h"
+#include "platform/Cp932.h"
 #include "tests/support/TempDir.h"
 
 namespace brumo {
@@ -66,7 +64,8 @@ protected:
     // With `keepStdin` the input stays open after `input` (liveStdin, for
     // `watch` to write more) until the run ends.
     Outcome Cli(std::vector<std::string> args, const std::string& input = "",
-                const std::function<void(pid_t, const Outcome&)>& watch = {}, bool keepStdin = false) {
+                const std::function<void(pid_t, const Outcome&)>& watch = {},
+                bool keepStdin = false) {
         args.insert(args.begin(), BRUMO_CLI);
         int inPipe[2], outPipe[2], errPipe[2];
         EXPECT_EQ(pipe(inPipe), 0);
@@ -276,14 +275,40 @@ TEST_F(CommandLine, PortsAndFind) {
 }
 
 TEST_F(CommandLine, ABrokenResultFileIsReportedWithItsCode) {
-    std::ofstream(dir.Join("bad.csv"), std::ios::binary)
-        << "#V1.00.01\r\nX,24/13/01 10:00:00,\r\n";
+    std::ofstream(dir.Join("bad.csv"), std::ios::binary) << "#V1.00.01\r\nX,24/13/01 10:00:00,\r\n";
     Outcome s = Cli({"show", dir.Join("bad.csv")});
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.err.find("の読込みに失敗しました。[-2102]"), std::string::npos) << s.err;
     Outcome missing = Cli({"show", dir.Join("missing.csv")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("がオープンできません。[-1005]"), std::string::npos);
+}
+
+// The terminal's texts follow the user's language as the window does (the
+// C locales keep Japanese); the lines meant for programs never change.
+TEST_F(CommandLine, TheTerminalSpeaksTheUsersLanguage) {
+    struct Case {
+        const char* locale;
+        const char* noDevice;
+        const char* header;
+    } cases[] = {
+        {"C.UTF-8", "装置が未接続です。", "番号：7 跳躍 花子 (54.30 kg) 試技番号：1"},
+        {"ja_JP.UTF-8", "装置が未接続です。", "番号：7 跳躍 花子 (54.30 kg) 試技番号：1"},
+        {"en_US.UTF-8", "The device is not connected.", "No. 7 跳躍 花子 (54.30 kg) Trial 1"},
+    };
+    std::string dataLines;
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        const Outcome none = Cli({"find"});
+        const Outcome shown = Cli({"show", BRUMO_TEST_DATA "/result_three_jumps.csv"});
+        unsetenv("LC_ALL");
+        EXPECT_NE(none.err.find(c.noDevice), std::string::npos) << c.locale << ": " << none.err;
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(Lines(shown.out)[0], c.header) << c.locale;
+        const std::string data = shown.out.substr(shown.out.find('\n') + 1);
+        if (dataLines.empty()) dataLines = data;
+        EXPECT_EQ(data, dataLines) << c.locale;  // byte for byte in every language
+    }
 }
 
 TEST_F(CommandLine, UsageHelpAndVersion) {
@@ -384,8 +409,9 @@ TEST_F(CommandLine, AKilledRunLosesNoJump) {
         if (std::count(so.out.begin(), so.out.end(), '\n') >= 2) kill(pid, SIGKILL);
     };
     const std::string out = dir.Join("never.csv");
-    Outcome first = Cli({"measure", "--port", "9", "--auto", "--jumps", "5", "--quiet", "--out", out},
-                        "", killAfterTwo);
+    Outcome first =
+        Cli({"measure", "--port", "9", "--auto", "--jumps", "5", "--quiet", "--out", out}, "",
+            killAfterTwo);
     EXPECT_EQ(first.status, -1);  // killed
     const std::vector<std::string> measured = Slice(first.out, 0, 2);
     EXPECT_NE(access(out.c_str(), F_OK), 0);
@@ -395,7 +421,8 @@ TEST_F(CommandLine, AKilledRunLosesNoJump) {
     EXPECT_EQ(next.status, 0) << next.err;
     const std::smatch moved = [&] {
         std::smatch m;
-        static const std::regex re("（2 回）を次のファイルに移しました。\n(\\S+recovered/\\S+\\.csv)");
+        static const std::regex re(
+            "（2 回）を次のファイルに移しました。\n(\\S+recovered/\\S+\\.csv)");
         std::regex_search(next.err, m, re);
         return m;
     }();
@@ -404,8 +431,8 @@ TEST_F(CommandLine, AKilledRunLosesNoJump) {
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(Slice(shown.out, 1, 2), measured);
 
-    Outcome again = Cli({"measure", "--port", "9", "--auto", "--jumps", "5", "--quiet"}, "",
-                        killAfterTwo);
+    Outcome again =
+        Cli({"measure", "--port", "9", "--auto", "--jumps", "5", "--quiet"}, "", killAfterTwo);
     const std::vector<std::string> second = Slice(again.out, 0, 2);
     WaitPortFree();
     const std::string recovered = dir.Join("recovered.csv");
@@ -429,7 +456,8 @@ TEST_F(CommandLine, AFailedFinalSaveKeepsTheJumps) {
     bool removed = false;
     Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "3", "--quiet", "--out", out},
                     "", [&](pid_t, const Outcome& so) {
-                        if (!removed && !so.out.empty()) removed = rmdir(dir.Join("gone").c_str()) == 0;
+                        if (!removed && !so.out.empty())
+                            removed = rmdir(dir.Join("gone").c_str()) == 0;
                     });
     ASSERT_TRUE(removed);
     EXPECT_EQ(m.status, 1);
@@ -452,18 +480,19 @@ TEST_F(CommandLine, CtrlCEndsAQuestionToo) {
     Emulator({"--com", "9", "--script", dir.Join("script.txt")});
     const std::string out = dir.Join("asked.csv");
     int step = 0;
-    Outcome m = Cli({"measure", "--port", "9", "--jumps", "3", "--quiet", "--out", out}, "\n",
-                    [&](pid_t pid, const Outcome& so) {
-                        if (step == 0 && !so.out.empty()) {
-                            step = write(liveStdin, "\n", 1) == 1 ? 1 : 99;  // arm jump 2
-                        } else if (step == 1 && so.err.find("タイムアウト") != std::string::npos) {
-                            step = write(liveStdin, "\n", 1) == 1 ? 2 : 99;  // next: the question
-                        } else if (step == 2 && so.err.find("[y/N]") != std::string::npos) {
-                            kill(pid, SIGINT);
-                            step = 3;
-                        }
-                    },
-                    true);
+    Outcome m = Cli(
+        {"measure", "--port", "9", "--jumps", "3", "--quiet", "--out", out}, "\n",
+        [&](pid_t pid, const Outcome& so) {
+            if (step == 0 && !so.out.empty()) {
+                step = write(liveStdin, "\n", 1) == 1 ? 1 : 99;  // arm jump 2
+            } else if (step == 1 && so.err.find("タイムアウト") != std::string::npos) {
+                step = write(liveStdin, "\n", 1) == 1 ? 2 : 99;  // next: the question
+            } else if (step == 2 && so.err.find("[y/N]") != std::string::npos) {
+                kill(pid, SIGINT);
+                step = 3;
+            }
+        },
+        true);
     EXPECT_EQ(step, 3) << m.err;
     EXPECT_EQ(m.status, 1) << m.err;
     EXPECT_EQ(Cli({"show", out}).status, 0);
@@ -498,8 +527,8 @@ TEST_F(CommandLine, AnExistingOutFileIsReplacedOnlyWithForce) {
         << refused.err;
     EXPECT_EQ(refused.err.find("次計測"), std::string::npos) << refused.err;
     EXPECT_EQ(Slurp(out), "precious");
-    Outcome forced =
-        Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--force", "--out", out});
+    Outcome forced = Cli(
+        {"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--force", "--out", out});
     EXPECT_EQ(forced.status, 0) << forced.err;
     Outcome shown = Cli({"show", out});
     EXPECT_EQ(shown.status, 0) << shown.err;
@@ -552,8 +581,8 @@ TEST_F(CommandLine, RecoverKeepsEverythingThatCanBeRecovered) {
     s.subjectNumber = s.trialNumber = 1;
     s.subjectWeightKg = 60.0f;
     std::string bytes = JournalFormat::Line(JournalFormat::Start(s, SeriesTerms{5, 200}));
-    const uint32_t instants[] = {1000000, 1500000, 2000000, 2600000, 3000000, 3550000,
-                                 4000000, 4700000, 5000000, 5400000};
+    const uint32_t instants[] = {1000000, 1500000, 2000000, 2600000, 3000000,
+                                 3550000, 4000000, 4700000, 5000000, 5400000};
     for (size_t i = 0; i < 10; ++i) {
         if (i == 2) bytes += "T 2 20000\xff #00000000\n";  // damaged
         bytes += JournalFormat::Line(JournalFormat::Instant(i, instants[i]));
@@ -610,9 +639,9 @@ TEST_F(CommandLine, AClosedPipeStillWritesTheFile) {
     const std::string out = dir.Join("piped.csv");
     int outPipe[2], errFd = open("/dev/null", O_WRONLY), inFd = open("/dev/null", O_RDONLY);
     ASSERT_EQ(pipe2(outPipe, O_CLOEXEC), 0);  // the child keeps no read end of its own
-    const pid_t pid = Spawn({BRUMO_CLI, "measure", "--port", "9", "--auto", "--jumps", "6",
-                             "--quiet", "--out", out},
-                            inFd, outPipe[1], errFd);
+    const pid_t pid = Spawn(
+        {BRUMO_CLI, "measure", "--port", "9", "--auto", "--jumps", "6", "--quiet", "--out", out},
+        inFd, outPipe[1], errFd);
     close(outPipe[1]);
     close(errFd);
     close(inFd);
@@ -636,7 +665,8 @@ TEST_F(CommandLine, AClosedPipeStillWritesTheFile) {
 // A device that refuses to start (NG to STAR) ends an unattended run with
 // status 1 instead of a wait for ever.
 TEST_F(CommandLine, ARefusedStartEndsAnAutomaticRun) {
-    dir.Write("refuse.txt", "expect PREP\nsleep 50\nanswers off\nexpect STAR\nsend OK\\r\\nNG\\r\\n\n");
+    dir.Write("refuse.txt",
+              "expect PREP\nsleep 50\nanswers off\nexpect STAR\nsend OK\\r\\nNG\\r\\n\n");
     Emulator({"--com", "9", "--script", dir.Join("refuse.txt")});
     Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "2"});
     EXPECT_EQ(m.status, 1) << m.err;
@@ -662,7 +692,8 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     dir.MakeDirs("results/a");
     dir.MakeDirs("results/b");
     ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/a/one.csv"), series(15, 1500000), code));
-    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/b/one-copy.csv"), series(15, 1500000), code));
+    ASSERT_TRUE(
+        CBrumoResultIo::Save(dir.Join("results/b/one-copy.csv"), series(15, 1500000), code));
     ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/b/two.CSV"), series(16, 1600000), code));
     dir.Write("results/b/broken.csv", "#V1.00.01\r\nnot a result\r\n");
     const std::string library = dir.Join("lib.sqlite");
@@ -672,14 +703,16 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_NE(first.err.find("broken.csv"), std::string::npos) << first.err;
     Outcome again = Cli({"library", "--library", library, "import", dir.Join("results")});
     EXPECT_EQ(again.out, "0\t3\t1\n") << again.err;
-    Outcome csv = Cli({"library", "--library", library, "history", "--subject", "3", "--format", "csv"});
+    Outcome csv =
+        Cli({"library", "--library", library, "history", "--subject", "3", "--format", "csv"});
     ASSERT_EQ(csv.status, 0) << csv.err;
     const std::vector<std::string> lines = Lines(csv.out);
     ASSERT_EQ(lines.size(), 3u) << csv.out;
     EXPECT_EQ(lines[0], "date,trial,jumps,mean_height_cm,best_height_cm,weight_kg");
     EXPECT_EQ(lines[1].rfind("2026-12-16,1,1,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("2026-12-15,1,1,", 0), 0u) << lines[2];
-    Outcome json = Cli({"library", "--library", library, "history", "--subject", "3", "--format=json"});
+    Outcome json =
+        Cli({"library", "--library", library, "history", "--subject", "3", "--format=json"});
     EXPECT_EQ(json.out.front(), '[');
     EXPECT_NE(json.out.find("\"date\":\"2026-12-16\""), std::string::npos) << json.out;
     setenv("BRUMO_LIBRARY", library.c_str(), 1);  // the environment names it too
@@ -697,7 +730,8 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     ASSERT_GT(picture.size(), 24u);
     EXPECT_EQ(picture.substr(1, 3), "PNG");
     EXPECT_EQ(picture.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x68", 8));  // 640 x 360
-    EXPECT_EQ(Cli({"library", "--library", library, "chart", "--subject", "4", "--png", png}).status, 1);
+    EXPECT_EQ(
+        Cli({"library", "--library", library, "chart", "--subject", "4", "--png", png}).status, 1);
     // A copy carried to another station merges there, each series once.
     const std::string copy = dir.Join("carried.sqlite");
     EXPECT_EQ(Cli({"library", "--library", library, "export", copy}).status, 0);
@@ -789,15 +823,16 @@ TEST_F(CommandLine, MeasureTakesTheSubjectAndTheLibraryKnowsIt) {
 TEST_F(CommandLine, ANameCodePage932CannotHoldIsKeptWhole) {
     Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
     const std::string library = dir.Join("lib.sqlite");
-    Outcome first = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject",
-                         "4", "--name", "Carla Díaz Ñúñez", "--out", dir.Join("first.csv"),
-                         "--library", library});
+    Outcome first =
+        Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject", "4",
+             "--name", "Carla Díaz Ñúñez", "--out", dir.Join("first.csv"), "--library", library});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.err.find("\"Carla Diaz Nunez\""), std::string::npos) << first.err;
     EXPECT_EQ(Lines(Cli({"show", dir.Join("first.csv")}).out).at(0),
               "番号：4 Carla Díaz Ñúñez (50.00 kg) 試技番号：1");
-    EXPECT_EQ(Lines(Cli({"library", "--library", library, "athletes"}).out).at(0).rfind(
-                  "4\tCarla Díaz Ñúñez\t", 0),
+    EXPECT_EQ(Lines(Cli({"library", "--library", library, "athletes"}).out)
+                  .at(0)
+                  .rfind("4\tCarla Díaz Ñúñez\t", 0),
               0u);
     WaitPortFree();
     Outcome second = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
@@ -834,8 +869,8 @@ TEST_F(CommandLine, ShowGivesPowerByTheFormulaChosen) {
 TEST_F(CommandLine, ReboundJumpsGiveContactTimesAndTheRjIndex) {
     Emulator({"--com", "9", "--wait", "30-60", "--flight", "400-450", "--contact", "200-200"});
     const std::string out = dir.Join("rebound.csv");
-    Outcome run = Cli({"measure", "--port", "9", "--auto", "--rebound", "--jumps", "4", "--quiet",
-                       "--out", out});
+    Outcome run = Cli(
+        {"measure", "--port", "9", "--auto", "--rebound", "--jumps", "4", "--quiet", "--out", out});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_GE(lines.size(), 8u);
@@ -844,7 +879,8 @@ TEST_F(CommandLine, ReboundJumpsGiveContactTimesAndTheRjIndex) {
         const std::string& contact = lines[2 * k - 1];
         ASSERT_EQ(contact.rfind("!contact,", 0), 0u) << contact;
         const double seconds = std::stod(contact.substr(9));
-        EXPECT_NEAR(seconds, 0.200, 0.030) << contact;  // the emulator's 200 ms, give or take a poll
+        EXPECT_NEAR(seconds, 0.200, 0.030)
+            << contact;  // the emulator's 200 ms, give or take a poll
         EXPECT_NE(contact.find(",rj,"), std::string::npos);
     }
     // The file keeps the instants to the millisecond: the same lines, the
@@ -908,8 +944,9 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
             ASSERT_TRUE(server.Stop());
         }
         const std::string out = dir.Join("s" + std::to_string(i) + ".csv");
-        Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
-                           "--subject", "1", "--name", "山田 太郎", "--out", out, "--library", uri});
+        Outcome run =
+            Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject", "1",
+                 "--name", "山田 太郎", "--out", out, "--library", uri});
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(access(out.c_str(), F_OK), 0);
         if (i > 0) {

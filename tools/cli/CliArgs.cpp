@@ -19,7 +19,9 @@ int UsageError(const char* command, const std::string& what, const char* help) {
     return Usage(help);
 }
 
-bool IsHelp(const std::string& a) { return a == "-h" || a == "--help"; }
+bool IsHelp(const std::string& a) {
+    return a == "-h" || a == "--help";
+}
 
 bool ParseArgs(int argc, char** argv, const std::vector<std::string>& withValue,
                const std::vector<std::string>& flags, ParsedArgs& out, std::string& error) {

@@ -23,7 +23,7 @@ bool FindDevice(CBrumoTimerQvDoc& doc, CPulsewrightLib& device, uint8_t& port, u
     baud = result.baudRate;
     if (result.found) return true;
     std::fprintf(stderr, "%s\n",
-                 TerminalHost::ForTerminal(std::string(kNoDevice) + result.RefusalText()).c_str());
+                 TerminalHost::ForTerminal(Tr("Cli", kNoDevice) + result.RefusalText()).c_str());
     return false;
 }
 

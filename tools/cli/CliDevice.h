@@ -6,12 +6,14 @@
 
 #include "app/CBrumoTimerQvDoc.h"
 #include "device/CPulsewrightLib.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo::cli {
 
 // A terminal has no OK button: what its user can do is run the command again.
-inline constexpr const char* kNoDevice =
-    "装置が未接続です。装置を接続してから、もう一度実行してください (ports で一覧を確認できます)";
+inline constexpr const char* kNoDevice = BRUMO_TR_NOOP(
+    "Cli",
+    "装置が未接続です。装置を接続してから、もう一度実行してください (ports で一覧を確認できます)");
 
 // Searches with the framing of the settings file, as the dialog's OK does.
 // Without a device, says so, and names the matching ports that could not be

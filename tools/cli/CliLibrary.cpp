@@ -29,7 +29,8 @@ struct CliLibrary::Parts {
         if (!library.IsShared()) return;
         const LibrarySync::Outcome o = library.Sync();
         if (o.waiting > 0) {
-            std::fprintf(stderr, "%s\n%d series wait for the server (brumotimer-cli library sync)\n",
+            std::fprintf(stderr,
+                         "%s\n%d series wait for the server (brumotimer-cli library sync)\n",
                          TerminalHost::ForTerminal(o.error.toStdString()).c_str(), o.waiting);
         }
     }

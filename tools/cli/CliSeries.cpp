@@ -10,6 +10,7 @@
 #include "core/ReboundJumps.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
+#include "platform/TextCatalog.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -50,9 +51,9 @@ void PrintPowerStatistics(const ResultSet& series, PowerFormula formula) {
         std::fprintf(stderr, "power needs the subject's weight\n");
         return;
     }
-    std::printf("!power-statistics,%.1f,%.1f,%.1f,%d,%.1f,%d\n", power.mean, power.standardDeviation,
-                power.maximum, static_cast<int>(power.maximumPosition), power.minimum,
-                static_cast<int>(power.minimumPosition));
+    std::printf("!power-statistics,%.1f,%.1f,%.1f,%d,%.1f,%d\n", power.mean,
+                power.standardDeviation, power.maximum, static_cast<int>(power.maximumPosition),
+                power.minimum, static_cast<int>(power.minimumPosition));
 }
 
 void PrintReboundLine(const ResultSet& series, uint32_t k) {
@@ -73,8 +74,9 @@ bool ParsePower(const std::string& value, PowerFormula& formula, std::string& er
 
 // The load-failure message of the load command, on the terminal.
 void ReportLoadFailure(const std::string& path, int32_t code, int reason) {
-    std::fprintf(stderr, "%s\n",
-                 TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code, reason)).c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        TerminalHost::ForTerminal(ResultFileTexts::LoadFailure(path, code, reason)).c_str());
 }
 
 // Loads a result file as the load command does; false after the message.
@@ -92,16 +94,21 @@ bool CheckOut(const std::string& out, bool force) {
     if (out.empty()) return true;
     struct stat st {};
     if (!force && ::lstat(out.c_str(), &st) == 0) {
-        std::fprintf(stderr, "%s は既にあります。置き換えるには --force を付けてください。\n",
-                     out.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            TerminalHost::ForTerminal(
+                TextCatalog::Arg(
+                    Tr("Cli", "%1 は既にあります。置き換えるには --force を付けてください。"), out))
+                .c_str());
         return false;
     }
     CTextFileQv probe;
     int32_t error = 0;
     if (!probe.Open(out, CTextFileQv::kModeWrite, error)) {
-        std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(out, error, probe.OpenReason()))
-                         .c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            TerminalHost::ForTerminal(ResultFileTexts::SaveFailure(out, error, probe.OpenReason()))
+                .c_str());
         return false;
     }
     probe.Close();  // not committed: nothing is left behind

@@ -9,9 +9,11 @@
 #include "exports/XlsxWorkbook.h"
 #include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
+#include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/OffscreenGui.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -60,6 +62,7 @@ int Export(int argc, char** argv) {
     if (args.positional.empty())
         return UsageError("export", "expected one or more FILEs", kExportHelp);
     if (out.empty()) return UsageError("export", "--out: expected a file name", kExportHelp);
+    const auto app = OffscreenGui::StartCore();  // the headers in the user's language
     std::vector<ExportSeries> all;
     for (const std::string& path : args.positional) {
         ExportSeries e;
@@ -78,8 +81,10 @@ int Export(int argc, char** argv) {
         int e = 0;
         if (!AtomicFile::Write(out, std::string_view(bytes.constData(), bytes.size()), e)) {
             std::fprintf(stderr, "%s\n",
-                         TerminalHost::ForTerminal("書き込めませんでした: " + out + " (" +
-                                                   ErrorNumberText::Reason(e) + ")")
+                         TerminalHost::ForTerminal(
+                             TextCatalog::Arg(
+                                 TextCatalog::Arg(Tr("Cli", "書き込めませんでした: %1 (%2)"), out),
+                                 ErrorNumberText::Reason(e)))
                              .c_str());
             return kFailed;
         }

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-
 #include <cstdio>
 
 #include "display/TrendChart.h"
@@ -31,7 +30,8 @@ int LibraryChart::Write(const AthleteLibrary& library, uint32_t subject, uint32_
             std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
             return kFailed;
         }
-        lines.push_back({QStringLiteral("No.%1 %2").arg(who).arg(row.name), AthleteLibrary::Trend(rows)});
+        lines.push_back(
+            {QStringLiteral("No.%1 %2").arg(who).arg(row.name), AthleteLibrary::Trend(rows)});
     }
     TrendChart chart;
     chart.SetLines(std::move(lines));

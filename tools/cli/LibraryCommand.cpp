@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brumotimer-cli library: the athlete library from the terminal — its
 // athletes, one athlete's history, and result files imported into it.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -17,12 +17,13 @@
 #include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"
 #include "library/StationLibrary.h"
+#include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
+#include "tools/cli/Commands.h"
 #include "tools/cli/LibraryChart.h"
 #include "tools/cli/LibraryReader.h"
 #include "tools/cli/OffscreenGui.h"
-#include "tools/cli/Commands.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -73,8 +74,15 @@ bool Sync(const StationLibrary& library, bool quiet) {
     const LibrarySync::Outcome o = library.Sync();
     Said(o.error);
     for (uint32_t subject : o.conflicts) {
-        std::fprintf(stderr, "番号 %u はサーバーでは別の名前です。この番号の計測結果は送らずに残します。\n",
-                     subject);
+        std::fprintf(
+            stderr, "%s\n",
+            TerminalHost::ForTerminal(
+                TextCatalog::Arg(
+                    Tr("Cli",
+                       "番号 %1 "
+                       "はサーバーでは別の名前です。この番号の計測結果は送らずに残します。"),
+                    std::to_string(subject)))
+                .c_str());
     }
     if (!quiet) std::printf("%d\t%d\n", o.sent, o.waiting);
     if (o.waiting > 0) {
@@ -125,12 +133,13 @@ int History(AthleteLibrary& library, uint32_t subject, const std::string& format
             std::printf("%s,%u,%u,%.3f,%.3f,%.2f\n", date.c_str(), r.trialNumber, r.jumps,
                         r.meanHeightCm, r.bestHeightCm, r.weightKg);
         } else if (format == "json") {
-            std::printf("%s\n{\"date\":%s,\"time\":%s,\"trial\":%u,\"jumps\":%u,"
-                        "\"mean_height_cm\":%.3f,\"best_height_cm\":%.3f,\"weight_kg\":%.2f,"
-                        "\"file\":%s}",
-                        first ? "" : ",", Json(r.startedAt.left(10)).c_str(),
-                        Json(r.startedAt.mid(11)).c_str(), r.trialNumber, r.jumps,
-                        r.meanHeightCm, r.bestHeightCm, r.weightKg, Json(r.filePath).c_str());
+            std::printf(
+                "%s\n{\"date\":%s,\"time\":%s,\"trial\":%u,\"jumps\":%u,"
+                "\"mean_height_cm\":%.3f,\"best_height_cm\":%.3f,\"weight_kg\":%.2f,"
+                "\"file\":%s}",
+                first ? "" : ",", Json(r.startedAt.left(10)).c_str(),
+                Json(r.startedAt.mid(11)).c_str(), r.trialNumber, r.jumps, r.meanHeightCm,
+                r.bestHeightCm, r.weightKg, Json(r.filePath).c_str());
         } else {
             std::printf("%s\t%u\t%u\t%.3f\t%.3f\t%.2f\n", date.c_str(), r.trialNumber, r.jumps,
                         r.meanHeightCm, r.bestHeightCm, r.weightKg);
@@ -152,7 +161,13 @@ int Check(AthleteLibrary& library) {
         std::printf("%s\t%s\n", f.state == RecordedFile::kMissing ? "missing" : "changed",
                     f.path.toStdString().c_str());
     }
-    std::fprintf(stderr, "%zu 件のうち %d 件がないか変わっています。\n", files.size(), problems);
+    std::fprintf(stderr, "%s\n",
+                 TerminalHost::ForTerminal(
+                     TextCatalog::Arg(
+                         TextCatalog::Arg(Tr("Cli", "%1 件のうち %2 件がないか変わっています。"),
+                                          std::to_string(files.size())),
+                         std::to_string(problems)))
+                     .c_str());
     return problems == 0 ? kOk : kFailed;
 }
 
@@ -174,8 +189,18 @@ int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
     if (terminal) std::fputs("\n", stderr);
     for (const LibraryImport::Refused& r : o.refused) ReportLoadFailure(r.path, r.code, r.reason);
     if (Said(o.error)) return kFailed;
-    std::fprintf(stderr, "取り込み: %zu 件を追加、%zu 件は登録済み、%zu 件は読めませんでした。\n", o.added,
-                 o.known, o.refused.size());
+    std::fprintf(
+        stderr, "%s\n",
+        TerminalHost::ForTerminal(
+            TextCatalog::Arg(
+                TextCatalog::Arg(
+                    TextCatalog::Arg(
+                        Tr("Cli",
+                           "取り込み: %1 件を追加、%2 件は登録済み、%3 件は読めませんでした。"),
+                        std::to_string(o.added)),
+                    std::to_string(o.known)),
+                std::to_string(o.refused.size())))
+            .c_str());
     std::printf("%zu\t%zu\t%zu\n", o.added, o.known, o.refused.size());
     return kOk;
 }
@@ -185,8 +210,9 @@ int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
 int Library(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--library", "--subject", "--format", "--versus", "--png", "--size"},
-                   {}, args, error)) {
+    if (!ParseArgs(argc, argv,
+                   {"--library", "--subject", "--format", "--versus", "--png", "--size"}, {}, args,
+                   error)) {
         return UsageError("library", error, kLibraryHelp);
     }
     if (args.help) return std::fputs(kLibraryHelp, stdout), kOk;
@@ -202,7 +228,8 @@ int Library(int argc, char** argv) {
                               kLibraryHelp);
         }
         if (name == "--size" && !ParseSize(value, width, height)) {
-            return UsageError("library", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
+            return UsageError("library",
+                              "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
                               kLibraryHelp);
         }
         if (name == "--format") format = value;
@@ -234,10 +261,7 @@ int Library(int argc, char** argv) {
     if (command == "chart") {
         app = OffscreenGui::Start();
     } else {
-        static int qtArgc = 1;
-        static char name[] = "brumotimer-cli";
-        static char* qtArgv[] = {name, nullptr};
-        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+        app = OffscreenGui::StartCore();
     }
     LibraryReader opened;
     if (!opened.Open(args)) return kFailed;
@@ -246,7 +270,8 @@ int Library(int argc, char** argv) {
     if (command == "sync") return Sync(station, false) ? kOk : kFailed;
     if (command == "athletes" || command == "history" || command == "chart") {
         AthleteLibrary* reader = &opened.Reader();
-        if (command == "chart") return LibraryChart::Write(*reader, subject, versus, png, width, height);
+        if (command == "chart")
+            return LibraryChart::Write(*reader, subject, versus, png, width, height);
         return command == "athletes" ? Athletes(*reader) : History(*reader, subject, format);
     }
     if (command == "check") return Check(library);
@@ -268,15 +293,22 @@ int Library(int argc, char** argv) {
             return kFailed;
         }
         for (uint32_t subject : conflicts) {
-            std::fprintf(stderr, "番号 %u は別の名前で登録されています。この番号の計測結果は取り込みません。\n",
-                         subject);
+            std::fprintf(
+                stderr, "%s\n",
+                TerminalHost::ForTerminal(
+                    TextCatalog::Arg(
+                        Tr("Cli",
+                           "番号 %1 "
+                           "は別の名前で登録されています。この番号の計測結果は取り込みません。"),
+                        std::to_string(subject)))
+                    .c_str());
         }
         std::printf("%d\n", added);
         const bool sent = Sync(station, true);
         return conflicts.empty() && sent ? kOk : kFailed;
     }
-    const int imported =
-        Import(library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
+    const int imported = Import(
+        library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
     return Sync(station, true) ? imported : kFailed;
 }
 

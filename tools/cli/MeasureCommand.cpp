@@ -19,6 +19,7 @@
 #include "platform/Cp932.h"
 #include "platform/LowLatency.h"
 #include "platform/PersonName.h"
+#include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliDevice.h"
 #include "tools/cli/CliLibrary.h"
@@ -132,13 +133,15 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
                 return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
             });
             if (value.empty() || control) {
-                error = "--name: expected a name on one line, got " +
-                        (value.empty() ? std::string("nothing") : std::string("control characters"));
+                error =
+                    "--name: expected a name on one line, got " +
+                    (value.empty() ? std::string("nothing") : std::string("control characters"));
                 return false;
             }
             if (PersonName::Take(value, o.name, o.person)) {
-                std::fprintf(stderr, "the result file holds the name as \"%s\" (code page 932); "
-                                     "the whole name is kept beside it\n",
+                std::fprintf(stderr,
+                             "the result file holds the name as \"%s\" (code page 932); "
+                             "the whole name is kept beside it\n",
                              Cp932::Show(o.name).c_str());
             }
             o.hasName = true;
@@ -152,7 +155,8 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
             char* end = nullptr;
             const double kg = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0' || !(kg >= 0.001 && kg <= 1000.0)) {
-                error = "--weight: expected 0.001..1000 kg, got " + (value.empty() ? "nothing" : value);
+                error =
+                    "--weight: expected 0.001..1000 kg, got " + (value.empty() ? "nothing" : value);
                 return false;
             }
             o.weightKg = static_cast<float>(kg);
@@ -185,21 +189,33 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
 }
 
 // Writes what was measured; true when there was nothing to write or it worked.
-bool WriteOut(const MeasureOptions& o, MeasurementController& controller,
-              const ResultSet& series, SeriesJournal& journal) {
+bool WriteOut(const MeasureOptions& o, MeasurementController& controller, const ResultSet& series,
+              SeriesJournal& journal) {
     if (o.out.empty()) return true;
     const uint32_t jumps = series.GetJumpCount();
     if (jumps == 0) {
-        std::fprintf(stderr, "跳躍が計測されていないため、結果ファイルは書き込みません: %s\n",
-                     o.out.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            TerminalHost::ForTerminal(
+                TextCatalog::Arg(
+                    Tr("Cli", "跳躍が計測されていないため、結果ファイルは書き込みません: %1"),
+                    o.out))
+                .c_str());
         return true;
     }
     if (!controller.SaveSeries(o.out)) {  // the failure is said on stderr
         if (journal.IsOpen() && journal.WaitDurable()) {
-            std::fprintf(stderr,
-                         "計測した %u 回の跳躍は記録に残っています (%s)。"
-                         "brumotimer-cli recover --out FILE で結果ファイルに書き出せます。\n",
-                         jumps, journal.Path().c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                TerminalHost::ForTerminal(
+                    TextCatalog::Arg(
+                        TextCatalog::Arg(
+                            Tr("Cli",
+                               "計測した %1 回の跳躍は記録に残っています (%2)。"
+                               "brumotimer-cli recover --out FILE で結果ファイルに書き出せます。"),
+                            std::to_string(jumps)),
+                        journal.Path()))
+                    .c_str());
         }
         return false;
     }
@@ -316,8 +332,17 @@ int Measure(int argc, char** argv) {
     uint32_t printed = 0;
     bool stdinOpen = true;
     auto prompt = [&] {
-        std::fprintf(stderr, "次計測 %u / %u%s\n", doc.series.GetJumpCount() + 1, total,
-                     o.automatic ? "" : ": Enter で計測、r Enter でやり直し、q Enter で終了");
+        const std::string next =
+            TextCatalog::Arg(TextCatalog::Arg(Tr("Cli", "次計測 %1 / %2"),
+                                              std::to_string(doc.series.GetJumpCount() + 1)),
+                             std::to_string(total));
+        std::fprintf(
+            stderr, "%s\n",
+            TerminalHost::ForTerminal(
+                o.automatic
+                    ? next
+                    : next + Tr("Cli", ": Enter で計測、r Enter でやり直し、q Enter で終了"))
+                .c_str());
     };
     auto complete = [&] { return controller.SeriesComplete(); };
     auto arm = [&] {
@@ -349,7 +374,8 @@ int Measure(int argc, char** argv) {
         LinkMessage message;
         while (sink.Take(message)) {
             controller.OnMessage(message);
-            if (!controller.LinkOpen()) return finish(false);  // the link failed: keep what was measured
+            if (!controller.LinkOpen())
+                return finish(false);  // the link failed: keep what was measured
         }
         const uint32_t jumps = doc.series.GetJumpCount();
         for (; printed < jumps; ++printed) {

@@ -11,6 +11,7 @@
 #include "app/ResultFileTexts.h"
 #include "app/SeriesFiler.h"
 #include "files/SeriesJournal.h"
+#include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliLibrary.h"
 #include "tools/cli/CliSeries.h"
@@ -44,7 +45,8 @@ int Recover(int argc, char** argv) {
     }
     std::string out;
     for (const auto& [name, value] : args.values) {
-        if (value.empty()) return UsageError("recover", "--out: expected a file name", kRecoverHelp);
+        if (value.empty())
+            return UsageError("recover", "--out: expected a file name", kRecoverHelp);
         out = ResultFileTexts::ResultPath(value);
     }
     const bool force =
@@ -65,7 +67,9 @@ int Recover(int argc, char** argv) {
     }
     const JournalContents& found = journal.Found();
     if (!found.NeedsRecovery()) {
-        std::fprintf(stderr, "復元する計測結果はありません。\n");
+        std::fprintf(
+            stderr, "%s\n",
+            TerminalHost::ForTerminal(Tr("Cli", "復元する計測結果はありません。")).c_str());
         return kOk;
     }
     if (!out.empty() && !CheckOut(out, force)) return kFailed;

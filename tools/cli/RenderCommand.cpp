@@ -49,7 +49,8 @@ int Render(int argc, char** argv) {
             return UsageError("render", error, kRenderHelp);
         }
         if (name == "--size" && !ParseSize(value, width, height)) {
-            return UsageError("render", "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
+            return UsageError("render",
+                              "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
                               kRenderHelp);
         }
     }

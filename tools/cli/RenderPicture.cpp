@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 #include <QImageWriter>
-
 #include <memory>
 
 #include "display/MainViewDisplay.h"

@@ -9,6 +9,7 @@
 #include "core/ResultSet.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
+#include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
@@ -16,11 +17,12 @@
 namespace brumo::cli {
 namespace {
 
-const std::string kShowHelp = std::string(
-    "usage: brumotimer-cli show FILE [--power NAME]\n"
-    "Prints the subject, the data lines recomputed from the instants and the\n"
-    "statistics of a result file. A rebound series adds \"!contact,S,rj,INDEX\"\n"
-    "(or \"!contact,-\" for a jump without a contact time) after each data line.\n") +
+const std::string kShowHelp =
+    std::string(
+        "usage: brumotimer-cli show FILE [--power NAME]\n"
+        "Prints the subject, the data lines recomputed from the instants and the\n"
+        "statistics of a result file. A rebound series adds \"!contact,S,rj,INDEX\"\n"
+        "(or \"!contact,-\" for a jump without a contact time) after each data line.\n") +
     kPowerHelp;
 
 }  // namespace
@@ -28,9 +30,11 @@ const std::string kShowHelp = std::string(
 int Show(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--power"}, {}, args, error)) return UsageError("show", error, kShowHelp.c_str());
+    if (!ParseArgs(argc, argv, {"--power"}, {}, args, error))
+        return UsageError("show", error, kShowHelp.c_str());
     if (args.help) return std::fputs(kShowHelp.c_str(), stdout), kOk;
-    if (args.positional.size() != 1) return UsageError("show", "expected one FILE", kShowHelp.c_str());
+    if (args.positional.size() != 1)
+        return UsageError("show", "expected one FILE", kShowHelp.c_str());
     PowerFormula formula = PowerFormula::kNone;
     for (const auto& [name, value] : args.values) {
         if (name == "--power" && !ParsePower(value, formula, error)) {
@@ -39,8 +43,12 @@ int Show(int argc, char** argv) {
     }
     ResultSet series;
     if (!LoadResult(args.positional[0], series)) return kFailed;
-    std::printf("番号：%d %s (%.2f kg) 試技番号：%d\n", static_cast<int32_t>(series.subjectNumber),
-                PersonName::Shown(series.subjectName, series.personName).c_str(), static_cast<double>(series.subjectWeightKg),
+    // The header is for people (their language); the data lines are for programs.
+    std::printf("%s%d %s (%.2f kg) %s%d\n", Tr("MainViewDisplay", "番号：").c_str(),
+                static_cast<int32_t>(series.subjectNumber),
+                PersonName::Shown(series.subjectName, series.personName).c_str(),
+                static_cast<double>(series.subjectWeightKg),
+                Tr("MainViewDisplay", "試技番号：").c_str(),
                 static_cast<int32_t>(series.trialNumber));
     for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
         PrintDataLine(series, k);

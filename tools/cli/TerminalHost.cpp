@@ -2,11 +2,9 @@
 #include "tools/cli/TerminalHost.h"
 
 #include <poll.h>
-
-#include <cerrno>
-
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace brumo {
