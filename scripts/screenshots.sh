@@ -6,7 +6,8 @@
 # (docs/station.png), the history window light and dark (docs/history*.png);
 # then the same in English (docs/*-en.png), and a first
 # start on a 1366 x 768 screen (docs/first-start.png), and a series with power
-# by a formula (docs/power.png) and ten rebound jumps (docs/rebound.png). Run it when the
+# by a formula (docs/power.png), ten rebound jumps (docs/rebound.png) and the
+# first page of their PDF report (docs/report.png). Run it when the
 # picture changes; CI runs it too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,7 +17,7 @@ out="${1:-$here/docs}"
 mkdir -p "$out"
 pictures=(station.png conditions.png history.png history-dark.png compare.png station-en.png
   conditions-en.png history-en.png history-dark-en.png compare-en.png first-start.png power.png
-  rebound.png)
+  rebound.png report.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
@@ -48,6 +49,10 @@ XDG_CONFIG_HOME="$home" QT_QPA_PLATFORM=offscreen "$here/build/tools/brumotimer-
 # Rebound jumps: the RJ index in place of power, contact times, the fatigue line.
 XDG_CONFIG_HOME="$home" QT_QPA_PLATFORM=offscreen "$here/build/tools/brumotimer-cli" render \
   "$here/tests/data/result_rebound.csv" --png "$out/rebound.png" >/dev/null
+# The same series' report, its first page as a picture (poppler draws it).
+XDG_CONFIG_HOME="$home" "$here/build/tools/brumotimer-cli" report \
+  "$here/tests/data/result_rebound.csv" --power lewis --out "$home/report.pdf" >/dev/null
+pdftoppm -r 90 -png -singlefile "$home/report.pdf" "$out/report"
 rm -rf "$home"
 for f in "${pictures[@]}"; do
   [ -s "$out/$f" ] || { echo "no $out/$f"; exit 1; }
