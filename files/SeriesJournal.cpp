@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SeriesJournal.h"
 
+#include "platform/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,15 +20,6 @@ namespace brumo {
 namespace {
 
 constexpr int kOpenFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-
-// A new entry (or a rename) in `folder` is durable only once the folder is.
-int SyncFolder(const std::string& folder) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return errno;
-    const int result = ::fsync(dir) == 0 ? 0 : errno;
-    ::close(dir);
-    return result;
-}
 
 bool WriteAll(int fd, const std::string& bytes, int& error) {
     size_t done = 0;
@@ -89,7 +82,7 @@ SeriesJournal::OpenResult SeriesJournal::Open(const std::string& folder, int& er
             if (access == Access::kRead) return OpenResult::kOpened;  // nothing to read
             fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0600);
             if (fd < 0 && errno == EEXIST) continue;
-            if (fd >= 0) SyncFolder(folder_);
+            if (fd >= 0) AtomicFile::SyncFolder(folder_);
         }
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
             const int writeError = errno;
@@ -260,7 +253,7 @@ bool SeriesJournal::Rewrite(const ResultSet& series, const SeriesTerms& terms, b
     }
     Adopt(fd);
     writable_ = true;
-    if (int e = SyncFolder(folder_); e != 0) {
+    if (int e = AtomicFile::SyncFolder(folder_); e != 0) {
         Fail(e);
         return false;
     }

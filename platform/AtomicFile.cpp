@@ -20,14 +20,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int e = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return e;
-}
-
 // The process's file mode mask, read without changing it (umask() would,
 // for a moment, for every thread).
 mode_t CurrentUmask() {
@@ -81,6 +73,14 @@ bool AtomicFile::Commit(const std::string& temporary, const std::string& target,
     }
     error = SyncFolder(FolderOf(target));
     return error == 0;
+}
+
+int AtomicFile::SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int e = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return e;
 }
 
 void AtomicFile::Discard(const std::string& temporary) {

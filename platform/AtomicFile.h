@@ -21,6 +21,9 @@ public:
     // Syncs `temporary` and moves it over `target`; removes it on failure.
     static bool Commit(const std::string& temporary, const std::string& target, int& error);
     static void Discard(const std::string& temporary);
+    // A new entry (or a rename) in `folder` is durable only once the folder
+    // is: its fsync; errno's value, or 0.
+    static int SyncFolder(const std::string& folder);
 };
 
 }  // namespace brumo

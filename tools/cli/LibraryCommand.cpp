@@ -64,6 +64,12 @@ const char kLibraryHelp[] =
     "                                 prints sent and still waiting (status 1 while\n"
     "                                 any wait)\n";
 
+// A message about one subject number ("番号 %1 …") on stderr.
+void SaySubject(const std::string& text, uint32_t subject) {
+    std::fprintf(stderr, "%s\n",
+                 TerminalHost::ForTerminal(TextCatalog::Arg(text, std::to_string(subject))).c_str());
+}
+
 bool Said(const QString& error) {
     return LibraryReader::Said(error);
 }
@@ -74,15 +80,8 @@ bool Sync(const StationLibrary& library, bool quiet) {
     const LibrarySync::Outcome o = library.Sync();
     Said(o.error);
     for (uint32_t subject : o.conflicts) {
-        std::fprintf(
-            stderr, "%s\n",
-            TerminalHost::ForTerminal(
-                TextCatalog::Arg(
-                    Tr("Cli",
-                       "番号 %1 "
-                       "はサーバーでは別の名前です。この番号の計測結果は送らずに残します。"),
-                    std::to_string(subject)))
-                .c_str());
+        SaySubject(Tr("Cli", "番号 %1 はサーバーでは別の名前です。この番号の計測結果は送らずに残します。"),
+                   subject);
     }
     if (!quiet) std::printf("%d\t%d\n", o.sent, o.waiting);
     if (o.waiting > 0) {
@@ -293,15 +292,8 @@ int Library(int argc, char** argv) {
             return kFailed;
         }
         for (uint32_t subject : conflicts) {
-            std::fprintf(
-                stderr, "%s\n",
-                TerminalHost::ForTerminal(
-                    TextCatalog::Arg(
-                        Tr("Cli",
-                           "番号 %1 "
-                           "は別の名前で登録されています。この番号の計測結果は取り込みません。"),
-                        std::to_string(subject)))
-                    .c_str());
+            SaySubject(Tr("Cli", "番号 %1 は別の名前で登録されています。この番号の計測結果は取り込みません。"),
+                       subject);
         }
         std::printf("%d\n", added);
         const bool sent = Sync(station, true);

@@ -32,6 +32,20 @@ const char kReportHelp[] =
     "  --power NAME   power in watts by a formula: none (default), sayers-cmj,\n"
     "                 sayers-sj, harman, lewis\n";
 
+// Writes a report's pages to `out` and names it on stdout; the failure on stderr.
+template <typename Pages>
+int WritePdf(const std::string& out, const Pages& report, const QString& title) {
+    std::string error;
+    if (!PdfReport::Write(
+            out, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); }, title,
+            error)) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
+        return kFailed;
+    }
+    std::printf("%s\n", out.c_str());
+    return kOk;
+}
+
 int WriteAthleteReport(const ParsedArgs& args, uint32_t subject, const QString& from,
                        const QString& to, const std::string& out) {
     const auto app = OffscreenGui::Start();
@@ -48,16 +62,7 @@ int WriteAthleteReport(const ParsedArgs& args, uint32_t subject, const QString& 
     if (LibraryReader::Said(failure)) return kFailed;
     AthleteReport report(athlete, std::move(rows), from, to);
     report.SetStation(QStringLiteral("BrumoTimerQv " BRUMO_VERSION));
-    std::string error;
-    const QString title = QStringLiteral("BrumoTimerQv No.%1").arg(subject);
-    if (!PdfReport::Write(
-            out, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); }, title,
-            error)) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
-        return kFailed;
-    }
-    std::printf("%s\n", out.c_str());
-    return kOk;
+    return WritePdf(out, report, QStringLiteral("BrumoTimerQv No.%1").arg(subject));
 }
 
 std::string BaseName(const std::string& path) {
@@ -117,16 +122,8 @@ int Report(int argc, char** argv) {
     const auto app = OffscreenGui::Start();
     SeriesReport report(series, statistics, formula, QString::fromStdString(BaseName(path)));
     report.SetStation(QStringLiteral("BrumoTimerQv " BRUMO_VERSION));
-    const QString title =
-        QStringLiteral("BrumoTimerQv %1").arg(QString::fromStdString(BaseName(path)));
-    if (!PdfReport::Write(
-            out, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); }, title,
-            error)) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
-        return kFailed;
-    }
-    std::printf("%s\n", out.c_str());
-    return kOk;
+    return WritePdf(out, report,
+                    QStringLiteral("BrumoTimerQv %1").arg(QString::fromStdString(BaseName(path))));
 }
 
 }  // namespace brumo::cli
