@@ -311,6 +311,40 @@ TEST_F(CommandLine, TheTerminalSpeaksTheUsersLanguage) {
     }
 }
 
+// The Japanese manual page is written by hand: it names every command and
+// every option the program's own help names.
+TEST_F(CommandLine, TheJapaneseManualPageNamesEveryCommandAndOption) {
+    const std::string page = Slurp(BRUMO_MAN_JA "/brumotimer-cli.1");
+    ASSERT_FALSE(page.empty());
+    const Outcome main = Cli({"--help"});
+    std::vector<std::string> commands;
+    for (const std::string& line : Lines(main.out)) {
+        if (line.rfind("  ", 0) != 0 || line.rfind("  --", 0) == 0) continue;
+        commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    EXPECT_GE(commands.size(), 7u);
+    for (const std::string& command : commands) {
+        std::string escaped = command;
+        for (size_t at = 0; (at = escaped.find('-', at)) != std::string::npos; at += 2)
+            escaped.insert(at, "\\");
+        EXPECT_NE(page.find(".SS " + escaped + "\n"), std::string::npos) << command;
+        // Each option of the command's help, written as roff writes a dash.
+        const std::string help = Cli({command, "--help"}).out;
+        for (size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
+            size_t end = at + 2;
+            while (end < help.size() &&
+                   (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-'))
+                ++end;
+            std::string option = help.substr(at, end - at);
+            at = end;
+            if (option == "--" || option == "--help" || option == "--opt") continue;
+            std::string roff;
+            for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(page.find(roff), std::string::npos) << command << " " << option;
+        }
+    }
+}
+
 TEST_F(CommandLine, UsageHelpAndVersion) {
     struct Case {
         std::vector<std::string> args;
