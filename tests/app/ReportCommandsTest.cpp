@@ -4,7 +4,10 @@
 // target that cannot be written. The files are read by poppler and Python.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -114,6 +117,28 @@ TEST_F(Hand, PrintingPaintsTheReportPages) {
     EXPECT_NE(Text(pdf).find("佐藤 花子"), std::string::npos);
     commands.printDialog = [](QPrinter&) { return false; };  // cancelled
     EXPECT_FALSE(commands.Print());
+}
+
+// The preview shows the report's pages (one for this series) and closes.
+TEST_F(Hand, ThePrintPreviewShowsTheReportPages) {
+    int pages = -1;
+    QImage shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(preview, nullptr);
+        preview->updatePreview();
+        pages = preview->pageCount();
+        dialog->resize(700, 900);
+        shown = dialog->grab().toImage();
+        if (const char* keep = std::getenv("BRUMO_KEEP_PREVIEW"))
+            shown.save(QString::fromUtf8(keep));
+        dialog->close();
+    });
+    commands.PrintPreview();
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(shown.isNull());
 }
 
 TEST_F(Hand, ATargetThatCannotBeWrittenIsSaidAndLeavesNothing) {
