@@ -113,6 +113,28 @@ TEST_F(Report, ARoundSeriesIsOneValidPageWithItsFontsEmbedded) {
     }
 }
 
+// The report speaks the interface's language; the names stay as written.
+TEST_F(Report, TheReportIsInTheInterfacesLanguage) {
+    struct Case {
+        const char* locale;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"C.UTF-8", {"跳躍測定レポート", "試技番号", "滞空時間", "最大値回", "佐藤 花子"}},
+        {"en_US.UTF-8", {"Jump report", "Trial", "Flight time", "Maximum at", "佐藤 花子"}},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = dir.Join(std::string(c.locale) + ".pdf");
+        setenv("LC_ALL", c.locale, 1);
+        const test::ProgramRun run = Cli({"report", BRUMO_TEST_DATA "/result_rebound.csv", "--out", pdf});
+        unsetenv("LC_ALL");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+        for (const char* expected : c.says) {
+            EXPECT_NE(text.find(expected), std::string::npos) << c.locale << ": " << expected;
+        }
+    }
+}
+
 TEST_F(Report, ALongSeriesContinuesItsJumpsOnMorePages) {
     const std::string pdf = dir.Join("long.pdf");
     const test::ProgramRun run = Cli({"report", SeriesFile(300), "--out", pdf});
