@@ -71,8 +71,7 @@ std::string HistoryHandOuts::Export(const AthleteRow& athlete,
     std::string path = choose(Translated("表計算ファイルへの書き出し"), proposed,
                               xlsx + QStringLiteral(";;") + csv, filter);
     if (path.empty()) return {};
-    const bool asCsv = filter == csv;
-    path = WithExtension(path, asCsv ? ".csv" : ".xlsx");
+    const bool asCsv = ReportCommands::AsCsv(path, filter, csv);
     std::vector<ExportSeries> all;
     for (const HistoryRow& r : rows) {
         ExportSeries e;

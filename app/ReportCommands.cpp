@@ -45,6 +45,15 @@ ReportCommands::ReportCommands(const StationDocument& doc, const SeriesStatistic
     };
 }
 
+bool ReportCommands::AsCsv(std::string& path, const QString& filter, const QString& csvFilter) {
+    const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1)).toLower();
+    if (name.endsWith(QStringLiteral(".csv"))) return true;
+    if (name.endsWith(QStringLiteral(".xlsx"))) return false;
+    const bool csv = filter == csvFilter;
+    if (!name.contains(u'.')) path += csv ? ".csv" : ".xlsx";
+    return csv;
+}
+
 bool ReportCommands::Enabled() const {
     return doc_.series.GetJumpCount() > 0;
 }
@@ -85,10 +94,7 @@ std::string ReportCommands::Export() {
         choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "表計算ファイルへの書き出し")),
                proposed, xlsx + QStringLiteral(";;") + csv, filter);
     if (path.empty()) return {};
-    // The filter chosen decides the format; a name without an extension gets its one.
-    const bool asCsv =
-        filter == csv || (filter.isEmpty() && QString::fromStdString(path).endsWith(".csv"));
-    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += asCsv ? ".csv" : ".xlsx";
+    const bool asCsv = AsCsv(path, filter, csv);
     std::vector<ExportSeries> all(1);
     all[0].series = doc_.series;
     all[0].source = Source();

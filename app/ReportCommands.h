@@ -36,6 +36,11 @@ public:
     // Where a hand-out of the current series is proposed, without extension.
     std::function<std::string()> proposedBase;
 
+    // The spreadsheet format of a chosen name: its extension (.csv, .xlsx)
+    // when it has one of those, else the dialog's filter (`csvFilter`:
+    // CSV). A name without an extension gets the format's.
+    static bool AsCsv(std::string& path, const QString& filter, const QString& csvFilter);
+
     // A series with a jump to hand out.
     bool Enabled() const;
     // The path written, or empty (cancelled, or failed after a message).

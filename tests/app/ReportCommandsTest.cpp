@@ -87,6 +87,9 @@ TEST_F(Hand, TheFilterChosenDecidesTheSpreadsheet) {
         {"(*.xlsx)", "book", "book.xlsx", "PK"},
         {"(*.csv)", "table", "table.csv", "\xEF\xBB\xBF"},
         {"(*.csv)", "kept.name.csv", "kept.name.csv", "\xEF\xBB\xBF"},
+        // A name's own extension wins over the filter left as it was.
+        {"(*.xlsx)", "typed.csv", "typed.csv", "\xEF\xBB\xBF"},
+        {"(*.csv)", "typed.XLSX", "typed.XLSX", "PK"},
     };
     for (const Case& c : cases) {
         target = dir.Join(c.name);
