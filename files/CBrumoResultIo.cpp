@@ -9,14 +9,16 @@
 #include "core/ResultErrorText.h"
 #include "files/StationComment.h"
 #include "platform/Cp932.h"
-#include "platform/PersonName.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
+#include "platform/PersonName.h"
 
 namespace brumo {
 namespace {
 
-std::string F3(double v) { return NumberText::Fixed3(v); }
+std::string F3(double v) {
+    return NumberText::Fixed3(v);
+}
 
 // The file's fixed texts, as code page 932 bytes (converted once).
 struct Labels {
@@ -89,8 +91,7 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
         !file_.Write(l.subjectNumber + d(series.subjectNumber), error) ||
         !file_.Write(l.subjectName + series.subjectName, error) ||
         !file_.Write(l.weight + F3(series.subjectWeightKg), error) ||
-        !file_.Write(l.trialNumber + d(series.trialNumber), error) ||
-        !file_.Write("", error)) {
+        !file_.Write(l.trialNumber + d(series.trialNumber), error) || !file_.Write("", error)) {
         return false;
     }
     std::vector<std::string> lines;
@@ -107,8 +108,7 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
     // Rebound jumps, and the jumps after a break (they have no contact time).
     if (series.rebound) {
         lines.push_back(StationComment::Line(StationComment::kMode, "rebound"));
-        std::string breaks;
-        for (uint32_t k : series.breaks) breaks += (breaks.empty() ? "" : ",") + std::to_string(k);
+        const std::string breaks = NumberText::Joined(series.breaks, ',');
         if (!breaks.empty()) lines.push_back(StationComment::Line(StationComment::kBreaks, breaks));
     }
     for (const std::string& l : lines) {
@@ -209,7 +209,8 @@ bool CBrumoResultIo::ReadHeader(int32_t& error) {
     if (n >= 1) {
         series.instantCapacity = 2u * static_cast<uint32_t>(n);
         // The count is only a hint; a hand-edited file cannot make us reserve gigabytes.
-        series.instants.reserve(2u * std::min<uint32_t>(static_cast<uint32_t>(n), kJumpsPerSetBound));
+        series.instants.reserve(2u *
+                                std::min<uint32_t>(static_cast<uint32_t>(n), kJumpsPerSetBound));
     }
     for (int i = 0; i < 2; ++i) {
         if (!file_.Read(line, error)) return false;
@@ -234,7 +235,8 @@ bool CBrumoResultIo::SetDataLine(const std::string& text, int32_t& error) {
         size_t next = text.find(',', comma + 1);
         if (next == std::string::npos) return Refuse(kResultDataLineForm, error);
         // Each field is a whole number: "1.9x1" or "abc" is not read as 1.9 or 0.
-        if (!NumberText::WholeDecimal(std::string_view(text).substr(comma + 1, next - comma - 1), v)) {
+        if (!NumberText::WholeDecimal(std::string_view(text).substr(comma + 1, next - comma - 1),
+                                      v)) {
             return Refuse(kResultDataLineForm, error);
         }
         comma = next;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/NumberText.h"
+
 namespace brumo {
 namespace {
 
@@ -162,8 +164,7 @@ bool StartV1(const std::string_view* w, size_t n, Reading& r) {
 bool StartV2(const std::string_view* w, size_t n, Reading& r) {
     ResultSet s;
     SeriesTerms terms;
-    bool hasStart = false, hasSubject = false, hasWeight = false, hasTrial = false,
-         hasName = false;
+    bool hasStart = false, hasSubject = false, hasWeight = false, hasTrial = false, hasName = false;
     for (size_t i = 1; i < n; ++i) {
         const size_t eq = w[i].find('=');
         if (eq == std::string_view::npos) return false;
@@ -324,10 +325,7 @@ std::string JournalFormat::Instant(size_t index, uint32_t instant) {
 }
 
 std::string JournalFormat::Breaks(const std::vector<uint32_t>& jumps) {
-    std::string line = "X ";
-    for (size_t i = 0; i < jumps.size(); ++i) line += (i ? "," : "") + std::to_string(jumps[i]);
-    if (jumps.empty()) line += "-";
-    return line;
+    return "X " + (jumps.empty() ? std::string("-") : NumberText::Joined(jumps, ','));
 }
 
 std::string JournalFormat::Cut(size_t instants) {

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/NumberText.h"
 
-#include <cmath>
-
 #include <locale.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace brumo {
 namespace {
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Sign and magnitude of the leading number; `limit` caps the magnitude.
 struct Parsed {
@@ -51,9 +52,13 @@ T Signed(std::string_view text) {
 
 }  // namespace
 
-int32_t NumberText::Atoi(std::string_view text) { return Signed<int32_t>(text); }
+int32_t NumberText::Atoi(std::string_view text) {
+    return Signed<int32_t>(text);
+}
 
-int64_t NumberText::Atoll(std::string_view text) { return Signed<int64_t>(text); }
+int64_t NumberText::Atoll(std::string_view text) {
+    return Signed<int64_t>(text);
+}
 
 uint32_t NumberText::Strtoul32(std::string_view text) {
     Parsed p = Parse(text, 0xFFFFFFFFull);
@@ -97,6 +102,15 @@ std::string NumberText::General(double value) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
     return std::string(buf, r.ptr);
+}
+
+std::string NumberText::Joined(const std::vector<uint32_t>& values, char separator) {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += separator;
+        text += std::to_string(values[i]);
+    }
+    return text;
 }
 
 }  // namespace brumo

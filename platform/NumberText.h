@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brumo {
 
@@ -28,6 +29,8 @@ public:
     // "%.3f" and "%g" in the "C" locale; Fixed is "%.<decimals>f".
     static std::string Fixed3(double value) { return Fixed(value, 3); }
     static std::string Fixed(double value, int decimals);
+    // "2,5,9": whole numbers joined by `separator` ("" for none).
+    static std::string Joined(const std::vector<uint32_t>& values, char separator);
     static std::string General(double value);
 };
 

@@ -143,7 +143,10 @@ TEST_F(Report, ALongSeriesContinuesItsJumpsOnMorePages) {
     // Every jump is somewhere: its number at the start of a table row.
     const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
     for (int k : {1, 57, 150, 299, 300}) {
-        EXPECT_NE(text.find(" " + std::to_string(k) + " "), std::string::npos) << k;
+        std::string row = " ";
+        row += std::to_string(k);
+        row += ' ';
+        EXPECT_NE(text.find(row), std::string::npos) << k;
     }
 }
 

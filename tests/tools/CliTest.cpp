@@ -327,7 +327,7 @@ TEST_F(CommandLine, TheJapaneseManualPageNamesEveryCommandAndOption) {
         std::string escaped = command;
         for (size_t at = 0; (at = escaped.find('-', at)) != std::string::npos; at += 2)
             escaped.insert(at, "\\");
-        EXPECT_NE(page.find(".SS " + escaped + "\n"), std::string::npos) << command;
+        EXPECT_NE(page.find(std::string(".SS ") + escaped + '\n'), std::string::npos) << command;
         // Each option of the command's help, written as roff writes a dash.
         const std::string help = Cli({command, "--help"}).out;
         for (size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
