@@ -11,6 +11,10 @@ if [ "${1:-}" = "-s" ]; then
   args="$2"
   shift 2
 fi
+# Without -noreset the server resets each time its last client leaves (the
+# readiness probe below, a window search): a client connecting just then is
+# refused ("could not connect to display"), as a station once was in CI.
+args="$args -noreset"
 number=99
 while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
   number=$((number + 1))
