@@ -20,11 +20,6 @@ QString Translated(const char* text) {
     return QCoreApplication::translate("ReportCommands", text);
 }
 
-// A name without an extension gets the format's.
-std::string WithExtension(std::string path, const char* extension) {
-    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += extension;
-    return path;
-}
 
 }  // namespace
 
@@ -44,7 +39,7 @@ std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector
         QStringLiteral("No%1-%2.pdf").arg(athlete.subjectNumber).arg(athlete.name);
     std::string path = choose(Translated("レポートの書き出し"), proposed, filter, filter);
     if (path.empty()) return {};
-    path = WithExtension(path, ".pdf");
+    path = ReportCommands::WithExtension(path, ".pdf");
     AthleteReport report(athlete, rows, from.isValid() ? from.toString(Qt::ISODate) : QString(),
                          to.isValid() ? to.toString(Qt::ISODate) : QString());
     report.SetStation(

@@ -45,12 +45,17 @@ ReportCommands::ReportCommands(const StationDocument& doc, const SeriesStatistic
     };
 }
 
+std::string ReportCommands::WithExtension(std::string path, const char* extension) {
+    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += extension;
+    return path;
+}
+
 bool ReportCommands::AsCsv(std::string& path, const QString& filter, const QString& csvFilter) {
     const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1)).toLower();
     if (name.endsWith(QStringLiteral(".csv"))) return true;
     if (name.endsWith(QStringLiteral(".xlsx"))) return false;
     const bool csv = filter == csvFilter;
-    if (!name.contains(u'.')) path += csv ? ".csv" : ".xlsx";
+    path = WithExtension(path, csv ? ".csv" : ".xlsx");
     return csv;
 }
 
@@ -70,7 +75,7 @@ std::string ReportCommands::ExportReport() {
     std::string path = choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "レポートの書き出し")),
                               proposed, filter, filter);
     if (path.empty()) return {};
-    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += ".pdf";
+    path = WithExtension(path, ".pdf");
     SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
     report.SetStation(Station());
     std::string error;
