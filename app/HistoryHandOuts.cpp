@@ -10,6 +10,7 @@
 #include "files/CBrumoResultIo.h"
 #include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
+#include "platform/RegularFile.h"
 #include "reports/AthleteReport.h"
 #include "reports/PdfReport.h"
 
@@ -39,7 +40,7 @@ std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector
         QStringLiteral("No%1-%2.pdf").arg(athlete.subjectNumber).arg(athlete.name);
     std::string path = choose(Translated("レポートの書き出し"), proposed, filter, filter);
     if (path.empty()) return {};
-    path = ReportCommands::WithExtension(path, ".pdf");
+    path = RegularFile::WithExtension(path, ".pdf");
     AthleteReport report(athlete, rows, from.isValid() ? from.toString(Qt::ISODate) : QString(),
                          to.isValid() ? to.toString(Qt::ISODate) : QString());
     report.SetStation(

@@ -13,6 +13,7 @@
 #include "exports/XlsxWorkbook.h"
 #include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
+#include "platform/RegularFile.h"
 #include "reports/PdfReport.h"
 #include "reports/SeriesReport.h"
 
@@ -45,17 +46,12 @@ ReportCommands::ReportCommands(const StationDocument& doc, const SeriesStatistic
     };
 }
 
-std::string ReportCommands::WithExtension(std::string path, const char* extension) {
-    if (path.find('.', path.rfind('/') + 1) == std::string::npos) path += extension;
-    return path;
-}
-
 bool ReportCommands::AsCsv(std::string& path, const QString& filter, const QString& csvFilter) {
     const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1)).toLower();
     if (name.endsWith(QStringLiteral(".csv"))) return true;
     if (name.endsWith(QStringLiteral(".xlsx"))) return false;
     const bool csv = filter == csvFilter;
-    path = WithExtension(path, csv ? ".csv" : ".xlsx");
+    path = RegularFile::WithExtension(path, csv ? ".csv" : ".xlsx");
     return csv;
 }
 
@@ -75,7 +71,7 @@ std::string ReportCommands::ExportReport() {
     std::string path = choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "レポートの書き出し")),
                               proposed, filter, filter);
     if (path.empty()) return {};
-    path = WithExtension(path, ".pdf");
+    path = RegularFile::WithExtension(path, ".pdf");
     SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
     report.SetStation(Station());
     std::string error;

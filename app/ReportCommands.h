@@ -40,8 +40,6 @@ public:
     // when it has one of those, else the dialog's filter (`csvFilter`:
     // CSV). A name without an extension gets the format's.
     static bool AsCsv(std::string& path, const QString& filter, const QString& csvFilter);
-    // `path`, with `extension` added when its name has none.
-    static std::string WithExtension(std::string path, const char* extension);
 
     // A series with a jump to hand out.
     bool Enabled() const;

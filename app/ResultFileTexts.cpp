@@ -5,6 +5,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
+#include "platform/RegularFile.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 
@@ -27,11 +28,7 @@ std::string ResultFileTexts::Failure(const std::string& lead, const std::string&
 }
 
 std::string ResultFileTexts::ResultPath(const std::string& chosen) {
-    // Only the file name counts: a dot in a folder name is not an extension.
-    const size_t slash = chosen.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (chosen.find('.', nameStart) == std::string::npos) return chosen + ".csv";
-    return chosen;
+    return RegularFile::WithExtension(chosen, ".csv");
 }
 
 std::string ResultFileTexts::AthleteFolderName(const ResultSet& series) {

@@ -12,7 +12,8 @@ namespace brumo {
 
 class ResultFileTexts {
 public:
-    // Appends ".csv" to a path whose file name has no '.'.
+    // Appends ".csv" to a path whose file name has no '.' (not to a
+    // device, a FIFO or a socket: the writer refuses that by its name).
     static std::string ResultPath(const std::string& chosen);
     // The folder of one athlete's result files, "No1-山田太郎" (UTF-8; the
     // name without spaces, path separators or control characters).

@@ -1,17 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
 
-QString ServerName(const QString& name) {
-    return QStringLiteral("BrumoTimerQv-%1-%2").arg(name).arg(static_cast<qulonglong>(getuid()));
+// The account on the other end of a connected local socket, or -1.
+long PeerUid(qintptr descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (descriptor < 0 ||
+        ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        return -1;
+    }
+    return static_cast<long>(peer.uid);
+}
+
+// A folder only this account can enter: owned by it, no one else may write
+// or list it.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat st {};
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 }  // namespace
@@ -20,20 +42,56 @@ SingleInstance::SingleInstance(const QString& name) : name_(name) {}
 
 SingleInstance::~SingleInstance() = default;
 
+QString SingleInstance::Folder() {
+    // Qt hands out the runtime folder only when it is the account's own
+    // with mode 0700 (XDG_RUNTIME_DIR, or the one it makes in /tmp).
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (IsPrivateFolder(runtime)) return runtime;
+    // Otherwise a folder of the account's cache, never a shared one: a name
+    // in /tmp can be taken by another account first.
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache/BrumoTimerQv-run");
+    ::mkdir(QFile::encodeName(QDir::homePath() + QStringLiteral("/.cache")).constData(), 0700);
+    ::mkdir(QFile::encodeName(cache).constData(), 0700);
+    return IsPrivateFolder(cache) ? cache : QString();
+}
+
 QString SingleInstance::LockPath(const QString& name) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder + QStringLiteral("/") + name + QStringLiteral(".lock");
+    const QString folder = Folder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/") + name + QStringLiteral(".lock");
+}
+
+QString SingleInstance::SocketPath(const QString& name) {
+    const QString folder = Folder();
+    return folder.isEmpty() ? QString()
+                            : folder + QStringLiteral("/") + name + QStringLiteral(".socket");
 }
 
 bool SingleInstance::Acquire(const QString& file) {
-    lock_ = std::make_unique<QLockFile>(LockPath(name_));
+    const QString lockPath = LockPath(name_);
+    if (lockPath.isEmpty()) {
+        // No folder of the account's own: the station runs, unguarded, and says so.
+        std::fprintf(stderr, "%s\n",
+                     Tr("Messages",
+                        "BrumoTimerQv: 自分専用の実行時フォルダーがありません。二重起動は防げません。")
+                         .c_str());
+        return true;
+    }
+    lock_ = std::make_unique<QLockFile>(lockPath);
     // A lock whose process is gone is stale at once; QLockFile checks the pid.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(100)) {
         QLocalSocket socket;
-        socket.connectToServer(ServerName(name_));
+        socket.connectToServer(SocketPath(name_));
         if (socket.waitForConnected(1000)) {
+            if (PeerUid(socket.socketDescriptor()) != static_cast<long>(::geteuid())) {
+                // Not ours: the file's name goes to no one else.
+                std::fprintf(stderr, "%s\n",
+                             TextCatalog::Arg(Tr("Messages",
+                                                 "BrumoTimerQv: %1 は別のアカウントのものです。"),
+                                              SocketPath(name_).toStdString())
+                                 .c_str());
+                return false;
+            }
             // One line: "open <path>" or "raise" (UTF-8).
             const QByteArray request =
                 file.isEmpty() ? QByteArray("raise\n") : "open " + file.toUtf8() + "\n";
@@ -45,11 +103,15 @@ bool SingleInstance::Acquire(const QString& file) {
     }
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(ServerName(name_));  // left by a crashed instance
-    server_->listen(ServerName(name_));
+    QLocalServer::removeServer(SocketPath(name_));  // left by a crashed instance
+    server_->listen(SocketPath(name_));
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
         while (QLocalSocket* s = server_->nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            if (PeerUid(s->socketDescriptor()) != static_cast<long>(::geteuid())) {
+                s->abort();
+                continue;
+            }
             // The request is read once its line is complete; a longer one is
             // no request of ours and is dropped.
             QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
@@ -58,16 +120,23 @@ bool SingleInstance::Acquire(const QString& file) {
                     return;
                 }
                 const QByteArray line = s->readLine(kMaxRequest).trimmed();
-                if (raise_) raise_();
-                if (line.startsWith("open ") && open_) {
-                    const QString file = QString::fromUtf8(line.mid(5));
-                    if (!file.isEmpty() && !file.contains(QChar(0))) open_(file);
-                }
                 s->disconnectFromServer();
+                // Handled after this handler returned: raising or opening may
+                // show a box, whose event loop would delete the socket (the
+                // later start has gone) under this handler's feet.
+                QTimer::singleShot(0, server_.get(), [this, line] { Handle(line); });
             });
         }
     });
     return true;
+}
+
+void SingleInstance::Handle(const QByteArray& line) {
+    if (raise_) raise_();
+    if (line.startsWith("open ") && open_) {
+        const QString file = QString::fromUtf8(line.mid(5));
+        if (!file.isEmpty() && !file.contains(QChar(0))) open_(file);
+    }
 }
 
 void SingleInstance::OnRaise(std::function<void()> raise) {

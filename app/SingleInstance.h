@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One running station per program file and user: a lock named after the
-// program file in the user's runtime folder, and a local socket through
-// which a second start asks the first to come to the front. A lock left by
+// program file in a folder only the account can enter (its runtime folder),
+// and a local socket beside it through which a second start asks the first
+// to come to the front; both ends check that the other is the same account. A lock left by
 // a crashed instance is stale and taken over. A later start with a result
 // file hands the file to the running one, which loads it.
 #pragma once
@@ -31,9 +32,14 @@ public:
     // The longest request taken (a path is at most PATH_MAX bytes).
     static constexpr qint64 kMaxRequest = 4096 + 16;
 
+    // Empty when the account has no folder of its own for them.
     static QString LockPath(const QString& name);
+    static QString SocketPath(const QString& name);
 
 private:
+    static QString Folder();
+    void Handle(const QByteArray& line);
+
     QString name_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;

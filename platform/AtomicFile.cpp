@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AtomicFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -40,6 +42,9 @@ bool AtomicFile::Reserve(const std::string& target, std::string& temporary, int&
         error = EISDIR;
         return false;
     }
+    // A device, a FIFO or a socket under the name is no file of ours to
+    // replace (a rename over /dev/full would replace the system's node).
+    if ((error = RegularFile::CheckTarget(target)) != 0) return false;
     // Beside the target (the same file system, so the rename is atomic),
     // hidden, with the target's name in it for whoever finds one left by a
     // power cut.
@@ -58,8 +63,10 @@ bool AtomicFile::Reserve(const std::string& target, std::string& temporary, int&
 }
 
 bool AtomicFile::Commit(const std::string& temporary, const std::string& target, int& error) {
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
-    error = fd < 0 ? errno : 0;
+    // Checked again: something may have been put under the name meanwhile.
+    error = RegularFile::CheckTarget(target);
+    const int fd = error != 0 ? -1 : ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
+    if (error == 0 && fd < 0) error = errno;
     if (fd >= 0) {
         // The mode a new file of the user's gets (mkostemp makes 0600).
         if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) error = errno;

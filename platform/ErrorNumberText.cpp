@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/RegularFile.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -26,6 +27,9 @@ std::string ErrorNumberText::System(int32_t code) {
 
 std::string ErrorNumberText::Reason(int errnum) {
     if (errnum == 0) return {};
+    if (errnum == RegularFile::kNotRegular) {
+        return Tr("Errors", "通常のファイルではありません（デバイス、FIFO またはソケット）。");
+    }
     static const locale_t user = [] {
         locale_t l = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
         return l != static_cast<locale_t>(nullptr)

@@ -14,7 +14,8 @@ public:
     static std::string Own(int32_t code, const char* message);
     static std::string System(int32_t code);
     // The operating system's own words for an errno, in the user's locale
-    // (LC_MESSAGES from the environment); empty for 0.
+    // (LC_MESSAGES from the environment); empty for 0. Also the station's
+    // own reasons beside errno's (RegularFile::kNotRegular).
     static std::string Reason(int errnum);
 };
 

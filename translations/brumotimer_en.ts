@@ -867,6 +867,10 @@
         <source>連続コメント行の上限値を超えました。</source>
         <translation>Too many comment lines in a row.</translation>
     </message>
+    <message>
+        <source>通常のファイルではありません（デバイス、FIFO またはソケット）。</source>
+        <translation>not a regular file (a device, a FIFO or a socket).</translation>
+    </message>
 </context>
 <context>
     <name>Export</name>
@@ -1497,6 +1501,14 @@ The result file is saved; it will be recorded in the library later.</translation
     <message>
         <source>着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。</source>
         <translation>No landing was recorded. The newer take-off replaces the older one (no contact time).</translation>
+    </message>
+    <message>
+        <source>BrumoTimerQv: 自分専用の実行時フォルダーがありません。二重起動は防げません。</source>
+        <translation>BrumoTimerQv: there is no runtime folder of your own; a second station cannot be kept from starting.</translation>
+    </message>
+    <message>
+        <source>BrumoTimerQv: %1 は別のアカウントのものです。</source>
+        <translation>BrumoTimerQv: %1 belongs to another account.</translation>
     </message>
 </context>
 <context>

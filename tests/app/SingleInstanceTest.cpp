@@ -2,15 +2,23 @@
 // One station per program file: real processes of the program, each with a
 // temporary data folder and runtime folder.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QEventLoop>
 #include <QLocalSocket>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -27,8 +35,16 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(dir.Join("run"));
         std::filesystem::permissions(dir.Join("run"), std::filesystem::perms::owner_all);
+        // This process's own instances (the in-process cases) use it too.
+        if (const char* before = getenv("XDG_RUNTIME_DIR")) runtimeBefore = before;
+        setenv("XDG_RUNTIME_DIR", dir.Join("run").c_str(), 1);
     }
     void TearDown() override {
+        if (runtimeBefore) {
+            setenv("XDG_RUNTIME_DIR", runtimeBefore->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
         for (pid_t pid : started) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -66,6 +82,7 @@ protected:
 
     test::TempDir dir;
     std::vector<pid_t> started;
+    std::optional<std::string> runtimeBefore;
 };
 
 TEST_F(SingleInstance, ASecondStartEndsAndAnotherNameRunsBesideIt) {
@@ -92,9 +109,6 @@ TEST_F(SingleInstance, AStaleLockDoesNotBlockTheNextStart) {
 // A later start with a file hands the file over (the file manager's "Open
 // with" while the station runs); a request longer than any path is dropped.
 TEST_F(SingleInstance, ALaterStartHandsItsFileToTheRunningStation) {
-    const char* before = getenv("XDG_RUNTIME_DIR");
-    const std::string kept = before != nullptr ? before : "";
-    setenv("XDG_RUNTIME_DIR", dir.Join("run").c_str(), 1);
     const QString name = QStringLiteral("HandOver%1").arg(getpid());
     brumo::SingleInstance running(name);
     ASSERT_TRUE(running.Acquire());
@@ -114,18 +128,86 @@ TEST_F(SingleInstance, ALaterStartHandsItsFileToTheRunningStation) {
     EXPECT_EQ(opened.size(), 1u);
     // Someone else's endless line is not taken.
     QLocalSocket socket;
-    socket.connectToServer(QStringLiteral("BrumoTimerQv-%1-%2").arg(name).arg(getuid()));
+    socket.connectToServer(brumo::SingleInstance::SocketPath(name));
     ASSERT_TRUE(socket.waitForConnected(1000));
     socket.write(QByteArray(brumo::SingleInstance::kMaxRequest + 100, 'x'));
     socket.waitForBytesWritten(1000);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000));
     EXPECT_EQ(opened.size(), 1u);
-    if (before != nullptr) {
-        setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
-    } else {
-        unsetenv("XDG_RUNTIME_DIR");
+}
+
+// What a hand-over opens may show a box (a file that cannot be read, the
+// unsaved-jumps question): its event loop runs while the later start has
+// already gone. The station must come out of it whole.
+TEST_F(SingleInstance, AHandOverThatShowsABoxOutlivesTheLaterStart) {
+    const QString name = QStringLiteral("HandOverBox%1").arg(getpid());
+    brumo::SingleInstance running(name);
+    ASSERT_TRUE(running.Acquire());
+    std::vector<QString> opened;
+    running.OnOpen([&](const QString& file) {
+        QEventLoop box;  // as a message box's exec()
+        QTimer::singleShot(400, &box, &QEventLoop::quit);
+        box.exec();
+        opened.push_back(file);
+    });
+    for (const char* file : {"/nowhere/a.csv", "/nowhere/b.csv"}) {
+        brumo::SingleInstance later(name);
+        EXPECT_FALSE(later.Acquire(QString::fromUtf8(file)));
     }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 5000));
+    QTest::qWait(100);  // anything left to run after the boxes closed runs now
+    std::sort(opened.begin(), opened.end());  // the second box closes first
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("/nowhere/a.csv"),
+                                            QStringLiteral("/nowhere/b.csv")}));
+}
+
+// The names live in the account's own runtime folder: a socket another
+// account (nobody, when the suite runs as root) put first under the shared
+// temporary folder's name, where they once were, gets nothing, and the
+// running station gets the file.
+TEST_F(SingleInstance, ANameTakenInTheSharedFolderReceivesNoHandOver) {
+    const QString name = QStringLiteral("Impostor%1").arg(getpid());
+    const std::string shared =
+        QDir::tempPath().toStdString() + "/BrumoTimerQv-" + name.toStdString() + "-" +
+        std::to_string(getuid());
+    ::unlink(shared.c_str());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t impostor = fork();
+    if (impostor == 0) {
+        // Exits 1 when anyone connects within three seconds.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", shared.c_str());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd, 4) != 0) {
+            _exit(3);
+        }
+        chmod(shared.c_str(), 0777);
+        if (write(ready[1], "r", 1) != 1) _exit(4);
+        pollfd p{fd, POLLIN, 0};
+        _exit(poll(&p, 1, 3000) > 0 ? 1 : 0);
+    }
+    char r = 0;
+    ASSERT_EQ(read(ready[0], &r, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    brumo::SingleInstance running(name);
+    ASSERT_TRUE(running.Acquire());
+    EXPECT_TRUE(brumo::SingleInstance::SocketPath(name).startsWith(
+        QString::fromStdString(dir.Join("run/"))));
+    std::vector<QString> opened;
+    running.OnOpen([&](const QString& file) { opened.push_back(file); });
+    brumo::SingleInstance later(name);
+    EXPECT_FALSE(later.Acquire(QStringLiteral("/home/coach/a.csv")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 3000));
+    int status = 0;
+    ASSERT_EQ(waitpid(impostor, &status, 0), impostor);
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // no one knocked at the impostor's
+    ::unlink(shared.c_str());
 }
 
 }  // namespace

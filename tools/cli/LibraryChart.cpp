@@ -3,12 +3,12 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <cstdio>
 
 #include "display/TrendChart.h"
 #include "tools/cli/CliArgs.h"
+#include "tools/cli/PngFile.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -40,9 +40,9 @@ int LibraryChart::Write(const AthleteLibrary& library, uint32_t subject, uint32_
         QPainter p(&image);
         chart.Paint(p, QRectF(0, 0, width, height), QGuiApplication::palette());
     }
-    QImageWriter writer(QString::fromStdString(png), "png");
-    if (!writer.write(image)) {
-        std::fprintf(stderr, "%s: %s\n", png.c_str(), writer.errorString().toStdString().c_str());
+    std::string error;
+    if (!PngFile::Write(image, png, error)) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
         return kFailed;
     }
     std::printf("%s\n", png.c_str());

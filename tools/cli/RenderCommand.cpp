@@ -73,7 +73,7 @@ int Render(int argc, char** argv) {
     }
 #ifdef BRUMO_WITH_DISPLAY
     if (!RenderPicture::Write(doc, controller.Statistics(), host, width, height, png, error)) {
-        std::fprintf(stderr, "%s: %s\n", png.c_str(), error.c_str());
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
         return kFailed;
     }
     std::printf("%s\n", png.c_str());

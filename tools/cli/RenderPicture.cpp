@@ -2,11 +2,11 @@
 #include "tools/cli/RenderPicture.h"
 
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <memory>
 
 #include "display/MainViewDisplay.h"
 #include "tools/cli/OffscreenGui.h"
+#include "tools/cli/PngFile.h"
 
 namespace brumo {
 
@@ -19,15 +19,7 @@ bool RenderPicture::Write(StationDocument& doc, const SeriesStatistics& statisti
     display.Resize(QSize(width, height));
     display.SetInitialising(false);
     const QImage& picture = display.Paint();
-    QImageWriter writer(QString::fromStdString(png), "png");
-    // Qt maps quality 80 to zlib's fastest level: a mostly white 1024 x 768
-    // picture takes ≈ 35 ms less to write and stays small (≈ 30 KB).
-    writer.setQuality(80);
-    if (!writer.write(picture)) {
-        error = writer.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return cli::PngFile::Write(picture, png, error);
 }
 
 }  // namespace brumo
