@@ -13,6 +13,7 @@
 
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -124,8 +125,11 @@ bool CTextFileQv::Open(const std::string& path, OpenMode mode, int32_t& error) {
     if (path.empty()) return Fail("Open", -1003, error);
     if (IsOpen()) return Fail("Open", -1004, error);
     if (mode == kModeRead) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return failed(-1005, errno);
+        // Only a regular file of a text file's size: a FIFO, a device or a
+        // huge file costs a message, not a frozen or exhausted station.
+        int reason = 0;
+        int fd = RegularFile::OpenForReading(path, kMaxFileBytes, reason);
+        if (fd < 0) return failed(-1005, reason);
         // Readers share; a writer holding the file keeps readers out.
         if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
             const int reason = errno;
@@ -135,10 +139,13 @@ bool CTextFileQv::Open(const std::string& path, OpenMode mode, int32_t& error) {
         fd_ = fd;
         readBuffer_.clear();
         readPos_ = 0;
+        bytesRead_ = 0;
         atEnd_ = false;
     } else {
         // A symlink stays a symlink: the file it names is the one replaced.
         const std::string target = FollowLinks(path);
+        // A device, a FIFO or a socket is said as such, never opened.
+        if (const int kind = RegularFile::CheckTarget(target); kind != 0) return failed(-1006, kind);
         // The existing target must be one the user could open for writing; it
         // is locked for the whole write, so no reader or second writer works
         // on it meanwhile.
@@ -150,7 +157,7 @@ bool CTextFileQv::Open(const std::string& path, OpenMode mode, int32_t& error) {
             if (::fstat(lockFd, &st) != 0) {
                 reason = errno;
             } else if (!S_ISREG(st.st_mode)) {
-                reason = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+                reason = S_ISDIR(st.st_mode) ? EISDIR : RegularFile::kNotRegular;
             } else if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
                 reason = errno;
             }
@@ -270,6 +277,8 @@ bool CTextFileQv::AccessHandle(int32_t& error) {
         if (::lseek(fd_, 0, SEEK_SET) < 0) return Fail("AccessHandle", errno, error);
         readBuffer_.clear();
         readPos_ = 0;
+        bytesRead_ = 0;
+        bytesRead_ = 0;
         atEnd_ = false;
     } else {
         if (int err = Flush(); err != 0) return Fail("AccessHandle", err, error);
@@ -291,6 +300,8 @@ int CTextFileQv::ReadRawLine(std::string& line, bool& end) {
         line.append(readBuffer_, readPos_, std::string::npos);
         readBuffer_.clear();
         readPos_ = 0;
+        // No line of ours is this long: a file without line ends stops here.
+        if (line.size() > kMaxLineBytes) return EFBIG;
         if (atEnd_) {
             end = line.empty();
             break;
@@ -306,6 +317,12 @@ int CTextFileQv::ReadRawLine(std::string& line, bool& end) {
         }
         readBuffer_.resize(static_cast<size_t>(n));
         if (n == 0) atEnd_ = true;
+        // A file that grows while it is read ends at the same bound.
+        bytesRead_ += static_cast<uint64_t>(n);
+        if (bytesRead_ > kMaxFileBytes) {
+            readBuffer_.clear();
+            return EFBIG;
+        }
     }
     // A CR LF line end loses both bytes, as text mode reads it.
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -34,7 +34,8 @@ public:
     CTextFileQv& operator=(const CTextFileQv&) = delete;
 
     // Write mode refuses (−1006) a target the user could not open for
-    // writing, as a read-only file.
+    // writing, as a read-only file, or that is no regular file. Read mode
+    // refuses (−1005) anything but a regular file of at most kMaxFileBytes.
     bool Open(const std::string& path, OpenMode mode, int32_t& error);
     // Read mode on bytes already in memory, through the same reading code.
     bool OpenBytes(std::string bytes, int32_t& error);
@@ -58,6 +59,10 @@ public:
     // kKeptComments of them), for a caller that reads its own.
     const std::vector<std::string>& SkippedComments() const { return comments_; }
     static constexpr size_t kKeptComments = 64;
+    // The bounds of what is read: a settings or result file is a few
+    // kilobytes; a longer file or line (EFBIG) is no file of ours.
+    static constexpr uint64_t kMaxFileBytes = 16u << 20;
+    static constexpr size_t kMaxLineBytes = 1u << 20;
     // Writes `text` and a line end.
     bool Write(std::string_view text, int32_t& error);
 
@@ -96,6 +101,7 @@ private:
     std::string readBuffer_;
     std::vector<std::string> comments_;
     size_t readPos_ = 0;
+    uint64_t bytesRead_ = 0;
     bool atEnd_ = false;
     std::string writeBuffer_;
     int64_t writeOffset_ = 0;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/RunProgram.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace brumo::test {
 namespace {
@@ -20,7 +24,7 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& args) {
+ProgramRun RunProgram(const std::vector<std::string>& args, std::chrono::seconds limit) {
     ProgramRun run;
     // Files, not pipes: a reader printing a lot never blocks on us.
     char outName[] = "/tmp/brumo-run-out-XXXXXX", errName[] = "/tmp/brumo-run-err-XXXXXX";
@@ -28,6 +32,8 @@ ProgramRun RunProgram(const std::vector<std::string>& args) {
     if (out < 0 || err < 0 || args.empty()) return run;
     const pid_t pid = fork();
     if (pid == 0) {
+        const int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, 0);  // a question never waits for a tester
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;
@@ -37,7 +43,15 @@ ProgramRun RunProgram(const std::vector<std::string>& args) {
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);  // a hang is a failure, not a stuck suite
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     close(out);
     close(err);

@@ -3,6 +3,7 @@
 // here wrote: qpdf, pdftotext, python3) and keeps what it printed.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// `args[0]` is the program (looked up in PATH when it has no '/').
-ProgramRun RunProgram(const std::vector<std::string>& args);
+// `args[0]` is the program (looked up in PATH when it has no '/'); its
+// input is empty, and it is killed (status -1) when it runs past `limit`.
+ProgramRun RunProgram(const std::vector<std::string>& args,
+                      std::chrono::seconds limit = std::chrono::seconds(120));
 // Whether a program of that name is installed.
 bool HaveProgram(const std::string& name);
 
