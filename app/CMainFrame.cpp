@@ -215,7 +215,7 @@ void CMainFrame::OpenLibrary() {
         statusBar()->showMessage(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
                                  kNewsMs);
     }
-    index_ = std::make_unique<LibraryIndex>(library_.Local(), doc_.dataFolder);
+    index_ = std::make_unique<LibraryIndex>(library_.Local(), doc_.dataFolder, location);
     index_->OnRecorded([this] { Recorded(); });
     filing_->SetIndex(index_.get());
     std::string waiting;

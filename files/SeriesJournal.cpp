@@ -219,7 +219,10 @@ bool SeriesJournal::AtItsPlace() {
     }
     heldByOther_ = false;
     known_ = false;
-    notice_ = Tr("Messages", "計測の記録ファイルがなくなっていたため、作り直しました: ") + path_;
+    // Removed by the station itself after its series was saved: no news.
+    if (!std::exchange(retired_, false)) {
+        notice_ = Tr("Messages", "計測の記録ファイルがなくなっていたため、作り直しました: ") + path_;
+    }
     return true;
 }
 
@@ -335,10 +338,28 @@ bool SeriesJournal::RecordCapture(uint8_t user, uint32_t timeUs) {
 bool SeriesJournal::MarkFiled() {
     if (!Writable()) return false;
     if (!AtItsPlace()) return false;
-    if (!known_) return Rewrite(latest_, terms_, true);
-    if (filed_) return true;
-    if (!Append(JournalFormat::Line("K"))) return false;
+    if (known_ && filed_) return true;
+    if (known_ ? Append(JournalFormat::Line("K")) : Rewrite(latest_, terms_, true)) {
+        filed_ = true;
+        return true;
+    }
+    return Retire();
+}
+
+bool SeriesJournal::Retire() {
+    // The series is in its file, but the journal cannot say so (a full
+    // disk): left as it is, the next start would offer the jumps it held
+    // before the disk filled as an unsaved series, and file them. Without a
+    // journal there is nothing to offer; removing a file needs no space.
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_) return false;
+    if (::unlink(path_.c_str()) != 0) return false;
+    AtomicFile::SyncFolder(folder_);
+    retired_ = true;
+    known_ = false;  // the next series begins a new copy
     filed_ = true;
+    lastError_ = 0;
+    inFlight_.clear();
     return true;
 }
 

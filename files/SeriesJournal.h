@@ -92,6 +92,9 @@ private:
     bool AtItsPlace();
     void Adopt(int fd);
     void Fail(int error);
+    // Removes the journal of a series that is saved when it cannot be
+    // marked so; false when it is not the station's own file at its place.
+    bool Retire();
 
     JournalSyncer::SyncCall sync_;
     int fd_ = -1;
@@ -107,6 +110,7 @@ private:
     uint64_t ticket_ = 0;
     int lastError_ = 0;
     bool heldByOther_ = false;
+    bool retired_ = false;
     std::string notice_;
     // What the file holds now; `known_` false after a failure, so that the
     // next record writes the whole series as a new copy.

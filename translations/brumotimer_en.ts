@@ -1510,6 +1510,14 @@ The result file is saved; it will be recorded in the library later.</translation
         <source>BrumoTimerQv: %1 は別のアカウントのものです。</source>
         <translation>BrumoTimerQv: %1 belongs to another account.</translation>
     </message>
+    <message>
+        <source><byte value="xd"/>
+記録待ちの一覧にも書き込めません。この計測は結果ファイル %1 だけにあります。<byte value="xd"/>
+後で brumotimer-cli library import %2 を実行するとライブラリに記録されます。</source>
+        <translation><byte value="xd"/>
+The list of series waiting for the library cannot be written either. This series is only in the result file %1.<byte value="xd"/>
+Run brumotimer-cli library import %2 later to record it in the library.</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

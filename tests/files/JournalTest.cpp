@@ -429,6 +429,50 @@ TEST_F(Journal, AFullDiskNeverShortensTheGoodCopy) {
     ASSERT_EQ(::umount(mountPoint.Path().c_str()), 0);
 }
 
+// A series saved elsewhere while the journal's disk is full: the journal
+// holds only the jumps before the disk filled and cannot take the mark that
+// the series is saved. It must not offer those jumps at the next start as
+// an unsaved series (they would be filed as a shorter trial of the same
+// series); the series is in its file.
+TEST_F(Journal, ASavedSeriesIsNeverOfferedFromAJournalThatMissedItsEnd) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    test::TempDir mountPoint;
+    ASSERT_EQ(::mount("tmpfs", mountPoint.Path().c_str(), "tmpfs", 0, "size=64k"), 0)
+        << std::strerror(errno);
+    const std::string folder = mountPoint.Path() + "/";
+    const std::string filler = folder + "filler";
+    {
+        SeriesJournal small;
+        int error = 0;
+        ASSERT_EQ(small.Open(folder, error), SeriesJournal::OpenResult::kOpened);
+        ResultSet s = Subject();
+        for (uint32_t k = 0; k < 150; ++k) {
+            if (k == 20) {
+                // Another process takes every byte that is left.
+                const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+                const std::string block(4096, 'x');
+                while (::write(fd, block.data(), block.size()) > 0) {
+                }
+                ::close(fd);
+            }
+            s.AppendInstant(k * 1000000u);
+            s.AppendInstant(k * 1000000u + 400000u);
+            small.Record(s, kTerms);
+        }
+        ASSERT_GT(small.UnsafeJumps(), 0u);
+        // The series went to a file on another disk; now the mark.
+        EXPECT_TRUE(small.MarkFiled());
+        EXPECT_EQ(small.UnsafeJumps(), 0u);
+    }
+    ASSERT_EQ(::unlink(filler.c_str()), 0);
+    SeriesJournal next;
+    int error = 0;
+    EXPECT_EQ(next.Open(folder, error), SeriesJournal::OpenResult::kOpened);
+    EXPECT_FALSE(next.Found().NeedsRecovery()) << next.Found().series.GetJumpCount();
+    next.Close();
+    ASSERT_EQ(::umount(mountPoint.Path().c_str()), 0);
+}
+
 // A journal the account cannot write is still read (and its series can be
 // recovered); nothing is made where there is none.
 TEST_F(Journal, AJournalThatCannotBeWrittenIsStillRead) {

@@ -44,9 +44,11 @@ protected:
         }
     }
 
-    static pid_t Spawn(const std::vector<std::string>& args, int in, int out, int err) {
+    static pid_t Spawn(const std::vector<std::string>& args, int in, int out, int err,
+                       const std::string& folder = "") {
         pid_t pid = fork();
         if (pid == 0) {
+            if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
             dup2(in, 0);
             dup2(out, 1);
             dup2(err, 2);
@@ -71,7 +73,7 @@ protected:
         EXPECT_EQ(pipe(inPipe), 0);
         EXPECT_EQ(pipe(outPipe), 0);
         EXPECT_EQ(pipe(errPipe), 0);
-        pid_t pid = Spawn(args, inPipe[0], outPipe[1], errPipe[1]);
+        pid_t pid = Spawn(args, inPipe[0], outPipe[1], errPipe[1], workFolder);
         close(inPipe[0]);
         close(outPipe[1]);
         close(errPipe[1]);
@@ -174,6 +176,7 @@ protected:
     test::TempDir dir;
     std::vector<pid_t> background;
     int liveStdin = -1;
+    std::string workFolder;  // where Cli runs the program; this test's own when empty
 };
 
 TEST_F(CommandLine, MeasuresASeriesAndShowsItAgain) {
@@ -827,6 +830,56 @@ TEST_F(CommandLine, ASaveWhileTheLibraryIsBrokenIsRecordedLater) {
     Outcome h = Cli({"library", "--library", library, "history", "--subject", "1"});
     EXPECT_EQ(Lines(h.out).size(), 1u) << h.err;
     EXPECT_EQ(Slurp(dir.Join("qelmira/BrumoTimer/library-pending.txt")), "");
+}
+
+// The list of series waiting for the library names each file by its
+// absolute path and the library it was meant for: a start from another
+// folder finds the file, and another library does not take it.
+TEST_F(CommandLine, ASeriesWaitsForItsOwnLibraryWhereverTheNextStartRuns) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string club = dir.Join("club.sqlite");
+    dir.Write("club.sqlite", "not a database\n");
+    dir.MakeDirs("monday");
+    workFolder = dir.Join("monday");
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--subject",
+                       "4", "--name", "Kim", "--out", "relative.csv", "--library", club});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string list = Slurp(dir.Join("qelmira/BrumoTimer/library-pending.txt"));
+    EXPECT_NE(list.find(club + "\t" + dir.Join("monday/relative.csv")), std::string::npos) << list;
+    std::remove(club.c_str());
+    WaitPortFree();
+    workFolder = dir.Path();
+    // The default library opens first: the series is not its to take.
+    EXPECT_EQ(Cli({"measure", "--port", "9", "--quiet"}, "q\n").status, 0);
+    EXPECT_TRUE(Lines(Cli({"library", "history", "--subject", "4"}).out).empty());
+    WaitPortFree();
+    EXPECT_EQ(Cli({"measure", "--port", "9", "--quiet", "--library", club}, "q\n").status, 0);
+    EXPECT_EQ(Lines(Cli({"library", "--library", club, "history", "--subject", "4"}).out).size(),
+              1u);
+    EXPECT_EQ(Slurp(dir.Join("qelmira/BrumoTimer/library-pending.txt")), "");
+}
+
+// Neither the library nor the list of waiting series can be written: the
+// station says the series is in its file only, where, and how to bring it
+// in; the import of that folder does.
+TEST_F(CommandLine, ASeriesTheLibraryCannotListIsSaidToBeInItsFileOnly) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string library = dir.Join("lib.sqlite");
+    dir.Write("lib.sqlite", "not a database\n");
+    // The list's new copy cannot be made (root writes into read-only folders).
+    dir.MakeDirs("qelmira/BrumoTimer/library-pending.txt.tmp");
+    dir.MakeDirs("results");
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--out",
+                       dir.Join("results/only.csv"), "--library", library});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("後で記録します"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("結果ファイル " + dir.Join("results/only.csv") + " だけにあります"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("library import " + dir.Join("results")), std::string::npos) << run.err;
+    std::remove(library.c_str());
+    Outcome import = Cli({"library", "--library", library, "import", dir.Join("results")});
+    EXPECT_EQ(import.out, "1\t0\t0\n") << import.err;
 }
 
 // measure takes the subject for its run; with the library, the number alone

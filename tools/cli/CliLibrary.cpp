@@ -53,7 +53,7 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
     if (!p.library.Open(location, QString::fromStdString(dataFolder), error)) {
         std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
     }
-    p.index = std::make_unique<LibraryIndex>(p.library.Local(), dataFolder);
+    p.index = std::make_unique<LibraryIndex>(p.library.Local(), dataFolder, location);
     p.index->OnRecorded([&p] { p.Sync(); });
     std::string waiting;
     if (p.library.Local().IsOpen()) p.index->RecordPending(waiting);
