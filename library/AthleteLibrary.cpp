@@ -318,12 +318,10 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     const QString name = PersonName(series);
     const QString nameBytes = Hex(series.subjectName);
     const double weight = static_cast<double>(series.subjectWeightKg);
-    // The athlete's latest name and weight are those of the newest series.
+    // A new athlete starts with this series' name and weight.
     q.prepare(QStringLiteral(
         "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at) "
-        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (subject_number) DO UPDATE SET "
-        "name = excluded.name, name_cp932 = excluded.name_cp932, weight_kg = excluded.weight_kg, "
-        "latest_at = excluded.latest_at WHERE excluded.latest_at >= athletes.latest_at"));
+        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (subject_number) DO NOTHING"));
     q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
     q.addBindValue(Text(name));
     q.addBindValue(Text(nameBytes));
@@ -363,6 +361,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
         q.addBindValue(instants);
         if (!q.execBatch()) return fail(q);
     }
+    if (!RefreshLatest(q, series.subjectNumber)) return fail(q);
     if (queueing_) {
         q.prepare(QStringLiteral("INSERT INTO outbox (series_id) VALUES (?)"));
         q.addBindValue(key);
@@ -375,6 +374,30 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     }
     outcome = Recorded::kAdded;
     return true;
+}
+
+bool AthleteLibrary::RefreshLatest(QSqlQuery& q, uint32_t subject) {
+    // The athlete's latest name and weight are those of the newest series
+    // the library holds, recomputed from all of them: a series dated in
+    // the future (a crafted file, a wrong clock) is not the newest, and a
+    // series without a name never blanks the athlete's.
+    const QString now = QDateTime::currentDateTime().addDays(1).toString(
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString newest = QStringLiteral(
+        "(SELECT s.%1 FROM series s WHERE s.subject_number = athletes.subject_number "
+        "AND s.started_at <= ? %2 ORDER BY s.started_at DESC, s.recorded_at DESC LIMIT 1)");
+    const QString named = QStringLiteral("AND s.name <> ''");
+    q.prepare(QStringLiteral("UPDATE athletes SET name = COALESCE(%1, name), "
+                             "name_cp932 = COALESCE(%2, name_cp932), "
+                             "weight_kg = COALESCE(%3, weight_kg), "
+                             "latest_at = COALESCE(%4, latest_at) WHERE subject_number = ?")
+                  .arg(newest.arg(QStringLiteral("name"), named),
+                       newest.arg(QStringLiteral("name_cp932"), named),
+                       newest.arg(QStringLiteral("weight_kg"), QString()),
+                       newest.arg(QStringLiteral("started_at"), QString())));
+    for (int i = 0; i < 4; ++i) q.addBindValue(now);
+    q.addBindValue(static_cast<qlonglong>(subject));
+    return q.exec();
 }
 
 std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {

@@ -10,6 +10,7 @@
 // an older library is migrated at open, a newer one refused and left alone.
 #pragma once
 
+#include <QSqlQuery>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -115,6 +116,7 @@ private:
     bool MergeFrom(const AthleteLibrary& other, int& added, std::vector<uint32_t>& conflicts,
                    QString& error);
     bool Exec(const QString& sql, QString& error) const;
+    bool RefreshLatest(QSqlQuery& q, uint32_t subject);
     bool Migrate(QString& error);
     QString Failure(const QString& what) const;
 

@@ -201,6 +201,39 @@ TEST_P(Library, ASeriesIsCountedOnceAndItsHistoryIsTheStationsArithmetic) {
     EXPECT_EQ(library.History(1, error).size(), 2u);
 }
 
+// An athlete's name and weight are those of the newest series: not of a
+// series dated in the future (a crafted file would freeze them for ever),
+// and never a blank name from a series that gave none.
+TEST_P(Library, TheLatestValuesComeFromTheNewestRealSeries) {
+    Open();
+    auto at = [](uint8_t year, uint8_t day, const char* name, float kg) {
+        ResultSet s = Series(1, day, {1000000, 1450000u + day}, name);
+        s.startTime[0] = year;
+        s.subjectWeightKg = kg;
+        return s;
+    };
+    struct Step {
+        ResultSet series;
+        const char* name;  // expected afterwards
+        double kg;
+    };
+    const std::vector<Step> steps = {
+        {at(26, 10, "山田 太郎", 60.0f), "山田 太郎", 60.0},
+        {at(99, 31, "偽 名", 999.0f), "山田 太郎", 60.0},    // 2099: not the newest
+        {at(26, 12, "山田 太郎", 61.0f), "山田 太郎", 61.0},  // still taken after it
+        {at(26, 11, "旧 名", 59.0f), "山田 太郎", 61.0},      // older: changes nothing
+        {at(26, 13, "", 62.0f), "山田 太郎", 62.0},           // no name: the name stays
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(Record(step.series), AthleteLibrary::Recorded::kAdded);
+        AthleteRow row;
+        uint32_t next = 0;
+        ASSERT_TRUE(library.Athlete(1, row, next));
+        EXPECT_EQ(row.name, QString::fromUtf8(step.name)) << step.series.startTime[2];
+        EXPECT_DOUBLE_EQ(row.weightKg, step.kg) << step.series.startTime[2];
+    }
+}
+
 // A rebound series keeps its mode and breaks in the library, so a copy sent
 // or merged elsewhere still has its contact times.
 TEST_P(Library, AReboundSeriesKeepsItsMode) {

@@ -904,6 +904,26 @@ TEST_F(CommandLine, MeasureTakesTheSubjectAndTheLibraryKnowsIt) {
     EXPECT_NE(bad.err.find("--weight"), std::string::npos);
 }
 
+// A run that names no one measures the settings' subject as the library
+// knows them: it never renames them "" and 50 kg.
+TEST_F(CommandLine, ARunThatNamesNoOneKeepsTheAthleteAsTheLibraryKnowsThem) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string library = dir.Join("lib.sqlite");
+    ASSERT_EQ(Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject", "1",
+                   "--name", "Kim", "--weight", "70", "--out", dir.Join("a.csv"), "--library",
+                   library})
+                  .status,
+              0);
+    WaitPortFree();
+    Outcome plain = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--out",
+                         dir.Join("b.csv"), "--library", library});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(Lines(Cli({"show", dir.Join("b.csv")}).out).at(0),
+              "番号：1 Kim (70.00 kg) 試技番号：2");
+    const std::string athletes = Cli({"library", "--library", library, "athletes"}).out;
+    EXPECT_EQ(athletes.rfind("1\tKim\t70.00\t2\t", 0), 0u) << athletes;
+}
+
 // A name code page 932 cannot hold: measure says once what the file holds,
 // show and the library give the whole name, and the number alone brings it
 // back for the next run.

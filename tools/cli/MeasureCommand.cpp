@@ -296,9 +296,13 @@ int Measure(int argc, char** argv) {
         CPulsewrightLib searchLink;
         if (!FindDevice(doc, searchLink, port, baud)) return kFailed;
     }
-    // A subject the library knows: its name and weight unless given.
+    // A subject the library knows: its name and weight unless given. Without
+    // --subject it is the settings' subject: a run that names no one
+    // measures that athlete as the library knows them, never renaming them.
     CliLibrary::Known known;
-    if (o.hasSubject && !(o.hasName && o.hasWeight)) library.Athlete(o.subject, known);
+    if (!o.hasName || !o.hasWeight) {
+        library.Athlete(o.hasSubject ? o.subject : doc.settings.subjectNumber, known);
+    }
     host.conditions = [&](MeasurementSettings& s) {
         s.portNumber = port;
         s.baudRate = baud;
