@@ -683,6 +683,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         const uint32_t flight = r.timeUs - takeOff;
         if (threshold >= flight) {
             // Too soon to end a flight: the take-off was unweighting.
+            ++flightsGivenUp_;
             series.RemoveLastInstant();
             series.Break();
             Journal();
@@ -696,6 +697,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
         if (flight > flightLimitUs_) {
             // No one is in the air that long: a missed edge or a device that
             // lost its count. Not a jump; a new take-off is awaited.
+            ++flightsGivenUp_;
             series.RemoveLastInstant();
             Journal();
             host_.ShowNotice(TextCatalog::Arg(

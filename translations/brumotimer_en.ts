@@ -505,6 +505,10 @@
         <source>復元する計測結果はありません。</source>
         <translation>There is no series to recover.</translation>
     </message>
+    <message>
+        <source>装置から %1 秒応答がないため、計測を終えます。</source>
+        <translation>The device has said nothing for %1 s; the run ends.</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>

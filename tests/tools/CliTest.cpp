@@ -710,6 +710,57 @@ TEST_F(CommandLine, ARefusedStartEndsAnAutomaticRun) {
     EXPECT_NE(m.err.find("NG"), std::string::npos) << m.err;
 }
 
+// Unattended, no given-up flight leaves the run waiting for a take-off the
+// device never sends: it is armed again and the series goes on; a device
+// that answers nothing at all ends the run within --give-up seconds.
+TEST_F(CommandLine, AnAutomaticRunNeverWaitsForEver) {
+    // Two jumps after the case's opening; each "expect STAR" is an arming.
+    const std::string jumps =
+        "expect STAR\nsleep 20\nputd 2 20000000\nputd 1 20400000\n"
+        "expect STAR\nsleep 20\nputd 2 30000000\nputd 1 30400000\n";
+    struct Case {
+        const char* what;
+        std::string opening;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases = {
+        {"a flight above the limit", "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 13000000\n", {}},
+        {"a rebound athlete stepping off",
+         "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 3000000\n",
+         {"--rebound"}},
+        {"an unweighting and no take-off after it",
+         "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 1100000\n", {}},
+    };
+    for (const Case& c : cases) {
+        dir.Write("script.txt", "expect PREP\n" + c.opening + jumps);
+        Emulator({"--com", "9", "--script", dir.Join("script.txt")});
+        std::vector<std::string> args = {"measure", "--port", "9", "--auto", "--jumps", "2",
+                                         "--quiet", "--give-up", "5"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto started = std::chrono::steady_clock::now();
+        Outcome m = Cli(args);
+        EXPECT_EQ(m.status, 0) << c.what << ": " << m.err;
+        std::vector<std::string> lines = Lines(m.out);
+        std::erase_if(lines, [](const std::string& l) { return l.rfind('!', 0) == 0; });
+        ASSERT_GE(lines.size(), 2u) << c.what;
+        EXPECT_EQ(lines[0].rfind("1,20.000,20.400,", 0), 0u) << c.what << ": " << m.out;
+        EXPECT_EQ(lines[1].rfind("2,30.000,30.400,", 0), 0u) << c.what << ": " << m.out;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << c.what;
+        for (pid_t pid : background) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        background.clear();
+    }
+    // A STAR no one answers: the run ends, status 1, said.
+    dir.Write("mute.txt", "expect PREP\nsleep 50\nanswers off\nexpect STAR\nsleep 60000\n");
+    Emulator({"--com", "9", "--script", dir.Join("mute.txt")});
+    Outcome mute = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--give-up", "2"});
+    EXPECT_EQ(mute.status, 1) << mute.err;
+    EXPECT_NE(mute.err.find("装置から 2 秒応答がないため、計測を終えます。"), std::string::npos)
+        << mute.err;
+}
+
 // Result files imported into the library: each series once (a copy of a
 // file is the same series), a file that does not load listed and skipped; a
 // second import adds nothing; history and athletes read it back in the

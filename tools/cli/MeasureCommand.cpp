@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,8 @@ namespace brumo::cli {
 namespace {
 
 const char kMeasureHelp[] =
-    "usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto] [--out FILE]\n"
+    "usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto]\n"
+    "                              [--give-up S] [--out FILE]\n"
     "                              [--force] [--quiet] [--subject N] [--name TEXT]\n"
     "                              [--weight KG] [--trial N] [--library PATH]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
@@ -44,8 +46,11 @@ const char kMeasureHelp[] =
     "  --port N       use COM<N> (1..255) instead of searching the device\n"
     "  --jumps N      jumps in the series (1..10000)\n"
     "  --unweight MS  unweighting cancel time in ms (1..4294967)\n"
-    "  --auto         arm at once and again after each landing; a device time-out\n"
-    "                 ends the run (status 1)\n"
+    "  --auto         arm at once and again after each landing and after a flight\n"
+    "                 not taken as a jump; a device time-out ends the run (status 1)\n"
+    "  --give-up S    with --auto: end the run (status 1) when the device says\n"
+    "                 nothing for S seconds while a jump is armed (1..86400,\n"
+    "                 default 60)\n"
     "  --out FILE     write the result file (\".csv\" added to a name without '.');\n"
     "                 checked before the first jump; written also when the run ends\n"
     "                 early, the link fails or Ctrl+C, SIGTERM or SIGHUP ends it\n"
@@ -98,6 +103,8 @@ struct MeasureOptions {
     float weightKg = 0.0f;
     PowerFormula power = PowerFormula::kNone;
     bool rebound = false;
+    bool hasGiveUp = false;
+    uint32_t giveUpSeconds = 60;  // --auto: the longest silence of an armed device
 };
 
 // Fills `o`; false with a text naming what was wrong.
@@ -124,6 +131,7 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         {"--unweight", 1, kUnweightCancelMsMax, &o.hasUnweight, &o.unweight},
         {"--subject", 1, 0xFFFFFFFFu, &o.hasSubject, &o.subject},
         {"--trial", 1, 0xFFFFFFFFu, &o.hasTrial, &o.trial},
+        {"--give-up", 1, 86400, &o.hasGiveUp, &o.giveUpSeconds},
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--name") {
@@ -250,7 +258,7 @@ int Measure(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--port", "--jumps", "--unweight", "--out", "--library", "--subject", "--name",
-                    "--weight", "--trial", "--power"},
+                    "--weight", "--trial", "--power", "--give-up"},
                    {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
         return UsageError("measure", error, kMeasureHelp);
     }
@@ -349,10 +357,22 @@ int Measure(int argc, char** argv) {
                 .c_str());
     };
     auto complete = [&] { return controller.SeriesComplete(); };
+    // Unattended, an armed device that says nothing for this long ends the
+    // run: a STAR no one answers must not wait for ever.
+    using Clock = std::chrono::steady_clock;
+    const auto silenceLimit = std::chrono::seconds(o.giveUpSeconds);
+    Clock::time_point lastHeard = Clock::now();
+    uint32_t givenUp = controller.FlightsGivenUp();
     auto arm = [&] {
         if (o.automatic) prompt();
         controller.OnNext();
+        lastHeard = Clock::now();
+        givenUp = controller.FlightsGivenUp();
         return controller.State() == ControllerState::kStarted;
+    };
+    auto armed = [&] {
+        return controller.State() == ControllerState::kStarted ||
+               controller.State() == ControllerState::kCapturing;
     };
     // Ends the run with what was measured: 0 when complete or ended by the
     // user and written, 1 otherwise.
@@ -368,7 +388,22 @@ int Measure(int argc, char** argv) {
         pollfd fds[3] = {{sink.Fd(), POLLIN, 0},
                          {signals.Fd(), POLLIN, 0},
                          {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0 && errno != EINTR) return finish(false);
+        int wait = -1;
+        if (o.automatic && armed()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                lastHeard + silenceLimit - Clock::now());
+            wait = static_cast<int>(std::max<int64_t>(left.count(), 0) + 1);
+        }
+        const int ready = ::poll(fds, 3, wait);
+        if (ready < 0 && errno != EINTR) return finish(false);
+        if (ready == 0 && o.automatic && armed() && Clock::now() - lastHeard >= silenceLimit) {
+            std::fprintf(stderr, "%s\n",
+                         TerminalHost::ForTerminal(
+                             TextCatalog::Arg(Tr("Cli", "装置から %1 秒応答がないため、計測を終えます。"),
+                                              std::to_string(o.giveUpSeconds)))
+                             .c_str());
+            return finish(false);
+        }
         if (fds[1].revents & POLLIN) {
             if (int sig = signals.Take(); sig != 0) {
                 std::fprintf(stderr, "%s\n", strsignal(sig));
@@ -377,6 +412,7 @@ int Measure(int argc, char** argv) {
         }
         LinkMessage message;
         while (sink.Take(message)) {
+            lastHeard = Clock::now();
             controller.OnMessage(message);
             if (!controller.LinkOpen())
                 return finish(false);  // the link failed: keep what was measured
@@ -402,6 +438,13 @@ int Measure(int argc, char** argv) {
         // Unattended, a device time-out ends the run with what was measured.
         if (o.automatic && controller.TimedOut()) return finish(false);
         if (o.automatic && controller.State() == ControllerState::kPrepared) {
+            if (!arm()) return finish(true);
+        }
+        // A flight given up (an unweighting, a flight above the limit): the
+        // device may send no further take-off, so it is armed again; never
+        // while a newer take-off is already in the air.
+        if (o.automatic && controller.FlightsGivenUp() != givenUp &&
+            doc.series.instants.size() % 2 == 0 && armed()) {
             if (!arm()) return finish(true);
         }
         if (fds[2].revents & (POLLERR | POLLNVAL)) return finish(false);
