@@ -5,12 +5,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <cstring>
 
 #include "library/SeriesKey.h"
+#include "library/SqliteSidecars.h"
 #include "library/ServerAddress.h"
 #include "platform/Cp932.h"
 #include "platform/TextCatalog.h"
@@ -133,14 +136,30 @@ bool AthleteLibrary::Exec(const QString& sql, QString& error) const {
     return false;
 }
 
-bool AthleteLibrary::Open(const QString& location, QString& error) {
+bool AthleteLibrary::Open(const QString& location, QString& error, Create create) {
     Close();
     error.clear();
     if (ServerAddress::IsServer(location)) return OpenServer(location, error);
     path_ = location;
     server_ = false;
-    const QFileInfo info(location);
-    readOnly_ = info.exists() && ::access(info.absoluteFilePath().toLocal8Bit().constData(), W_OK) != 0;
+    const QByteArray native = QFile::encodeName(location);
+    struct stat st {};
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    // A library is made only where the user asked for one to be made, and
+    // never at the far end of a link that points nowhere.
+    if (!exists && (create == Create::kNo || ::lstat(native.constData(), &st) == 0)) {
+        error = Failure(QString::fromStdString(Tr("Messages", "ファイルがありません。")));
+        return false;
+    }
+    readOnly_ = exists && ::access(native.constData(), W_OK) != 0;
+    if (exists) {
+        SqliteSidecars::RepairModes(location);
+        QString foreign;
+        if (!SqliteSidecars::CheckLeftoverWal(location, foreign)) {
+            error = Failure(foreign);
+            return false;
+        }
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(location);
@@ -166,11 +185,50 @@ bool AthleteLibrary::Open(const QString& location, QString& error) {
         return false;
     }
     Exec(QStringLiteral("PRAGMA foreign_keys=ON"), probe);
-    if (!Migrate(error)) {
+    if (!Migrate(error) || (!readOnly_ && !Name(error))) {
         Close();
         return false;
     }
     return true;
+}
+
+bool AthleteLibrary::Name(QString& error, bool anew) {
+    // The library's own name: a log file left beside it is taken only when
+    // it is this library's (SqliteSidecars); a copy carried away gets its own.
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT value FROM library_info WHERE key = ?"));
+    q.addBindValue(QString::fromLatin1(SqliteSidecars::kIdKey));
+    if (!q.exec()) {
+        error = Failure(q.lastError().text());
+        return false;
+    }
+    if (q.next() && !anew) return true;
+    q.prepare(QStringLiteral("INSERT INTO library_info (key, value) VALUES (?, ?) "
+                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
+    q.addBindValue(QString::fromLatin1(SqliteSidecars::kIdKey));
+    q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (!q.exec()) {
+        error = Failure(q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool AthleteLibrary::BeginWrite(QSqlDatabase& db, QString& error) const {
+    // SQLite: a transaction that reads first and writes later fails at once
+    // ("database is locked", whatever the busy time-out) when another
+    // station wrote in between; one that takes the write lock as it begins
+    // waits the time-out for it instead.
+    if (server_) {
+        if (db.transaction()) return true;
+        error = Failure(db.lastError().text());
+        return false;
+    }
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
+    error = Failure(q.lastError().text());
+    return false;
 }
 
 bool AthleteLibrary::OpenServer(const QString& location, QString& error) {
@@ -235,10 +293,7 @@ bool AthleteLibrary::Migrate(QString& error) {
         return false;
     }
     // Forward migrations, each in its own transaction; version 0 is a new file.
-    if (!db.transaction()) {
-        error = Failure(db.lastError().text());
-        return false;
-    }
+    if (!BeginWrite(db, error)) return false;
     bool ok = true;
     if (version < 1) {
         for (const char* sql : kSchema) ok = ok && Exec(QString::fromLatin1(sql), error);
@@ -266,10 +321,7 @@ bool AthleteLibrary::Migrate(QString& error) {
 
 bool AthleteLibrary::Begin(QString& error) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    if (!db.transaction()) {
-        error = Failure(db.lastError().text());
-        return false;
-    }
+    if (!BeginWrite(db, error)) return false;
     inTransaction_ = true;
     return true;
 }
@@ -295,10 +347,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const bool own = !inTransaction_;
-    if (own && !db.transaction()) {
-        error = Failure(db.lastError().text());
-        return false;
-    }
+    if (own && !BeginWrite(db, error)) return false;
     auto fail = [&](const QSqlQuery& q) {
         error = Failure(q.lastError().text());
         if (own) db.rollback();
@@ -457,7 +506,9 @@ bool AthleteLibrary::Export(const QString& path, QString& error) const {
     }
     QString quoted = path;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return Exec(QStringLiteral("VACUUM INTO '%1'").arg(quoted), error);
+    if (!Exec(QStringLiteral("VACUUM INTO '%1'").arg(quoted), error)) return false;
+    AthleteLibrary copy;
+    return copy.Open(path, error, Create::kNo) && copy.Name(error, true);
 }
 
 bool AthleteLibrary::Merge(const QString& path, int& added, std::vector<uint32_t>& conflicts,

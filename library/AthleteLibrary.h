@@ -10,6 +10,7 @@
 // an older library is migrated at open, a newer one refused and left alone.
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <cstdint>
@@ -66,8 +67,11 @@ public:
     // the library on the server a "postgresql://" location names; false
     // with the operator's text: not a database, damaged, from a newer
     // version (never altered), or cannot be opened or reached. A file that
-    // may only be read opens for reading (Record then says so).
-    bool Open(const QString& location, QString& error);
+    // may only be read opens for reading (Record then says so). With
+    // Create::kNo (the reading commands) a library that is not there is
+    // said, not made.
+    enum class Create { kYes, kNo };
+    bool Open(const QString& location, QString& error, Create create = Create::kYes);
     bool IsOpen() const { return open_; }
     const QString& Path() const { return path_; }
     void Close();
@@ -117,6 +121,8 @@ private:
                    QString& error);
     bool Exec(const QString& sql, QString& error) const;
     bool RefreshLatest(QSqlQuery& q, uint32_t subject);
+    bool BeginWrite(QSqlDatabase& db, QString& error) const;
+    bool Name(QString& error, bool anew = false);
     bool Migrate(QString& error);
     QString Failure(const QString& what) const;
 

@@ -7,9 +7,11 @@
 
 namespace brumo {
 
-bool StationLibrary::Open(const QString& location, const QString& dataFolder, QString& error) {
+bool StationLibrary::Open(const QString& location, const QString& dataFolder, QString& error,
+                          AthleteLibrary::Create create) {
     server_.clear();
-    if (!ServerAddress::IsServer(location)) return local_.Open(location, error);
+    if (!ServerAddress::IsServer(location)) return local_.Open(location, error, create);
+    // A club's station keeps its own copy in the data folder, made as needed.
     // A location the station cannot use is said now, not at the first send.
     ServerAddress address;
     if (!ServerAddress::Parse(location, address, error)) return false;

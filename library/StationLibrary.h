@@ -15,7 +15,8 @@ namespace brumo {
 class StationLibrary {
 public:
     // `location` as LibraryLocation resolved it; `dataFolder` ends in '/'.
-    bool Open(const QString& location, const QString& dataFolder, QString& error);
+    bool Open(const QString& location, const QString& dataFolder, QString& error,
+              AthleteLibrary::Create create = AthleteLibrary::Create::kYes);
 
     AthleteLibrary& Local() { return local_; }
     const AthleteLibrary& Local() const { return local_; }

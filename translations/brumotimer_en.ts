@@ -1522,6 +1522,14 @@ The result file is saved; it will be recorded in the library later.</translation
 The list of series waiting for the library cannot be written either. This series is only in the result file %1.<byte value="xd"/>
 Run brumotimer-cli library import %2 later to record it in the library.</translation>
     </message>
+    <message>
+        <source>ファイルがありません。</source>
+        <translation>There is no such file.</translation>
+    </message>
+    <message>
+        <source>横にある %1 はこのライブラリのものではありません。どのファイルも変更していません。そのファイルを移動してから、もう一度開いてください。</source>
+        <translation>The file %1 beside it is not this library&apos;s. No file was changed. Move that file away, then open the library again.</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

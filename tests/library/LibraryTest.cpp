@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -345,6 +346,71 @@ TEST_F(LibraryFile, AReadOnlyLibraryIsReadAndSaysItCannotRecord) {
     AthleteLibrary::Recorded outcome{};
     EXPECT_FALSE(library.Record(Series(1, 17, {1, 2}), SeriesTerms{}, QString(), outcome, error));
     EXPECT_TRUE(error.contains(Path()));
+    library.Close();
+    // Permission back: the "-shm" the read-only session left with the
+    // file's mode is no obstacle.
+    ASSERT_EQ(::chmod(Path().toStdString().c_str(), 0644), 0);
+    Open();
+    EXPECT_TRUE(library.Record(Series(1, 17, {1000000, 1400000}), SeriesTerms{}, QString(), outcome,
+                               error))
+        << error.toStdString();
+}
+
+// The log SQLite keeps beside a library ("-wal") is replayed into it at the
+// next open when no station has it open (a crash left it). Another
+// library's log there (copied beside it, or left when the library file was
+// replaced) is refused by name and nothing is changed; the library's own is
+// taken.
+TEST_F(LibraryFile, ALogFileBesideTheLibraryIsTakenOnlyWhenItIsItsOwn) {
+    // The files as a crash leaves them: the log still holds the last series.
+    auto snapshot = [](const std::string& path, const std::string& to) {
+        std::filesystem::copy_file(path, to, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(path + "-wal", to + "-wal",
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    const std::string ours = Path().toStdString();
+    Open();
+    Record(Series(1, 16, {1000000, 1450000}));
+    AthleteLibrary other;
+    QString error;
+    const std::string theirs = dir.Join("other.sqlite");
+    ASSERT_TRUE(other.Open(QString::fromStdString(theirs), error));
+    AthleteLibrary::Recorded outcome{};
+    ASSERT_TRUE(other.Record(Series(2, 16, {1000000, 1350000}, "他の 人"), SeriesTerms{}, QString(),
+                             outcome, error));
+    // A crash of our station after its second series: our own log.
+    Record(Series(1, 17, {1000000, 1500000}));
+    snapshot(ours, dir.Join("crashed.sqlite"));
+    library.Close();
+    {
+        AthleteLibrary crashed;
+        ASSERT_TRUE(crashed.Open(QString::fromStdString(dir.Join("crashed.sqlite")), error))
+            << error.toStdString();
+        EXPECT_EQ(crashed.History(1, error).size(), 2u);
+    }
+    // The other library's log beside ours.
+    std::filesystem::copy_file(theirs + "-wal", ours + "-wal",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string before = Slurp(ours), log = Slurp(ours + "-wal");
+    EXPECT_FALSE(library.Open(Path(), error));
+    EXPECT_TRUE(error.contains(QString::fromStdString(ours + "-wal"))) << error.toStdString();
+    EXPECT_EQ(Slurp(ours), before);
+    EXPECT_EQ(Slurp(ours + "-wal"), log);
+    other.Close();
+}
+
+// A reading command never makes a library: not where there is none, not at
+// the far end of a link that points nowhere.
+TEST_F(LibraryFile, ALibraryIsMadeOnlyWhereOneIsToBeMade) {
+    QString error;
+    EXPECT_FALSE(library.Open(Path(), error, AthleteLibrary::Create::kNo));
+    EXPECT_FALSE(std::filesystem::exists(Path().toStdString()));
+    const std::string link = dir.Join("link.sqlite");
+    ASSERT_EQ(::symlink(dir.Join("nowhere/lib.sqlite").c_str(), link.c_str()), 0);
+    EXPECT_FALSE(library.Open(QString::fromStdString(link), error));
+    EXPECT_TRUE(error.contains(QString::fromStdString(link))) << error.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.Join("nowhere")));
+    Open();  // made where it is to be
 }
 
 // Another station's library comes in without duplicates; a number that is

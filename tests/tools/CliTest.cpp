@@ -837,6 +837,67 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_NE(check.out.find("changed\t" + dir.Join("results/a/one.csv")), std::string::npos);
 }
 
+// The reading commands never make a library where there is none.
+TEST_F(CommandLine, ReadingALibraryThatIsNotThereMakesNone) {
+    const std::string missing = dir.Join("typo.sqlite");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"athletes"}, {"history", "--subject", "1"}, {"check"}}) {
+        std::vector<std::string> command = {"library", "--library", missing};
+        command.insert(command.end(), args.begin(), args.end());
+        Outcome o = Cli(command);
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_NE(o.err.find(missing), std::string::npos) << o.err;
+        EXPECT_FALSE(std::ifstream(missing).good()) << args[0];
+    }
+}
+
+// Stations writing into one library file at once wait for each other
+// (its busy time-out) instead of failing with "database is locked".
+TEST_F(CommandLine, StationsImportingIntoOneLibraryAtOnceWaitForEachOther) {
+    constexpr int kStations = 4, kFiles = 8;
+    for (int station = 0; station < kStations; ++station) {
+        const std::string folder = "station" + std::to_string(station);
+        dir.MakeDirs(folder);
+        for (int k = 0; k < kFiles; ++k) {
+            ResultSet s;
+            s.startTime = {26, 12, static_cast<uint8_t>(1 + k), 9, 0, 0};
+            s.subjectNumber = static_cast<uint32_t>(10 + station);
+            s.subjectName = "Athlete" + std::to_string(station);
+            s.subjectWeightKg = 60.0f;
+            s.trialNumber = 1;
+            s.instants = {1000000, 1400000u + static_cast<uint32_t>(k) * 1000u};
+            int32_t code = 0;
+            ASSERT_TRUE(CBrumoResultIo::Save(dir.Join(folder + "/" + std::to_string(k) + ".csv"),
+                                             s, code));
+        }
+    }
+    const std::string library = dir.Join("shared.sqlite");
+    ASSERT_EQ(Cli({"library", "--library", library, "import", dir.Join("station0")}).status, 0);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<pid_t> runs;
+        std::vector<std::string> errors;
+        for (int station = 1; station < kStations; ++station) {
+            const std::string err = dir.Join("err" + std::to_string(station));
+            errors.push_back(err);
+            const int out = open("/dev/null", O_WRONLY);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            runs.push_back(Spawn({BRUMO_CLI, "library", "--library", library, "import",
+                                  dir.Join("station" + std::to_string(station))},
+                                 out, out, e));
+            close(out);
+            close(e);
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            int status = 0;
+            waitpid(runs[i], &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(errors[i]);
+        }
+    }
+    const std::vector<std::string> athletes =
+        Lines(Cli({"library", "--library", library, "athletes"}).out);
+    EXPECT_EQ(athletes.size(), static_cast<size_t>(kStations));
+}
+
 // measure killed right after its save returned: the series is in the
 // library, once, also after the next start.
 TEST_F(CommandLine, AKilledRunAfterItsSaveLeavesTheSeriesInTheLibraryOnce) {

@@ -263,7 +263,9 @@ int Library(int argc, char** argv) {
         app = OffscreenGui::StartCore();
     }
     LibraryReader opened;
-    if (!opened.Open(args)) return kFailed;
+    const bool writes = command == "import" || command == "merge" || command == "sync";
+    if (!opened.Open(args, writes ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo))
+        return kFailed;
     StationLibrary& station = opened.Station();
     AthleteLibrary& library = station.Local();
     if (command == "sync") return Sync(station, false) ? kOk : kFailed;

@@ -15,7 +15,7 @@ bool LibraryReader::Said(const QString& error) {
     return true;
 }
 
-bool LibraryReader::Open(const ParsedArgs& args) {
+bool LibraryReader::Open(const ParsedArgs& args, AthleteLibrary::Create create) {
     QString option;
     for (const auto& [name, value] : args.values) {
         if (name == "--library") option = QString::fromStdString(value);
@@ -24,7 +24,7 @@ bool LibraryReader::Open(const ParsedArgs& args) {
     CBrumoTimerQvDoc doc(host);
     const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
     QString error;
-    if (station_.Open(LibraryLocation::Resolve(option, QString(), folder), folder, error))
+    if (station_.Open(LibraryLocation::Resolve(option, QString(), folder), folder, error, create))
         return true;
     Said(error);
     return false;

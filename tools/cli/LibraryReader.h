@@ -15,8 +15,9 @@ namespace brumo::cli {
 
 class LibraryReader {
 public:
-    // false after the failure was said on stderr.
-    bool Open(const ParsedArgs& args);
+    // false after the failure was said on stderr. A reading command opens
+    // with Create::kNo: a library that is not there is said, not made.
+    bool Open(const ParsedArgs& args, AthleteLibrary::Create create);
     StationLibrary& Station() { return station_; }
     // The library to read from (after Open).
     AthleteLibrary& Reader();

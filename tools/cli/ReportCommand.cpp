@@ -50,7 +50,7 @@ int WriteAthleteReport(const ParsedArgs& args, uint32_t subject, const QString& 
                        const QString& to, const std::string& out) {
     const auto app = OffscreenGui::Start();
     LibraryReader library;
-    if (!library.Open(args)) return kFailed;
+    if (!library.Open(args, AthleteLibrary::Create::kNo)) return kFailed;
     AthleteRow athlete;
     uint32_t next = 0;
     if (!library.Reader().Athlete(subject, athlete, next)) {
