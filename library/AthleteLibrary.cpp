@@ -23,6 +23,7 @@
 #include "library/SqliteSidecars.h"
 #include "library/ServerAddress.h"
 #include "platform/Cp932.h"
+#include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -125,8 +126,14 @@ void AthleteLibrary::Close() {
 }
 
 QString AthleteLibrary::Failure(const QString& what) const {
+    // A connection the server dropped can come back with no words at all.
+    const QString why = !what.trimmed().isEmpty()
+                            ? what
+                            : QString::fromStdString(
+                                  server_ ? Tr("Messages", "サーバーとの接続が切れました。")
+                                          : Tr("Messages", "理由は分かりません。"));
     return QString::fromStdString(Tr("Messages", "ライブラリ\r\n(")) + path_ +
-           QString::fromStdString(Tr("Messages", ")\r\nを使えません: ")) + what;
+           QString::fromStdString(Tr("Messages", ")\r\nを使えません: ")) + why;
 }
 
 bool AthleteLibrary::Exec(const QString& sql, QString& error) const {
@@ -150,6 +157,14 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
     if (!exists && (create == Create::kNo || ::lstat(native.constData(), &st) == 0)) {
         error = Failure(QString::fromStdString(Tr("Messages", "ファイルがありません。")));
         return false;
+    }
+    // A new library in a folder that cannot be written: the folder's reason.
+    if (!exists) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(location).absolutePath());
+        if (::access(folder.constData(), W_OK) != 0) {
+            error = Failure(QString::fromStdString(ErrorNumberText::Reason(errno)));
+            return false;
+        }
     }
     readOnly_ = exists && ::access(native.constData(), W_OK) != 0;
     if (exists) {

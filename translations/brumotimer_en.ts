@@ -1530,6 +1530,14 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>横にある %1 はこのライブラリのものではありません。どのファイルも変更していません。そのファイルを移動してから、もう一度開いてください。</source>
         <translation>The file %1 beside it is not this library&apos;s. No file was changed. Move that file away, then open the library again.</translation>
     </message>
+    <message>
+        <source>サーバーとの接続が切れました。</source>
+        <translation>The connection to the server was lost.</translation>
+    </message>
+    <message>
+        <source>理由は分かりません。</source>
+        <translation>The reason is not known.</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

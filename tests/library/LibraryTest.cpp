@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "library/SeriesKey.h"
 #include "library/ServerAddress.h"
 #include "platform/Cp932.h"
+#include "platform/ErrorNumberText.h"
+#include "platform/TextCatalog.h"
 #include "tests/support/TempDir.h"
 
 namespace brumo {
@@ -235,6 +238,29 @@ TEST_P(Library, TheLatestValuesComeFromTheNewestRealSeries) {
     }
 }
 
+// A server that drops the station's connection (stopped, restarted) is
+// said with a reason, never "cannot be used: " and nothing after it.
+TEST_P(Library, ALostConnectionIsSaidWithAReason) {
+    if (GetParam() != Backend::kPostgres) GTEST_SKIP() << "a server's case";
+    Open();
+    ASSERT_TRUE(Raw(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                   "WHERE datname = current_database() AND pid <> pg_backend_pid()")));
+    const QString tail = QString::fromStdString(Tr("Messages", ")\r\nを使えません: "));
+    for (uint8_t day : {16, 17}) {  // the first call finds it gone, the next a dead connection
+        AthleteLibrary::Recorded outcome{};
+        QString error;
+        EXPECT_FALSE(library.Record(Series(1, day, {1000000, 1450000}), SeriesTerms{}, QString(),
+                                    outcome, error));
+        ASSERT_TRUE(error.contains(tail)) << error.toStdString();
+        EXPECT_FALSE(error.mid(error.indexOf(tail) + tail.size()).trimmed().isEmpty())
+            << day << error.toStdString();
+        QString listed;
+        library.Athletes(listed);
+        EXPECT_FALSE(listed.mid(listed.indexOf(tail) + tail.size()).trimmed().isEmpty())
+            << day << listed.toStdString();
+    }
+}
+
 // A rebound series keeps its mode and breaks in the library, so a copy sent
 // or merged elsewhere still has its contact times.
 TEST_P(Library, AReboundSeriesKeepsItsMode) {
@@ -397,6 +423,21 @@ TEST_F(LibraryFile, ALogFileBesideTheLibraryIsTakenOnlyWhenItIsItsOwn) {
     EXPECT_EQ(Slurp(ours), before);
     EXPECT_EQ(Slurp(ours + "-wal"), log);
     other.Close();
+}
+
+// A new library in a folder the account may not write is said as that,
+// not as a file that is no library.
+TEST_F(LibraryFile, AFolderThatCannotBeWrittenIsSaidAsSuch) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    dir.MakeDirs("locked");
+    ASSERT_EQ(::chmod(dir.Join("locked").c_str(), 0555), 0);
+    QString error;
+    EXPECT_FALSE(library.Open(QString::fromStdString(dir.Join("locked/library.sqlite")), error));
+    EXPECT_FALSE(error.contains(QStringLiteral("ライブラリのデータベースではありません")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromStdString(ErrorNumberText::Reason(EACCES))))
+        << error.toStdString();
+    ::chmod(dir.Join("locked").c_str(), 0755);
 }
 
 // A reading command never makes a library: not where there is none, not at

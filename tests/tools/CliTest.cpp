@@ -1011,9 +1011,11 @@ TEST_F(CommandLine, MeasureTakesTheSubjectAndTheLibraryKnowsIt) {
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(Lines(Cli({"show", dir.Join("second.csv")}).out).at(0),
               "番号：3 山田 太郎 (61.50 kg) 試技番号：3");
-    Outcome bad = Cli({"measure", "--port", "9", "--weight", "heavy"});
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("--weight"), std::string::npos);
+    for (const char* weight : {"heavy", "0x10", "inf", "", "1000.5"}) {
+        Outcome bad = Cli({"measure", "--port", "9", "--weight", weight});
+        EXPECT_EQ(bad.status, 2) << weight;
+        EXPECT_NE(bad.err.find("--weight"), std::string::npos) << weight;
+    }
 }
 
 // A run that names no one measures the settings' subject as the library

@@ -19,6 +19,7 @@
 #include "files/SeriesJournal.h"
 #include "platform/Cp932.h"
 #include "platform/LowLatency.h"
+#include "platform/NumberText.h"
 #include "platform/PersonName.h"
 #include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
@@ -160,9 +161,9 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
             continue;
         }
         if (name == "--weight") {
-            char* end = nullptr;
-            const double kg = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(kg >= 0.001 && kg <= 1000.0)) {
+            // Decimal only: strtod alone would take "0x10" as 16 kg.
+            double kg = 0.0;
+            if (!NumberText::WholeDecimal(value, kg) || !(kg >= 0.001 && kg <= 1000.0)) {
                 error =
                     "--weight: expected 0.001..1000 kg, got " + (value.empty() ? "nothing" : value);
                 return false;
