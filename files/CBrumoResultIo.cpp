@@ -111,6 +111,22 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
         const std::string breaks = NumberText::Joined(series.breaks, ',');
         if (!breaks.empty()) lines.push_back(StationComment::Line(StationComment::kBreaks, breaks));
     }
+    // The device's microseconds: what is read back is what was measured,
+    // so the heights of the data lines and of everything that reads the
+    // file are one and the same.
+    // Not written where the data lines already give every instant exactly.
+    const size_t written = series.GetJumpCount() * size_t{2};
+    bool exact = true;
+    for (size_t i = 0; i < written && exact; ++i) {
+        exact = ReadBack(series.instants[i]) == series.instants[i];
+    }
+    for (size_t from = 0; !exact && from < written; from += StationComment::kInstantsPerLine) {
+        const size_t to = std::min(written, from + StationComment::kInstantsPerLine);
+        const std::vector<uint32_t> part(series.instants.begin() + static_cast<std::ptrdiff_t>(from),
+                                         series.instants.begin() + static_cast<std::ptrdiff_t>(to));
+        lines.push_back(
+            StationComment::Line(StationComment::kMicroseconds, NumberText::Joined(part, ',')));
+    }
     for (const std::string& l : lines) {
         if (!file_.Write(l, error)) return false;
     }
@@ -299,8 +315,17 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
     if (!ReadHeader(error) || !Read(error)) return false;
     // A name line that no longer fits line 4 (edited elsewhere) is stale.
     std::string key, value;
+    std::vector<uint32_t> microseconds;
     for (const std::string& comment : file_.SkippedComments()) {
         if (!StationComment::Parse(comment, key, value)) continue;
+        if (key == StationComment::kMicroseconds) {
+            for (size_t at = 0; at < value.size();) {
+                const size_t comma = std::min(value.find(',', at), value.size());
+                microseconds.push_back(
+                    NumberText::Strtoul32(std::string_view(value).substr(at, comma - at)));
+                at = comma + 1;
+            }
+        }
         if (key == StationComment::kName && PersonName::Belongs(value, series.subjectName)) {
             series.personName = value;
         } else if (key == StationComment::kMode) {
@@ -317,8 +342,28 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
             }
         }
     }
+    TakeMicroseconds(series, microseconds);
     out = std::move(series);
     return true;
+}
+
+void CBrumoResultIo::TakeMicroseconds(ResultSet& series, const std::vector<uint32_t>& microseconds) {
+    // Taken only when each one, written as a data line writes it and read
+    // back, is the instant its data line gave: a file changed elsewhere
+    // keeps what its data lines say.
+    if (microseconds.size() != series.instants.size()) return;
+    for (size_t i = 0; i < microseconds.size(); ++i) {
+        if (ReadBack(microseconds[i]) != series.instants[i]) return;
+    }
+    series.instants = microseconds;
+}
+
+uint32_t CBrumoResultIo::ReadBack(uint32_t instant) {
+    double seconds = 0.0;
+    uint32_t read = 0;
+    NumberText::WholeDecimal(F3(static_cast<double>(instant) / 1000000.0), seconds);
+    SecondsToInstant(seconds, read);
+    return read;
 }
 
 }  // namespace brumo

@@ -61,6 +61,11 @@ public:
     // microseconds truncated toward zero, taken modulo 2^32 as the device's
     // counter wraps. False for a value that is not a finite number.
     static bool SecondsToInstant(double seconds, uint32_t& instant);
+    // The instants of "!brumo:us=" lines in place of the data lines'
+    // milliseconds, when they are the same instants.
+    static void TakeMicroseconds(ResultSet& series, const std::vector<uint32_t>& microseconds);
+    // An instant as a data line writes it and a reader takes it back.
+    static uint32_t ReadBack(uint32_t instant);
 
     ResultSet series;
 

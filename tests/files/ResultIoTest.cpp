@@ -50,9 +50,43 @@ protected:
     int32_t error = 0;
 };
 
+// Byte for byte the Windows stations' file, and one comment line of ours
+// (skipped by them): the instants in microseconds, since take-off 12.345678 s
+// reads back from its data line as 12.346 s.
 TEST_F(ResultFile, WritesTheGoldenFileByteForByte) {
     ASSERT_TRUE(CBrumoResultIo::Save(Path(), TwoJumps(), error)) << error;
-    EXPECT_EQ(test::ReadBytes(Path()), test::Golden("result_two_jumps.csv"));
+    std::string expected = test::Golden("result_two_jumps.csv");
+    expected.insert(expected.find("\r\n1,12.346,") + 2,
+                    "!brumo:us=12345678%2C12845678%2C20000000%2C20600000\r\n");
+    EXPECT_EQ(test::ReadBytes(Path()), expected);
+}
+
+// What is read back is what was measured: every instant to the
+// microsecond, so the heights of the data lines are the heights everything
+// that reads the file computes. A file whose data lines were changed
+// elsewhere keeps what they say.
+TEST_F(ResultFile, TheInstantsReadBackToTheMicrosecond) {
+    ResultSet s = TwoJumps();
+    s.instants = {4294966999u, 499u, 20000499u, 20600501u};  // around the wrap, half-ms edges
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
+    ResultSet loaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error)) << error;
+    EXPECT_EQ(loaded.instants, s.instants);
+    std::string line;
+    for (uint32_t k = 1; k <= 2; ++k) {
+        std::string again;
+        ASSERT_TRUE(CBrumoResultIo::DataLine(s, k, line, error));
+        ASSERT_TRUE(CBrumoResultIo::DataLine(loaded, k, again, error));
+        EXPECT_EQ(again, line);
+    }
+    std::string bytes = test::ReadBytes(Path());
+    const size_t at = bytes.find("\r\n2,20.000,");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 2, 8, "2,20.001");
+    ResultSet edited;
+    ASSERT_TRUE(CBrumoResultIo::Parse(bytes, edited, error)) << error;
+    EXPECT_EQ(edited.instants[2], 20001000u);
+    EXPECT_EQ(edited.instants[1], 0u);  // the data lines' own, all of them
 }
 
 TEST_F(ResultFile, ReadsTheGoldenFileAndWritesItBackTheSame) {
@@ -270,7 +304,8 @@ TEST_F(ResultFile, TheWholeNameTravelsInAStationCommentLine) {
     ASSERT_GE(lines.size(), 22u);
     EXPECT_EQ(lines[3], Cp932::Bytes("被験者名,") + "Jose Muller");
     EXPECT_EQ(lines[19], "!brumo:name=Jos%C3%A9%20M%C3%BCller");
-    EXPECT_EQ(lines[20].substr(0, 2), "1,");
+    EXPECT_EQ(lines[20].substr(0, 10), "!brumo:us=");
+    EXPECT_EQ(lines[21].substr(0, 2), "1,");
     ResultSet loaded;
     ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error)) << error;
     EXPECT_EQ(loaded.personName, "José Müller");
@@ -312,7 +347,8 @@ TEST_F(ResultFile, AReboundSeriesCarriesItsModeInCommentLines) {
     s.breaks = {1, 2};
     ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
     const std::string bytes = test::ReadBytes(Path());
-    EXPECT_NE(bytes.find("\r\n!brumo:mode=rebound\r\n!brumo:breaks=1%2C2\r\n1,"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n!brumo:mode=rebound\r\n!brumo:breaks=1%2C2\r\n!brumo:us="),
+              std::string::npos);
     ResultSet loaded;
     ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error)) << error;
     EXPECT_TRUE(loaded.rebound);

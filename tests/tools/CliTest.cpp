@@ -837,6 +837,33 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_NE(check.out.find("changed\t" + dir.Join("results/a/one.csv")), std::string::npos);
 }
 
+// One height per jump: the file's data lines, what show reads back from
+// the file and the library's record of the live series are the same
+// jump (the device's microseconds, not the file's milliseconds).
+TEST_F(CommandLine, AJumpHasOneHeightWhateverReadsIt) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-600"});
+    dir.MakeDirs("results");
+    const std::string file = dir.Join("results/series.csv");
+    const std::string library = dir.Join("lib.sqlite");
+    Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "12", "--quiet", "--out", file,
+                     "--library", library});
+    ASSERT_EQ(m.status, 0) << m.err;
+    std::vector<std::string> inFile;
+    for (const std::string& l : Lines(Slurp(file))) {
+        if (!l.empty() && l[0] >= '1' && l[0] <= '9' && l.find(',') < 3) {
+            inFile.push_back(l.substr(0, l.size() - 1));  // without the CR
+        }
+    }
+    ASSERT_EQ(inFile.size(), 12u);
+    std::vector<std::string> shown = Lines(Cli({"show", file}).out);
+    shown.erase(shown.begin());  // the subject's line
+    shown.resize(12);
+    EXPECT_EQ(shown, inFile);
+    // The live record and the file are one series to the library.
+    EXPECT_EQ(Cli({"library", "--library", library, "import", dir.Join("results")}).out,
+              "0\t1\t0\n");
+}
+
 // The reading commands never make a library where there is none.
 TEST_F(CommandLine, ReadingALibraryThatIsNotThereMakesNone) {
     const std::string missing = dir.Join("typo.sqlite");
