@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryIndex.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "files/CBrumoResultIo.h"
+#include "platform/AtomicFile.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -81,24 +79,15 @@ std::vector<LibraryIndex::Waiting> LibraryIndex::Pending() const {
 }
 
 bool LibraryIndex::Keep(const std::vector<Waiting>& entries) {
-    // A whole new list renamed over the old one: never a half-written list.
-    const std::string temporary = pendingPath_ + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
     std::string text;
     for (const Waiting& w : entries) {
         text += w.library.isEmpty() ? w.path
                                     : Escape(w.library.toStdString()) + "\t" + Escape(w.path);
         text += "\n";
     }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), pendingPath_.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // A whole new list renamed over the old one: never a half-written list.
+    int error = 0;
+    return AtomicFile::Write(pendingPath_, text, error);
 }
 
 bool LibraryIndex::Index(const ResultSet& series, const SeriesTerms& terms,

@@ -1005,8 +1005,9 @@ TEST_F(CommandLine, ASeriesTheLibraryCannotListIsSaidToBeInItsFileOnly) {
     Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
     const std::string library = dir.Join("lib.sqlite");
     dir.Write("lib.sqlite", "not a database\n");
-    // The list's new copy cannot be made (root writes into read-only folders).
-    dir.MakeDirs("qelmira/BrumoTimer/library-pending.txt.tmp");
+    // The list cannot be written (a folder in its place: root writes into
+    // read-only folders).
+    dir.MakeDirs("qelmira/BrumoTimer/library-pending.txt");
     dir.MakeDirs("results");
     Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--out",
                        dir.Join("results/only.csv"), "--library", library});
