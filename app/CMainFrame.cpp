@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSettings>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -25,6 +24,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/HistoryWindow.h"
 #include "app/ResultFileTexts.h"
+#include "app/StationProfile.h"
 #include "app/X11WindowName.h"
 #include "library/LibraryLocation.h"
 #include "platform/Cp932.h"
@@ -142,8 +142,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
 CMainFrame::~CMainFrame() = default;
 
 std::string CMainFrame::ResultFolder() const {
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    const QString kept = profile.value(QStringLiteral("ResultFolder")).toString();
+    const QString kept = StationProfile::ResultFolder();
     if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept.toStdString();
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }
@@ -154,7 +153,6 @@ std::string CMainFrame::ProposedSavePath() const {
 }
 
 void CMainFrame::RememberResultFolder(const std::string& chosenFile) {
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
     // A file in an athlete's folder: the folder above is the one remembered,
     // so the next athlete's folder goes beside it.
     const QFileInfo file(QString::fromStdString(chosenFile));
@@ -163,7 +161,7 @@ void CMainFrame::RememberResultFolder(const std::string& chosenFile) {
         QString::fromStdString(ResultFileTexts::AthleteFolderName(doc_.series))) {
         folder = QFileInfo(folder).absolutePath();
     }
-    profile.setValue(QStringLiteral("ResultFolder"), folder);
+    StationProfile::SetResultFolder(folder);
 }
 
 void CMainFrame::WatchForDevice() {
@@ -205,9 +203,8 @@ void CMainFrame::OpenJournal() {
 }
 
 void CMainFrame::OpenLibrary() {
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
     const QString location = LibraryLocation::Resolve(
-        QString(), profile.value(QString::fromLatin1(kLibraryKey)).toString(),
+        QString(), StationProfile::Library(),
         QString::fromStdString(doc_.dataFolder));
     QString error;
     library_.Open(location, QString::fromStdString(doc_.dataFolder), error);
@@ -458,9 +455,8 @@ void CMainFrame::ArmingTick() {
 }
 
 QMenu* CMainFrame::ArmingMenu() {
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    const int kept = profile.value(QString::fromLatin1(kAutoArmKey), -1).toInt();
-    armSound_ = profile.value(QString::fromLatin1(kAutoArmSoundKey), false).toBool();
+    const int kept = StationProfile::AutoArmMs();
+    armSound_ = StationProfile::AutoArmSound();
     autoArming_.Configure(kept >= 0, kept);
     auto* menu = new QMenu(tr("自動で計測を開始(&A)"), this);
     auto* group = new QActionGroup(menu);
@@ -478,15 +474,14 @@ QMenu* CMainFrame::ArmingMenu() {
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, ms = ms] {
             autoArming_.Configure(ms >= 0, ms);
-            QSettings(U(kProfileOrganization), U(kAppTitle))
-                .setValue(QString::fromLatin1(kAutoArmKey), ms);
+            StationProfile::SetAutoArmMs(ms);
             ApplyFlightLimit();
             UpdateCommands();
         });
     }
     menu->addSeparator();
     // Rebound jumps: the device armed again at each landing, contact times.
-    doc_.rebound = profile.value(QString::fromLatin1(kReboundKey), false).toBool();
+    doc_.rebound = StationProfile::Rebound();
     QAction* rebound = menu->addAction(tr("連続跳躍 (リバウンド ジャンプ)(&B)"));
     rebound->setObjectName(QStringLiteral("rebound"));
     rebound->setCheckable(true);
@@ -494,8 +489,7 @@ QMenu* CMainFrame::ArmingMenu() {
     rebound->setStatusTip(tr("着地のたびに次の跳躍をすぐに計測し、接地時間と RJ 指数を求めます。"));
     connect(rebound, &QAction::toggled, this, [this](bool on) {
         doc_.rebound = on;
-        QSettings(U(kProfileOrganization), U(kAppTitle))
-            .setValue(QString::fromLatin1(kReboundKey), on);
+        StationProfile::SetRebound(on);
         ApplyFlightLimit();
         statusBar()->showMessage(
             on ? tr("次の計測から連続跳躍です。") : tr("次の計測から 1 回ずつの跳躍です。"),
@@ -507,8 +501,7 @@ QMenu* CMainFrame::ArmingMenu() {
     sound->setChecked(armSound_);
     connect(sound, &QAction::toggled, this, [this](bool on) {
         armSound_ = on;
-        QSettings(U(kProfileOrganization), U(kAppTitle))
-            .setValue(QString::fromLatin1(kAutoArmSoundKey), on);
+        StationProfile::SetAutoArmSound(on);
     });
     armTimer_ = new QTimer(this);
     armTimer_->setSingleShot(true);
@@ -519,10 +512,7 @@ QMenu* CMainFrame::ArmingMenu() {
 QMenu* CMainFrame::PowerMenu() {
     // The user's choice, kept in the profile (the settings file is the
     // Windows stations').
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    PowerFormulas::FromName(
-        profile.value(QString::fromLatin1(kPowerFormulaKey)).toString().toStdString(),
-        doc_.powerFormula);
+    PowerFormulas::FromName(StationProfile::PowerFormula().toStdString(), doc_.powerFormula);
     auto* menu = new QMenu(tr("パワーの式(&P)"), this);
     auto* group = new QActionGroup(menu);
     const std::pair<PowerFormula, QString> choices[] = {
@@ -544,9 +534,8 @@ QMenu* CMainFrame::PowerMenu() {
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, formula = formula] {
             controller_.SetPowerFormula(formula);
-            QSettings(U(kProfileOrganization), U(kAppTitle))
-                .setValue(QString::fromLatin1(kPowerFormulaKey),
-                          QString::fromLatin1(PowerFormulas::Name(formula).data()));
+            StationProfile::SetPowerFormula(
+                QString::fromLatin1(PowerFormulas::Name(formula).data()));
         });
     }
     return menu;
@@ -661,37 +650,30 @@ QString CMainFrame::TitleText() const {
 }
 
 void CMainFrame::ReadSettings() {
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    ApplyLook(
-        profile.value(QStringLiteral("ApplicationLook"), static_cast<int>(Look::kFusion)).toInt());
-    if (!restoreGeometry(profile.value(QStringLiteral("geometry")).toByteArray())) {
+    ApplyLook(StationProfile::ApplicationLook(static_cast<int>(Look::kFusion)));
+    if (!restoreGeometry(StationProfile::Geometry())) {
         // First start: a client area of 1024 x 768 where the screen has room.
         resize(1024, 768 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
                          statusBar()->sizeHint().height());
     }
     FitToScreen();
-    restoreState(profile.value(QStringLiteral("state")).toByteArray());
+    restoreState(StationProfile::WindowState());
     // The whole name the settings file cannot hold, while it is still the
     // name the file has.
-    const std::string whole =
-        profile.value(QString::fromLatin1(kPersonNameKey)).toString().toStdString();
+    const std::string whole = StationProfile::PersonName().toStdString();
     if (PersonName::Belongs(whole, doc_.settings.subjectName)) doc_.settings.personName = whole;
     Action(Command::kToolBar)
-        ->setChecked(!toolBar_->isHidden() || !profile.contains(QStringLiteral("state")));
+        ->setChecked(!toolBar_->isHidden() || !StationProfile::HasWindowState());
 }
 
 void CMainFrame::WriteSettings() {
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    profile.setValue(QStringLiteral("geometry"), saveGeometry());
-    profile.setValue(QStringLiteral("state"), saveState());
-    profile.setValue(QString::fromLatin1(kPersonNameKey),
-                     QString::fromStdString(doc_.settings.personName));
+    StationProfile::SetWindow(saveGeometry(), saveState());
+    StationProfile::SetPersonName(QString::fromStdString(doc_.settings.personName));
 }
 
 void CMainFrame::SetApplicationLook(Look look) {
     ApplyLook(static_cast<int>(look));
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    profile.setValue(QStringLiteral("ApplicationLook"), static_cast<int>(look_));
+    StationProfile::SetApplicationLook(static_cast<int>(look_));
 }
 
 void CMainFrame::DrawToolBarIcons() {
@@ -708,12 +690,11 @@ void CMainFrame::ApplyLook(int profileValue) {
 }
 
 void CMainFrame::ApplyFlightLimit() {
-    QSettings profile(U(kProfileOrganization), U(kAppTitle));
-    double limit = profile.value(QString::fromLatin1(kFlightLimitKey), 10.0).toDouble();
+    double limit = StationProfile::MaxFlightSeconds();
     // Arming by itself (or rebound jumps), a flight that long is the athlete
     // stepping off, not a jump.
     if (autoArming_.On() || doc_.rebound) {
-        limit = std::min(limit, profile.value(QString::fromLatin1(kSteppedOffKey), 1.5).toDouble());
+        limit = std::min(limit, StationProfile::SteppedOffSeconds());
     }
     if (limit > 0 && limit < 4294.0)
         controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
@@ -918,9 +899,7 @@ void CMainFrame::SettingsAccepted() {
     // Stored at once, so a crash keeps what the dialog found and was told;
     // a failure is said once in the status line, and the exit stores again.
     std::string failure;
-    QSettings(U(kProfileOrganization), U(kAppTitle))
-        .setValue(QString::fromLatin1(kPersonNameKey),
-                  QString::fromStdString(doc_.settings.personName));
+    StationProfile::SetPersonName(QString::fromStdString(doc_.settings.personName));
     if (doc_.StoreSettingsQuietly(failure)) {
         settingsFailureSaid_ = false;
         if (firstStartNews_) statusBar()->clearMessage();  // the file is made now

@@ -111,22 +111,6 @@ public:
     // The place of warnings that stay until resolved (jumps not yet safe).
     QLabel* WarningPane() const { return warning_; }
     static constexpr const char* kWarningPaneName = "warning";
-    // The profile's longest flight taken for a jump, in seconds.
-    static constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
-    static constexpr const char* kLibraryKey = "Library";
-    // The subject's whole name when the settings file holds its nearest form.
-    static constexpr const char* kPersonNameKey = "PersonName";
-    // How power is estimated ("none", "sayers-cmj", ...; none when absent).
-    static constexpr const char* kPowerFormulaKey = "PowerFormula";
-    // Automatic arming: the delay after a landing in ms (-1, or absent: off)
-    // and whether a sound marks it.
-    static constexpr const char* kAutoArmKey = "AutoArmMs";
-    static constexpr const char* kAutoArmSoundKey = "AutoArmSound";
-    // New series are rebound jumps (false when absent).
-    static constexpr const char* kReboundKey = "Rebound";
-    // Arming by itself, a flight above this many seconds is the athlete
-    // stepping off (1.5 when absent).
-    static constexpr const char* kSteppedOffKey = "SteppedOffSeconds";
     const AthleteLibrary& Library() const { return library_.Local(); }
     // The history window (made at its first opening; null before).
     HistoryWindow* History() const { return history_; }
@@ -141,8 +125,6 @@ public:
     // profile value "ApplicationLook".
     void SetApplicationLook(Look look);
     Look ApplicationLook() const { return look_; }
-    static constexpr const char* kProfileOrganization =
-        "アプリケーション ウィザードで生成されたローカル アプリケーション";
 
 protected:
     bool event(QEvent* event) override;

@@ -3,6 +3,7 @@
 // DISPLAY is set, as in CI's Xvfb run), against the device emulator on a
 // pseudo-terminal, with files in a temporary folder.
 #include "app/CMainFrame.h"
+#include "app/StationProfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QStandardPaths>
 #include <QDialog>
 #include <QStatusBar>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -159,8 +159,7 @@ TEST_F(StationWindow, ThePowerFormulaIsChosenInTheMenuAndKept) {
 // Enter, each landing arms the next jump after the delay, counted down in
 // the state pane; the finished series waits for the operator.
 TEST_F(StationWindow, AutomaticArmingArmsAfterEachLandingUntilTheSeriesIsDone) {
-    QSettings(QString::fromUtf8(CMainFrame::kProfileOrganization), QString::fromLatin1(CMainFrame::kAppTitle))
-        .setValue(QString::fromLatin1(CMainFrame::kAutoArmKey), 300);
+    StationProfile::SetAutoArmMs(300);
     jumps = 3;
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
@@ -171,8 +170,7 @@ TEST_F(StationWindow, AutomaticArmingArmsAfterEachLandingUntilTheSeriesIsDone) {
     QTest::qWait(500);
     EXPECT_EQ(f.Controller().State(), ControllerState::kPrepared);  // done: not armed again
     EXPECT_EQ(doc.series.GetJumpCount(), 3u);
-    QSettings(QString::fromUtf8(CMainFrame::kProfileOrganization), QString::fromLatin1(CMainFrame::kAppTitle))
-        .remove(QString::fromLatin1(CMainFrame::kAutoArmKey));
+    StationProfile::ForgetAutoArm();
 }
 
 // Rebound jumps (the profile's choice in the Settings menu): one Enter, then

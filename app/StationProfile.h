@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The user's profile: every choice the station keeps beside the settings
+// file (which is the Windows stations' and holds only what they know),
+// each key named once, read and written typed. Each write is stored at
+// once, so a crash keeps it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace brumo {
+
+class StationProfile {
+public:
+    // Where the profile lives: the organisation and application names the
+    // first stations used, so users' saved choices carry over.
+    static constexpr const char* kOrganization =
+        "アプリケーション ウィザードで生成されたローカル アプリケーション";
+    static constexpr const char* kApplication = "BrumoTimerQv";
+
+    // The folder result files were last saved in (empty when none).
+    static QString ResultFolder();
+    static void SetResultFolder(const QString& folder);
+    // The athlete library's location (a file or a server; empty: the default).
+    static QString Library();
+    // Automatic arming: the delay after a landing in ms, -1 (or absent) off,
+    // and whether a sound marks it.
+    static int AutoArmMs();
+    static void SetAutoArmMs(int ms);
+    static void ForgetAutoArm();
+    static bool AutoArmSound();
+    static void SetAutoArmSound(bool on);
+    // New series are rebound jumps (false when absent).
+    static bool Rebound();
+    static void SetRebound(bool on);
+    // How power is estimated ("none", "sayers-cmj", ...; empty when absent).
+    static QString PowerFormula();
+    static void SetPowerFormula(const QString& name);
+    // The application look 210..218 (`fallback` when absent).
+    static int ApplicationLook(int fallback);
+    static void SetApplicationLook(int look);
+    // The window's geometry and its bars' state; HasWindowState is false
+    // before the first exit.
+    static QByteArray Geometry();
+    static QByteArray WindowState();
+    static bool HasWindowState();
+    static void SetWindow(const QByteArray& geometry, const QByteArray& state);
+    // The subject's whole name when the settings file holds its nearest form.
+    static QString PersonName();
+    static void SetPersonName(const QString& name);
+    // The longest flight taken for a jump (10 s when absent), and, arming
+    // by itself, the flight that is the athlete stepping off (1.5 s).
+    static double MaxFlightSeconds();
+    static double SteppedOffSeconds();
+};
+
+}  // namespace brumo
