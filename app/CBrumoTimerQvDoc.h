@@ -16,7 +16,6 @@ namespace brumo {
 
 class CBrumoTimerQvDoc : public StationDocument {
 public:
-    static constexpr const char* kTitle = "ペロリカ";
     static constexpr const char* kSettingsName = ".\\BrumoTimer.ini";  // as messages show it
 
     explicit CBrumoTimerQvDoc(MessageHost& host) : host_(host) {}

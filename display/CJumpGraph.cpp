@@ -332,12 +332,6 @@ CJumpGraph::Replay::~Replay() {
     graph_.replay_ = nullptr;
 }
 
-void CJumpGraph::BlitData(QImage& target) const {
-    QPainter p(&target);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(x_, y_, dataLayer_);
-}
-
 void CJumpGraph::BlitBackground(QImage& target) const {
     QPainter p(&target);
     p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -84,8 +84,7 @@ public:
         plotted_ = QRect();
         return plotted;
     }
-    // Plain copies of a whole layer to (x, y) of `target`.
-    void BlitData(QImage& target) const;
+    // A plain copy of the whole background layer to (x, y) of `target`.
     void BlitBackground(QImage& target) const;
 
     static QColor Color(int index);  // 1..8

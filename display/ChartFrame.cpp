@@ -39,10 +39,6 @@ QPointF ChartFrame::Map(double x, double y) const {
     return {plot_.left() + fx * plot_.width(), plot_.bottom() - fy * plot_.height()};
 }
 
-double ChartFrame::XOf(double px) const {
-    return x0_ + (px - plot_.left()) / plot_.width() * (x1_ - x0_);
-}
-
 void ChartFrame::Draw(QPainter& p, const QPalette& palette, const std::vector<double>& xTicks,
                       const std::function<QString(double)>& xLabel,
                       const std::vector<double>& yTicks, const QString& yUnit,

@@ -30,7 +30,6 @@ public:
     void SetX(double low, double high) { x0_ = low, x1_ = high; }
     void SetY(double low, double high) { y0_ = low, y1_ = high; }
     QPointF Map(double x, double y) const;
-    double XOf(double px) const;
 
     // Background, grid, axes and labels; `xLabel` names an x tick value.
     void Draw(QPainter& p, const QPalette& palette, const std::vector<double>& xTicks,

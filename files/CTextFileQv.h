@@ -71,7 +71,6 @@ public:
     static bool BaseErrorText(int32_t code, std::string& text);
     bool ErrorText(int32_t code, std::string& text) const { return BaseErrorText(code, text); }
 
-    OpenMode Mode() const { return openMode_; }
     uint32_t versionMajor = 1;
     uint32_t versionMinor = 0;
     uint32_t versionRevision = 1;

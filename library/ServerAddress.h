@@ -33,8 +33,6 @@ public:
     // The location as a URI again (nothing secret is ever in it).
     QString Text() const;
 
-    const QString& Database() const { return database_; }
-
 private:
     QString user_;
     QString host_;

@@ -16,19 +16,9 @@ void ManualResetEvent::Reset() {
     signalled_ = false;
 }
 
-bool ManualResetEvent::IsSet() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return signalled_;
-}
-
 void ManualResetEvent::Wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     cv_.wait(lock, [this] { return signalled_; });
-}
-
-bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return cv_.wait_for(lock, timeout, [this] { return signalled_; });
 }
 
 }  // namespace brumo

@@ -2,7 +2,6 @@
 // A manual-reset event: stays signalled until reset, wakes every waiter.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -12,14 +11,11 @@ class ManualResetEvent {
 public:
     void Set();
     void Reset();
-    bool IsSet() const;
     // Waits until signalled.
     void Wait();
-    // The same, at most `timeout`; false when it passed first.
-    bool WaitFor(std::chrono::milliseconds timeout);
 
 private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable cv_;
     bool signalled_ = false;
 };
