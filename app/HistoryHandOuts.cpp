@@ -94,10 +94,7 @@ std::string HistoryHandOuts::Export(const AthleteRow& athlete,
             SpreadsheetCsv::Bytes(all, PowerFormula::kNone, SpreadsheetCsv::Marks::For(QLocale()));
         int e = 0;
         if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-            error = Translated("書き込めませんでした: %1 (%2)")
-                        .arg(QString::fromStdString(path),
-                             QString::fromStdString(ErrorNumberText::Reason(e)))
-                        .toStdString();
+            error = ErrorNumberText::WriteFailure(path, e);
         }
     } else {
         XlsxWorkbook::Write(path, all, PowerFormula::kNone, error);

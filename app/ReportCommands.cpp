@@ -105,10 +105,7 @@ std::string ReportCommands::Export() {
             SpreadsheetCsv::Bytes(all, doc_.powerFormula, SpreadsheetCsv::Marks::For(QLocale()));
         int e = 0;
         if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-            error = Translated(QT_TRANSLATE_NOOP("ReportCommands", "書き込めませんでした: %1 (%2)"))
-                        .arg(QString::fromStdString(path),
-                             QString::fromStdString(ErrorNumberText::Reason(e)))
-                        .toStdString();
+            error = ErrorNumberText::WriteFailure(path, e);
         }
     } else {
         XlsxWorkbook::Write(path, all, doc_.powerFormula, error);

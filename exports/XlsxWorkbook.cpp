@@ -84,9 +84,7 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
     auto fail = [&](int errnum, const char* what) {
         const std::string reason =
             errnum != 0 ? ErrorNumberText::Reason(errnum) : std::string(what);
-        error =
-            Utf8(Translated("Export", QT_TRANSLATE_NOOP("Export", "書き込めませんでした: %1 (%2)"))
-                     .arg(QString::fromStdString(path), QString::fromStdString(reason)));
+        error = ErrorNumberText::WriteFailure(path, reason);
         return false;
     };
     std::string temporary;

@@ -25,6 +25,15 @@ std::string ErrorNumberText::System(int32_t code) {
     return buf;
 }
 
+std::string ErrorNumberText::WriteFailure(const std::string& path, int errnum) {
+    return WriteFailure(path, Reason(errnum));
+}
+
+std::string ErrorNumberText::WriteFailure(const std::string& path, const std::string& reason) {
+    return TextCatalog::Arg(TextCatalog::Arg(Tr("Messages", "書き込めませんでした: %1 (%2)"), path),
+                            reason);
+}
+
 std::string ErrorNumberText::Reason(int errnum) {
     if (errnum == 0) return {};
     if (errnum == RegularFile::kNotRegular) {

@@ -17,6 +17,10 @@ public:
     // (LC_MESSAGES from the environment); empty for 0. Also the station's
     // own reasons beside errno's (RegularFile::kNotRegular).
     static std::string Reason(int errnum);
+    // The one text of a file the station could not write: the path and
+    // the reason (`errnum`'s words, or `reason` as given).
+    static std::string WriteFailure(const std::string& path, int errnum);
+    static std::string WriteFailure(const std::string& path, const std::string& reason);
 };
 
 }  // namespace brumo

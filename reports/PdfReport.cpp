@@ -37,10 +37,7 @@ bool PdfReport::Write(const std::string& path, int pages, const PagePainter& pai
     const QByteArray bytes = Bytes(pages, paint, title);
     int e = 0;
     if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-        error = QCoreApplication::translate("Report", "書き込めませんでした: %1 (%2)")
-                    .arg(QString::fromStdString(path),
-                         QString::fromStdString(ErrorNumberText::Reason(e)))
-                    .toStdString();
+        error = ErrorNumberText::WriteFailure(path, e);
         return false;
     }
     return true;

@@ -466,10 +466,6 @@
         <translation>%1 exists already. Add --force to replace it.</translation>
     </message>
     <message>
-        <source>書き込めませんでした: %1 (%2)</source>
-        <translation>Could not write: %1 (%2)</translation>
-    </message>
-    <message>
         <source>番号 %1 はサーバーでは別の名前です。この番号の計測結果は送らずに残します。</source>
         <translation>Subject %1 has another name on the server. Its series stay here, not sent.</translation>
     </message>
@@ -893,10 +889,6 @@
     <message>
         <source>試技番号</source>
         <translation>Trial No.</translation>
-    </message>
-    <message>
-        <source>書き込めませんでした: %1 (%2)</source>
-        <translation>Could not write: %1 (%2)</translation>
     </message>
     <message>
         <source>一覧</source>
@@ -1538,13 +1530,13 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>理由は分かりません。</source>
         <translation>The reason is not known.</translation>
     </message>
-</context>
-<context>
-    <name>Report</name>
     <message>
         <source>書き込めませんでした: %1 (%2)</source>
         <translation>Could not write: %1 (%2)</translation>
     </message>
+</context>
+<context>
+    <name>Report</name>
     <message>
         <source>跳躍測定レポート</source>
         <translation>Jump report</translation>
@@ -1619,10 +1611,6 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>表計算ファイルへの書き出し</source>
         <translation>Export to a spreadsheet</translation>
-    </message>
-    <message>
-        <source>書き込めませんでした: %1 (%2)</source>
-        <translation>Could not write: %1 (%2)</translation>
     </message>
     <message>
         <source>書き出せる計測結果ファイルがありません。</source>

@@ -81,11 +81,7 @@ int Export(int argc, char** argv) {
         int e = 0;
         if (!AtomicFile::Write(out, std::string_view(bytes.constData(), bytes.size()), e)) {
             std::fprintf(stderr, "%s\n",
-                         TerminalHost::ForTerminal(
-                             TextCatalog::Arg(
-                                 TextCatalog::Arg(Tr("Cli", "書き込めませんでした: %1 (%2)"), out),
-                                 ErrorNumberText::Reason(e)))
-                             .c_str());
+                         TerminalHost::ForTerminal(ErrorNumberText::WriteFailure(out, e)).c_str());
             return kFailed;
         }
     }

@@ -6,7 +6,6 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
-#include "platform/TextCatalog.h"
 
 namespace brumo::cli {
 
@@ -24,8 +23,7 @@ bool PngFile::Write(const QImage& picture, const std::string& path, std::string&
     }
     int e = 0;
     if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-        error = TextCatalog::Arg(TextCatalog::Arg(Tr("Cli", "書き込めませんでした: %1 (%2)"), path),
-                                 ErrorNumberText::Reason(e));
+        error = ErrorNumberText::WriteFailure(path, e);
         return false;
     }
     return true;
