@@ -120,8 +120,11 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
     for (size_t i = 0; i < written && exact; ++i) {
         exact = ReadBack(series.instants[i]) == series.instants[i];
     }
-    for (size_t from = 0; !exact && from < written; from += StationComment::kInstantsPerLine) {
-        const size_t to = std::min(written, from + StationComment::kInstantsPerLine);
+    const size_t perLine =
+        std::max(StationComment::kInstantsPerLine,
+                 (written + StationComment::kMicrosecondLines - 1) / StationComment::kMicrosecondLines);
+    for (size_t from = 0; !exact && from < written; from += perLine) {
+        const size_t to = std::min(written, from + perLine);
         const std::vector<uint32_t> part(series.instants.begin() + static_cast<std::ptrdiff_t>(from),
                                          series.instants.begin() + static_cast<std::ptrdiff_t>(to));
         lines.push_back(

@@ -17,10 +17,12 @@ public:
     static constexpr const char* kMode = "mode";      // "rebound"
     static constexpr const char* kBreaks = "breaks";  // jump numbers, "2,5"
     // The instants in microseconds as the device gave them ("12345678,..."),
-    // on as many lines as kInstantsPerLine makes: the data lines hold
-    // milliseconds, and every height read back must be the one they show.
+    // at least kInstantsPerLine a line and on at most kMicrosecondLines lines
+    // (readers pass over 50 comment lines in a row at most): the data lines
+    // hold milliseconds, and every height read back must be the one they show.
     static constexpr const char* kMicroseconds = "us";
     static constexpr size_t kInstantsPerLine = 2000;
+    static constexpr size_t kMicrosecondLines = 16;
 
     static std::string Line(std::string_view key, std::string_view value);
     // False for a line that is not one of ours or whose value is not clean

@@ -79,6 +79,18 @@ TEST_F(ResultFile, TheInstantsReadBackToTheMicrosecond) {
         ASSERT_TRUE(CBrumoResultIo::DataLine(loaded, k, again, error));
         EXPECT_EQ(again, line);
     }
+    // A long series as well: its microseconds take few enough comment lines
+    // for any reader to pass over.
+    ResultSet many = TwoJumps();
+    many.instants.clear();
+    for (uint32_t k = 0; k < 60000; ++k) {
+        many.instants.push_back(k * 60001u + 1u);
+        many.instants.push_back(k * 60001u + 30777u);
+    }
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("many.csv"), many, error)) << error;
+    ResultSet manyLoaded;
+    ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("many.csv"), manyLoaded, error)) << error;
+    EXPECT_EQ(manyLoaded.instants, many.instants);
     std::string bytes = test::ReadBytes(Path());
     const size_t at = bytes.find("\r\n2,20.000,");
     ASSERT_NE(at, std::string::npos);
