@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLocale>
 
+#include "app/ResultFileTexts.h"
 #include "exports/SpreadsheetCsv.h"
 #include "exports/XlsxWorkbook.h"
 #include "files/CBrumoResultIo.h"
@@ -36,8 +37,8 @@ std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector
                                     QDate from, QDate to) {
     error_.clear();
     QString filter = Translated("PDF (*.pdf)");
-    const QString proposed =
-        QStringLiteral("No%1-%2.pdf").arg(athlete.subjectNumber).arg(athlete.name);
+    const QString proposed = QString::fromStdString(
+        ResultFileTexts::AthleteStem(athlete.subjectNumber, athlete.name.toStdString()) + ".pdf");
     std::string path = choose(Translated("レポートの書き出し"), proposed, filter, filter);
     if (path.empty()) return {};
     path = RegularFile::WithExtension(path, ".pdf");
@@ -62,8 +63,8 @@ std::string HistoryHandOuts::Export(const AthleteRow& athlete,
     const QString csv = Translated("CSV (UTF-8) (*.csv)");
     const QString xlsx = Translated("Excel ブック (*.xlsx)");
     QString filter = xlsx;
-    const QString proposed =
-        QStringLiteral("No%1-%2.xlsx").arg(athlete.subjectNumber).arg(athlete.name);
+    const QString proposed = QString::fromStdString(
+        ResultFileTexts::AthleteStem(athlete.subjectNumber, athlete.name.toStdString()) + ".xlsx");
     std::string path = choose(Translated("表計算ファイルへの書き出し"), proposed,
                               xlsx + QStringLiteral(";;") + csv, filter);
     if (path.empty()) return {};

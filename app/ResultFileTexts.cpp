@@ -32,15 +32,20 @@ std::string ResultFileTexts::ResultPath(const std::string& chosen) {
 }
 
 std::string ResultFileTexts::AthleteFolderName(const ResultSet& series) {
-    std::string name;
-    for (char c : PersonName::Shown(series.subjectName, series.personName)) {
+    return AthleteStem(series.subjectNumber,
+                       PersonName::Shown(series.subjectName, series.personName));
+}
+
+std::string ResultFileTexts::AthleteStem(uint32_t subjectNumber, const std::string& name) {
+    std::string kept;
+    for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || c == ' ' || c == '/' || c == '\\') continue;
-        name += c;
+        kept += c;
     }
-    while (!name.empty() && name.front() == '.') name.erase(0, 1);
-    std::string folder = "No" + std::to_string(series.subjectNumber);
-    return name.empty() ? folder : folder + "-" + name;
+    while (!kept.empty() && kept.front() == '.') kept.erase(0, 1);
+    std::string stem = "No" + std::to_string(subjectNumber);
+    return kept.empty() ? stem : stem + "-" + kept;
 }
 
 std::string ResultFileTexts::ProposedFileName(const ResultSet& series) {

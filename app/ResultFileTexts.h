@@ -18,6 +18,9 @@ public:
     // The folder of one athlete's result files, "No1-山田太郎" (UTF-8; the
     // name without spaces, path separators or control characters).
     static std::string AthleteFolderName(const ResultSet& series);
+    // The same for a number and a UTF-8 name: the one place a person's name
+    // becomes part of a path (folders, proposed file names).
+    static std::string AthleteStem(uint32_t subjectNumber, const std::string& name);
     // The name the save dialog proposes: "20261216-No1-山田太郎-T2.csv".
     static std::string ProposedFileName(const ResultSet& series);
     // "%s%s%s[%d]" messages for a failed load or save of `path`; where the

@@ -284,8 +284,10 @@ TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
     HistoryWindow& w = Open();
     std::string target;
     QString wanted;
-    w.HandOuts().choose = [&](const QString&, const QString&, const QString& filters,
+    std::vector<QString> proposed;
+    w.HandOuts().choose = [&](const QString&, const QString& name, const QString& filters,
                               QString& filter) {
+        proposed.push_back(name);
         for (const QString& f : filters.split(QStringLiteral(";;"))) {
             if (f.endsWith(wanted)) filter = f;
         }
@@ -301,6 +303,10 @@ TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
     target = fx.Dir().Join("athlete");
     wanted = QStringLiteral("(*.pdf)");
     ASSERT_EQ(w.WriteReport(), fx.Dir().Join("athlete.pdf"));
+    // The athlete's name in the proposed file name as in a result file's
+    // folder: no spaces, no path separators.
+    ASSERT_FALSE(proposed.empty());
+    EXPECT_EQ(proposed.back(), QString::fromUtf8("No1-山田太郎.pdf"));
     const std::string text =
         test::RunProgram({"pdftotext", "-layout", fx.Dir().Join("athlete.pdf"), "-"}).out;
     EXPECT_NE(text.find("山田 太郎"), std::string::npos);
