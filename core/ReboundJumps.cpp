@@ -2,6 +2,9 @@
 #include "core/ReboundJumps.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "core/LineFit.h"
 
 namespace brumo {
 
@@ -30,7 +33,8 @@ ReboundStatistics ReboundJumps::Statistics(const ResultSet& series,
                                            const std::vector<uint32_t>& breaks,
                                            double contactLimitSeconds) {
     ReboundStatistics s;
-    double sumRj = 0, sumContact = 0, sx = 0, sxx = 0, sxy = 0;
+    double sumRj = 0, sumContact = 0;
+    std::vector<double> jumps, indices;
     for (uint32_t k = 2; k <= series.GetJumpCount(); ++k) {
         const ReboundValues v = Of(series, k, breaks, contactLimitSeconds);
         if (!v.hasContact) continue;
@@ -43,20 +47,18 @@ ReboundStatistics ReboundJumps::Statistics(const ResultSet& series,
             s.bestRj = v.rjIndex;
             s.bestRjJump = k;
         }
-        const double x = static_cast<double>(k);
-        sx += x;
-        sxx += x * x;
-        sxy += x * v.rjIndex;
+        jumps.push_back(static_cast<double>(k));
+        indices.push_back(v.rjIndex);
     }
     if (s.jumps == 0) return s;
     const double n = static_cast<double>(s.jumps);
     s.meanRj = sumRj / n;
     s.meanContactSeconds = sumContact / n;
-    const double denominator = n * sxx - sx * sx;
-    if (s.jumps >= 2 && denominator > 0.0) {
+    LineFit::Line fatigue;
+    if (LineFit::Fit(jumps, indices, 0.0, fatigue)) {
         s.hasSlope = true;
-        s.rjSlopePerJump = (n * sxy - sx * sumRj) / denominator;
-        s.rjIntercept = (sumRj - s.rjSlopePerJump * sx) / n;
+        s.rjSlopePerJump = fatigue.slope;
+        s.rjIntercept = fatigue.intercept;
     }
     return s;
 }

@@ -8,7 +8,9 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "core/LineFit.h"
 #include "display/ChartFrame.h"
 
 namespace brumo {
@@ -29,24 +31,15 @@ void TrendChart::SetLines(std::vector<TrendLine> lines) {
 
 bool TrendChart::Trend(const std::vector<TrendPoint>& points, double& cmPerMonth, double& atOrigin,
                        int64_t origin) {
-    const size_t n = points.size();
-    if (n < 2) return false;
-    double sx = 0, sy = 0;
+    std::vector<double> days, best;
     for (const TrendPoint& q : points) {
-        sx += static_cast<double>(q.msecs - origin) / kMsPerDay;
-        sy += q.bestCm;
+        days.push_back(static_cast<double>(q.msecs - origin) / kMsPerDay);
+        best.push_back(q.bestCm);
     }
-    const double mx = sx / static_cast<double>(n), my = sy / static_cast<double>(n);
-    double sxx = 0, sxy = 0;
-    for (const TrendPoint& q : points) {
-        const double dx = static_cast<double>(q.msecs - origin) / kMsPerDay - mx;
-        sxx += dx * dx;
-        sxy += dx * (q.bestCm - my);
-    }
-    if (sxx <= 1e-12) return false;
-    const double perDay = sxy / sxx;
-    cmPerMonth = perDay * kDaysPerMonth;
-    atOrigin = my - perDay * mx;
+    LineFit::Line line;
+    if (!LineFit::Fit(days, best, 1e-12, line)) return false;
+    cmPerMonth = line.slope * kDaysPerMonth;
+    atOrigin = line.intercept;
     return true;
 }
 
