@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
 #include "platform/RegularFile.h"
@@ -251,12 +252,10 @@ bool CTextFileQv::Commit(int32_t& error) {
         return Fail("Commit", err, error);
     }
     tempPath_.clear();  // now the target: nothing to remove
-    int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The new name is durable only once the folder is; a failure is said.
+    const int synced = AtomicFile::SyncFolder(FolderOf(target_));
     Close();
+    if (synced != 0) return Fail("Commit", synced, error);
     return Succeed("Commit");
 }
 
