@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/StartTime.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
 #include "platform/RegularFile.h"
@@ -49,10 +50,7 @@ std::string ResultFileTexts::AthleteStem(uint32_t subjectNumber, const std::stri
 }
 
 std::string ResultFileTexts::ProposedFileName(const ResultSet& series) {
-    const auto& t = series.startTime;
-    char date[16];
-    std::snprintf(date, sizeof date, "20%02u%02u%02u", t[0] % 100u, t[1] % 100u, t[2] % 100u);
-    return std::string(date) + "-" + AthleteFolderName(series) + "-T" +
+    return StartTime::Stamp(series.startTime, false) + "-" + AthleteFolderName(series) + "-T" +
            std::to_string(series.trialNumber) + ".csv";
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/StartTime.h"
 #include "platform/PersonName.h"
 
 namespace brumo {
@@ -13,8 +14,7 @@ QString ExportSeries::Name() const {
 
 QDateTime ExportSeries::Start() const {
     const auto& t = series.startTime;
-    // The file holds a two-digit year: this century's.
-    const QDate date(2000 + t[0], t[1], t[2]);
+    const QDate date(StartTime::Year(t), t[1], t[2]);
     const QTime time(t[3], t[4], t[5]);
     if (!date.isValid() || !time.isValid()) return {};
     return QDateTime(date, time);

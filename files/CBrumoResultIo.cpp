@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/StartTime.h"
 #include "core/ResultErrorText.h"
 #include "files/StationComment.h"
 #include "platform/Cp932.h"
@@ -80,11 +81,8 @@ bool CBrumoResultIo::Open(const std::string& path, OpenMode mode, int32_t& error
 }
 
 bool CBrumoResultIo::WriteHeader(int32_t& error) {
-    const auto& t = series.startTime;
     const Labels& l = Label();
-    char time[64];
-    std::snprintf(time, sizeof time, "%02d/%02d/%02d %02d:%02d:%02d,", t[0], t[1], t[2], t[3], t[4],
-                  t[5]);
+    const std::string time = StartTime::FileText(series.startTime) + ",";
     // The stations print the unsigned subject and trial numbers with %d.
     auto d = [](uint32_t v) { return std::to_string(static_cast<int32_t>(v)); };
     if (!file_.WriteVersion(error) || !file_.Write(l.startTime + time, error) ||

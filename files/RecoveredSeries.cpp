@@ -9,18 +9,16 @@
 
 #include <cstdio>
 
+#include "core/StartTime.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/DataFolder.h"
 
 namespace brumo {
 
 std::string RecoveredSeries::FreeName(const std::string& folder, const ResultSet& series) {
-    const auto& t = series.startTime;
-    char stem[40];
-    std::snprintf(stem, sizeof stem, "20%02u%02u%02u-%02u%02u%02u", t[0] % 100u, t[1] % 100u,
-                  t[2] % 100u, t[3] % 100u, t[4] % 100u, t[5] % 100u);
+    const std::string stem = StartTime::Stamp(series.startTime, true);
     struct stat st {};
-    std::string name = std::string(stem) + ".csv";
+    std::string name = stem + ".csv";
     for (int n = 2; ::lstat((folder + name).c_str(), &st) == 0; ++n) {
         name = std::string(stem) + "-" + std::to_string(n) + ".csv";
     }

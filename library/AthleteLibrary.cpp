@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/StartTime.h"
 #include "library/SeriesKey.h"
 #include "library/SqliteSidecars.h"
 #include "library/ServerAddress.h"
@@ -65,9 +66,7 @@ QString Breaks(const std::vector<uint32_t>& breaks) {
 }
 
 QString StartedAt(const ResultSet& s) {
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", 2000 + s.startTime[0] % 100,
-                             s.startTime[1], s.startTime[2], s.startTime[3], s.startTime[4],
-                             s.startTime[5]);
+    return QString::fromStdString(StartTime::Iso(s.startTime));
 }
 
 QString Hex(const std::string& bytes) {
@@ -609,11 +608,7 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
         return false;
     }
     series = ResultSet();
-    const QString started = s.value(1).toString();  // YYYY-MM-DD HH:MM:SS
-    const int parts[6] = {started.mid(2, 2).toInt(),  started.mid(5, 2).toInt(),
-                          started.mid(8, 2).toInt(),  started.mid(11, 2).toInt(),
-                          started.mid(14, 2).toInt(), started.mid(17, 2).toInt()};
-    for (int k = 0; k < 6; ++k) series.startTime[k] = static_cast<uint8_t>(parts[k]);
+    StartTime::ParseIso(s.value(1).toString().toStdString(), series.startTime);
     series.subjectNumber = static_cast<uint32_t>(s.value(0).toLongLong());
     series.trialNumber = static_cast<uint32_t>(s.value(2).toLongLong());
     const QByteArray name = QByteArray::fromHex(s.value(3).toString().toLatin1());

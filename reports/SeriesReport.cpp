@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/StartTime.h"
 #include "display/FontFaces.h"
 #include "display/MainViewDisplay.h"
 #include "platform/Cp932.h"
@@ -125,9 +126,7 @@ void SeriesReport::PaintHeader(QPainter& p) const {
     p.setFont(Font(11));
     p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
                subject);
-    const auto& t = series_.startTime;
-    const QString start =
-        QString::asprintf("20%02u/%02u/%02u %02u:%02u:%02u", t[0], t[1], t[2], t[3], t[4], t[5]);
+    const QString start = QString::fromStdString(StartTime::Shown(series_.startTime));
     QString line = Report(QT_TRANSLATE_NOOP("Report", "計測開始 %1")).arg(start) + "    " +
                    View("%1 回").arg(series_.GetJumpCount());
     if (series_.rebound)
