@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "device/CPulsewrightLib.h"
-#include "device/QueuedReplySink.h"
+#include "tests/support/QueuedReplySink.h"
 #include "device/QvEventThread.h"
 #include "platform/PortCatalog.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/MeasurementController.h"
-#include "device/QueuedReplySink.h"
+#include "tests/support/QueuedReplySink.h"
 #include "files/SeriesJournal.h"
 #include "tests/support/LinkFixture.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/QueuedReplySink.h"
+#include "tests/support/QueuedReplySink.h"
 #include "tests/support/LinkFixture.h"
 
 namespace brumo {

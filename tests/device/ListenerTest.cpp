@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "device/CPulsewrightLib.h"
-#include "device/QueuedReplySink.h"
+#include "tests/support/QueuedReplySink.h"
 #include "device/QvEventThread.h"
 #include "tests/support/LinkFixture.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/QueuedReplySink.h"
+#include "tests/support/QueuedReplySink.h"
 
 namespace brumo {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A ReplySink that queues messages for a thread that waits for them (the
-// command-line front end, tests, benchmarks).
+// A ReplySink that queues messages for a thread that waits for them: the
+// owning thread of the tests and benchmarks (the station's own sinks post
+// to its event loop or a pipe).
 #pragma once
 
 #include <chrono>
