@@ -191,10 +191,11 @@ TEST_F(SingleInstance, ANameTakenInTheSharedFolderReceivesNoHandOver) {
         pollfd p{fd, POLLIN, 0};
         _exit(poll(&p, 1, 3000) > 0 ? 1 : 0);
     }
+    close(ready[1]);  // a child that could not listen closes the pipe: no wait
     char r = 0;
-    ASSERT_EQ(read(ready[0], &r, 1), 1);
+    const ssize_t got = read(ready[0], &r, 1);
     close(ready[0]);
-    close(ready[1]);
+    ASSERT_EQ(got, 1) << "the impostor could not listen";
     brumo::SingleInstance running(name);
     ASSERT_TRUE(running.Acquire());
     EXPECT_TRUE(brumo::SingleInstance::SocketPath(name).startsWith(
