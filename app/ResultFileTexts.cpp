@@ -5,9 +5,9 @@
 
 #include "core/StartTime.h"
 #include "platform/Cp932.h"
+#include "platform/ErrorNumberText.h"
 #include "platform/PersonName.h"
 #include "platform/RegularFile.h"
-#include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/ChartView.h"
+#include "core/SeriesStatistics.h"
 
 namespace brumo {
 
@@ -25,9 +26,11 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
             JumpValues v;
             if (s.GetJumpValues(k, v)) compared_[i].heightsCm.push_back(v.heightMetres * 100.0);
         }
-        JumpStatistics flight, power;
+        SeriesStatistics statistics;
         int32_t code = 0;
-        if (jumps[i] == 0 || !s.ComputeStatistics(flight, height[i], power, code)) height[i] = {};
+        height[i] = jumps[i] != 0 && SeriesStatistics::Compute(s, PowerFormula::kNone, statistics, code)
+                        ? statistics.height
+                        : JumpStatistics{};
     }
     auto* chart = new ChartView(
         [this](QPainter& p, const QRectF& area, const QPalette& palette) {

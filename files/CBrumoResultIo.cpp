@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/StartTime.h"
 #include "core/ResultErrorText.h"
+#include "core/SeriesStatistics.h"
+#include "core/StartTime.h"
 #include "files/StationComment.h"
 #include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
@@ -136,8 +137,10 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
 
 bool CBrumoResultIo::StatisticsLines(const ResultSet& series, std::vector<std::string>& lines,
                                      int32_t& error) {
-    JumpStatistics f, h, p;
-    if (!series.ComputeStatistics(f, h, p, error)) return false;
+    SeriesStatistics statistics;
+    if (!SeriesStatistics::Compute(series, PowerFormula::kNone, statistics, error)) return false;
+    const JumpStatistics& f = statistics.flight;
+    const JumpStatistics& h = statistics.height;
     auto pos = [](double v) { return std::to_string(static_cast<int32_t>(v)); };
     const Labels& l = Label();
     lines = {

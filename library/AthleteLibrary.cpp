@@ -19,10 +19,11 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/SeriesStatistics.h"
 #include "core/StartTime.h"
 #include "library/SeriesKey.h"
-#include "library/SqliteSidecars.h"
 #include "library/ServerAddress.h"
+#include "library/SqliteSidecars.h"
 #include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
@@ -722,13 +723,14 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         measured[*it].instants.push_back(static_cast<uint32_t>(q.value(1).toLongLong()));
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        JumpStatistics flight, height, power;
+        SeriesStatistics statistics;
         int32_t code = 0;
         rows[i].jumps = measured[i].GetJumpCount();
-        if (rows[i].jumps >= 1 && measured[i].ComputeStatistics(flight, height, power, code)) {
-            rows[i].meanHeightCm = height.mean * 100.0;
-            rows[i].bestHeightCm = height.maximum * 100.0;
-            rows[i].spreadHeightCm = height.standardDeviation * 100.0;
+        if (rows[i].jumps >= 1 &&
+            SeriesStatistics::Compute(measured[i], PowerFormula::kNone, statistics, code)) {
+            rows[i].meanHeightCm = statistics.height.mean * 100.0;
+            rows[i].bestHeightCm = statistics.height.maximum * 100.0;
+            rows[i].spreadHeightCm = statistics.height.standardDeviation * 100.0;
         }
     }
     return rows;

@@ -8,6 +8,7 @@
 
 #include "app/ResultFileTexts.h"
 #include "core/ReboundJumps.h"
+#include "core/SeriesStatistics.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "platform/TextCatalog.h"
@@ -42,10 +43,11 @@ void PrintPowerLine(const ResultSet& series, uint32_t k, PowerFormula formula) {
 
 void PrintPowerStatistics(const ResultSet& series, PowerFormula formula) {
     if (formula == PowerFormula::kNone) return;
-    JumpStatistics flight, height, power;
+    SeriesStatistics statistics;
     int32_t error = 0;
     double probe = 0.0;
-    if (!series.ComputeStatistics(flight, height, power, error, formula)) return;
+    if (!SeriesStatistics::Compute(series, formula, statistics, error)) return;
+    const JumpStatistics& power = statistics.power;
     if (!PowerFormulas::Watts(formula, 0.0, series.subjectWeightKg, probe)) {
         std::printf("!power-statistics,-\n");
         std::fprintf(stderr, "power needs the subject's weight\n");
