@@ -82,6 +82,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if kill -0 "$run" 2>/dev/null; then fail "the station did not end"; fi
-if pgrep -f "pulsewright-emu --com 9" >/dev/null; then fail "the emulator outlived the station"; fi
+# The run command and its emulator are the process group setsid made (its id
+# is $run): a member still there is the emulator outliving the station. No
+# search by name, which another account's emulator would match.
+if kill -0 -- -"$run" 2>/dev/null; then fail "the emulator outlived the station"; fi
 trap - EXIT
 echo "demo-check: passed ($shots)"
