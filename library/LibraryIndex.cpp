@@ -50,11 +50,6 @@ std::string Absolute(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 LibraryIndex::LibraryIndex(AthleteLibrary& library, std::string dataFolder, QString location)
@@ -116,7 +111,7 @@ bool LibraryIndex::Index(const ResultSet& series, const SeriesTerms& terms,
                                                              "\r\n後で brumotimer-cli library import "
                                                              "%2 を実行するとライブラリに記録されます。"),
                                                           file),
-                                         FolderOf(file));
+                                         std::filesystem::path(file).parent_path().string());
         return false;
     }
     failure = why +

@@ -10,27 +10,34 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
+#include <vector>
 
 #include "platform/TextCatalog.h"
 
 namespace brumo {
 namespace {
 
-// What a separate connection of its own reads with `sql` (its first
-// column of the first row), and whether it could.
-bool ReadOne(const QString& name, const QString& options, const QString& sql, QString& value) {
+// What a separate connection of its own reads with each of `sql` (the first
+// column of the first row; empty when it failed), and whether all ran.
+bool Read(const QString& name, const QString& options, const std::vector<QString>& sql,
+          std::vector<QString>& values) {
     static std::atomic<int> counter{0};
     const QString connection = QStringLiteral("brumo-sidecars-%1").arg(++counter);
     bool ok = false;
+    values.assign(sql.size(), QString());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(name);
         db.setConnectOptions(options);
         if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-            value = ok && q.next() ? q.value(0).toString() : QString();
-            q.finish();
+            ok = true;
+            for (size_t i = 0; i < sql.size(); ++i) {
+                QSqlQuery q(db);
+                const bool ran = q.exec(sql[i]);
+                ok = ok && ran;
+                if (ran && q.next()) values[i] = q.value(0).toString();
+                q.finish();
+            }
         }
         db.close();
     }
@@ -75,23 +82,18 @@ bool SqliteSidecars::CheckLeftoverWal(const QString& path, QString& why) {
     struct stat wal {};
     const QByteArray walName = QFile::encodeName(path + QStringLiteral("-wal"));
     if (::lstat(walName.constData(), &wal) != 0 || wal.st_size == 0 || InUse(path)) return true;
+    const QString idQuery =
+        QStringLiteral("SELECT value FROM library_info WHERE key = '%1'").arg(QLatin1String(kIdKey));
     // The library as its own file holds it (the log not read) ...
-    QString ownId, id, check;
+    std::vector<QString> own, withLog;
     const QString alone =
         QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
-    ReadOne(alone, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"),
-            QStringLiteral("SELECT value FROM library_info WHERE key = '%1'")
-                .arg(QLatin1String(kIdKey)),
-            ownId);
+    Read(alone, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"), {idQuery}, own);
     // ... and as it reads with the log: sound, and the same library.
-    const QString readOnly = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
-    const bool sound = ReadOne(path, readOnly, QStringLiteral("PRAGMA quick_check"), check) &&
-                       check == QStringLiteral("ok");
-    ReadOne(path, readOnly,
-            QStringLiteral("SELECT value FROM library_info WHERE key = '%1'")
-                .arg(QLatin1String(kIdKey)),
-            id);
-    if (sound && (ownId.isEmpty() || id == ownId)) return true;
+    Read(path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"),
+         {QStringLiteral("PRAGMA quick_check"), idQuery}, withLog);
+    const bool sound = withLog[0] == QStringLiteral("ok");
+    if (sound && (own[0].isEmpty() || withLog[1] == own[0])) return true;
     why = QString::fromStdString(TextCatalog::Arg(
         Tr("Messages",
            "横にある %1 はこのライブラリのものではありません。どのファイルも変更していません。"
