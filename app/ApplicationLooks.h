@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QIcon>
 
-#include "core/CommandId.h"
+#include "measuring/CommandId.h"
 
 namespace brumo {
 

@@ -23,7 +23,7 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/HistoryWindow.h"
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "app/StationProfile.h"
 #include "app/X11WindowName.h"
 #include "library/LibraryLocation.h"
@@ -31,7 +31,7 @@
 #include "platform/PersonName.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCatalog.h"
-#include "settings/CCommDlg.h"
+#include "dialogs/CCommDlg.h"
 
 namespace brumo {
 namespace {

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QLocale>
 
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "exports/SpreadsheetCsv.h"
 #include "exports/XlsxWorkbook.h"
 #include "files/CBrumoResultIo.h"

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/ChartView.h"
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "app/SeriesComparison.h"
 #include "library/LibraryImport.h"
 #include "reports/AthleteReport.h"

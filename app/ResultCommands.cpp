@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/TextCatalog.h"
 

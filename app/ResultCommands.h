@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/MeasurementController.h"
+#include "measuring/MeasurementController.h"
 #include "core/MessageHost.h"
 #include "core/StationDocument.h"
 #include "platform/TextCatalog.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "app/CMainFrame.h"
 #include "language/InterfaceTranslation.h"
 #include "app/SingleInstance.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/MeasurementController.h"
+#include "measuring/MeasurementController.h"
 #include "tests/support/QueuedReplySink.h"
 #include "files/SeriesJournal.h"
 #include "tests/support/LinkFixture.h"

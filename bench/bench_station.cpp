@@ -21,7 +21,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "files/CBrumoResultIo.h"
-#include "settings/CCommDlg.h"
+#include "dialogs/CCommDlg.h"
 #include "tests/app/StationHarness.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/X11WindowName.h"
 #include "platform/Cp932.h"
-#include "settings/CCommDlg.h"
-#include "settings/ControlId.h"
+#include "dialogs/CCommDlg.h"
+#include "dialogs/ControlId.h"
 #include "tests/app/StationHarness.h"
 
 namespace brumo {

@@ -25,8 +25,8 @@
 #include "app/HistoryWindow.h"
 #include "app/SeriesComparison.h"
 #include "language/InterfaceTranslation.h"
-#include "settings/CCommDlg.h"
-#include "settings/ControlId.h"
+#include "dialogs/CCommDlg.h"
+#include "dialogs/ControlId.h"
 #include "tests/app/HistoryStock.h"
 #include "tests/app/StationHarness.h"
 

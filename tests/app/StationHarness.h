@@ -15,8 +15,8 @@
 #include "app/CMainFrame.h"
 #include "core/ResultSet.h"
 #include "platform/Cp932.h"
-#include "settings/CCommDlg.h"
-#include "settings/ControlId.h"
+#include "dialogs/CCommDlg.h"
+#include "dialogs/ControlId.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
 

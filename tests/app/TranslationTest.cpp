@@ -26,7 +26,7 @@
 #include "language/InterfaceTranslation.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
-#include "settings/CCommDlg.h"
+#include "dialogs/CCommDlg.h"
 #include "tests/app/StationHarness.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "device/CPulsewrightLib.h"
 #include "platform/TextCatalog.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "core/ReboundJumps.h"
 #include "core/SeriesStatistics.h"
 #include "files/CBrumoResultIo.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "core/MessageHost.h"
 #include "platform/Cp932.h"
 #include "tools/cli/CliArgs.h"

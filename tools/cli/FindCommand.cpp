@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliDevice.h"
 #include "tools/cli/Commands.h"

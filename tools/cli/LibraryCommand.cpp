@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "library/AthleteLibrary.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "library/LibraryLocation.h"
 #include "tools/cli/TerminalHost.h"
 

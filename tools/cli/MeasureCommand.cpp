@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CBrumoTimerQvDoc.h"
-#include "app/ResultFileTexts.h"
-#include "app/SeriesFiler.h"
-#include "core/MeasurementController.h"
+#include "session/CBrumoTimerQvDoc.h"
+#include "session/ResultFileTexts.h"
+#include "session/SeriesFiler.h"
+#include "measuring/MeasurementController.h"
 #include "files/SeriesJournal.h"
 #include "platform/Cp932.h"
 #include "platform/LowLatency.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CBrumoTimerQvDoc.h"
-#include "app/ResultFileTexts.h"
-#include "app/SeriesFiler.h"
+#include "session/CBrumoTimerQvDoc.h"
+#include "session/ResultFileTexts.h"
+#include "session/SeriesFiler.h"
 #include "files/SeriesJournal.h"
 #include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"

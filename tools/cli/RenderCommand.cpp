@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CBrumoTimerQvDoc.h"
-#include "core/MeasurementController.h"
+#include "session/CBrumoTimerQvDoc.h"
+#include "measuring/MeasurementController.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"

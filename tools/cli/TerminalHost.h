@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ControllerHost.h"
+#include "measuring/ControllerHost.h"
 
 namespace brumo {
 

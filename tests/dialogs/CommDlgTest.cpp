@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/CCommDlg.h"
-#include "settings/ControlId.h"
+#include "dialogs/CCommDlg.h"
+#include "dialogs/ControlId.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/CCommDlg.h"
+#include "dialogs/CCommDlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,7 +23,7 @@
 #include "platform/PersonName.h"
 #include "platform/NumberText.h"
 #include "platform/PortCatalog.h"
-#include "settings/ControlId.h"
+#include "dialogs/ControlId.h"
 
 namespace brumo {
 namespace {

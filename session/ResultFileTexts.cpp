@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 // countdown) is the front end's.
 #pragma once
 
-#include "core/MeasurementController.h"
+#include "measuring/MeasurementController.h"
 
 namespace brumo {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandId.h"
-#include "core/ControllerHost.h"
+#include "measuring/CommandId.h"
+#include "measuring/ControllerHost.h"
 #include "core/JumpStatistics.h"
 #include "core/LoadedSeries.h"
 #include "core/SeriesFiling.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/AutoArming.h"
+#include "measuring/AutoArming.h"
 
 #include <algorithm>
 

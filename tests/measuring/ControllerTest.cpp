@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/AutoArming.h"
-#include "core/MeasurementController.h"
+#include "measuring/AutoArming.h"
+#include "measuring/MeasurementController.h"
 #include "core/ReboundJumps.h"
 
 #include <gtest/gtest.h>

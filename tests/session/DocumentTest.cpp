@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "platform/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -237,7 +237,7 @@ TEST_F(Document, SettingsBytesPassThroughALoadAndAStore) {
 #include <csignal>
 #include <cstring>
 
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/ProcessStart.h"
 

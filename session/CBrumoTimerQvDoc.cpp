@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CBrumoTimerQvDoc.h"
+#include "session/CBrumoTimerQvDoc.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "platform/DataFolder.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/SeriesFiler.h"
+#include "session/SeriesFiler.h"
 
-#include "app/ResultFileTexts.h"
+#include "session/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
 #include "files/RecoveredSeries.h"
 #include "platform/DataFolder.h"

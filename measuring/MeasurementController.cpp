@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/MeasurementController.h"
+#include "measuring/MeasurementController.h"
 
 #include <chrono>
 #include <cstdarg>
