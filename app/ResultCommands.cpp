@@ -64,7 +64,8 @@ std::string ResultCommands::Save() {
         !host_.AskYesNo(ResultFileTexts::OverwriteQuestion(path))) {
         return {};
     }
-    return controller_.SaveSeries(path) ? path : std::string();
+    return controller_.SaveSeries(path) == MeasurementController::SaveOutcome::kSaved ? path
+                                                                                 : std::string();
 }
 
 }  // namespace brumo

@@ -24,7 +24,7 @@ bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistic
         s.effectiveRangeLower[k] = static_cast<float>(graph.minimum);
     }
     doc.series = std::move(series);
-    doc.resultSaved = false;
+    doc.phase.Finish();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/PowerFormula.h"
 #include "core/ResultSet.h"
+#include "core/SavePhase.h"
 #include "settings/MeasurementSettings.h"
 
 namespace brumo {
@@ -14,8 +15,9 @@ namespace brumo {
 struct StationDocument {
     MeasurementSettings settings;
     ResultSet series;
-    // True while no finished result waits to be saved.
-    bool resultSaved = true;
+    // Where the series stands with its result file (resultSaved: no
+    // finished result waits to be saved; and whether it is in a file).
+    SavePhase phase;
     // The number of jumps the graphs' horizontal axis is divided into.
     uint32_t graphJumpCount = 0;
     // How power is estimated (the user's profile or --power; none by

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/ResultSet.h"
+#include "core/SavePhase.h"
 #include "core/SeriesRecorder.h"
 
 namespace brumo {
@@ -41,7 +42,7 @@ struct JournalContents {
     // was in a damaged line.
     size_t unpairedInstants = 0;
     // True when there is a jump that was never kept in a file.
-    bool NeedsRecovery() const { return !filed && series.GetJumpCount() >= 1; }
+    bool NeedsRecovery() const { return SavePhase::WouldLoseJumps(series.GetJumpCount(), filed); }
     bool Damaged() const { return damagedLines > 0; }
 };
 

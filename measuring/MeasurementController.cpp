@@ -98,7 +98,7 @@ bool MeasurementController::ArchiveUnsaved() {
                           true);
         return false;
     }
-    seriesFiled_ = true;
+    doc_.phase.Filed();
     JournalFiled();
     if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
     host_.ShowMessage(TextCatalog::Arg(Tr("Messages",
@@ -115,7 +115,7 @@ bool MeasurementController::BeginSeriesWithMessages() {
     seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
     doc_.series.rebound = doc_.rebound;
     reboundStopped_ = false;
-    seriesFiled_ = false;
+    doc_.phase.Begin();
     restored_ = false;
     Journal();
     ShowSeriesCodes();
@@ -160,7 +160,11 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
     }
     if (!LoadedSeries::Adopt(doc_, std::move(series), statistics, error)) return false;
     seriesCodes_.clear();
-    seriesFiled_ = filed;
+    if (filed) {
+        doc_.phase.Filed();
+    } else {
+        doc_.phase.Changed();
+    }
     restored_ = false;
     redone_.reset();
     statistics_ = statistics;
@@ -170,22 +174,27 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
     return true;
 }
 
-bool MeasurementController::SaveSeries(const std::string& path) {
+MeasurementController::SaveOutcome MeasurementController::SaveSeries(const std::string& path) {
+    if (doc_.series.GetJumpCount() == 0) {
+        host_.ShowMessage(TextCatalog::Arg(
+            Tr("Messages", "跳躍が計測されていないため、結果ファイルは書き込みません: %1"), path));
+        return SaveOutcome::kNoJump;
+    }
     std::string failure;
     if (filing_ == nullptr || !filing_->SaveAs(doc_.series, Terms(), path, failure)) {
         if (!failure.empty()) host_.ShowMessage(failure, true);
-        return false;
+        return SaveOutcome::kFailed;
     }
     if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
     SeriesSaved();
-    return true;
+    return SaveOutcome::kSaved;
 }
 
 void MeasurementController::SeriesSaved() {
     const ChangeNotice notice(*this);
     JournalFiled();
-    seriesFiled_ = true;
-    doc_.resultSaved = true;
+    doc_.phase.Filed();
+    doc_.phase.Reopen();
     savedBeforeLoss_ = true;
     ResetSeries(true);
     host_.RebuildDisplay(true);
@@ -245,7 +254,7 @@ void MeasurementController::InitialUpdate(ResultSet* restored, const SeriesTerms
             s.jumpsPerSet = terms.jumpsPerSet;
             doc_.graphJumpCount = terms.jumpsPerSet;
             doc_.series.instantCapacity = 2 * s.BoundedJumpsPerSet();
-            doc_.resultSaved = true;
+            doc_.phase.Reopen();
         }
         if (terms.unweightCancelMs != 0) s.unweightCancelMs = terms.unweightCancelMs;
         restored_ = true;
@@ -295,7 +304,7 @@ void MeasurementController::OnConditions() {
 
     if (!OpenAndConfigure(false)) return;
     // Cancel after a link failure reopens the link on the same series.
-    if (wasLost && !accepted) doc_.resultSaved = savedBeforeLoss_;
+    if (wasLost && !accepted) ResumeAfterLoss();
     host_.Repaint();
 }
 
@@ -388,9 +397,7 @@ bool MeasurementController::Reconnect() {
         linkLost_ = true;
         return false;
     }
-    // The series goes on where it was: a series that was not finished
-    // before the failure is not finished now.
-    doc_.resultSaved = savedBeforeLoss_;
+    ResumeAfterLoss();
     host_.Repaint();
     return true;
 }
@@ -433,7 +440,7 @@ void MeasurementController::OnNext() {
         ShowSeriesCodes();
         return;
     }
-    if (!doc_.resultSaved) {
+    if (!doc_.phase.ResultSaved()) {
         // A finished series begins anew; only jumps that are in no file are
         // asked about (a loaded file is on the disk already).
         if (UnsavedJumps() &&
@@ -442,12 +449,12 @@ void MeasurementController::OnNext() {
             return;
         }
         if (!ResetSeries(true)) return;
-        doc_.resultSaved = true;
+        doc_.phase.Reopen();
     }
     auto& instants = doc_.series.instants;
     if (instants.size() % 2 == 1) {
         instants.pop_back();
-        seriesFiled_ = false;
+        doc_.phase.Changed();
     }
     if (instants.empty()) doc_.series.StampStartTime();
     doc_.series.Break();
@@ -463,7 +470,7 @@ void MeasurementController::OnRedo() {
         return;
     }
     auto& instants = doc_.series.instants;
-    if (!instants.empty()) seriesFiled_ = false;
+    if (!instants.empty()) doc_.phase.Changed();
     if (instants.size() % 2 == 1) {
         instants.pop_back();
     } else if (instants.size() >= 2) {
@@ -473,7 +480,7 @@ void MeasurementController::OnRedo() {
         // and automatic ranges without the discarded one, the graphs drawn
         // again; a series that is no longer finished waits for no save.
         RecomputeStatistics();
-        if (!SeriesComplete()) doc_.resultSaved = true;
+        if (!SeriesComplete()) doc_.phase.Reopen();
         host_.RebuildDisplay(false);
     }
     doc_.series.Break();
@@ -492,13 +499,13 @@ void MeasurementController::OnUndoRedo() {
     doc_.series.AppendInstant(redone_->first);
     doc_.series.AppendInstant(redone_->second);
     redone_.reset();
-    seriesFiled_ = false;
+    doc_.phase.Changed();
     RecomputeStatistics();
     Journal();
     if (SeriesComplete()) {
         // Finished again: the device stops measuring, so no jump beyond the
         // series is stored, and the result waits to be saved.
-        doc_.resultSaved = false;
+        doc_.phase.Finish();
         if (linkOpen_) {
             Prepare();
         }
@@ -609,17 +616,26 @@ void MeasurementController::OnLinkFailure() {
         ResultSet& series = doc_.series;
         if (series.instants.size() % 2 == 1) series.RemoveLastInstant();
         Journal();
-        if (!linkLost_) savedBeforeLoss_ = doc_.resultSaved;
-        if (series.GetJumpCount() >= 1) doc_.resultSaved = false;
+        if (!linkLost_) savedBeforeLoss_ = doc_.phase.ResultSaved();
+        if (series.GetJumpCount() >= 1) doc_.phase.Finish();
         linkLost_ = true;
     }
     host_.ShowMessage(Tr("Messages", "通信障害 発生!"));
 }
 
+void MeasurementController::ResumeAfterLoss() {
+    // A series that was not finished before the failure is not finished now.
+    if (savedBeforeLoss_) {
+        doc_.phase.Reopen();
+    } else {
+        doc_.phase.Finish();
+    }
+}
+
 void MeasurementController::CompletionCheck(bool& completedInBatch) {
     completedInBatch = false;
     if (SeriesComplete()) {
-        doc_.resultSaved = false;
+        doc_.phase.Finish();
         completedInBatch = true;
     }
 }
@@ -648,102 +664,129 @@ void MeasurementController::HandleTimeout() {
     doc_.series.Break();
     host_.ShowMessage(Tr("Messages", "タイムアウトが発生しました。"));
     Prepare();
-    doc_.resultSaved = false;
+    doc_.phase.Finish();
 }
 
 void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedInBatch) {
-    ResultSet& series = doc_.series;
-    if (r.user == 2) {
-        if (series.rebound && !awaitingTakeOff_ && state_ == ControllerState::kCapturing &&
-            series.instants.size() % 2 == 1 && !completedInBatch) {
-            // Two take-offs in a row: the device missed a landing. The newer
-            // take-off is the jump in the air; it has no contact time.
-            series.instants.back() = r.timeUs;
-            series.breaks.push_back(series.GetJumpCount() + 1);
-            seriesFiled_ = false;
-            Journal();
-            host_.ShowNotice(Tr("Messages",
-                                "着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。"));
-            return;
-        }
-        if (state_ == ControllerState::kPrepared || completedInBatch || !awaitingTakeOff_) return;
-        awaitingTakeOff_ = false;
-        state_ = ControllerState::kCapturing;
-        series.AppendInstant(r.timeUs);
-        seriesFiled_ = false;
-        Journal();
-        CompletionCheck(completedInBatch);
-    } else if (r.user == 1) {
-        if (state_ == ControllerState::kPrepared || completedInBatch || awaitingTakeOff_) return;
-        awaitingTakeOff_ = true;
-        state_ = ControllerState::kCapturing;
-        if (series.instants.empty()) return;  // no pending take-off to pair with
-        const uint32_t takeOff = series.instants.back();
-        const uint32_t threshold = doc_.settings.unweightCancelMs * 1000u;
-        const uint32_t flight = r.timeUs - takeOff;
-        if (threshold >= flight) {
-            // Too soon to end a flight: the take-off was unweighting.
-            ++flightsGivenUp_;
-            series.RemoveLastInstant();
-            series.Break();
-            Journal();
-            host_.ShowNotice(TextCatalog::Arg(
-                TextCatalog::Arg(Tr("Messages",
-                                    "踏み切りを抜重として取り消しました（滞空 %1 ms ≦ 抜重キャンセル時間 %2 ms）。"),
-                                 Format("%.3f", flight / 1000.0)),
-                std::to_string(doc_.settings.unweightCancelMs)));
-            return;
-        }
-        if (flight > flightLimitUs_) {
-            // No one is in the air that long: a missed edge or a device that
-            // lost its count. Not a jump; a new take-off is awaited.
-            ++flightsGivenUp_;
-            series.RemoveLastInstant();
-            Journal();
-            host_.ShowNotice(TextCatalog::Arg(
-                TextCatalog::Arg(Tr("Messages",
-                                    "滞空 %1 秒は上限の %2 秒を超えるため、跳躍としません。"),
-                                 Format("%.3f", flight / 1e6)),
-                Format("%.3f", flightLimitUs_ / 1e6)));
-            return;
-        }
-        const uint32_t before = series.GetJumpCount();
-        redone_.reset();  // a new jump landed: the discarded one stays discarded
-        series.AppendInstant(r.timeUs);
-        // Rebound jumps: the athlete is on the ground for a fraction of a
-        // second, so the device is armed again first, inside this batch,
-        // before anything that can take time: a journal whose sync failed
-        // writes and syncs a whole new copy at its next record.
-        const bool rearmed = series.rebound && !reboundStopped_ && !SeriesComplete();
-        if (rearmed) {
-            Send("PREP");
-            Pause(1);
-            Send("STAR");
-            state_ = ControllerState::kStarted;
-            awaitingTakeOff_ = true;
-        }
-        seriesFiled_ = false;
-        Journal();  // durable before anything else happens to the jump
-        if (series.rebound) CheckReboundClock();
-        if (series.GetJumpCount() > before) {
-            int32_t error = 0;
-            if (!SeriesStatistics::Compute(series, doc_.powerFormula, statistics_, error)) {
-                host_.ShowMessage(ResultErrorText(error));
-            }
-            if (UpdateAutoRanges(false)) {
-                host_.RebuildDisplay(false);
-            } else {
-                host_.PlotJump(series.GetJumpCount());
-            }
-            if (!rearmed) {
-                Prepare();
-            }
-        }
-        CompletionCheck(completedInBatch);
-    }
+    const bool taken = r.user == 2   ? TakeOff(r.timeUs, completedInBatch)
+                       : r.user == 1 ? Landing(r.timeUs, completedInBatch)
+                                     : true;
+    if (!taken) return;
     host_.SetStatusText(Format("Reply[%d], User[%d], Capture[%d], Time[%lu]", r.kind, r.user,
                                r.capture, static_cast<unsigned long>(r.timeUs)));
     host_.Repaint();
+}
+
+bool MeasurementController::TakeOff(uint32_t timeUs, bool& completedInBatch) {
+    if (ReplaceMissedLanding(timeUs, completedInBatch)) return false;
+    if (state_ == ControllerState::kPrepared || completedInBatch || !awaitingTakeOff_) return false;
+    awaitingTakeOff_ = false;
+    state_ = ControllerState::kCapturing;
+    doc_.series.AppendInstant(timeUs);
+    doc_.phase.Changed();
+    Journal();
+    CompletionCheck(completedInBatch);
+    return true;
+}
+
+bool MeasurementController::ReplaceMissedLanding(uint32_t timeUs, bool completedInBatch) {
+    ResultSet& series = doc_.series;
+    if (!series.rebound || awaitingTakeOff_ || state_ != ControllerState::kCapturing ||
+        series.instants.size() % 2 == 0 || completedInBatch) {
+        return false;
+    }
+    // Two take-offs in a row: the device missed a landing. The newer
+    // take-off is the jump in the air; it has no contact time.
+    series.instants.back() = timeUs;
+    series.breaks.push_back(series.GetJumpCount() + 1);
+    doc_.phase.Changed();
+    Journal();
+    host_.ShowNotice(Tr("Messages",
+                        "着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。"));
+    return true;
+}
+
+bool MeasurementController::Landing(uint32_t timeUs, bool& completedInBatch) {
+    if (state_ == ControllerState::kPrepared || completedInBatch || awaitingTakeOff_) return false;
+    awaitingTakeOff_ = true;
+    state_ = ControllerState::kCapturing;
+    ResultSet& series = doc_.series;
+    if (series.instants.empty()) return false;  // no pending take-off to pair with
+    const uint32_t flight = timeUs - series.instants.back();
+    if (GiveUpUnweighting(flight) || GiveUpLongFlight(flight)) return false;
+    StoreJump(timeUs);
+    CompletionCheck(completedInBatch);
+    return true;
+}
+
+bool MeasurementController::GiveUpUnweighting(uint32_t flightUs) {
+    if (flightUs > doc_.settings.unweightCancelMs * 1000u) return false;
+    // Too soon to end a flight: the take-off was unweighting.
+    ++flightsGivenUp_;
+    doc_.series.RemoveLastInstant();
+    doc_.series.Break();
+    Journal();
+    host_.ShowNotice(TextCatalog::Arg(
+        TextCatalog::Arg(
+            Tr("Messages",
+               "踏み切りを抜重として取り消しました（滞空 %1 ms ≦ 抜重キャンセル時間 %2 ms）。"),
+            Format("%.3f", flightUs / 1000.0)),
+        std::to_string(doc_.settings.unweightCancelMs)));
+    return true;
+}
+
+bool MeasurementController::GiveUpLongFlight(uint32_t flightUs) {
+    if (flightUs <= flightLimitUs_) return false;
+    // No one is in the air that long: a missed edge or a device that lost
+    // its count. Not a jump; a new take-off is awaited.
+    ++flightsGivenUp_;
+    doc_.series.RemoveLastInstant();
+    Journal();
+    host_.ShowNotice(TextCatalog::Arg(
+        TextCatalog::Arg(Tr("Messages", "滞空 %1 秒は上限の %2 秒を超えるため、跳躍としません。"),
+                         Format("%.3f", flightUs / 1e6)),
+        Format("%.3f", flightLimitUs_ / 1e6)));
+    return true;
+}
+
+void MeasurementController::StoreJump(uint32_t landingUs) {
+    ResultSet& series = doc_.series;
+    const uint32_t before = series.GetJumpCount();
+    redone_.reset();  // a new jump landed: the discarded one stays discarded
+    series.AppendInstant(landingUs);
+    const bool rearmed = RearmRebound();
+    doc_.phase.Changed();
+    Journal();  // durable before anything else happens to the jump
+    if (series.rebound) CheckReboundClock();
+    if (series.GetJumpCount() == before) return;
+    ShowNewJump();
+    if (!rearmed) Prepare();
+}
+
+bool MeasurementController::RearmRebound() {
+    // Rebound jumps: the athlete is on the ground for a fraction of a
+    // second, so the device is armed again first, inside this batch, before
+    // anything that can take time: a journal whose sync failed writes and
+    // syncs a whole new copy at its next record.
+    if (!doc_.series.rebound || reboundStopped_ || SeriesComplete()) return false;
+    Send("PREP");
+    Pause(1);
+    Send("STAR");
+    state_ = ControllerState::kStarted;
+    awaitingTakeOff_ = true;
+    return true;
+}
+
+void MeasurementController::ShowNewJump() {
+    int32_t error = 0;
+    if (!SeriesStatistics::Compute(doc_.series, doc_.powerFormula, statistics_, error)) {
+        host_.ShowMessage(ResultErrorText(error));
+    }
+    if (UpdateAutoRanges(false)) {
+        host_.RebuildDisplay(false);
+    } else {
+        host_.PlotJump(doc_.series.GetJumpCount());
+    }
 }
 
 void MeasurementController::ProcessBatch(ReplyBatch& batch) {

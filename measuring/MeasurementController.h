@@ -68,7 +68,9 @@ public:
 
     // The one answer to "would unsaved jumps be lost?": the series holds a
     // jump that is in no result file.
-    bool UnsavedJumps() const { return doc_.series.GetJumpCount() >= 1 && !seriesFiled_; }
+    bool UnsavedJumps() const {
+        return SavePhase::WouldLoseJumps(doc_.series.GetJumpCount(), doc_.phase.InFile());
+    }
 
     // The view's first update: begins an empty series (or takes `restored`
     // back, to be finished on the terms it was begun with), then the
@@ -113,10 +115,12 @@ public:
     // How power is estimated from now on: the statistics, the graph and
     // its automatic range follow at once (the series is unchanged).
     void SetPowerFormula(PowerFormula formula);
+    enum class SaveOutcome { kSaved, kFailed, kNoJump };
     // Saves the series to `path` through the filing; when it is written,
     // the journal records it filed and a new series begins. A failure is
-    // shown; false then.
-    bool SaveSeries(const std::string& path);
+    // shown; a series without a jump is never written (said, nothing else
+    // happens).
+    SaveOutcome SaveSeries(const std::string& path);
     // The series was written to a result file: recorded so, then a new one.
     void SeriesSaved();
 
@@ -181,7 +185,27 @@ private:
     void JournalFiled();
     void ShowJournalFailure(bool ok);
     void OnLinkFailure();
+    // The series goes on as before the link failed.
+    void ResumeAfterLoss();
+    // A capture, in steps: a take-off or a landing taken (true: the reply
+    // is shown in pane 122), or given up.
     void HandleCapture(const DeviceReply& reply, bool& completedInBatch);
+    bool TakeOff(uint32_t timeUs, bool& completedInBatch);
+    // Rebound jumps: a take-off while one is in the air replaces it (the
+    // device missed the landing between).
+    bool ReplaceMissedLanding(uint32_t timeUs, bool completedInBatch);
+    bool Landing(uint32_t timeUs, bool& completedInBatch);
+    // A flight too short to be one (unweighting) or longer than anyone
+    // flies: the take-off is given up; true then.
+    bool GiveUpUnweighting(uint32_t flightUs);
+    bool GiveUpLongFlight(uint32_t flightUs);
+    // The landing stored: the device re-armed first for rebound jumps, the
+    // journal, then the statistics and the picture.
+    void StoreJump(uint32_t landingUs);
+    bool RearmRebound();
+    // The statistics with the new jump; its plot, or the picture rebuilt
+    // when an automatic range widened.
+    void ShowNewJump();
     void HandleTimeout();
     void CompletionCheck(bool& completedInBatch);
     void Arm();
@@ -220,7 +244,6 @@ private:
     SeriesFiling* filing_ = nullptr;
     bool journalFailing_ = false;
     bool journalHeld_ = false;  // applying held replies: one record at the end
-    bool seriesFiled_ = false;
     bool restored_ = false;
     bool startRefused_ = false;
     bool timedOut_ = false;
@@ -233,6 +256,7 @@ private:
     // The jump the last redo discarded, until a new one lands.
     std::optional<std::pair<uint32_t, uint32_t>> redone_;
     bool linkLost_ = false;
+    // Whether a result waited to be saved before the link failed.
     bool savedBeforeLoss_ = true;
     std::string portName_;  // the friendly name of the port opened last
     std::vector<int32_t> seriesCodes_;  // what the current BeginSeries refused

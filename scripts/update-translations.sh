@@ -37,8 +37,8 @@ for language in "${languages[@]}"; do
   "$LUPDATE" -silent -no-obsolete -locations none \
     -tr-function-alias QT_TRANSLATE_NOOP+=BRUMO_TR_NOOP,translate+=Tr \
     -source-language ja -target-language "$language" \
-    -I . -extensions cpp,h app core device display exports files language library platform reports \
-    settings tools/cli \
+    -I . -extensions cpp,h app core device dialogs display exports files language library measuring \
+    platform reports session settings tools/cli \
     -ts "$out"
   if [ $check -eq 1 ]; then
     if ! diff -u "$ts" "$out"; then

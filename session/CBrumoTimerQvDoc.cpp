@@ -67,7 +67,7 @@ bool CBrumoTimerQvDoc::LoadSettings() {
         }
         madeDefaults_ = true;
     }
-    resultSaved = true;
+    phase.Reopen();
     FillSettings();
     return true;
 }

@@ -482,10 +482,6 @@
         <translation>Subject %1 is recorded under another name. Its series are not taken.</translation>
     </message>
     <message>
-        <source>跳躍が計測されていないため、結果ファイルは書き込みません: %1</source>
-        <translation>No jump was measured, so no result file is written: %1</translation>
-    </message>
-    <message>
         <source>計測した %1 回の跳躍は記録に残っています (%2)。brumotimer-cli recover --out FILE で結果ファイルに書き出せます。</source>
         <translation>The %1 jumps measured are kept in the journal (%2). brumotimer-cli recover --out FILE writes them into a result file.</translation>
     </message>
@@ -1533,6 +1529,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>書き込めませんでした: %1 (%2)</source>
         <translation>Could not write: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>跳躍が計測されていないため、結果ファイルは書き込みません: %1</source>
+        <translation>No jump was measured, so no result file is written: %1</translation>
     </message>
 </context>
 <context>

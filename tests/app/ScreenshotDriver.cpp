@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The series is left unsaved on purpose: the picture shows it; nothing is kept.
-    doc.resultSaved = true;
+    doc.phase.Reopen();
     doc.series.Reset();
     return 0;
 }

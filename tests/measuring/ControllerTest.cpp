@@ -240,7 +240,7 @@ TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
     JumpValues v;
     ASSERT_TRUE(doc.series.GetJumpValues(2, v));
     EXPECT_DOUBLE_EQ(v.flightSeconds, 1.067296);
-    EXPECT_FALSE(doc.resultSaved);  // complete: waits to be saved
+    EXPECT_FALSE(doc.phase.ResultSaved());  // complete: waits to be saved
     EXPECT_EQ(controller.State(), ControllerState::kPrepared);
     EXPECT_DOUBLE_EQ(controller.Statistics().flight.maximum, 1.067296);
     EXPECT_DOUBLE_EQ(controller.Statistics().flight.maximumPosition, 2);
@@ -264,7 +264,7 @@ TEST_F(Controller, CompletionInsideABatchIgnoresTheLaterCaptures) {
                                     "PUTD,  2,  3,2000000\\r\\nPUTD,  1,  4,2600000\\r\\n\n");
     Open();
     controller.OnNext();
-    ASSERT_TRUE(PumpUntil([&] { return device.ScriptDone() && !doc.resultSaved; }));
+    ASSERT_TRUE(PumpUntil([&] { return device.ScriptDone() && !doc.phase.ResultSaved(); }));
     PumpQuiet(100ms);
     EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1600000}));
 }
@@ -281,7 +281,7 @@ TEST_F(Controller, TimeoutsRePrepareTheDevice) {
     EXPECT_TRUE(host.HasStatus("Reply[6], Timeout[2]"));
     EXPECT_FALSE(host.HasStatus("Reply[6], Timeout[3]"));  // user == edgeCount: ignored
     EXPECT_EQ(controller.State(), ControllerState::kPrepared);
-    EXPECT_FALSE(doc.resultSaved);
+    EXPECT_FALSE(doc.phase.ResultSaved());
     EXPECT_TRUE(device.WaitForCommand("PREP", 3, 2s));
     EXPECT_FALSE(controller.Saveable());  // no jump: nothing to save
     controller.OnNext();                   // and nothing to ask about
@@ -457,7 +457,7 @@ TEST_F(Controller, ALinkFailureKeepsTheJumps) {
     // The take-off in the air is gone with the device; the jump is kept and
     // can be saved.
     EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1500000}));
-    EXPECT_FALSE(doc.resultSaved);
+    EXPECT_FALSE(doc.phase.ResultSaved());
     EXPECT_TRUE(controller.LinkLost());
     EXPECT_TRUE(controller.IsCommandEnabled(Command::kConditions));
     EXPECT_FALSE(controller.IsCommandEnabled(Command::kNext));
@@ -472,7 +472,7 @@ TEST_F(Controller, TheSeriesGoesOnWhenTheDeviceComesBack) {
     ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
     first.Stop();
     ASSERT_TRUE(PumpUntil([&] { return controller.LinkLost(); }));
-    EXPECT_FALSE(doc.resultSaved);
+    EXPECT_FALSE(doc.phase.ResultSaved());
     EXPECT_FALSE(controller.Reconnect());  // nothing there yet: nothing shown
     const size_t shown = host.messages.size();
     Device("expect STAR\nsleep 20\nputd 2 3000000\nsleep 20\nputd 1 3400000\n"
@@ -480,14 +480,14 @@ TEST_F(Controller, TheSeriesGoesOnWhenTheDeviceComesBack) {
     ASSERT_TRUE(controller.Reconnect());
     EXPECT_TRUE(controller.LinkOpen());
     EXPECT_FALSE(controller.LinkLost());
-    EXPECT_TRUE(doc.resultSaved);  // as before the failure: one jump of three
+    EXPECT_TRUE(doc.phase.ResultSaved());  // as before the failure: one jump of three
     PumpQuiet();
     for (uint32_t n : {2u, 3u}) {
         controller.OnNext();
         ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == n; })) << n;
     }
     EXPECT_TRUE(host.questions.empty());
-    EXPECT_FALSE(doc.resultSaved);  // complete
+    EXPECT_FALSE(doc.phase.ResultSaved());  // complete
     EXPECT_EQ(host.messages.size(), shown);
     EXPECT_EQ(doc.series.instants,
               (std::vector<uint32_t>{1000000, 1500000, 3000000, 3400000, 5000000, 5450000}));
@@ -610,7 +610,7 @@ TEST_F(Controller, NextAndRedoEditTheInstants) {
 
 TEST_F(Controller, NextOnACompleteUnsavedSeriesAsksFirst) {
     doc.series.instants = {1, 2, 3, 4, 5, 6};
-    doc.resultSaved = false;
+    doc.phase.Finish();
     host.answers = {false};
     controller.OnNext();
     EXPECT_EQ(host.questions,
@@ -621,7 +621,7 @@ TEST_F(Controller, NextOnACompleteUnsavedSeriesAsksFirst) {
     EXPECT_TRUE(host.messages.empty());  // nothing was sent
     host.answers = {true};
     controller.OnNext();
-    EXPECT_TRUE(doc.resultSaved);
+    EXPECT_TRUE(doc.phase.ResultSaved());
     EXPECT_TRUE(doc.series.instants.empty());
     EXPECT_EQ(host.cleared, std::vector<bool>{true});
 }
@@ -771,7 +771,9 @@ TEST_F(Controller, ARefusedStartIsSaid) {
 // Files what it is given, or refuses.
 class RecordingArchive : public SeriesFiling {
 public:
-    bool SaveAs(const ResultSet&, const SeriesTerms&, const std::string&, std::string&) override {
+    bool SaveAs(const ResultSet&, const SeriesTerms&, const std::string& path,
+                std::string&) override {
+        saved.push_back(path);
         return true;
     }
     bool Keep(const ResultSet& series, const SeriesTerms&, std::string& where,
@@ -785,8 +787,29 @@ public:
         return true;
     }
     std::vector<std::vector<uint32_t>> kept;
+    std::vector<std::string> saved;
     bool works = true;
 };
+
+// Whoever asks, a series without a jump is never written: the save says so
+// and the series, its phase and the journal stay as they were.
+TEST_F(Controller, ASeriesWithoutAJumpIsNeverSaved) {
+    RecordingArchive archive;
+    controller.SetFiling(&archive);
+    controller.InitialUpdate();
+    doc.series.instants = {1000000};  // a take-off alone
+    const SavePhase::Phase before = doc.phase.Now();
+    EXPECT_EQ(controller.SaveSeries("/out/a.csv"), MeasurementController::SaveOutcome::kNoJump);
+    EXPECT_TRUE(archive.saved.empty());
+    EXPECT_EQ(doc.series.instants.size(), 1u);
+    EXPECT_EQ(doc.phase.Now(), before);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages.back().find("/out/a.csv"), std::string::npos);
+    doc.series.instants = {1000000, 1500000};
+    EXPECT_EQ(controller.SaveSeries("/out/a.csv"), MeasurementController::SaveOutcome::kSaved);
+    EXPECT_EQ(archive.saved, std::vector<std::string>{"/out/a.csv"});
+    EXPECT_TRUE(doc.series.instants.empty());  // a new series begins
+}
 
 // A series taken back after a crash is finished, not replaced: the dialog's
 // Cancel and its OK with the same subject and jumps keep it; anything else
@@ -807,7 +830,7 @@ TEST_F(Controller, ARestoredSeriesIsFinishedAndNeverDroppedUnfiled) {
     EXPECT_EQ(doc.settings.jumpsPerSet, 5u);
     EXPECT_EQ(doc.settings.unweightCancelMs, 150u);
     EXPECT_TRUE(controller.UnsavedJumps());
-    EXPECT_TRUE(doc.resultSaved);  // not finished: Enter measures on without a question
+    EXPECT_TRUE(doc.phase.ResultSaved());  // not finished: Enter measures on without a question
     host.dialogOk = true;
     controller.OnConditions();  // OK, nothing changed
     EXPECT_EQ(doc.series.instants, jumps);

@@ -57,7 +57,7 @@ TEST_F(Document, FirstStartMakesTheFolderAndDefaults) {
     EXPECT_EQ(doc.settings.graphCount, 3);
     EXPECT_EQ(doc.settings.jumpsPerSet, 10u);
     EXPECT_EQ(doc.settings.fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
-    EXPECT_TRUE(doc.resultSaved);
+    EXPECT_TRUE(doc.phase.ResultSaved());
     ASSERT_TRUE(doc.SaveModified(false));
     EXPECT_TRUE(host.questions.empty());
     // The golden defaults with the record's graph count; graphs 4 to 6 stay.

@@ -202,17 +202,9 @@ bool WriteOut(const MeasureOptions& o, MeasurementController& controller, const 
               SeriesJournal& journal) {
     if (o.out.empty()) return true;
     const uint32_t jumps = series.GetJumpCount();
-    if (jumps == 0) {
-        std::fprintf(
-            stderr, "%s\n",
-            TerminalHost::ForTerminal(
-                TextCatalog::Arg(
-                    Tr("Cli", "跳躍が計測されていないため、結果ファイルは書き込みません: %1"),
-                    o.out))
-                .c_str());
-        return true;
-    }
-    if (!controller.SaveSeries(o.out)) {  // the failure is said on stderr
+    const MeasurementController::SaveOutcome saved = controller.SaveSeries(o.out);
+    if (saved == MeasurementController::SaveOutcome::kNoJump) return true;  // said
+    if (saved == MeasurementController::SaveOutcome::kFailed) {  // said on stderr
         if (journal.IsOpen() && journal.WaitDurable()) {
             std::fprintf(
                 stderr, "%s\n",
