@@ -62,12 +62,13 @@ private:
 };
 
 CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
-    : doc_(doc),
-      search_(catalog),
+    : search_(catalog),
       sink_(this),
-      controller_(doc, *this, sink_),
-      display_(doc, *this, controller_.Statistics()),
-      results_(doc, controller_, *this,
+      session_(doc, *this, sink_, catalog),
+      controller_(session_.Controller()),
+      doc_(session_.Document()),
+      display_(doc_, *this, controller_.Statistics()),
+      results_(doc_, controller_, *this,
                [this](const char* title, bool save) {
                    std::string path;
                    if (chooseFile) {
@@ -92,16 +93,13 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
                    if (!path.empty()) RememberResultFolder(path);
                    return path;
                }),
-      reports_(doc, controller_.Statistics(), *this, this) {
+      reports_(doc_, controller_.Statistics(), *this, this) {
     reports_.proposedBase = [this] {
         std::string path = ProposedSavePath();
         const size_t dot = path.rfind('.');
         if (dot != std::string::npos && dot > path.rfind('/')) path.erase(dot);
         return path;
     };
-    if (catalog != nullptr) controller_.SetPortCatalog(catalog);
-    filing_ = std::make_unique<SeriesFiler>(doc_.dataFolder);
-    controller_.SetFiling(filing_.get());
     // The packaged icon, and the desktop entry's name so task bars and docks
     // match the window to its entry.
     setWindowIcon(QIcon(QStringLiteral(":/brumotimer-qv-48.png")));
@@ -112,7 +110,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     view_ = new CBrumoTimerQvView(display_, this);
     view_->onNext = [this] {
         if (controller_.IsCommandEnabled(Command::kNext)) {
-            autoArming_.OperatorArmed();
+            session_.Arming().OperatorArmed();
             controller_.OnNext();
         }
         UpdateCommands();
@@ -189,32 +187,28 @@ bool CMainFrame::AskRestore(const std::string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void CMainFrame::OpenJournal() {
+void CMainFrame::TakeJournal() {
     journalTaken_ = true;
-    int error = 0;
-    const SeriesJournal::OpenResult result = journal_.Open(doc_.dataFolder, error);
     // A read-only journal says so at its first record (and then counts the
     // jumps not safe), so only the others are said here.
-    if (result != SeriesJournal::OpenResult::kOpened &&
-        result != SeriesJournal::OpenResult::kReadOnly) {
-        ShowMessage(journal_.OpenText(result, error, true), true);
-    }
-    if (journal_.IsOpen()) controller_.SetRecorder(&journal_);
+    std::string said;
+    session_.TakeJournal(StationSession::ReadOnlyJournal::kRecordAndSayLater, said);
+    if (!said.empty()) ShowMessage(said, true);
 }
 
 void CMainFrame::OpenLibrary() {
     const QString location = LibraryLocation::Resolve(
         QString(), StationProfile::Library(),
-        QString::fromStdString(doc_.dataFolder));
+        QString::fromStdString(session_.DataFolder()));
     QString error;
-    library_.Open(location, QString::fromStdString(doc_.dataFolder), error);
+    library_.Open(location, QString::fromStdString(session_.DataFolder()), error);
     if (!error.isEmpty()) {
         statusBar()->showMessage(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
                                  kNewsMs);
     }
-    index_ = std::make_unique<LibraryIndex>(library_.Local(), doc_.dataFolder, location);
+    index_ = std::make_unique<LibraryIndex>(library_.Local(), session_.DataFolder(), location);
     index_->OnRecorded([this] { Recorded(); });
-    filing_->SetIndex(index_.get());
+    session_.SetIndex(index_.get());
     std::string waiting;
     if (library_.Local().IsOpen()) index_->RecordPending(waiting);
     if (!library_.IsShared() || !library_.Local().IsOpen()) return;
@@ -258,7 +252,7 @@ void CMainFrame::OpenFile(const std::string& path) {
     const std::string loaded = results_.LoadFile(path);
     if (!loaded.empty()) {
         titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
-        filing_->Loaded(doc_.series, loaded);
+        session_.Loaded(loaded);
     }
     UpdateCommands();
 }
@@ -297,23 +291,18 @@ void CMainFrame::Sent(const LibrarySync::Outcome& outcome) {
 }
 
 void CMainFrame::OfferUnsaved() {
-    const JournalContents& found = journal_.Found();
-    if (!found.NeedsRecovery()) return;
+    const JournalContents& found = session_.Journal().Found();
     QString text = tr("前回保存されていない計測結果（%1 回）があります。復元しますか？")
                        .arg(found.series.GetJumpCount());
     if (found.Damaged()) {
         text += QStringLiteral("\n") + QString::fromStdString(SeriesFiler::DamageText(found));
     }
-    ResultSet series = found.series;
-    const SeriesTerms terms = found.terms;
-    std::string said;
     if (AskRestore(text.toStdString())) {
-        // A damaged journal is kept as it was before the station writes anew.
-        if (found.Damaged() && !filing_->KeepDamaged(journal_, said)) ShowMessage(said, true);
-        controller_.InitialUpdate(&series, terms);
+        session_.RestoreFound();
         return;
     }
-    if (filing_->KeepFound(journal_, said)) {
+    std::string said;
+    if (session_.FileFound(said)) {
         ShowMessage(said);
         controller_.InitialUpdate();
         return;
@@ -321,7 +310,7 @@ void CMainFrame::OfferUnsaved() {
     // Nowhere to put it: it stays the station's series (and the journal's)
     // until it is saved.
     ShowMessage(said + Tr("Messages", "\r\n計測結果は復元して残します。保存してください。"), true);
-    controller_.InitialUpdate(&series, terms);
+    session_.RestoreFound();
 }
 
 bool CMainFrame::ConfirmConditionsOk() {
@@ -352,7 +341,7 @@ void CMainFrame::CreateActions() {
              const std::string loaded = results_.Load();
              if (loaded.empty()) return;
              titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
-             filing_->Loaded(doc_.series, loaded);  // remembered when it is not yet
+             session_.Loaded(loaded);  // remembered when it is not yet
          });
     make(Command::kSave, tr("計測結果の保存(&S)..."), tr("計測結果をファイルに保存します。"),
          [this] {
@@ -392,7 +381,7 @@ void CMainFrame::CreateActions() {
          [this] { controller_.OnConditions(); });
     make(Command::kNext, tr("次計測 (Enter/F12)"), tr("次の跳躍を計測します。"), [this] {
         if (controller_.IsCommandEnabled(Command::kNext)) {
-            autoArming_.OperatorArmed();
+            session_.Arming().OperatorArmed();
             controller_.OnNext();
         }
     });
@@ -430,9 +419,9 @@ void CMainFrame::CreateActions() {
 
 void CMainFrame::WatchArming() {
     if (armTimer_ == nullptr) return;  // before the menus are made
-    const bool due = autoArming_.Due(controller_, doc_);
+    const bool due = session_.ArmingDue();
     if (due && !armTimer_->isActive()) {
-        armDeadline_ = QDateTime::currentMSecsSinceEpoch() + autoArming_.DelayMs();
+        armDeadline_ = QDateTime::currentMSecsSinceEpoch() + session_.Arming().DelayMs();
         armTimer_->start(0);  // the first tick after the change that made it due
     } else if (!due && armTimer_->isActive()) {
         armTimer_->stop();
@@ -447,7 +436,7 @@ void CMainFrame::ArmingTick() {
         return;
     }
     armTimer_->stop();
-    if (autoArming_.Arm(controller_, doc_)) {
+    if (session_.ArmBySelf()) {
         statusBar()->showMessage(tr("自動で計測を開始しました。"), kNewsMs);
         if (armSound_) QApplication::beep();
     }
@@ -457,7 +446,7 @@ void CMainFrame::ArmingTick() {
 QMenu* CMainFrame::ArmingMenu() {
     const int kept = StationProfile::AutoArmMs();
     armSound_ = StationProfile::AutoArmSound();
-    autoArming_.Configure(kept >= 0, kept);
+    session_.Arming().Configure(kept >= 0, kept);
     auto* menu = new QMenu(tr("自動で計測を開始(&A)"), this);
     auto* group = new QActionGroup(menu);
     const std::pair<int, QString> choices[] = {
@@ -469,11 +458,11 @@ QMenu* CMainFrame::ArmingMenu() {
         QAction* a = menu->addAction(text);
         a->setObjectName(QStringLiteral("autoarm-%1").arg(ms));
         a->setCheckable(true);
-        a->setChecked(autoArming_.On() ? ms == autoArming_.DelayMs() : ms < 0);
+        a->setChecked(session_.Arming().On() ? ms == session_.Arming().DelayMs() : ms < 0);
         a->setStatusTip(tr("着地の後、次の跳躍の計測を自動で開始します。"));
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, ms = ms] {
-            autoArming_.Configure(ms >= 0, ms);
+            session_.Arming().Configure(ms >= 0, ms);
             StationProfile::SetAutoArmMs(ms);
             ApplyFlightLimit();
             UpdateCommands();
@@ -481,14 +470,14 @@ QMenu* CMainFrame::ArmingMenu() {
     }
     menu->addSeparator();
     // Rebound jumps: the device armed again at each landing, contact times.
-    doc_.rebound = StationProfile::Rebound();
+    session_.SetRebound(StationProfile::Rebound());
     QAction* rebound = menu->addAction(tr("連続跳躍 (リバウンド ジャンプ)(&B)"));
     rebound->setObjectName(QStringLiteral("rebound"));
     rebound->setCheckable(true);
     rebound->setChecked(doc_.rebound);
     rebound->setStatusTip(tr("着地のたびに次の跳躍をすぐに計測し、接地時間と RJ 指数を求めます。"));
     connect(rebound, &QAction::toggled, this, [this](bool on) {
-        doc_.rebound = on;
+        session_.SetRebound(on);
         StationProfile::SetRebound(on);
         ApplyFlightLimit();
         statusBar()->showMessage(
@@ -512,7 +501,9 @@ QMenu* CMainFrame::ArmingMenu() {
 QMenu* CMainFrame::PowerMenu() {
     // The user's choice, kept in the profile (the settings file is the
     // Windows stations').
-    PowerFormulas::FromName(StationProfile::PowerFormula().toStdString(), doc_.powerFormula);
+    PowerFormula kept = PowerFormula::kNone;
+    PowerFormulas::FromName(StationProfile::PowerFormula().toStdString(), kept);
+    session_.SetPowerFormula(kept);
     auto* menu = new QMenu(tr("パワーの式(&P)"), this);
     auto* group = new QActionGroup(menu);
     const std::pair<PowerFormula, QString> choices[] = {
@@ -533,7 +524,7 @@ QMenu* CMainFrame::PowerMenu() {
         a->setStatusTip(tr("パワー (W) を跳躍高と体重からこの式で求めます。"));
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, formula = formula] {
-            controller_.SetPowerFormula(formula);
+            session_.SetPowerFormula(formula);
             StationProfile::SetPowerFormula(
                 QString::fromLatin1(PowerFormulas::Name(formula).data()));
         });
@@ -660,8 +651,7 @@ void CMainFrame::ReadSettings() {
     restoreState(StationProfile::WindowState());
     // The whole name the settings file cannot hold, while it is still the
     // name the file has.
-    const std::string whole = StationProfile::PersonName().toStdString();
-    if (PersonName::Belongs(whole, doc_.settings.subjectName)) doc_.settings.personName = whole;
+    session_.TakeWholeName(StationProfile::PersonName().toStdString());
     Action(Command::kToolBar)
         ->setChecked(!toolBar_->isHidden() || !StationProfile::HasWindowState());
 }
@@ -690,30 +680,24 @@ void CMainFrame::ApplyLook(int profileValue) {
 }
 
 void CMainFrame::ApplyFlightLimit() {
-    double limit = StationProfile::MaxFlightSeconds();
-    // Arming by itself (or rebound jumps), a flight that long is the athlete
-    // stepping off, not a jump.
-    if (autoArming_.On() || doc_.rebound) {
-        limit = std::min(limit, StationProfile::SteppedOffSeconds());
-    }
-    if (limit > 0 && limit < 4294.0)
-        controller_.SetFlightLimitUs(static_cast<uint32_t>(limit * 1e6));
+    session_.SetFlightLimits(StationProfile::MaxFlightSeconds(),
+                             StationProfile::SteppedOffSeconds());
 }
 
 void CMainFrame::InitialUpdate() {
     display_.Resize(view_->size());
     display_.SetInitialising(false);
     ApplyFlightLimit();
-    if (doc_.MadeDefaults()) {
+    if (session_.MadeDefaults()) {
         statusBar()->showMessage(tr("設定ファイルはまだありません。条件設定の OK で作ります: %1")
-                                     .arg(QString::fromStdString(doc_.SettingsPath())),
+                                     .arg(QString::fromStdString(session_.SettingsPath())),
                                  kNewsMs);
         firstStartNews_ = true;
     }
     if (!journalTaken_) {
         OpenLibrary();
-        OpenJournal();
-        if (journal_.Found().NeedsRecovery()) {
+        TakeJournal();
+        if (session_.FoundUnsaved()) {
             OfferUnsaved();
             UpdateCommands();
             view_->setFocus();
@@ -734,8 +718,7 @@ void CMainFrame::Renew() {
                                    std::to_string(doc_.series.GetJumpCount())))) {
         return;
     }
-    doc_.StoreSettings();
-    if (!doc_.OnNewDocument()) return;
+    if (!session_.Renew()) return;
     InitialUpdate();
 }
 
@@ -799,7 +782,7 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
         return true;
     };
     // A first start: the name is what is missing.
-    if (doc_.MadeDefaults()) {
+    if (session_.MadeDefaults()) {
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.FocusSubjectName(); });
     }
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -900,7 +883,7 @@ void CMainFrame::SettingsAccepted() {
     // a failure is said once in the status line, and the exit stores again.
     std::string failure;
     StationProfile::SetPersonName(QString::fromStdString(doc_.settings.personName));
-    if (doc_.StoreSettingsQuietly(failure)) {
+    if (session_.StoreSettingsQuietly(failure)) {
         settingsFailureSaid_ = false;
         if (firstStartNews_) statusBar()->clearMessage();  // the file is made now
         firstStartNews_ = false;
@@ -912,7 +895,7 @@ void CMainFrame::SettingsAccepted() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
-    if (!doc_.SaveModified(controller_.UnsavedJumps())) {
+    if (!session_.MayClose()) {
         e->ignore();
         return;
     }

@@ -14,20 +14,16 @@
 #include <memory>
 
 #include "app/ApplicationLooks.h"
-#include "session/CBrumoTimerQvDoc.h"
 #include "app/ReplyEventSink.h"
 #include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
-#include "session/SeriesFiler.h"
-#include "measuring/AutoArming.h"
 #include "measuring/ControllerHost.h"
-#include "measuring/MeasurementController.h"
 #include "device/PortSearch.h"
 #include "display/MainViewDisplay.h"
-#include "files/SeriesJournal.h"
 #include "library/LibraryIndex.h"
 #include "library/LibrarySender.h"
 #include "library/StationLibrary.h"
+#include "session/StationSession.h"
 
 class QAction;
 class QLabel;
@@ -51,7 +47,8 @@ public:
     static constexpr const char* kToolBarName = "128";
     static constexpr const char* kAboutBoxName = "100";
 
-    // The document must have loaded its settings.
+    // The window hosts the station's session on `doc`, which must have
+    // loaded its settings; the session is the document's only writer.
     CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog = nullptr);
     ~CMainFrame() override;
 
@@ -63,7 +60,8 @@ public:
     // The conditions dialog's OK while the series holds jumps: asks before
     // they would be replaced; false keeps the dialog open.
     bool ConfirmConditionsOk();
-    SeriesJournal& Journal() { return journal_; }
+    const SeriesJournal& Journal() const { return session_.Journal(); }
+    StationSession& Session() { return session_; }
     // The conditions dialog's device search (kept here, run off the UI thread).
     PortSearch& Search() { return search_; }
     // Where the result file dialogs open: the folder last used (kept in the
@@ -159,7 +157,6 @@ private:
     // Keeps the whole window (statistics and status bar included) on the
     // screen's available area; the view lays out at what it gets.
     void FitToScreen();
-    void OpenJournal();
     // The athlete library (the profile value "Library", BRUMO_LIBRARY or the
     // data folder's), every file written or loaded recorded in it; one that
     // cannot be opened is said in the status bar and the station goes on.
@@ -168,7 +165,9 @@ private:
     // A series went into the library: the server is sent it, the history
     // shows it.
     void Recorded();
-    // The series a journal held that was never saved: taken back or filed.
+    // The journal taken, and a series it held that was never saved taken
+    // back or filed.
+    void TakeJournal();
     void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
     bool AskRestore(const std::string& text);
@@ -180,12 +179,13 @@ private:
     void SetTitle(const QString& title);
     void RememberResultFolder(const std::string& chosenFile);
 
-    CBrumoTimerQvDoc& doc_;
-    SeriesJournal journal_;
     PortSearch search_;
     bool journalTaken_ = false;
     ReplyEventSink sink_;
-    MeasurementController controller_;
+    StationSession session_;
+    // The session's controller and document (read only), by their names.
+    MeasurementController& controller_;
+    const StationDocument& doc_;
     MainViewDisplay display_;
     ResultCommands results_;
     ReportCommands reports_;
@@ -202,12 +202,10 @@ private:
     std::string pendingFile_;
     bool reconnectNews_ = false;
     bool firstStartNews_ = false;
-    std::unique_ptr<SeriesFiler> filing_;
     StationLibrary library_;
     std::unique_ptr<LibraryIndex> index_;
     std::unique_ptr<LibrarySender> sender_;
     HistoryWindow* history_ = nullptr;
-    AutoArming autoArming_;
     QTimer* armTimer_ = nullptr;
     qint64 armDeadline_ = 0;
     bool armSound_ = false;

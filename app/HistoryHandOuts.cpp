@@ -44,8 +44,6 @@ std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector
     path = RegularFile::WithExtension(path, ".pdf");
     AthleteReport report(athlete, rows, from.isValid() ? from.toString(Qt::ISODate) : QString(),
                          to.isValid() ? to.toString(Qt::ISODate) : QString());
-    report.SetStation(
-        QStringLiteral("BrumoTimerQv %1").arg(QCoreApplication::applicationVersion()));
     std::string error;
     if (!PdfReport::Write(
             path, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },

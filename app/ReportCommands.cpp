@@ -26,10 +26,6 @@ QString Translated(const char* text) {
     return QCoreApplication::translate(kContext, text);
 }
 
-QString Station() {
-    return QStringLiteral("BrumoTimerQv %1").arg(QCoreApplication::applicationVersion());
-}
-
 }  // namespace
 
 ReportCommands::ReportCommands(const StationDocument& doc, const SeriesStatistics& statistics,
@@ -73,7 +69,6 @@ std::string ReportCommands::ExportReport() {
     if (path.empty()) return {};
     path = RegularFile::WithExtension(path, ".pdf");
     SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
-    report.SetStation(Station());
     std::string error;
     if (!PdfReport::Write(
             path, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
@@ -119,7 +114,6 @@ std::string ReportCommands::Export() {
 
 void ReportCommands::PrintPages(QPrinter& printer) const {
     SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
-    report.SetStation(Station());
     QPainter p(&printer);
     for (int page = 0; page < report.PageCount(); ++page) {
         if (page > 0) printer.newPage();

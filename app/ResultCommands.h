@@ -27,7 +27,7 @@ public:
     // Asks for a path (title, true for saving); empty when cancelled.
     using ChooseFile = std::function<std::string(const char* title, bool save)>;
 
-    ResultCommands(StationDocument& doc, MeasurementController& controller, MessageHost& host,
+    ResultCommands(const StationDocument& doc, MeasurementController& controller, MessageHost& host,
                    ChooseFile choose)
         : doc_(doc), controller_(controller), host_(host), choose_(std::move(choose)) {}
 
@@ -46,7 +46,7 @@ private:
     bool MayReplace();
     std::string Adopt(const std::string& path);
 
-    StationDocument& doc_;
+    const StationDocument& doc_;
     MeasurementController& controller_;
     MessageHost& host_;
     ChooseFile choose_;

@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     instance.OnOpen([&frame](const QString& path) { frame.OpenFile(path.toStdString()); });
     // Logging off asks as the close box does; No keeps the session open.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
-                     [&doc, &frame](QSessionManager& session) {
-                         if (!doc.SaveModified(frame.Controller().UnsavedJumps())) session.cancel();
+                     [&frame](QSessionManager& session) {
+                         if (!frame.Session().MayClose()) session.cancel();
                      });
     frame.show();
     frame.raise();

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
             rebuilding.push_back(latency.back());
             latency.pop_back();
         }
-        frame.Journal().WaitDurable();
+        frame.Session().WaitJournalDurable();
         durable.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count());
         t += 1000000;

@@ -24,6 +24,7 @@
 #include "platform/NumberText.h"
 #include "platform/PortCatalog.h"
 #include "dialogs/ControlId.h"
+#include "settings/SubjectRules.h"
 
 namespace brumo {
 namespace {
@@ -268,31 +269,29 @@ void CCommDlg::Show(const std::string& text) {
 
 bool CCommDlg::CheckEntries() {
     MeasurementSettings& s = settings;
+    constexpr SubjectRules rules = SubjectRules::Dialog();
     auto fail = [&](const QString& message) {
         Show(message.toStdString());
         return false;
     };
     const int32_t subject = ReadInt(subjectNumber_);
-    if (subject < 1) return fail(tr("被験者番号が正しくありません。"));
+    if (!SubjectRules::NumberOk(subject)) return fail(tr("被験者番号が正しくありません。"));
     s.subjectNumber = static_cast<uint32_t>(subject);
     // Any name a person writes: the Shift-JIS files get its nearest form and
     // the whole name is kept beside it. A control character would break the
     // file's line.
     const std::string typed = subjectName_->text().toStdString();
     if (typed.empty()) return fail(tr("被験者名が入力されていません。"));
-    if (std::any_of(typed.begin(), typed.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-        return fail(tr("被験者名が正しくありません。"));
-    }
+    if (!SubjectRules::NameOk(typed)) return fail(tr("被験者名が正しくありません。"));
     PersonName::Take(typed, s.subjectName, s.personName);
     const float weight = static_cast<float>(ReadReal(weight_));
-    if (!(weight > 0.0f)) return fail(tr("被験者体重(kg)が正しくありません。"));
+    if (!rules.WeightOk(weight)) return fail(tr("被験者体重(kg)が正しくありません。"));
     s.subjectWeightKg = weight;
     const int32_t trial = ReadInt(trialNumber_);
-    if (trial < 1) return fail(tr("被験者試技番号が正しくありません。"));
+    if (!SubjectRules::NumberOk(trial)) return fail(tr("被験者試技番号が正しくありません。"));
     s.trialNumber = static_cast<uint32_t>(trial);
     const int32_t jumps = ReadInt(jumpsPerSet_);
-    if (jumps < 1 || jumps > 10) return fail(tr("測定回数が正しくありません。(1 <= x <= 10)"));
+    if (!rules.JumpsOk(jumps)) return fail(tr("測定回数が正しくありません。(1 <= x <= 10)"));
     s.jumpsPerSet = static_cast<uint32_t>(jumps);
     static const char* const kRangeMessages[kGraphSlots] = {
         QT_TRANSLATE_NOOP("CCommDlg", "滞空時間のグラフレンジが正しくありません。"),
@@ -338,7 +337,9 @@ bool CCommDlg::CheckEntries() {
     }
     s.autoReset = autoResetOn_->isChecked();
     const int32_t unweight = ReadInt(unweight_);
-    if (unweight < 1 || static_cast<uint32_t>(unweight) > kUnweightCancelMsMax) return fail(tr("抜重キャンセル時間(ms)が正しくありません。"));
+    if (!SubjectRules::UnweightOk(unweight)) {
+        return fail(tr("抜重キャンセル時間(ms)が正しくありません。"));
+    }
     s.unweightCancelMs = static_cast<uint32_t>(unweight);
     return true;
 }

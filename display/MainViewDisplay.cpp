@@ -109,7 +109,7 @@ std::string Int(int64_t v) {
 
 }  // namespace
 
-MainViewDisplay::MainViewDisplay(StationDocument& doc, MessageHost& messages,
+MainViewDisplay::MainViewDisplay(const StationDocument& doc, MessageHost& messages,
                                  const SeriesStatistics& statistics)
     : doc_(doc), messages_(messages), statistics_(statistics) {
     ClearDisplayValues();

@@ -55,7 +55,7 @@ public:
     static constexpr int kHeightCells = 20;
 
     // `statistics` is read at each drawing (the controller's, kept current).
-    MainViewDisplay(StationDocument& doc, MessageHost& messages,
+    MainViewDisplay(const StationDocument& doc, MessageHost& messages,
                     const SeriesStatistics& statistics);
     MainViewDisplay(const MainViewDisplay&) = delete;
     MainViewDisplay& operator=(const MainViewDisplay&) = delete;
@@ -154,7 +154,7 @@ private:
     // value rows and the statistics values.
     void CollectContentRects();
 
-    StationDocument& doc_;
+    const StationDocument& doc_;
     MessageHost& messages_;
     const SeriesStatistics& statistics_;
     std::array<CJumpGraph, kGraphs> graphs_;

@@ -11,6 +11,7 @@
 #include "platform/Cp932.h"
 #include "platform/NumberText.h"
 #include "reports/SeriesReport.h"
+#include "reports/StationFooter.h"
 
 namespace brumo {
 namespace {
@@ -120,7 +121,7 @@ void AthleteReport::Paint(QPainter& p, int index) const {
     p.setPen(QColor(90, 90, 90));
     const QRectF band(kMargin, kFooterTop, kWidth, 10);
     p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kMargin + kWidth, kFooterTop - 2));
-    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, station_);
+    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, StationFooter::Text());
     p.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("%1 / %2").arg(index + 1).arg(PageCount()));
     p.restore();

@@ -20,7 +20,6 @@ public:
     // either may be empty for no bound) are reported.
     AthleteReport(AthleteRow athlete, std::vector<HistoryRow> rows, QString from, QString to);
 
-    void SetStation(QString station) { station_ = std::move(station); }
     const std::vector<HistoryRow>& Rows() const { return rows_; }
     int PageCount() const;
     void Paint(QPainter& p, int index) const;
@@ -35,7 +34,6 @@ private:
     AthleteRow athlete_;
     std::vector<HistoryRow> rows_;
     QString from_, to_;
-    QString station_ = QStringLiteral("BrumoTimerQv");
 };
 
 }  // namespace brumo

@@ -14,6 +14,7 @@
 #include "platform/NumberText.h"
 #include "platform/PersonName.h"
 #include "reports/ReportGraph.h"
+#include "reports/StationFooter.h"
 
 namespace brumo {
 namespace {
@@ -270,7 +271,7 @@ void SeriesReport::PaintFooter(QPainter& p, int index) const {
     p.setPen(QColor(90, 90, 90));
     const QRectF band(kMargin, kFooterTop, kWidth, 10);
     p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kMargin + kWidth, kFooterTop - 2));
-    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, station_);
+    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, StationFooter::Text());
     p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, source_);
     p.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("%1 / %2").arg(index + 1).arg(PageCount()));

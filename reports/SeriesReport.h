@@ -30,8 +30,6 @@ public:
     SeriesReport(const ResultSet& series, const SeriesStatistics& statistics, PowerFormula formula,
                  QString source);
 
-    // The footer's station: its name and version.
-    void SetStation(QString station) { station_ = std::move(station); }
     int PageCount() const;
     // Page `index` (0-based) on `p`, whose device is one A4 page.
     void Paint(QPainter& p, int index) const;
@@ -52,7 +50,6 @@ private:
     const SeriesStatistics& statistics_;
     PowerFormula formula_;
     QString source_;
-    QString station_ = QStringLiteral("BrumoTimerQv");
     JumpTable table_;
 };
 

@@ -14,10 +14,11 @@ namespace brumo::cli {
 // Searches with the framing of the settings file, as the dialog's OK does.
 // Without a device, says so, and names the matching ports that could not be
 // opened (permissions, another program) so the user knows what to fix.
-bool FindDevice(CBrumoTimerQvDoc& doc, CPulsewrightLib& device, uint8_t& port, uint32_t& baud) {
+bool FindDevice(const MeasurementSettings& settings, CPulsewrightLib& device, uint8_t& port,
+                uint32_t& baud) {
     PortCatalog catalog = PortCatalog::Default();
     DeviceDiscovery search(&device, catalog);
-    search.SetFraming(doc.settings.parity, doc.settings.dataBits, doc.settings.stopBits);
+    search.SetFraming(settings.parity, settings.dataBits, settings.stopBits);
     const PortSearchResult result = PortSearchResult::Of(search);
     port = result.port;
     baud = result.baudRate;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "session/CBrumoTimerQvDoc.h"
+#include "settings/MeasurementSettings.h"
 #include "device/CPulsewrightLib.h"
 #include "platform/TextCatalog.h"
 
@@ -18,6 +18,7 @@ inline constexpr const char* kNoDevice = BRUMO_TR_NOOP(
 // Searches with the framing of the settings file, as the dialog's OK does.
 // Without a device, says so, and names the matching ports that could not be
 // opened (permissions, another program) so the user knows what to fix.
-bool FindDevice(CBrumoTimerQvDoc& doc, CPulsewrightLib& device, uint8_t& port, uint32_t& baud);
+bool FindDevice(const MeasurementSettings& settings, CPulsewrightLib& device, uint8_t& port,
+                uint32_t& baud);
 
 }  // namespace brumo::cli

@@ -14,9 +14,8 @@
 
 #include "session/CBrumoTimerQvDoc.h"
 #include "session/ResultFileTexts.h"
-#include "session/SeriesFiler.h"
-#include "measuring/MeasurementController.h"
-#include "files/SeriesJournal.h"
+#include "session/StationSession.h"
+#include "settings/SubjectRules.h"
 #include "platform/Cp932.h"
 #include "platform/LowLatency.h"
 #include "platform/NumberText.h"
@@ -126,22 +125,19 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         bool* has;
         uint32_t* value;
     };
+    constexpr SubjectRules rules = SubjectRules::CommandLine();
     const Range ranges[] = {
         {"--port", 1, 255, &o.hasPort, &o.port},
-        {"--jumps", 1, kJumpsPerSetBound, &o.hasJumps, &o.jumps},
+        {"--jumps", 1, rules.maxJumps, &o.hasJumps, &o.jumps},
         {"--unweight", 1, kUnweightCancelMsMax, &o.hasUnweight, &o.unweight},
-        {"--subject", 1, 0xFFFFFFFFu, &o.hasSubject, &o.subject},
-        {"--trial", 1, 0xFFFFFFFFu, &o.hasTrial, &o.trial},
+        {"--subject", 1, SubjectRules::kMaxNumber, &o.hasSubject, &o.subject},
+        {"--trial", 1, SubjectRules::kMaxNumber, &o.hasTrial, &o.trial},
         {"--give-up", 1, 86400, &o.hasGiveUp, &o.giveUpSeconds},
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--name") {
-            // Any name a person writes; a line break or other control
-            // character would break the result file's line.
-            const bool control = std::any_of(value.begin(), value.end(), [](char c) {
-                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-            });
-            if (value.empty() || control) {
+            // Any name a person writes, on one line.
+            if (!SubjectRules::NameOk(value)) {
                 error =
                     "--name: expected a name on one line, got " +
                     (value.empty() ? std::string("nothing") : std::string("control characters"));
@@ -163,7 +159,7 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         if (name == "--weight") {
             // Decimal only: strtod alone would take "0x10" as 16 kg.
             double kg = 0.0;
-            if (!NumberText::WholeDecimal(value, kg) || !(kg >= 0.001 && kg <= 1000.0)) {
+            if (!NumberText::WholeDecimal(value, kg) || !rules.WeightOk(kg)) {
                 error =
                     "--weight: expected 0.001..1000 kg, got " + (value.empty() ? "nothing" : value);
                 return false;
@@ -198,14 +194,13 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
 }
 
 // Writes what was measured; true when there was nothing to write or it worked.
-bool WriteOut(const MeasureOptions& o, MeasurementController& controller, const ResultSet& series,
-              SeriesJournal& journal) {
+bool WriteOut(const MeasureOptions& o, StationSession& session) {
     if (o.out.empty()) return true;
-    const uint32_t jumps = series.GetJumpCount();
-    const MeasurementController::SaveOutcome saved = controller.SaveSeries(o.out);
+    const uint32_t jumps = session.Series().GetJumpCount();
+    const MeasurementController::SaveOutcome saved = session.Controller().SaveSeries(o.out);
     if (saved == MeasurementController::SaveOutcome::kNoJump) return true;  // said
     if (saved == MeasurementController::SaveOutcome::kFailed) {  // said on stderr
-        if (journal.IsOpen() && journal.WaitDurable()) {
+        if (session.WaitJournalDurable()) {
             std::fprintf(
                 stderr, "%s\n",
                 TerminalHost::ForTerminal(
@@ -215,7 +210,7 @@ bool WriteOut(const MeasureOptions& o, MeasurementController& controller, const 
                                "計測した %1 回の跳躍は記録に残っています (%2)。"
                                "brumotimer-cli recover --out FILE で結果ファイルに書き出せます。"),
                             std::to_string(jumps)),
-                        journal.Path()))
+                        session.Journal().Path()))
                     .c_str());
         }
         return false;
@@ -229,17 +224,14 @@ bool WriteOut(const MeasureOptions& o, MeasurementController& controller, const 
 // message) when another station has the journal or the move failed; a
 // journal that cannot be opened or written is said and the run goes on
 // without it.
-bool TakeJournal(const CBrumoTimerQvDoc& doc, SeriesJournal& journal, SeriesFiler& filer) {
-    int error = 0;
-    const SeriesJournal::OpenResult result = journal.Open(doc.dataFolder, error);
-    if (result != SeriesJournal::OpenResult::kOpened) {
-        std::fprintf(stderr, "%s\n",
-                     TerminalHost::ForTerminal(journal.OpenText(result, error, true)).c_str());
-    }
-    if (result == SeriesJournal::OpenResult::kHeld) return false;
-    if (!journal.Found().NeedsRecovery()) return true;
+bool TakeJournal(StationSession& session) {
     std::string said;
-    const bool kept = filer.KeepFound(journal, said);
+    const StationSession::JournalTaken taken =
+        session.TakeJournal(StationSession::ReadOnlyJournal::kSayNowAndSkip, said);
+    if (!said.empty()) std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
+    if (taken == StationSession::JournalTaken::kHeldElsewhere) return false;
+    if (!session.FoundUnsaved()) return true;
+    const bool kept = session.FileFound(said);
     std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
     return kept;
 }
@@ -270,62 +262,61 @@ int Measure(int argc, char** argv) {
     host.endSignalFd = signals.Fd();
     CBrumoTimerQvDoc doc(host);
     if (!doc.OnNewDocument()) return kFailed;
-    doc.powerFormula = o.power;
-    doc.rebound = o.rebound;
     if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
-    SeriesFiler filer(doc.dataFolder);
-    CliLibrary library;
-    filer.SetIndex(library.Open(o.library, doc.dataFolder));
-    SeriesJournal journal;
-    if (!TakeJournal(doc, journal, filer)) return kFailed;
-
     PipeReplySink sink;
     if (sink.Error() != 0) {
         std::fprintf(stderr, "pipe2: %s\n", std::strerror(sink.Error()));
         return kFailed;
     }
-    MeasurementController controller(doc, host, sink);
+    StationSession session(doc, host, sink);
+    session.SetPowerFormula(o.power);
+    session.SetRebound(o.rebound);
     // Rebound jumps: a flight that long is the athlete stepping off.
-    if (o.rebound) controller.SetFlightLimitUs(MeasurementController::kReboundFlightLimitUs);
-    if (journal.Writable()) controller.SetRecorder(&journal);
-    controller.SetFiling(&filer);
+    session.SetFlightLimits(MeasurementController::kDefaultFlightLimitUs / 1e6,
+                            MeasurementController::kReboundFlightLimitUs / 1e6);
+    CliLibrary library;
+    session.SetIndex(library.Open(o.library, session.DataFolder()));
+    if (!TakeJournal(session)) return kFailed;
+    MeasurementController& controller = session.Controller();
+    const MeasurementSettings& s = session.Settings();
+    const ResultSet& series = session.Series();
+
     // The options answer the conditions dialog for this run only (nothing
     // is stored): the port given or found, the series' size.
     uint8_t port = static_cast<uint8_t>(o.port);
-    uint32_t baud = doc.settings.baudRate;
+    uint32_t baud = s.baudRate;
     if (!o.hasPort) {
         CPulsewrightLib searchLink;
-        if (!FindDevice(doc, searchLink, port, baud)) return kFailed;
+        if (!FindDevice(s, searchLink, port, baud)) return kFailed;
     }
     // A subject the library knows: its name and weight unless given. Without
     // --subject it is the settings' subject: a run that names no one
     // measures that athlete as the library knows them, never renaming them.
     CliLibrary::Known known;
     if (!o.hasName || !o.hasWeight) {
-        library.Athlete(o.hasSubject ? o.subject : doc.settings.subjectNumber, known);
+        library.Athlete(o.hasSubject ? o.subject : s.subjectNumber, known);
     }
-    host.conditions = [&](MeasurementSettings& s) {
-        s.portNumber = port;
-        s.baudRate = baud;
-        if (o.hasJumps) s.jumpsPerSet = o.jumps;
-        if (o.hasUnweight) s.unweightCancelMs = o.unweight;
-        if (o.hasSubject) s.subjectNumber = o.subject;
+    host.conditions = [&](MeasurementSettings& copy) {
+        copy.portNumber = port;
+        copy.baudRate = baud;
+        if (o.hasJumps) copy.jumpsPerSet = o.jumps;
+        if (o.hasUnweight) copy.unweightCancelMs = o.unweight;
+        if (o.hasSubject) copy.subjectNumber = o.subject;
         if (known.found) {
-            s.subjectName = known.name;
-            s.personName = known.person;
-            s.subjectWeightKg = known.weightKg;
-            if (!o.hasTrial) s.trialNumber = known.nextTrial;
+            copy.subjectName = known.name;
+            copy.personName = known.person;
+            copy.subjectWeightKg = known.weightKg;
+            if (!o.hasTrial) copy.trialNumber = known.nextTrial;
         }
         if (o.hasName) {
-            s.subjectName = o.name;
-            s.personName = o.person;
+            copy.subjectName = o.name;
+            copy.personName = o.person;
         }
-        if (o.hasWeight) s.subjectWeightKg = o.weightKg;
-        if (o.hasTrial) s.trialNumber = o.trial;
+        if (o.hasWeight) copy.subjectWeightKg = o.weightKg;
+        if (o.hasTrial) copy.trialNumber = o.trial;
     };
     controller.OnConditions();
     if (!controller.LinkOpen()) return kFailed;
-    const MeasurementSettings& s = doc.settings;
     if (!o.quiet) {
         std::fprintf(stderr, "COM%d: %s\n", static_cast<int>(s.portNumber),
                      LowLatency::Describe(controller.LinkLowLatency()).c_str());
@@ -339,7 +330,7 @@ int Measure(int argc, char** argv) {
     auto prompt = [&] {
         const std::string next =
             TextCatalog::Arg(TextCatalog::Arg(Tr("Cli", "次計測 %1 / %2"),
-                                              std::to_string(doc.series.GetJumpCount() + 1)),
+                                              std::to_string(series.GetJumpCount() + 1)),
                              std::to_string(total));
         std::fprintf(
             stderr, "%s\n",
@@ -370,7 +361,7 @@ int Measure(int argc, char** argv) {
     // Ends the run with what was measured: 0 when complete or ended by the
     // user and written, 1 otherwise.
     auto finish = [&](bool ok) {
-        return WriteOut(o, controller, doc.series, journal) && ok ? kOk : kFailed;
+        return WriteOut(o, session) && ok ? kOk : kFailed;
     };
     if (o.automatic) {
         if (!arm()) return finish(true);
@@ -410,11 +401,11 @@ int Measure(int argc, char** argv) {
             if (!controller.LinkOpen())
                 return finish(false);  // the link failed: keep what was measured
         }
-        const uint32_t jumps = doc.series.GetJumpCount();
+        const uint32_t jumps = series.GetJumpCount();
         for (; printed < jumps; ++printed) {
-            PrintDataLine(doc.series, printed + 1);
-            PrintReboundLine(doc.series, printed + 1);
-            PrintPowerLine(doc.series, printed + 1, doc.powerFormula);
+            PrintDataLine(series, printed + 1);
+            PrintReboundLine(series, printed + 1);
+            PrintPowerLine(series, printed + 1, session.Document().powerFormula);
         }
         if (printed > jumps) printed = jumps;
         // A reader that went away (| head) ends the run; the file is written.
@@ -424,8 +415,8 @@ int Measure(int argc, char** argv) {
         }
         if (controller.StartRefused() && o.automatic) return finish(false);
         if (complete()) {
-            PrintStatistics(doc.series);
-            PrintPowerStatistics(doc.series, doc.powerFormula);
+            PrintStatistics(series);
+            PrintPowerStatistics(series, session.Document().powerFormula);
             return finish(true);
         }
         // Unattended, a device time-out ends the run with what was measured.
@@ -437,7 +428,7 @@ int Measure(int argc, char** argv) {
         // device may send no further take-off, so it is armed again; never
         // while a newer take-off is already in the air.
         if (o.automatic && controller.FlightsGivenUp() != givenUp &&
-            doc.series.instants.size() % 2 == 0 && armed()) {
+            series.instants.size() % 2 == 0 && armed()) {
             if (!arm()) return finish(true);
         }
         if (fds[2].revents & (POLLERR | POLLNVAL)) return finish(false);
@@ -451,7 +442,7 @@ int Measure(int argc, char** argv) {
             if (line == "q") return finish(true);
             if (line == "r") {
                 controller.OnRedo();
-                printed = std::min(printed, doc.series.GetJumpCount());
+                printed = std::min(printed, series.GetJumpCount());
             } else {
                 arm();
             }

@@ -61,7 +61,6 @@ int WriteAthleteReport(const ParsedArgs& args, uint32_t subject, const QString& 
     std::vector<HistoryRow> rows = library.Reader().History(subject, failure);
     if (LibraryReader::Said(failure)) return kFailed;
     AthleteReport report(athlete, std::move(rows), from, to);
-    report.SetStation(QStringLiteral("BrumoTimerQv " BRUMO_VERSION));
     return WritePdf(out, report, QStringLiteral("BrumoTimerQv No.%1").arg(subject));
 }
 
@@ -121,7 +120,6 @@ int Report(int argc, char** argv) {
     }
     const auto app = OffscreenGui::Start();
     SeriesReport report(series, statistics, formula, QString::fromStdString(BaseName(path)));
-    report.SetStation(QStringLiteral("BrumoTimerQv " BRUMO_VERSION));
     return WritePdf(out, report,
                     QStringLiteral("BrumoTimerQv %1").arg(QString::fromStdString(BaseName(path))));
 }
