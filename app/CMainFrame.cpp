@@ -264,6 +264,7 @@ void CMainFrame::ShowHistory() {
         history_->imported = [this] {
             if (sender_) sender_->Request();
         };
+        history_->HandOuts().powerFormula = [this] { return doc_.powerFormula; };
     } else {
         history_->Refresh();
     }

@@ -6,11 +6,8 @@
 #include <QLocale>
 
 #include "session/ResultFileTexts.h"
-#include "exports/SpreadsheetCsv.h"
-#include "exports/XlsxWorkbook.h"
+#include "exports/SpreadsheetFile.h"
 #include "files/CBrumoResultIo.h"
-#include "platform/AtomicFile.h"
-#include "platform/ErrorNumberText.h"
 #include "platform/RegularFile.h"
 #include "reports/AthleteReport.h"
 #include "reports/PdfReport.h"
@@ -66,7 +63,7 @@ std::string HistoryHandOuts::Export(const AthleteRow& athlete,
     std::string path = choose(Translated("表計算ファイルへの書き出し"), proposed,
                               xlsx + QStringLiteral(";;") + csv, filter);
     if (path.empty()) return {};
-    const bool asCsv = ReportCommands::AsCsv(path, filter, csv);
+    const SpreadsheetFile::Format format = ReportCommands::ChosenFormat(path, filter, csv);
     std::vector<ExportSeries> all;
     for (const HistoryRow& r : rows) {
         ExportSeries e;
@@ -88,17 +85,8 @@ std::string HistoryHandOuts::Export(const AthleteRow& athlete,
         return {};
     }
     std::string error;
-    if (asCsv) {
-        const QByteArray bytes =
-            SpreadsheetCsv::Bytes(all, PowerFormula::kNone, SpreadsheetCsv::Marks::For(QLocale()));
-        int e = 0;
-        if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-            error = ErrorNumberText::WriteFailure(path, e);
-        }
-    } else {
-        XlsxWorkbook::Write(path, all, PowerFormula::kNone, error);
-    }
-    if (!error.empty()) {
+    if (!SpreadsheetFile::Write(path, format, all, powerFormula ? powerFormula() : PowerFormula::kNone,
+                                QLocale(), error)) {
         error_ = QString::fromStdString(error);
         return {};
     }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
 
     // The file dialog (tests stand in for it).
     ReportCommands::ChooseTarget choose;
+    // How the station estimates power now: the spreadsheet's power columns
+    // follow it as the main window's hand-outs do (none when not set).
+    std::function<PowerFormula()> powerFormula;
 
     // The path written, or empty (cancelled, or failed: Error() says why).
     std::string Report(const AthleteRow& athlete, const std::vector<HistoryRow>& rows, QDate from,

@@ -9,10 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "exports/SpreadsheetCsv.h"
-#include "exports/XlsxWorkbook.h"
-#include "platform/AtomicFile.h"
-#include "platform/ErrorNumberText.h"
+#include "exports/SpreadsheetFile.h"
 #include "platform/RegularFile.h"
 #include "reports/PdfReport.h"
 #include "reports/SeriesReport.h"
@@ -42,13 +39,10 @@ ReportCommands::ReportCommands(const StationDocument& doc, const SeriesStatistic
     };
 }
 
-bool ReportCommands::AsCsv(std::string& path, const QString& filter, const QString& csvFilter) {
-    const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1)).toLower();
-    if (name.endsWith(QStringLiteral(".csv"))) return true;
-    if (name.endsWith(QStringLiteral(".xlsx"))) return false;
-    const bool csv = filter == csvFilter;
-    path = RegularFile::WithExtension(path, csv ? ".csv" : ".xlsx");
-    return csv;
+SpreadsheetFile::Format ReportCommands::ChosenFormat(std::string& path, const QString& filter,
+                                                     const QString& csvFilter) {
+    return SpreadsheetFile::ForName(path, filter == csvFilter ? SpreadsheetFile::Format::kCsvUtf8
+                                                              : SpreadsheetFile::Format::kXlsx);
 }
 
 bool ReportCommands::Enabled() const {
@@ -90,22 +84,12 @@ std::string ReportCommands::Export() {
         choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "表計算ファイルへの書き出し")),
                proposed, xlsx + QStringLiteral(";;") + csv, filter);
     if (path.empty()) return {};
-    const bool asCsv = AsCsv(path, filter, csv);
+    const SpreadsheetFile::Format format = ChosenFormat(path, filter, csv);
     std::vector<ExportSeries> all(1);
     all[0].series = doc_.series;
     all[0].source = Source();
     std::string error;
-    if (asCsv) {
-        const QByteArray bytes =
-            SpreadsheetCsv::Bytes(all, doc_.powerFormula, SpreadsheetCsv::Marks::For(QLocale()));
-        int e = 0;
-        if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-            error = ErrorNumberText::WriteFailure(path, e);
-        }
-    } else {
-        XlsxWorkbook::Write(path, all, doc_.powerFormula, error);
-    }
-    if (!error.empty()) {
+    if (!SpreadsheetFile::Write(path, format, all, doc_.powerFormula, QLocale(), error)) {
         host_.ShowMessage(error, true);
         return {};
     }

@@ -12,6 +12,7 @@
 #include "core/MessageHost.h"
 #include "core/SeriesStatistics.h"
 #include "core/StationDocument.h"
+#include "exports/SpreadsheetFile.h"
 
 class QPrinter;
 class QWidget;
@@ -39,7 +40,8 @@ public:
     // The spreadsheet format of a chosen name: its extension (.csv, .xlsx)
     // when it has one of those, else the dialog's filter (`csvFilter`:
     // CSV). A name without an extension gets the format's.
-    static bool AsCsv(std::string& path, const QString& filter, const QString& csvFilter);
+    static SpreadsheetFile::Format ChosenFormat(std::string& path, const QString& filter,
+                                                const QString& csvFilter);
 
     // A series with a jump to hand out.
     bool Enabled() const;

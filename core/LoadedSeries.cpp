@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LoadedSeries.h"
 
+#include <utility>
+
 namespace brumo {
 
 bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistics& statistics,
@@ -8,6 +10,12 @@ bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistic
     SeriesStatistics computed;
     if (!SeriesStatistics::Compute(series, doc.powerFormula, computed, error)) return false;
     statistics = computed;
+    Take(doc, std::move(series), statistics);
+    return true;
+}
+
+void LoadedSeries::Take(StationDocument& doc, ResultSet series,
+                        const SeriesStatistics& statistics) {
     MeasurementSettings& s = doc.settings;
     const uint32_t n = series.GetJumpCount();
     doc.graphJumpCount = n;
@@ -25,7 +33,6 @@ bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistic
     }
     doc.series = std::move(series);
     doc.phase.Finish();
-    return true;
 }
 
 }  // namespace brumo

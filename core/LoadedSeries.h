@@ -18,6 +18,9 @@ public:
     // statistics cannot be computed, and then nothing is changed.
     static bool Adopt(StationDocument& doc, ResultSet series, SeriesStatistics& statistics,
                       int32_t& error);
+    // The same with `statistics` computed already (SeriesStatistics::Compute
+    // on `series` with the document's power formula).
+    static void Take(StationDocument& doc, ResultSet series, const SeriesStatistics& statistics);
 };
 
 }  // namespace brumo

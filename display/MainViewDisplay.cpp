@@ -324,15 +324,9 @@ void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
     for (int m = 0; m <= 8; ++m)
         p.drawLine(x0, statisticsTop_ + m * r, x0 + columns * c, statisticsTop_ + m * r);
     p.setFont(fonts_.statistics);
-    static const char* const kRows[8] = {
-        QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),     QT_TRANSLATE_NOOP("MainViewDisplay", "単位"),
-        QT_TRANSLATE_NOOP("MainViewDisplay", "平均"),     QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"),
-        QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"),
-        QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"),
-    };
-    for (int m = 0; m < 8; ++m) {
+    for (int m = 0; m < kStatisticsRows; ++m) {
         const int top = statisticsTop_ + m * r;
-        DrawCell(p, Cell(x0, top, x0 + c, top + r), Translated(kRows[m]));
+        DrawCell(p, Cell(x0, top, x0 + c, top + r), Translated(StatisticsRowTitle(m)));
     }
     const std::vector<SeriesStatistics::Column> list = StatisticsColumnList();
     for (size_t n = 0; n < list.size(); ++n) {
@@ -496,6 +490,16 @@ MainViewDisplay::TableGrid MainViewDisplay::StatisticsGrid() const {
                      : columns == 4 ? W / 2 - 2 * c
                                     : std::max(0, (W - columns * c) / 2);
     return {left, c, (H - statisticsTop_) / 9};
+}
+
+const char* MainViewDisplay::StatisticsRowTitle(int row) {
+    static const char* const kRows[kStatisticsRows] = {
+        QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),     QT_TRANSLATE_NOOP("MainViewDisplay", "単位"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "平均"),     QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"),
+    };
+    return row >= 0 && row < kStatisticsRows ? kRows[row] : "";
 }
 
 std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, double scale) {

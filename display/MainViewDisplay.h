@@ -105,6 +105,11 @@ public:
     // The text of statistics row `row` (2..7) of a column: "%d" for the two
     // jump-number rows, else "%.3f", centimetres in the height column.
     static std::string StatisticsText(const JumpStatistics& s, int row, double scale);
+    // The statistics table's row titles, the same on the screen and in the
+    // series report: "項目", "単位", then the six rows StatisticsText fills
+    // (sources of the translation context "MainViewDisplay").
+    static constexpr int kStatisticsRows = 8;
+    static const char* StatisticsRowTitle(int row);
     // The label column, flight and height, power when a formula is chosen,
     // contact time and RJ index for rebound jumps.
     int StatisticsColumns() const;

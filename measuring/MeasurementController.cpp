@@ -149,16 +149,15 @@ void MeasurementController::JournalFiled() {
 
 bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& error) {
     const ChangeNotice notice(*this);
+    // Computed before the jumps shown now are filed away: a series whose
+    // statistics cannot be computed replaces nothing.
     SeriesStatistics statistics;
-    // Checked before the jumps shown now are filed away: a series that
-    // cannot be taken replaces nothing.
-    SeriesStatistics check;
-    if (!SeriesStatistics::Compute(series, doc_.powerFormula, check, error)) return false;
+    if (!SeriesStatistics::Compute(series, doc_.powerFormula, statistics, error)) return false;
     if (!ArchiveUnsaved()) {
         error = 0;
         return false;
     }
-    if (!LoadedSeries::Adopt(doc_, std::move(series), statistics, error)) return false;
+    LoadedSeries::Take(doc_, std::move(series), statistics);
     seriesCodes_.clear();
     if (filed) {
         doc_.phase.Filed();

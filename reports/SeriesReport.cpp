@@ -229,8 +229,6 @@ void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t f
 void SeriesReport::PaintStatistics(QPainter& p, double top) const {
     const std::vector<SeriesStatistics::Column> columns =
         statistics_.Columns(formula_ != PowerFormula::kNone, series_.rebound);
-    static const char* const kRows[6] = {"平均",     "標準偏差", "最大値",
-                                         "最大値回", "最小値",   "最小値回"};
     const double label = 70.0;
     const double w = std::min(80.0, (kWidth - label) / static_cast<double>(columns.size()));
     const double width = label + w * columns.size();
@@ -244,11 +242,9 @@ void SeriesReport::PaintStatistics(QPainter& p, double top) const {
         p.drawLine(QPointF(x, top), QPointF(x, top + 8 * kRow));
     }
     p.setPen(Qt::black);
-    p.drawText(QRectF(kMargin, top, label, kRow), Qt::AlignCenter, View("項目"));
-    p.drawText(QRectF(kMargin, top + kRow, label, kRow), Qt::AlignCenter, View("単位"));
-    for (int r = 0; r < 6; ++r) {
-        p.drawText(QRectF(kMargin, top + (2 + r) * kRow, label, kRow), Qt::AlignCenter,
-                   View(kRows[r]));
+    for (int r = 0; r < MainViewDisplay::kStatisticsRows; ++r) {
+        p.drawText(QRectF(kMargin, top + r * kRow, label, kRow), Qt::AlignCenter,
+                   View(MainViewDisplay::StatisticsRowTitle(r)));
     }
     for (size_t c = 0; c < columns.size(); ++c) {
         const double x = kMargin + label + c * w;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -325,12 +326,18 @@ TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
     if (sheets.status == 0) {
         EXPECT_EQ(sheets.out, "3\n");  // the summary and two series
     }
-    // The whole history: the series without a file are named, not lost silently.
+    // The whole history: the series without a file are named, not lost
+    // silently; power is given by the station's formula, as the main
+    // window's hand-outs give it.
     from->setDate(QDate(2026, 6, 1));
     target = fx.Dir().Join("all.csv");
     wanted = QStringLiteral("(*.csv)");
+    w.HandOuts().powerFormula = [] { return PowerFormula::kSayersCmj; };
     ASSERT_EQ(w.WriteExport(), fx.Dir().Join("all.csv"));
     EXPECT_EQ(w.HandOuts().Unread().size(), 14);
+    QFile csv(QString::fromStdString(fx.Dir().Join("all.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QString::fromUtf8("パワー")));
 }
 
 }  // namespace

@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/SpreadsheetCsv.h"
-#include "exports/XlsxWorkbook.h"
-#include "platform/AtomicFile.h"
-#include "platform/ErrorNumberText.h"
+#include "exports/SpreadsheetFile.h"
 #include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
@@ -70,20 +67,11 @@ int Export(int argc, char** argv) {
         e.source = QString::fromStdString(BaseName(path));
         all.push_back(std::move(e));
     }
-    if (format == "xlsx") {
-        if (!XlsxWorkbook::Write(out, all, formula, error)) {
-            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
-            return kFailed;
-        }
-    } else {
-        const QByteArray bytes =
-            SpreadsheetCsv::Bytes(all, formula, SpreadsheetCsv::Marks::For(QLocale::system()));
-        int e = 0;
-        if (!AtomicFile::Write(out, std::string_view(bytes.constData(), bytes.size()), e)) {
-            std::fprintf(stderr, "%s\n",
-                         TerminalHost::ForTerminal(ErrorNumberText::WriteFailure(out, e)).c_str());
-            return kFailed;
-        }
+    const SpreadsheetFile::Format as =
+        format == "xlsx" ? SpreadsheetFile::Format::kXlsx : SpreadsheetFile::Format::kCsvUtf8;
+    if (!SpreadsheetFile::Write(out, as, all, formula, QLocale::system(), error)) {
+        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
+        return kFailed;
     }
     std::printf("%s\n", out.c_str());
     return kOk;
