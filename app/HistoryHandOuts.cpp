@@ -7,7 +7,6 @@
 
 #include "session/ResultFileTexts.h"
 #include "exports/SpreadsheetFile.h"
-#include "files/CBrumoResultIo.h"
 #include "platform/RegularFile.h"
 #include "reports/AthleteReport.h"
 #include "reports/PdfReport.h"
@@ -51,7 +50,7 @@ std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector
     return path;
 }
 
-std::string HistoryHandOuts::Export(const AthleteRow& athlete,
+std::string HistoryHandOuts::Export(const AthleteLibrary& library, const AthleteRow& athlete,
                                     const std::vector<HistoryRow>& rows) {
     error_.clear();
     unread_.clear();
@@ -66,14 +65,16 @@ std::string HistoryHandOuts::Export(const AthleteRow& athlete,
     const SpreadsheetFile::Format format = ReportCommands::ChosenFormat(path, filter, csv);
     std::vector<ExportSeries> all;
     for (const HistoryRow& r : rows) {
+        // The series as the library keeps it, as the comparison reads it:
+        // one whose file was moved or never written is handed out too.
         ExportSeries e;
-        int32_t code = 0;
-        if (r.filePath.isEmpty() ||
-            !CBrumoResultIo::Load(r.filePath.toStdString(), e.series, code)) {
+        SeriesTerms terms;
+        QString file, error;
+        if (!library.Read(r.key, e.series, terms, file, error)) {
             unread_ << (r.filePath.isEmpty() ? r.startedAt : r.filePath);
             continue;
         }
-        e.source = r.filePath.section(u'/', -1);
+        e.source = file.isEmpty() ? r.startedAt : file.section(u'/', -1);
         all.push_back(std::move(e));
     }
     // Oldest first, as the series were measured.

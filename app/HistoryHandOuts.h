@@ -31,9 +31,10 @@ public:
     // The path written, or empty (cancelled, or failed: Error() says why).
     std::string Report(const AthleteRow& athlete, const std::vector<HistoryRow>& rows, QDate from,
                        QDate to);
-    // `rows`' series read from their files; the files that could not be read
-    // are left out and named in Unread().
-    std::string Export(const AthleteRow& athlete, const std::vector<HistoryRow>& rows);
+    // `rows`' series as `library` keeps them; a series it cannot read is
+    // left out and named in Unread().
+    std::string Export(const AthleteLibrary& library, const AthleteRow& athlete,
+                       const std::vector<HistoryRow>& rows);
     const QString& Error() const { return error_; }
     const QStringList& Unread() const { return unread_; }
 

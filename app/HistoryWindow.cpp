@@ -417,7 +417,7 @@ std::string HistoryWindow::WriteExport() {
     AthleteRow athlete;
     uint32_t next = 0;
     if (shown_ == 0 || !Reader().Athlete(shown_, athlete, next)) return {};
-    return handOuts_.Export(athlete, RowsToHandOut());
+    return handOuts_.Export(Reader(), athlete, RowsToHandOut());
 }
 
 void HistoryWindow::Said(const std::string& written) {

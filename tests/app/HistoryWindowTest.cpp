@@ -266,8 +266,9 @@ TEST_F(History, AnUnreachableServerShowsTheLocalCopy) {
 }
 
 // The athlete's report covers the span chosen; the export takes the span's
-// series (or the ones selected) from their files and names those it could
-// not read (the stock series were recorded without one).
+// series (or the ones selected) as the library keeps them, as the
+// comparison does: the stock series recorded without a file are handed out
+// too.
 TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
     std::vector<ResultSet> filed = {test::StockSeries(1, 20, 30.0, 0.45),
                                     test::StockSeries(1, 21, 30.0, 0.45)};
@@ -326,15 +327,14 @@ TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
     if (sheets.status == 0) {
         EXPECT_EQ(sheets.out, "3\n");  // the summary and two series
     }
-    // The whole history: the series without a file are named, not lost
-    // silently; power is given by the station's formula, as the main
-    // window's hand-outs give it.
+    // The whole history, the series without a file too; power is given by
+    // the station's formula, as the main window's hand-outs give it.
     from->setDate(QDate(2026, 6, 1));
     target = fx.Dir().Join("all.csv");
     wanted = QStringLiteral("(*.csv)");
     w.HandOuts().powerFormula = [] { return PowerFormula::kSayersCmj; };
     ASSERT_EQ(w.WriteExport(), fx.Dir().Join("all.csv"));
-    EXPECT_EQ(w.HandOuts().Unread().size(), 14);
+    EXPECT_TRUE(w.HandOuts().Unread().isEmpty());
     QFile csv(QString::fromStdString(fx.Dir().Join("all.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QString::fromUtf8("パワー")));
