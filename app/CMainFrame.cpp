@@ -26,7 +26,6 @@
 #include "session/ResultFileTexts.h"
 #include "app/StationProfile.h"
 #include "app/X11WindowName.h"
-#include "library/LibraryLocation.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
 #include "platform/PortCatalog.h"
@@ -197,27 +196,22 @@ void CMainFrame::TakeJournal() {
 }
 
 void CMainFrame::OpenLibrary() {
-    const QString location = LibraryLocation::Resolve(
-        QString(), StationProfile::Library(),
-        QString::fromStdString(session_.DataFolder()));
     QString error;
-    library_.Open(location, QString::fromStdString(session_.DataFolder()), error);
+    recording_.Open(QString(), StationProfile::Library(), session_.DataFolder(), error);
     if (!error.isEmpty()) {
         statusBar()->showMessage(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
                                  kNewsMs);
     }
-    index_ = std::make_unique<LibraryIndex>(library_.Local(), session_.DataFolder(), location);
-    index_->OnRecorded([this] { Recorded(); });
-    session_.SetIndex(index_.get());
-    std::string waiting;
-    if (library_.Local().IsOpen()) index_->RecordPending(waiting);
-    if (!library_.IsShared() || !library_.Local().IsOpen()) return;
+    recording_.OnRecorded([this] { Recorded(); });
+    session_.SetIndex(recording_.Index());
+    StationLibrary& library = recording_.Library();
+    if (!library.IsShared() || !library.Local().IsOpen()) return;
     // A club's server: what waits is sent now and after every save, off
     // this thread.
     sender_ = std::make_unique<LibrarySender>(
-        this, library_.Local().Path(), library_.Server(),
+        this, library.Local().Path(), library.Server(),
         [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
-    Sent(LibrarySync::Outcome{0, library_.Local().QueuedCount(), QString(), {}});
+    Sent(LibrarySync::Outcome{0, library.Local().QueuedCount(), QString(), {}});
     sender_->Request();
 }
 
@@ -259,7 +253,7 @@ void CMainFrame::OpenFile(const std::string& path) {
 
 void CMainFrame::ShowHistory() {
     if (history_ == nullptr) {
-        history_ = new HistoryWindow(library_, this);
+        history_ = new HistoryWindow(recording_.Library(), this);
         history_->openSeries = [this](const std::string& path) { OpenFile(path); };
         history_->imported = [this] {
             if (sender_) sender_->Request();
@@ -777,7 +771,7 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
     dialog.knownSubject = [this](uint32_t subject, CCommDlg::KnownSubject& known) {
         AthleteRow row;
-        if (!library_.Local().Athlete(subject, row, known.nextTrial)) return false;
+        if (!recording_.Library().Local().Athlete(subject, row, known.nextTrial)) return false;
         known.name = row.name;
         known.weightKg = row.weightKg;
         return true;

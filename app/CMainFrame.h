@@ -20,9 +20,8 @@
 #include "measuring/ControllerHost.h"
 #include "device/PortSearch.h"
 #include "display/MainViewDisplay.h"
-#include "library/LibraryIndex.h"
+#include "library/LibraryRecording.h"
 #include "library/LibrarySender.h"
-#include "library/StationLibrary.h"
 #include "session/StationSession.h"
 
 class QAction;
@@ -109,7 +108,7 @@ public:
     // The place of warnings that stay until resolved (jumps not yet safe).
     QLabel* WarningPane() const { return warning_; }
     static constexpr const char* kWarningPaneName = "warning";
-    const AthleteLibrary& Library() const { return library_.Local(); }
+    const AthleteLibrary& Library() const { return recording_.Library().Local(); }
     // The history window (made at its first opening; null before).
     HistoryWindow* History() const { return history_; }
     void ShowHistory();
@@ -202,8 +201,7 @@ private:
     std::string pendingFile_;
     bool reconnectNews_ = false;
     bool firstStartNews_ = false;
-    StationLibrary library_;
-    std::unique_ptr<LibraryIndex> index_;
+    LibraryRecording recording_;
     std::unique_ptr<LibrarySender> sender_;
     HistoryWindow* history_ = nullptr;
     QTimer* armTimer_ = nullptr;

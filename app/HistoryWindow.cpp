@@ -219,25 +219,42 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
 
 HistoryWindow::~HistoryWindow() = default;
 
-AthleteLibrary& HistoryWindow::Reader() {
-    if (!library_.IsShared()) return library_.Local();
-    if (!server_.IsOpen() && !serverTried_) {
-        serverTried_ = true;
-        QString error;
-        if (!server_.Open(library_.Server(), error)) {
-            notice_->setText(
-                tr("サーバーに接続できません。このステーションのコピーを表示しています。") +
-                QStringLiteral("\n") + error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-            notice_->show();
-        } else {
-            notice_->hide();
-        }
+void HistoryWindow::LookForServer() {
+    if (!reading_.Shared() || reading_.OnServer() || probe_.Running()) return;
+    reading_.Unreachable();  // the station's copy until the server answers
+    probe_.Start(reading_.ServerLocation());
+}
+
+void HistoryWindow::ServerAnswered(bool answered, const QString& error) {
+    if (!answered) {
+        SayLocalCopy(error);
+        return;
     }
-    return server_.IsOpen() ? server_ : library_.Local();
+    // It answered just now: opened here, and the window reads it from now on.
+    reading_.Retry();
+    QString unreachable;
+    reading_.Reader(unreachable);
+    if (!unreachable.isEmpty()) {
+        SayLocalCopy(unreachable);
+        return;
+    }
+    notice_->hide();
+    ShowAthletes();
+    ShowSeries();
+    ShowChart();
+}
+
+void HistoryWindow::SayLocalCopy(const QString& why) {
+    QString text = tr("サーバーに接続できません。このステーションのコピーを表示しています。");
+    if (!why.isEmpty()) {
+        text += QStringLiteral("\n") + QString(why).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    }
+    notice_->setText(text);
+    notice_->show();
 }
 
 void HistoryWindow::Refresh() {
-    serverTried_ = false;
+    LookForServer();
     ShowAthletes();
     ShowSeries();
     ShowChart();
@@ -261,12 +278,10 @@ void HistoryWindow::SelectAthlete(uint32_t subject) {
 void HistoryWindow::ShowAthletes() {
     QString error;
     std::vector<AthleteRow> rows = Reader().Athletes(error);
-    if (!error.isEmpty() && server_.IsOpen()) {
+    if (!error.isEmpty() && reading_.OnServer()) {
         // The server went away since it was opened: the local copy stands in.
-        server_.Close();
-        notice_->setText(
-            tr("サーバーに接続できません。このステーションのコピーを表示しています。"));
-        notice_->show();
+        reading_.ServerWentAway();
+        SayLocalCopy(QString());
         error.clear();
         rows = library_.Local().Athletes(error);
     }

@@ -17,6 +17,8 @@
 
 #include "app/HistoryHandOuts.h"
 #include "display/TrendChart.h"
+#include "library/LibraryReading.h"
+#include "library/ServerProbe.h"
 #include "library/StationLibrary.h"
 
 class QComboBox;
@@ -84,7 +86,14 @@ public:
     std::string WriteExport();
 
 private:
-    AthleteLibrary& Reader();
+    // The library shown: the club's server once it answered, else the
+    // station's copy.
+    AthleteLibrary& Reader() { return reading_.Current(); }
+    // With a club's server not open: asks off this thread whether it
+    // answers; the station's copy is shown meanwhile.
+    void LookForServer();
+    void ServerAnswered(bool answered, const QString& error);
+    void SayLocalCopy(const QString& why);
     void ShowAthletes();
     void ShowSeries();
     void ShowChart();
@@ -97,8 +106,7 @@ private:
     void Said(const std::string& written);
 
     StationLibrary& library_;
-    AthleteLibrary server_;
-    bool serverTried_ = false;
+    LibraryReading reading_{library_};
     QLineEdit* search_ = nullptr;
     QTableView* athletes_ = nullptr;
     QStandardItemModel athleteModel_;
@@ -117,6 +125,10 @@ private:
     TrendChart chart_;
     uint32_t shown_ = 0;
     std::vector<HistoryRow> shownRows_;  // the series list's, also the chart's
+    // Last: joined first when the window goes.
+    ServerProbe probe_{this, [this](bool answered, const QString& error) {
+                           ServerAnswered(answered, error);
+                       }};
 };
 
 }  // namespace brumo

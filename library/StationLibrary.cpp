@@ -3,6 +3,7 @@
 
 #include <QDir>
 
+#include "library/LibraryLocation.h"
 #include "library/ServerAddress.h"
 
 namespace brumo {
@@ -19,6 +20,13 @@ bool StationLibrary::Open(const QString& location, const QString& dataFolder, QS
     local_.SetQueueing(true);
     QDir().mkpath(dataFolder);
     return local_.Open(dataFolder + QString::fromLatin1(AthleteLibrary::kFileName), error);
+}
+
+bool StationLibrary::OpenResolved(const QString& option, const QString& profile,
+                                  const QString& dataFolder, QString& error,
+                                  AthleteLibrary::Create create) {
+    location_ = LibraryLocation::Resolve(option, profile, dataFolder);
+    return Open(location_, dataFolder, error, create);
 }
 
 LibrarySync::Outcome StationLibrary::Sync() const {

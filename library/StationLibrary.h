@@ -17,6 +17,13 @@ public:
     // `location` as LibraryLocation resolved it; `dataFolder` ends in '/'.
     bool Open(const QString& location, const QString& dataFolder, QString& error,
               AthleteLibrary::Create create = AthleteLibrary::Create::kYes);
+    // The one way a front end opens its library: the location by
+    // LibraryLocation's rule (`option`: --library, `profile`: the window's
+    // stored choice, each empty when not given), then Open.
+    bool OpenResolved(const QString& option, const QString& profile, const QString& dataFolder,
+                      QString& error, AthleteLibrary::Create create = AthleteLibrary::Create::kYes);
+    // The location opened last, as resolved.
+    const QString& Location() const { return location_; }
 
     AthleteLibrary& Local() { return local_; }
     const AthleteLibrary& Local() const { return local_; }
@@ -28,6 +35,7 @@ public:
 private:
     AthleteLibrary local_;
     QString server_;
+    QString location_;
 };
 
 }  // namespace brumo

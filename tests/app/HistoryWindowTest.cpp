@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 
 #include "app/CBrumoTimerQvView.h"
@@ -259,10 +260,30 @@ TEST_F(History, AnUnreachableServerShowsTheLocalCopy) {
     Open();
     unsetenv("BRUMO_LIBRARY");
     auto* notice = Part<QLabel>(HistoryWindow::kNoticeName);
-    EXPECT_FALSE(notice->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isHidden(); }, 10000));
     EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8("サーバーに接続できません。")))
         << notice->text().toStdString();
     EXPECT_EQ(Athletes()->model()->rowCount(), 2);
+}
+
+// A club's server that takes the connection and never answers: the window
+// shows the station's copy at once, and says why once the server's wait
+// has run out; the wait is never the window's.
+TEST_F(History, AServerThatNeverAnswersDoesNotHoldTheWindow) {
+    Stock();
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const std::string uri = "postgresql://brumo@127.0.0.1:" + std::to_string(silent.serverPort()) +
+                            "/x?connect_timeout=3";
+    setenv("BRUMO_LIBRARY", uri.c_str(), 1);
+    Open();
+    unsetenv("BRUMO_LIBRARY");
+    auto* notice = Part<QLabel>(HistoryWindow::kNoticeName);
+    EXPECT_EQ(Athletes()->model()->rowCount(), 2);  // the station's copy
+    EXPECT_TRUE(notice->isHidden());                // the server is still being asked
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isHidden(); }, 20000));
+    EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8("サーバーに接続できません。")))
+        << notice->text().toStdString();
 }
 
 // The athlete's report covers the span chosen; the export takes the span's

@@ -6,9 +6,7 @@
 #ifdef BRUMO_WITH_DISPLAY
 #include <QCoreApplication>
 
-#include "library/LibraryIndex.h"
-#include "library/LibraryLocation.h"
-#include "library/StationLibrary.h"
+#include "library/LibraryRecording.h"
 #include "platform/PersonName.h"
 #include "tools/cli/TerminalHost.h"
 #endif
@@ -21,13 +19,12 @@ struct CliLibrary::Parts {
     char name[16] = "brumotimer-cli";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QCoreApplication> app;  // the SQL drivers are plugins
-    StationLibrary library;
-    std::unique_ptr<LibraryIndex> index;
+    LibraryRecording recording;
 
     // Sends what waits for a club's server; says once how many still wait.
     void Sync() {
-        if (!library.IsShared()) return;
-        const LibrarySync::Outcome o = library.Sync();
+        if (!recording.Library().IsShared()) return;
+        const LibrarySync::Outcome o = recording.Library().Sync();
         if (o.waiting > 0) {
             std::fprintf(stderr,
                          "%s\n%d series wait for the server (brumotimer-cli library sync)\n",
@@ -47,18 +44,14 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
     if (QCoreApplication::instance() == nullptr) {
         p.app = std::make_unique<QCoreApplication>(p.argc, p.argv);
     }
-    const QString location = LibraryLocation::Resolve(QString::fromStdString(option), QString(),
-                                                      QString::fromStdString(dataFolder));
     QString error;
-    if (!p.library.Open(location, QString::fromStdString(dataFolder), error)) {
+    p.recording.Open(QString::fromStdString(option), QString(), dataFolder, error);
+    if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
     }
-    p.index = std::make_unique<LibraryIndex>(p.library.Local(), dataFolder, location);
-    p.index->OnRecorded([&p] { p.Sync(); });
-    std::string waiting;
-    if (p.library.Local().IsOpen()) p.index->RecordPending(waiting);
+    p.recording.OnRecorded([&p] { p.Sync(); });
     p.Sync();
-    return p.index.get();
+    return p.recording.Index();
 #else
     (void)option;
     (void)dataFolder;
@@ -69,7 +62,7 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
 bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
 #ifdef BRUMO_WITH_DISPLAY
     AthleteRow row;
-    if (!parts_->library.Local().Athlete(subject, row, known.nextTrial)) return false;
+    if (!parts_->recording.Library().Local().Athlete(subject, row, known.nextTrial)) return false;
     // The library holds the name as a person reads it; the series holds
     // the code page 932 form and, when they differ, the whole name.
     PersonName::Take(row.name.toStdString(), known.name, known.person);

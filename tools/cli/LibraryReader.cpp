@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "session/CBrumoTimerQvDoc.h"
-#include "library/LibraryLocation.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -24,24 +23,16 @@ bool LibraryReader::Open(const ParsedArgs& args, AthleteLibrary::Create create) 
     CBrumoTimerQvDoc doc(host);
     const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
     QString error;
-    if (station_.Open(LibraryLocation::Resolve(option, QString(), folder), folder, error, create))
-        return true;
+    if (station_.OpenResolved(option, QString(), folder, error, create)) return true;
     Said(error);
     return false;
 }
 
 AthleteLibrary& LibraryReader::Reader() {
-    if (!station_.IsShared()) return station_.Local();
-    if (!serverTried_) {
-        serverTried_ = true;
-        QString unreachable;
-        serverOpen_ = server_.Open(station_.Server(), unreachable);
-        if (!serverOpen_) {
-            Said(unreachable);
-            std::fprintf(stderr, "(the station's local copy)\n");
-        }
-    }
-    return serverOpen_ ? server_ : station_.Local();
+    QString unreachable;
+    AthleteLibrary& library = reading_.Reader(unreachable);
+    if (Said(unreachable)) std::fprintf(stderr, "(the station's local copy)\n");
+    return library;
 }
 
 }  // namespace brumo::cli

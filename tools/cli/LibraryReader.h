@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "library/AthleteLibrary.h"
+#include "library/LibraryReading.h"
 #include "library/StationLibrary.h"
 #include "tools/cli/CliArgs.h"
 
@@ -27,9 +28,7 @@ public:
 
 private:
     StationLibrary station_;
-    AthleteLibrary server_;
-    bool serverOpen_ = false;
-    bool serverTried_ = false;
+    LibraryReading reading_{station_};
 };
 
 }  // namespace brumo::cli

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/ServerProbe.h"
+
+#include <QMetaObject>
+
+#include "library/AthleteLibrary.h"
+
+namespace brumo {
+
+ServerProbe::~ServerProbe() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void ServerProbe::Start(const QString& server) {
+    if (worker_.joinable()) return;
+    // The worker's connection is its own and closed before it ends.
+    worker_ = std::thread([this, server] {
+        QString error;
+        bool answered = false;
+        {
+            AthleteLibrary probe;
+            answered = probe.Open(server, error);
+        }
+        QMetaObject::invokeMethod(
+            context_, [this, answered, error] { Finished(answered, error); }, Qt::QueuedConnection);
+    });
+}
+
+void ServerProbe::Finished(bool answered, const QString& error) {
+    if (worker_.joinable()) worker_.join();
+    if (done_) done_(answered, error);
+}
+
+}  // namespace brumo
