@@ -76,9 +76,9 @@ void ResultSet::StampStartTime(const CalendarTime& now) {
         now.second > 59 || now.year < 0) {
         return;
     }
-    startTime = {static_cast<uint8_t>(now.year % 100), static_cast<uint8_t>(now.month),
-                 static_cast<uint8_t>(now.day),        static_cast<uint8_t>(now.hour),
-                 static_cast<uint8_t>(now.minute),     static_cast<uint8_t>(now.second)};
+    startTime = StartTime{{static_cast<uint8_t>(now.year % 100), static_cast<uint8_t>(now.month),
+                           static_cast<uint8_t>(now.day), static_cast<uint8_t>(now.hour),
+                           static_cast<uint8_t>(now.minute), static_cast<uint8_t>(now.second)}};
 }
 
 double ResultSet::FlightSeconds(uint32_t takeOff, uint32_t landing) {

@@ -10,6 +10,7 @@
 
 #include "core/JumpStatistics.h"
 #include "core/PowerFormula.h"
+#include "core/StartTime.h"
 #include "settings/MeasurementSettings.h"
 
 namespace brumo {
@@ -39,7 +40,7 @@ public:
     static constexpr float kLeastWeightKg = 0.0005f;
 
     // year % 100, month, day, hour, minute, second; all 0 until stamped.
-    std::array<uint8_t, 6> startTime{};
+    StartTime startTime{};
     uint32_t subjectNumber = 0;
     std::string subjectName;  // code page 932 bytes, as the result file holds them
     // The whole name (UTF-8) when code page 932 cannot hold it; empty when

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A series' start time as the files hold it (two-digit year, month, day,
-// hour, minute, second) and every text the station makes of it or reads
-// back: one place for the century and the forms.
+// A series' start time, the series' own type: the six fields the files hold
+// (two-digit year, month, day, hour, minute, second; all 0 until stamped)
+// and every text the station makes of it or reads back, so the century and
+// the forms live in one place.
 #pragma once
 
 #include <array>
@@ -11,22 +12,22 @@
 
 namespace brumo {
 
-class StartTime {
-public:
-    using Fields = std::array<uint8_t, 6>;
-
+struct StartTime : std::array<uint8_t, 6> {
     // The four-digit year: this century's.
-    static int Year(const Fields& t) { return 2000 + t[0] % 100; }
+    int Year() const { return 2000 + (*this)[0] % 100; }
     // "2026-12-17 09:30:00": the library's and the exports' form.
-    static std::string Iso(const Fields& t);
+    std::string Iso() const;
     // Reads the Iso form back; false for any other text.
-    static bool ParseIso(std::string_view text, Fields& t);
+    static bool ParseIso(std::string_view text, StartTime& t);
     // "2026/12/17 09:30:00": the form reports show.
-    static std::string Shown(const Fields& t);
+    std::string Shown() const;
     // "26/12/17 09:30:00": the result file's header line.
-    static std::string FileText(const Fields& t);
+    std::string FileText() const;
+    // Reads the FileText form back (the result file's header, 17 characters
+    // or more); false for a field out of range.
+    static bool ParseFileText(std::string_view text, StartTime& t);
     // "20261217": a date in a file name; with `withTime` "20261217-093000".
-    static std::string Stamp(const Fields& t, bool withTime);
+    std::string Stamp(bool withTime) const;
 };
 
 }  // namespace brumo

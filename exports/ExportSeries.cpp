@@ -14,7 +14,7 @@ QString ExportSeries::Name() const {
 
 QDateTime ExportSeries::Start() const {
     const auto& t = series.startTime;
-    const QDate date(StartTime::Year(t), t[1], t[2]);
+    const QDate date(t.Year(), t[1], t[2]);
     const QTime time(t[3], t[4], t[5]);
     if (!date.isValid() || !time.isValid()) return {};
     return QDateTime(date, time);

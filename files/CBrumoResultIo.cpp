@@ -83,7 +83,7 @@ bool CBrumoResultIo::Open(const std::string& path, OpenMode mode, int32_t& error
 
 bool CBrumoResultIo::WriteHeader(int32_t& error) {
     const Labels& l = Label();
-    const std::string time = StartTime::FileText(series.startTime) + ",";
+    const std::string time = series.startTime.FileText() + ",";
     // The stations print the unsigned subject and trial numbers with %d.
     auto d = [](uint32_t v) { return std::to_string(static_cast<int32_t>(v)); };
     if (!file_.WriteVersion(error) || !file_.Write(l.startTime + time, error) ||
@@ -186,15 +186,10 @@ bool CBrumoResultIo::ReadHeader(int32_t& error) {
         error = kResultStartTimeLineForm;
         return false;
     }
-    uint8_t t[6];
-    for (int i = 0; i < 6; ++i) {
-        t[i] = static_cast<uint8_t>(NumberText::Atoi(std::string_view(rest).substr(i * 3, 2)));
-    }
-    if (t[1] < 1 || t[1] > 12 || t[2] < 1 || t[2] > 31 || t[3] > 23 || t[4] > 59 || t[5] > 59) {
+    if (!StartTime::ParseFileText(rest, series.startTime)) {
         error = kResultBadStartTime;
         return false;
     }
-    std::copy(t, t + 6, series.startTime.begin());
 
     if (!file_.Read(line, error)) return false;
     if (!AfterComma(line, rest)) return Refuse(kResultSubjectNumberLineForm, error);

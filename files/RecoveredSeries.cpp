@@ -16,7 +16,7 @@
 namespace brumo {
 
 std::string RecoveredSeries::FreeName(const std::string& folder, const ResultSet& series) {
-    const std::string stem = StartTime::Stamp(series.startTime, true);
+    const std::string stem = series.startTime.Stamp(true);
     struct stat st {};
     std::string name = stem + ".csv";
     for (int n = 2; ::lstat((folder + name).c_str(), &st) == 0; ++n) {

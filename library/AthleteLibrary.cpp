@@ -67,7 +67,7 @@ QString Breaks(const std::vector<uint32_t>& breaks) {
 }
 
 QString StartedAt(const ResultSet& s) {
-    return QString::fromStdString(StartTime::Iso(s.startTime));
+    return QString::fromStdString(s.startTime.Iso());
 }
 
 QString Hex(const std::string& bytes) {

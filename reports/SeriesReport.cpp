@@ -127,7 +127,7 @@ void SeriesReport::PaintHeader(QPainter& p) const {
     p.setFont(Font(11));
     p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
                subject);
-    const QString start = QString::fromStdString(StartTime::Shown(series_.startTime));
+    const QString start = QString::fromStdString(series_.startTime.Shown());
     QString line = Report(QT_TRANSLATE_NOOP("Report", "計測開始 %1")).arg(start) + "    " +
                    View("%1 回").arg(series_.GetJumpCount());
     if (series_.rebound)

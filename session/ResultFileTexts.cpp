@@ -50,7 +50,7 @@ std::string ResultFileTexts::AthleteStem(uint32_t subjectNumber, const std::stri
 }
 
 std::string ResultFileTexts::ProposedFileName(const ResultSet& series) {
-    return StartTime::Stamp(series.startTime, false) + "-" + AthleteFolderName(series) + "-T" +
+    return series.startTime.Stamp(false) + "-" + AthleteFolderName(series) + "-T" +
            std::to_string(series.trialNumber) + ".csv";
 }
 

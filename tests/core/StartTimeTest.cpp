@@ -9,17 +9,17 @@ namespace brumo {
 namespace {
 
 TEST(StartTime, EachFormOfOneInstant) {
-    const StartTime::Fields t = {26, 12, 7, 9, 5, 3};
-    EXPECT_EQ(StartTime::Year(t), 2026);
-    EXPECT_EQ(StartTime::Iso(t), "2026-12-07 09:05:03");
-    EXPECT_EQ(StartTime::Shown(t), "2026/12/07 09:05:03");
-    EXPECT_EQ(StartTime::FileText(t), "26/12/07 09:05:03");
-    EXPECT_EQ(StartTime::Stamp(t, false), "20261207");
-    EXPECT_EQ(StartTime::Stamp(t, true), "20261207-090503");
+    const StartTime t = {26, 12, 7, 9, 5, 3};
+    EXPECT_EQ(t.Year(), 2026);
+    EXPECT_EQ(t.Iso(), "2026-12-07 09:05:03");
+    EXPECT_EQ(t.Shown(), "2026/12/07 09:05:03");
+    EXPECT_EQ(t.FileText(), "26/12/07 09:05:03");
+    EXPECT_EQ(t.Stamp(false), "20261207");
+    EXPECT_EQ(t.Stamp(true), "20261207-090503");
     // A year the file's two digits cannot hold is this century's everywhere.
-    const StartTime::Fields odd = {126, 1, 1, 0, 0, 0};
-    EXPECT_EQ(StartTime::Iso(odd), "2026-01-01 00:00:00");
-    EXPECT_EQ(StartTime::Shown(odd), "2026/01/01 00:00:00");
+    const StartTime odd = {126, 1, 1, 0, 0, 0};
+    EXPECT_EQ(odd.Iso(), "2026-01-01 00:00:00");
+    EXPECT_EQ(odd.Shown(), "2026/01/01 00:00:00");
 }
 
 TEST(StartTime, TheLibrarysFormReadsBack) {
@@ -32,11 +32,27 @@ TEST(StartTime, TheLibrarysFormReadsBack) {
         {"", false},                   {"2026-12-07 09:05:0x", false},
     };
     for (const Case& c : cases) {
-        StartTime::Fields t{};
+        StartTime t{};
         EXPECT_EQ(StartTime::ParseIso(c.text, t), c.ok) << c.text;
         if (c.ok) {
-            EXPECT_EQ(StartTime::Iso(t), c.text);
+            EXPECT_EQ(t.Iso(), c.text);
         }
+    }
+}
+
+TEST(StartTime, TheResultFilesFormReadsBack) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"26/12/07 09:05:03", true},  {"26/13/07 09:05:03", false}, {"26/12/00 09:05:03", false},
+        {"26/12/07 24:05:03", false}, {"26/12/07 09:05", false},
+    };
+    for (const Case& c : cases) {
+        StartTime t{};
+        EXPECT_EQ(StartTime::ParseFileText(c.text, t), c.ok) << c.text;
+        EXPECT_EQ(t.FileText(), c.ok ? c.text : "00/00/00 00:00:00") << c.text;
     }
 }
 
