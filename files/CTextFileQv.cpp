@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <random>
 
 #include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
@@ -56,25 +55,6 @@ std::string FollowLinks(std::string path) {
         path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
     }
     return path;
-}
-
-// A new file with a short random name in `folder`, created with 0666 so the
-// user's umask applies; the fd, or −1.
-int CreateTemporary(const std::string& folder, std::string& path) {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static thread_local std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = folder + "/.brumo-";
-        for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        name += ".tmp";
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
-            path = name;
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
 }
 
 // A file that outgrows the size limit must fail its write with EFBIG (and a
@@ -168,9 +148,9 @@ bool CTextFileQv::Open(const std::string& path, OpenMode mode, int32_t& error) {
             }
         }
         std::string temp;
-        int fd = CreateTemporary(FolderOf(target), temp);
+        int reason = 0;
+        int fd = AtomicFile::Begin(target, temp, reason, true);
         if (fd < 0) {
-            const int reason = errno;
             if (lockFd >= 0) ::close(lockFd);
             return failed(-1006, reason);
         }
@@ -246,16 +226,12 @@ bool CTextFileQv::Commit(int32_t& error) {
     int err = Flush();
     if (err == 0 && ::ftruncate(fd_, writeOffset_) != 0) err = errno;
     if (err == 0 && ::fsync(fd_) != 0) err = errno;
-    if (err == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) err = errno;
-    if (err != 0) {
-        Close();
-        return Fail("Commit", err, error);
-    }
-    tempPath_.clear();  // now the target: nothing to remove
-    // The new name is durable only once the folder is; a failure is said.
-    const int synced = AtomicFile::SyncFolder(FolderOf(target_));
+    bool renamed = false;
+    if (err == 0) AtomicFile::Install(tempPath_, target_, err, renamed);
+    if (renamed) tempPath_.clear();  // now the target: nothing to remove
     Close();
-    if (synced != 0) return Fail("Commit", synced, error);
+    // The new name is durable only once the folder is; a failure is said.
+    if (err != 0) return Fail("Commit", err, error);
     return Succeed("Commit");
 }
 

@@ -238,26 +238,30 @@ bool SeriesJournal::Rewrite(const ResultSet& series, const SeriesTerms& terms, b
         bytes += JournalFormat::Line(JournalFormat::Capture(user, time));
     }
     if (filed) bytes += JournalFormat::Line("K");
-    std::string name = folder_ + ".series.journal.XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    // Written, synced and locked before it takes the journal's name, so no
+    // other station can ever take a copy in between; its descriptor stays
+    // the journal's.
+    std::string name;
+    int error = 0;
+    const int fd = AtomicFile::Begin(path_, name, error, false);
     if (fd < 0) {
-        Fail(errno);
+        Fail(error);
         return false;
     }
-    int error = 0;
     const bool written = WriteAll(fd, bytes, error) && (sync_(fd) == 0 || (error = errno, false)) &&
-                         (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (error = errno, false)) &&
-                         (::rename(name.c_str(), path_.c_str()) == 0 || (error = errno, false));
-    if (!written) {
-        ::unlink(name.c_str());
+                         (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (error = errno, false));
+    bool renamed = false;
+    if (written) AtomicFile::Install(name, path_, error, renamed);
+    if (!renamed) {
+        if (!written) ::unlink(name.c_str());  // (a failed rename removed it already)
         ::close(fd);
         Fail(error);
         return false;
     }
     Adopt(fd);
     writable_ = true;
-    if (int e = AtomicFile::SyncFolder(folder_); e != 0) {
-        Fail(e);
+    if (error != 0) {
+        Fail(error);
         return false;
     }
     known_ = true;

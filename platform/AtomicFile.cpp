@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,50 +37,81 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-bool AtomicFile::Reserve(const std::string& target, std::string& temporary, int& error) {
+int AtomicFile::Begin(const std::string& target, std::string& temporary, int& error,
+                      bool usersMode) {
     // A name ending in '/' or naming nothing cannot be a file.
     if (target.empty() || target.back() == '/') {
         error = EISDIR;
-        return false;
+        return -1;
     }
     // A device, a FIFO or a socket under the name is no file of ours to
     // replace (a rename over /dev/full would replace the system's node).
-    if ((error = RegularFile::CheckTarget(target)) != 0) return false;
-    // Beside the target (the same file system, so the rename is atomic),
-    // hidden, with the target's name in it for whoever finds one left by a
+    if ((error = RegularFile::CheckTarget(target)) != 0) return -1;
+    // Hidden, with the target's name in it for whoever finds one left by a
     // power cut.
+    // A name of the longest length a folder takes keeps what fits of it.
     const size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    constexpr size_t kMost = NAME_MAX - 8;  // "." and ".XXXXXX"
+    if (base.size() > kMost) {
+        size_t cut = kMost;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
     std::string name = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                        "." + base + ".XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         error = errno;
-        return false;
+        return -1;
     }
-    ::close(fd);
+    // mkostemp makes 0600; a file of the user's gets what the umask leaves.
+    if (usersMode && ::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
+        error = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        return -1;
+    }
     temporary = name;
-    return true;
+    return fd;
 }
 
-bool AtomicFile::Commit(const std::string& temporary, const std::string& target, int& error) {
+bool AtomicFile::Install(const std::string& temporary, const std::string& target, int& error,
+                         bool& renamed) {
+    renamed = false;
     // Checked again: something may have been put under the name meanwhile.
     error = RegularFile::CheckTarget(target);
-    const int fd = error != 0 ? -1 : ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
-    if (error == 0 && fd < 0) error = errno;
-    if (fd >= 0) {
-        // The mode a new file of the user's gets (mkostemp makes 0600).
-        if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) error = errno;
-        if (error == 0 && ::fsync(fd) != 0) error = errno;
-        if (::close(fd) != 0 && error == 0) error = errno;
-    }
     if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
+    renamed = true;
     error = SyncFolder(FolderOf(target));
     return error == 0;
+}
+
+bool AtomicFile::Reserve(const std::string& target, std::string& temporary, int& error) {
+    const int fd = Begin(target, temporary, error, true);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool AtomicFile::Commit(const std::string& temporary, const std::string& target, int& error) {
+    error = 0;
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) error = errno;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0) error = errno;
+        if (::close(fd) != 0 && error == 0) error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    bool renamed = false;
+    return Install(temporary, target, error, renamed);
 }
 
 int AtomicFile::SyncFolder(const std::string& folder) {
@@ -96,13 +128,8 @@ void AtomicFile::Discard(const std::string& temporary) {
 
 bool AtomicFile::Write(const std::string& target, std::string_view bytes, int& error) {
     std::string temporary;
-    if (!Reserve(target, temporary, error)) return false;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        Discard(temporary);
-        return false;
-    }
+    const int fd = Begin(target, temporary, error, true);
+    if (fd < 0) return false;
     size_t done = 0;
     error = 0;
     while (done < bytes.size()) {
@@ -114,12 +141,14 @@ bool AtomicFile::Write(const std::string& target, std::string_view bytes, int& e
         }
         done += static_cast<size_t>(n);
     }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         Discard(temporary);
         return false;
     }
-    return Commit(temporary, target, error);
+    bool renamed = false;
+    return Install(temporary, target, error, renamed);
 }
 
 }  // namespace brumo
