@@ -47,9 +47,10 @@ struct Box {
 
 class MainViewDisplay : public DisplayHost {
 public:
-    // Six graph components as the settings file has six graph entries; only
-    // the first three (flight, height, power) are ever laid out and drawn.
-    static constexpr int kGraphs = 6;
+    // One graph component for each graph the station draws (flight,
+    // height, power); the settings file's other graph entries are kept in
+    // the file only.
+    static constexpr int kGraphs = kGraphSlots;
     // The heights kept for the all-heights row; a longer series shows its
     // last kHeightCells jumps there (see DrawValues).
     static constexpr int kHeightCells = 20;

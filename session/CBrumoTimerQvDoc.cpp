@@ -25,7 +25,8 @@ bool CBrumoTimerQvDoc::LoadSettings() {
     dataFolder = folderLookup ? folderLookup() : std::string();
     if (dataFolder.empty()) {
         // No XDG_CONFIG_HOME and no home folder: the folder lookup itself failed.
-        host_.ShowMessage("Error LoadLibrary(shfolder.dll)");
+        host_.ShowMessage(Tr("Messages",
+                             "データフォルダが見つかりません (XDG_CONFIG_HOME もホーム フォルダもありません)。"));
         return false;
     }
     if (int made = DataFolder::MakeSure(dataFolder); made != 0) {

@@ -1534,6 +1534,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>跳躍が計測されていないため、結果ファイルは書き込みません: %1</source>
         <translation>No jump was measured, so no result file is written: %1</translation>
     </message>
+    <message>
+        <source>データフォルダが見つかりません (XDG_CONFIG_HOME もホーム フォルダもありません)。</source>
+        <translation>The data folder cannot be found (there is neither XDG_CONFIG_HOME nor a home folder).</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

@@ -186,7 +186,8 @@ TEST_F(Document, AFolderThatCannotBeFoundFailsTheLoad) {
     doc.folderLookup = [] { return std::string(); };
     EXPECT_FALSE(doc.OnNewDocument());
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Error LoadLibrary(shfolder.dll)");
+    EXPECT_EQ(host.messages[0],
+              "データフォルダが見つかりません (XDG_CONFIG_HOME もホーム フォルダもありません)。");
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
