@@ -8,7 +8,6 @@
 #include "exports/SpreadsheetCsv.h"
 #include "exports/XlsxWorkbook.h"
 #include "platform/AtomicFile.h"
-#include "platform/ErrorNumberText.h"
 #include "platform/RegularFile.h"
 
 namespace brumo {
@@ -27,12 +26,7 @@ bool SpreadsheetFile::Write(const std::string& path, Format format,
     error.clear();
     if (format == Format::kXlsx) return XlsxWorkbook::Write(path, all, formula, error);
     const QByteArray bytes = SpreadsheetCsv::Bytes(all, formula, SpreadsheetCsv::Marks::For(locale));
-    int e = 0;
-    if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-        error = ErrorNumberText::WriteFailure(path, e);
-        return false;
-    }
-    return true;
+    return AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), error);
 }
 
 }  // namespace brumo

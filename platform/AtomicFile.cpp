@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AtomicFile.h"
 
+#include "platform/ErrorNumberText.h"
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
@@ -149,6 +150,13 @@ bool AtomicFile::Write(const std::string& target, std::string_view bytes, int& e
     }
     bool renamed = false;
     return Install(temporary, target, error, renamed);
+}
+
+bool AtomicFile::Write(const std::string& target, std::string_view bytes, std::string& failure) {
+    int error = 0;
+    if (Write(target, bytes, error)) return true;
+    failure = ErrorNumberText::WriteFailure(target, error);
+    return false;
 }
 
 }  // namespace brumo

@@ -15,6 +15,8 @@ class AtomicFile {
 public:
     // `bytes` as the whole of `target`; false with errno's value in `error`.
     static bool Write(const std::string& target, std::string_view bytes, int& error);
+    // The same, false with the operator's text ("could not write" and why).
+    static bool Write(const std::string& target, std::string_view bytes, std::string& failure);
     // The one way a new copy is made: a new empty file beside `target` (the
     // same file system, so the rename is atomic), hidden and named after it
     // (".<name>.XXXXXX"), open for reading and writing; its descriptor, or

@@ -8,7 +8,6 @@
 #include <QPdfWriter>
 
 #include "platform/AtomicFile.h"
-#include "platform/ErrorNumberText.h"
 
 namespace brumo {
 
@@ -35,12 +34,7 @@ QByteArray PdfReport::Bytes(int pages, const PagePainter& paint, const QString& 
 bool PdfReport::Write(const std::string& path, int pages, const PagePainter& paint,
                       const QString& title, std::string& error) {
     const QByteArray bytes = Bytes(pages, paint, title);
-    int e = 0;
-    if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-        error = ErrorNumberText::WriteFailure(path, e);
-        return false;
-    }
-    return true;
+    return AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), error);
 }
 
 }  // namespace brumo

@@ -5,7 +5,6 @@
 #include <QImageWriter>
 
 #include "platform/AtomicFile.h"
-#include "platform/ErrorNumberText.h"
 
 namespace brumo::cli {
 
@@ -21,12 +20,7 @@ bool PngFile::Write(const QImage& picture, const std::string& path, std::string&
         error = path + ": " + writer.errorString().toStdString();
         return false;
     }
-    int e = 0;
-    if (!AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), e)) {
-        error = ErrorNumberText::WriteFailure(path, e);
-        return false;
-    }
-    return true;
+    return AtomicFile::Write(path, std::string_view(bytes.constData(), bytes.size()), error);
 }
 
 }  // namespace brumo::cli
