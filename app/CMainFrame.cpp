@@ -129,6 +129,11 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     CreateToolBar();
     CreateStatusBar();
     ReadSettings();
+    countdown_.tick = [this] { state_->setText(StateText()); };
+    countdown_.ranOut = [this](bool armed) {
+        if (armed) ShowNews(tr("自動で計測を開始しました。"));
+        UpdateCommands();
+    };
     // A device that went away is looked for once a second until it is back.
     deviceWatch_ = new QTimer(this);
     deviceWatch_->setInterval(1000);
@@ -196,28 +201,15 @@ void CMainFrame::TakeJournal() {
 }
 
 void CMainFrame::OpenLibrary() {
-    QString error;
-    recording_.Open(QString(), StationProfile::Library(), session_.DataFolder(), error);
-    if (!error.isEmpty()) {
-        statusBar()->showMessage(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")),
-                                 kNewsMs);
-    }
-    recording_.OnRecorded([this] { Recorded(); });
-    session_.SetIndex(recording_.Index());
-    StationLibrary& library = recording_.Library();
-    if (!library.IsShared() || !library.Local().IsOpen()) return;
-    // A club's server: what waits is sent now and after every save, off
-    // this thread.
-    sender_ = std::make_unique<LibrarySender>(
-        this, library.Local().Path(), library.Server(),
-        [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
-    Sent(LibrarySync::Outcome{0, library.Local().QueuedCount(), QString(), {}});
-    sender_->Request();
-}
-
-void CMainFrame::Recorded() {
-    if (sender_) sender_->Request();
-    if (history_ != nullptr && history_->isVisible()) history_->Refresh();
+    library_.news = [this](const QString& text) { ShowNews(text); };
+    library_.waiting = [this](int count) {
+        outbox_->setText(tr("サーバーへ送信待ち: %1 件").arg(count));
+        outbox_->setVisible(count > 0);
+    };
+    library_.recorded = [this] {
+        if (history_ != nullptr && history_->isVisible()) history_->Refresh();
+    };
+    library_.Open(session_, StationProfile::Library());
 }
 
 void CMainFrame::OpenFile(const std::string& path) {
@@ -253,11 +245,9 @@ void CMainFrame::OpenFile(const std::string& path) {
 
 void CMainFrame::ShowHistory() {
     if (history_ == nullptr) {
-        history_ = new HistoryWindow(recording_.Library(), this);
+        history_ = new HistoryWindow(library_.Library(), this);
         history_->openSeries = [this](const std::string& path) { OpenFile(path); };
-        history_->imported = [this] {
-            if (sender_) sender_->Request();
-        };
+        history_->imported = [this] { library_.Send(); };
         history_->HandOuts().powerFormula = [this] { return doc_.powerFormula; };
     } else {
         history_->Refresh();
@@ -265,24 +255,6 @@ void CMainFrame::ShowHistory() {
     history_->show();
     history_->raise();
     history_->activateWindow();
-}
-
-void CMainFrame::Sent(const LibrarySync::Outcome& outcome) {
-    outbox_->setText(tr("サーバーへ送信待ち: %1 件").arg(outcome.waiting));
-    outbox_->setVisible(outcome.waiting > 0);
-    // A server that does not answer is said once until it answers again.
-    if (outcome.error.isEmpty() && outcome.conflicts.empty()) {
-        serverTroubleSaid_ = false;
-        return;
-    }
-    if (serverTroubleSaid_) return;
-    serverTroubleSaid_ = true;
-    QString text = outcome.error;
-    for (uint32_t subject : outcome.conflicts) {
-        text += tr(" 番号 %1 はサーバーでは別の名前です。送らずに残します。").arg(subject);
-    }
-    statusBar()->showMessage(text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed(),
-                             kNewsMs);
 }
 
 void CMainFrame::OfferUnsaved() {
@@ -412,121 +384,6 @@ void CMainFrame::CreateActions() {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
-void CMainFrame::WatchArming() {
-    if (armTimer_ == nullptr) return;  // before the menus are made
-    const bool due = session_.ArmingDue();
-    if (due && !armTimer_->isActive()) {
-        armDeadline_ = QDateTime::currentMSecsSinceEpoch() + session_.Arming().DelayMs();
-        armTimer_->start(0);  // the first tick after the change that made it due
-    } else if (!due && armTimer_->isActive()) {
-        armTimer_->stop();
-    }
-}
-
-void CMainFrame::ArmingTick() {
-    const qint64 left = armDeadline_ - QDateTime::currentMSecsSinceEpoch();
-    if (left > 0) {
-        armTimer_->start(static_cast<int>(std::min<qint64>(left, 100)));
-        state_->setText(StateText());
-        return;
-    }
-    armTimer_->stop();
-    if (session_.ArmBySelf()) {
-        statusBar()->showMessage(tr("自動で計測を開始しました。"), kNewsMs);
-        if (armSound_) QApplication::beep();
-    }
-    UpdateCommands();
-}
-
-QMenu* CMainFrame::ArmingMenu() {
-    const int kept = StationProfile::AutoArmMs();
-    armSound_ = StationProfile::AutoArmSound();
-    session_.Arming().Configure(kept >= 0, kept);
-    auto* menu = new QMenu(tr("自動で計測を開始(&A)"), this);
-    auto* group = new QActionGroup(menu);
-    const std::pair<int, QString> choices[] = {
-        {-1, tr("しない (Enter で開始)")}, {0, tr("着地のすぐ後")},     {1000, tr("着地の 1 秒後")},
-        {2000, tr("着地の 2 秒後")},       {3000, tr("着地の 3 秒後")}, {5000, tr("着地の 5 秒後")},
-        {10000, tr("着地の 10 秒後")},
-    };
-    for (const auto& [ms, text] : choices) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QStringLiteral("autoarm-%1").arg(ms));
-        a->setCheckable(true);
-        a->setChecked(session_.Arming().On() ? ms == session_.Arming().DelayMs() : ms < 0);
-        a->setStatusTip(tr("着地の後、次の跳躍の計測を自動で開始します。"));
-        group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, ms = ms] {
-            session_.Arming().Configure(ms >= 0, ms);
-            StationProfile::SetAutoArmMs(ms);
-            ApplyFlightLimit();
-            UpdateCommands();
-        });
-    }
-    menu->addSeparator();
-    // Rebound jumps: the device armed again at each landing, contact times.
-    session_.SetRebound(StationProfile::Rebound());
-    QAction* rebound = menu->addAction(tr("連続跳躍 (リバウンド ジャンプ)(&B)"));
-    rebound->setObjectName(QStringLiteral("rebound"));
-    rebound->setCheckable(true);
-    rebound->setChecked(doc_.rebound);
-    rebound->setStatusTip(tr("着地のたびに次の跳躍をすぐに計測し、接地時間と RJ 指数を求めます。"));
-    connect(rebound, &QAction::toggled, this, [this](bool on) {
-        session_.SetRebound(on);
-        StationProfile::SetRebound(on);
-        ApplyFlightLimit();
-        statusBar()->showMessage(
-            on ? tr("次の計測から連続跳躍です。") : tr("次の計測から 1 回ずつの跳躍です。"),
-            kNewsMs);
-    });
-    QAction* sound = menu->addAction(tr("開始するときに音を鳴らす"));
-    sound->setObjectName(QStringLiteral("autoarm-sound"));
-    sound->setCheckable(true);
-    sound->setChecked(armSound_);
-    connect(sound, &QAction::toggled, this, [this](bool on) {
-        armSound_ = on;
-        StationProfile::SetAutoArmSound(on);
-    });
-    armTimer_ = new QTimer(this);
-    armTimer_->setSingleShot(true);
-    connect(armTimer_, &QTimer::timeout, this, [this] { ArmingTick(); });
-    return menu;
-}
-
-QMenu* CMainFrame::PowerMenu() {
-    // The user's choice, kept in the profile (the settings file is the
-    // Windows stations').
-    PowerFormula kept = PowerFormula::kNone;
-    PowerFormulas::FromName(StationProfile::PowerFormula().toStdString(), kept);
-    session_.SetPowerFormula(kept);
-    auto* menu = new QMenu(tr("パワーの式(&P)"), this);
-    auto* group = new QActionGroup(menu);
-    const std::pair<PowerFormula, QString> choices[] = {
-        {PowerFormula::kNone, tr("なし")},
-        {PowerFormula::kSayersCmj, tr("Sayers (反動あり)")},
-        {PowerFormula::kSayersSj, tr("Sayers (スクワット ジャンプ)")},
-        {PowerFormula::kHarman, tr("Harman")},
-        {PowerFormula::kLewis, tr("Lewis")},
-    };
-    for (const auto& [formula, text] : choices) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(
-            QStringLiteral("power-") +
-            QString::fromLatin1(PowerFormulas::Name(formula).data(),
-                                static_cast<qsizetype>(PowerFormulas::Name(formula).size())));
-        a->setCheckable(true);
-        a->setChecked(doc_.powerFormula == formula);
-        a->setStatusTip(tr("パワー (W) を跳躍高と体重からこの式で求めます。"));
-        group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, formula = formula] {
-            session_.SetPowerFormula(formula);
-            StationProfile::SetPowerFormula(
-                QString::fromLatin1(PowerFormulas::Name(formula).data()));
-        });
-    }
-    return menu;
-}
-
 void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
     file->addAction(Action(Command::kNew));
@@ -547,9 +404,9 @@ void CMainFrame::CreateMenus() {
     settings->addAction(Action(Command::kNext));
     settings->addAction(Action(Command::kRedo));
     settings->addAction(Action(Command::kUndo));
-    settings->addMenu(ArmingMenu());
+    settings->addMenu(menus_.Arming());
     settings->addSeparator();
-    settings->addMenu(PowerMenu());
+    settings->addMenu(menus_.Power());
     QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
     help->addAction(Action(Command::kAbout));
     help->addAction(Action(Command::kToolBar));
@@ -597,8 +454,8 @@ void CMainFrame::CreateStatusBar() {
 QString CMainFrame::StateText() const {
     const uint32_t jumps = doc_.series.GetJumpCount();
     const uint32_t planned = doc_.settings.jumpsPerSet;
-    if (armTimer_ != nullptr && armTimer_->isActive()) {
-        const qint64 left = std::max<qint64>(0, armDeadline_ - QDateTime::currentMSecsSinceEpoch());
+    if (countdown_.Running()) {
+        const qint64 left = countdown_.LeftMs();
         return tr("%1 秒後に自動で計測を開始します (%2 / %3 回目)")
             .arg(static_cast<double>(left) / 1000.0, 0, 'f', 1)
             .arg(jumps + 1)
@@ -726,7 +583,7 @@ void CMainFrame::UpdateCommands() {
     if (const QString state = StateText(); state_->text() != state) state_->setText(state);
     if (const QString title = TitleText(); windowTitle() != title) SetTitle(title);
     view_->RelayoutIfPending();
-    WatchArming();
+    countdown_.Watch();
     Action(Command::kSave)->setEnabled(results_.SaveEnabled());
     Action(Command::kUndo)->setEnabled(controller_.CanUndoRedo());
     for (Command command :
@@ -771,7 +628,7 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
     dialog.knownSubject = [this](uint32_t subject, CCommDlg::KnownSubject& known) {
         AthleteRow row;
-        if (!recording_.Library().Local().Athlete(subject, row, known.nextTrial)) return false;
+        if (!library_.Library().Local().Athlete(subject, row, known.nextTrial)) return false;
         known.name = row.name;
         known.weightKg = row.weightKg;
         return true;
@@ -870,7 +727,11 @@ void CMainFrame::ShowWarning(const std::string& text) {
 }
 
 void CMainFrame::ShowNotice(const std::string& text) {
-    statusBar()->showMessage(QString::fromStdString(text), kNewsMs);
+    ShowNews(QString::fromStdString(text));
+}
+
+void CMainFrame::ShowNews(const QString& text) {
+    statusBar()->showMessage(text, kNewsMs);
 }
 
 void CMainFrame::SettingsAccepted() {

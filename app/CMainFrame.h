@@ -14,14 +14,15 @@
 #include <memory>
 
 #include "app/ApplicationLooks.h"
+#include "app/ArmingCountdown.h"
 #include "app/ReplyEventSink.h"
 #include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
+#include "app/SettingsMenus.h"
 #include "measuring/ControllerHost.h"
 #include "device/PortSearch.h"
 #include "display/MainViewDisplay.h"
-#include "library/LibraryRecording.h"
-#include "library/LibrarySender.h"
+#include "app/LibraryLink.h"
 #include "session/StationSession.h"
 
 class QAction;
@@ -93,6 +94,8 @@ public:
     void StateChanged() override { UpdateCommands(); }
     void ShowWarning(const std::string& text) override;
     void ShowNotice(const std::string& text) override;
+    // A line of news in the status bar for a while.
+    void ShowNews(const QString& text);
     void SettingsAccepted() override;
 
     MeasurementController& Controller() { return controller_; }
@@ -108,7 +111,7 @@ public:
     // The place of warnings that stay until resolved (jumps not yet safe).
     QLabel* WarningPane() const { return warning_; }
     static constexpr const char* kWarningPaneName = "warning";
-    const AthleteLibrary& Library() const { return recording_.Library().Local(); }
+    const AthleteLibrary& Library() const { return library_.Library().Local(); }
     // The history window (made at its first opening; null before).
     HistoryWindow* History() const { return history_; }
     void ShowHistory();
@@ -134,11 +137,6 @@ private:
 
     void CreateActions();
     void CreateMenus();
-    QMenu* PowerMenu();
-    QMenu* ArmingMenu();
-    // Starts or stops the countdown to the next automatic arming.
-    void WatchArming();
-    void ArmingTick();
     // The longest flight taken for a jump: the profile's, shorter while the
     // station arms by itself.
     void ApplyFlightLimit();
@@ -160,10 +158,6 @@ private:
     // data folder's), every file written or loaded recorded in it; one that
     // cannot be opened is said in the status bar and the station goes on.
     void OpenLibrary();
-    void Sent(const LibrarySync::Outcome& outcome);
-    // A series went into the library: the server is sent it, the history
-    // shows it.
-    void Recorded();
     // The journal taken, and a series it held that was never saved taken
     // back or filed.
     void TakeJournal();
@@ -201,13 +195,14 @@ private:
     std::string pendingFile_;
     bool reconnectNews_ = false;
     bool firstStartNews_ = false;
-    LibraryRecording recording_;
-    std::unique_ptr<LibrarySender> sender_;
+    LibraryLink library_{this};
     HistoryWindow* history_ = nullptr;
-    QTimer* armTimer_ = nullptr;
-    qint64 armDeadline_ = 0;
-    bool armSound_ = false;
-    bool serverTroubleSaid_ = false;
+    ArmingCountdown countdown_{session_, this};
+    SettingsMenus menus_{session_, countdown_, this, [this] {
+                             ApplyFlightLimit();
+                             UpdateCommands();
+                         },
+                         [this](const QString& text) { ShowNews(text); }};
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;

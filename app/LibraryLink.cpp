@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/LibraryLink.h"
+
+namespace brumo {
+namespace {
+
+QString OneLine(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed();
+}
+
+}  // namespace
+
+void LibraryLink::Open(StationSession& session, const QString& profile) {
+    QString error;
+    recording_.Open(QString(), profile, session.DataFolder(), error);
+    if (!error.isEmpty() && news) news(OneLine(error));
+    recording_.OnRecorded([this] {
+        Send();
+        if (recorded) recorded();
+    });
+    session.SetIndex(recording_.Index());
+    StationLibrary& library = recording_.Library();
+    if (!library.IsShared() || !library.Local().IsOpen()) return;
+    // A club's server: what waits is sent now and after every save, off
+    // this thread.
+    sender_ = std::make_unique<LibrarySender>(
+        context_, library.Local().Path(), library.Server(),
+        [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
+    Sent(LibrarySync::Outcome{0, library.Local().QueuedCount(), QString(), {}});
+    sender_->Request();
+}
+
+void LibraryLink::Send() {
+    if (sender_) sender_->Request();
+}
+
+void LibraryLink::Sent(const LibrarySync::Outcome& outcome) {
+    if (waiting) waiting(outcome.waiting);
+    // A server that does not answer is said once until it answers again.
+    if (outcome.error.isEmpty() && outcome.conflicts.empty()) {
+        troubleSaid_ = false;
+        return;
+    }
+    if (troubleSaid_) return;
+    troubleSaid_ = true;
+    QString text = outcome.error;
+    for (uint32_t subject : outcome.conflicts) {
+        text += tr(" 番号 %1 はサーバーでは別の名前です。送らずに残します。").arg(subject);
+    }
+    if (news) news(OneLine(text));
+}
+
+}  // namespace brumo
