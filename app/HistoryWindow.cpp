@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,12 +23,14 @@
 #include "session/ResultFileTexts.h"
 #include "app/SeriesComparison.h"
 #include "library/LibraryImport.h"
+#include "library/NameSearch.h"
 #include "reports/AthleteReport.h"
 
 namespace brumo {
 namespace {
 
-// The athletes' search text: number and name, on the first cell.
+// The athletes' search text: number, name and reading folded as the
+// search folds them (NameSearch), on the first cell.
 constexpr int kSearchRole = Qt::UserRole + 4;
 
 QStandardItem* Cell(const QString& text, const QVariant& sortValue, bool number = true) {
@@ -80,12 +83,24 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     athletes_->setModel(athleteFilter_);
     athletes_->setSelectionMode(QAbstractItemView::SingleSelection);
     athletes_->sortByColumn(0, Qt::AscendingOrder);
+    athletes_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* readingAction = new QAction(tr("読み方を入力(&Y)..."), athletes_);
+    connect(readingAction, &QAction::triggered, this, [this] { EditReading(Selected()); });
+    athletes_->addAction(readingAction);
+    askReading = [this](const QString& name, QString& reading) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(
+            this, tr("読み方"), tr("%1 の読み方 (かな、ローマ字、愛称) — 検索で見つかります:").arg(name),
+            QLineEdit::Normal, reading, &ok);
+        if (ok) reading = typed;
+        return ok;
+    };
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(search_);
     leftLayout->addWidget(athletes_);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        athleteFilter_->setFilterFixedString(text.trimmed());
+        athleteFilter_->setFilterFixedString(NameSearch::Folded(text));
         if (athletes_->selectionModel()->selectedRows().isEmpty() &&
             athleteFilter_->rowCount() > 0) {
             athletes_->selectRow(0);
@@ -253,6 +268,25 @@ void HistoryWindow::SayLocalCopy(const QString& why) {
     notice_->show();
 }
 
+bool HistoryWindow::EditReading(uint32_t subject) {
+    AthleteRow athlete;
+    uint32_t next = 0;
+    if (subject == 0 || !Reader().Athlete(subject, athlete, next)) return false;
+    for (const AthleteRow& a : shownAthletes_) {
+        if (a.subjectNumber == subject) athlete.reading = a.reading;
+    }
+    QString reading = athlete.reading;
+    if (!askReading || !askReading(athlete.name, reading)) return false;
+    QString error;
+    if (!Reader().SetReading(subject, reading, error)) {
+        imported_->setText(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        imported_->show();
+        return false;
+    }
+    Refresh();
+    return true;
+}
+
 void HistoryWindow::Refresh() {
     LookForServer();
     ShowAthletes();
@@ -285,6 +319,7 @@ void HistoryWindow::ShowAthletes() {
         error.clear();
         rows = library_.Local().Athletes(error);
     }
+    shownAthletes_ = rows;
     const QLocale locale;
     const QSignalBlocker quiet(athletes_->selectionModel());
     athleteModel_.removeRows(0, athleteModel_.rowCount());
@@ -296,10 +331,11 @@ void HistoryWindow::ShowAthletes() {
         for (const AthleteRow& a : rows) {
             QList<QStandardItem*> row;
             auto* number = Cell(QString::number(a.subjectNumber), a.subjectNumber);
-            number->setData(QString::number(a.subjectNumber) + QLatin1Char(' ') + a.name,
-                            kSearchRole);
+            number->setData(NameSearch::Key(a), kSearchRole);
             const QDateTime last = Started(a.lastSeries);
-            row << number << Cell(a.name, a.name, false)
+            auto* name = Cell(a.name, a.name, false);
+            name->setToolTip(a.reading);
+            row << number << name
                 << Cell(QString::number(a.seriesCount), a.seriesCount)
                 << Cell(last.isValid() ? locale.toString(last.date(), QLocale::ShortFormat)
                                        : QString(),

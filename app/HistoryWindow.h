@@ -77,6 +77,12 @@ public:
     std::function<QString()> chooseFolder;
     // After an import: series were recorded (the main window sends them).
     std::function<void()> imported;
+    // Asks how an athlete's name is said (an input box; tests answer):
+    // false when cancelled.
+    std::function<bool(const QString& name, QString& reading)> askReading;
+    // The athlete's reading asked and stored (the athletes' context menu);
+    // false when it was not stored (said in the window).
+    bool EditReading(uint32_t subject);
     // The athlete's report and the spreadsheet export (their file dialog is
     // a seam for tests).
     HistoryHandOuts& HandOuts() { return handOuts_; }
@@ -124,6 +130,7 @@ private:
     ChartView* chartView_ = nullptr;
     TrendChart chart_;
     uint32_t shown_ = 0;
+    std::vector<AthleteRow> shownAthletes_;
     std::vector<HistoryRow> shownRows_;  // the series list's, also the chart's
     // Last: joined first when the window goes.
     ServerProbe probe_{this, [this](bool answered, const QString& error) {

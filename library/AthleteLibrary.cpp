@@ -19,8 +19,10 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/JumpType.h"
 #include "core/SeriesStatistics.h"
 #include "core/StartTime.h"
+#include "library/SeriesFolding.h"
 #include "library/SeriesKey.h"
 #include "library/ServerAddress.h"
 #include "library/SqliteSidecars.h"
@@ -58,6 +60,15 @@ const char* const kSchema2[] = {
 const char* const kSchema3[] = {
     "ALTER TABLE series ADD COLUMN mode TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE series ADD COLUMN breaks TEXT NOT NULL DEFAULT ''",
+};
+
+// Version 4: each series' jump type ("rj" for the rebound series recorded
+// so far, else "cmj") and an athlete's reading (kana, a nickname) for the
+// search. The series are then under the current key (SeriesFolding).
+const char* const kSchema4[] = {
+    "ALTER TABLE series ADD COLUMN kind TEXT NOT NULL DEFAULT 'cmj'",
+    "UPDATE series SET kind = 'rj' WHERE mode = 'rebound'",
+    "ALTER TABLE athletes ADD COLUMN reading TEXT NOT NULL DEFAULT ''",
 };
 
 QString Breaks(const std::vector<uint32_t>& breaks) {
@@ -307,7 +318,10 @@ bool AthleteLibrary::Migrate(QString& error) {
         error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
         return false;
     }
-    // Forward migrations, each in its own transaction; version 0 is a new file.
+    // Folding removes records: the library as it was is kept beside it first.
+    const bool fold = !server_ && version >= 1 && version < 4;
+    if (fold && !KeepCopy(version, error)) return false;
+    // Forward migrations in one transaction; version 0 is a new file.
     if (!BeginWrite(db, error)) return false;
     bool ok = true;
     if (version < 1) {
@@ -322,6 +336,15 @@ bool AthleteLibrary::Migrate(QString& error) {
     if (version < 3) {
         for (const char* sql : kSchema3) ok = ok && Exec(QString::fromLatin1(sql), error);
     }
+    if (version < 4) {
+        for (const char* sql : kSchema4) ok = ok && Exec(QString::fromLatin1(sql), error);
+    }
+    int removed = 0;
+    QString why;
+    if (ok && fold && !SeriesFolding::Fold(db, removed, why)) {
+        ok = false;
+        error = Failure(why);
+    }
     ok = ok && Exec(QStringLiteral("UPDATE library_info SET value = '%1' WHERE key = "
                                    "'schema_version'")
                         .arg(kSchemaVersion),
@@ -332,6 +355,42 @@ bool AthleteLibrary::Migrate(QString& error) {
         return false;
     }
     return true;
+}
+
+bool AthleteLibrary::KeepCopy(int version, QString& error) const {
+    const QFileInfo file(path_);
+    const QString copy = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() +
+                         QStringLiteral("-v%1-").arg(version) +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                         QStringLiteral(".sqlite");
+    QString quoted = copy;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return Exec(QStringLiteral("VACUUM INTO '%1'").arg(quoted), error);
+}
+
+std::vector<SeriesFolding::Group> AthleteLibrary::Duplicates(QString& error) const {
+    std::vector<SeriesFolding::Group> groups;
+    QString why;
+    if (!SeriesFolding::Scan(QSqlDatabase::database(connection_, false), groups, why)) {
+        error = Failure(why);
+    }
+    return groups;
+}
+
+bool AthleteLibrary::SetReading(uint32_t subject, const QString& reading, QString& error) {
+    if (readOnly_) {
+        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("UPDATE athletes SET reading = ? WHERE subject_number = ?"));
+    q.addBindValue(Text(reading.trimmed()));
+    q.addBindValue(static_cast<qlonglong>(subject));
+    if (!q.exec()) {
+        error = Failure(q.lastError().text());
+        return false;
+    }
+    return q.numRowsAffected() == 1;
 }
 
 bool AthleteLibrary::Begin(QString& error) {
@@ -394,8 +453,8 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     if (!q.exec()) return fail(q);
     q.prepare(QStringLiteral(
         "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
-        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, breaks) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(key);
     q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
     q.addBindValue(started);
@@ -410,6 +469,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
     q.addBindValue(series.rebound ? QStringLiteral("rebound") : QStringLiteral(""));
     q.addBindValue(Text(Breaks(series.breaks)));
+    q.addBindValue(QString::fromLatin1(JumpTypes::Code(JumpTypes::Of(series)).data()));
     if (!q.exec()) return fail(q);
     QVariantList ids, positions, instants;
     for (size_t i = 0; i < series.instants.size(); ++i) {
@@ -469,7 +529,7 @@ std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral(
             // Counted from the index on (subject_number, started_at) alone.
-            "SELECT a.subject_number, a.name, a.weight_kg, c.n, c.last FROM athletes a "
+            "SELECT a.subject_number, a.name, a.weight_kg, c.n, c.last, a.reading FROM athletes a "
             "LEFT JOIN (SELECT subject_number, COUNT(*) AS n, MAX(started_at) AS last FROM series "
             "GROUP BY subject_number) c ON c.subject_number = a.subject_number "
             "ORDER BY a.subject_number"))) {
@@ -483,6 +543,7 @@ std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
         r.weightKg = q.value(2).toDouble();
         r.seriesCount = q.value(3).toInt();
         r.lastSeries = q.value(4).toString();
+        r.reading = q.value(5).toString();
         rows.push_back(r);
     }
     return rows;
@@ -689,7 +750,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "SELECT id, started_at, trial, weight_kg, file_path FROM series "
+        "SELECT id, started_at, trial, weight_kg, file_path, kind FROM series "
         "WHERE subject_number = ? ORDER BY started_at DESC, id"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
@@ -704,6 +765,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         r.trialNumber = static_cast<uint32_t>(q.value(2).toLongLong());
         r.weightKg = q.value(3).toDouble();
         r.filePath = q.value(4).toString();
+        r.kind = JumpTypes::Parse(q.value(5).toString().toStdString()).value_or(JumpType::kCmj);
         byKey.insert(r.key, rows.size());
         rows.push_back(r);
     }

@@ -16,9 +16,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/JumpType.h"
 #include "core/ResultSet.h"
 #include "core/SeriesRecorder.h"
 #include "core/TrendPoint.h"
+#include "library/SeriesFolding.h"
 
 namespace brumo {
 
@@ -28,6 +30,7 @@ struct AthleteRow {
     double weightKg = 0.0;  // the latest recorded
     int seriesCount = 0;
     QString lastSeries;  // "YYYY-MM-DD HH:MM:SS", empty without one
+    QString reading;  // how the name is said (kana, a nickname), for the search
 };
 
 struct HistoryRow {
@@ -40,6 +43,7 @@ struct HistoryRow {
     double spreadHeightCm = 0.0;  // the heights' standard deviation
     double weightKg = 0.0;
     QString filePath;
+    JumpType kind = JumpType::kCmj;
 };
 
 struct RecordedFile {
@@ -50,7 +54,7 @@ struct RecordedFile {
 
 class AthleteLibrary {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     static constexpr const char* kFileName = "library.sqlite";
 
     enum class Recorded { kAdded, kKnown };
@@ -96,6 +100,12 @@ public:
     // another name is not joined: its number is listed in `conflicts` and
     // its series stay out, for the user to settle. `added`: series taken.
     bool Merge(const QString& path, int& added, std::vector<uint32_t>& conflicts, QString& error);
+    // Measurements recorded more than once (or under an earlier key): none
+    // in a station's own file, which is folded when it opens.
+    std::vector<SeriesFolding::Group> Duplicates(QString& error) const;
+    // How the athlete's name is said, for the search; false when the
+    // library does not know the number.
+    bool SetReading(uint32_t subject, const QString& reading, QString& error);
     // Every recorded result file, and whether it is still there unchanged.
     std::vector<RecordedFile> Check(QString& error) const;
     // One line a series of `subject`, newest first.
@@ -124,6 +134,9 @@ private:
     bool BeginWrite(QSqlDatabase& db, QString& error) const;
     bool Name(QString& error, bool anew = false);
     bool Migrate(QString& error);
+    // A copy of the file as it is (VACUUM INTO) beside it, named for its
+    // schema version and the time.
+    bool KeepCopy(int version, QString& error) const;
     QString Failure(const QString& what) const;
 
     QString connection_;

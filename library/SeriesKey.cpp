@@ -3,7 +3,7 @@
 
 #include <QCryptographicHash>
 
-#include <cstring>
+#include "files/CBrumoResultIo.h"
 
 namespace brumo {
 namespace {
@@ -18,17 +18,15 @@ void AddU32(QCryptographicHash& h, uint32_t v) {
 
 QString SeriesKey::Of(const ResultSet& s) {
     QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(QByteArrayView("brumo-series-1"));
+    h.addData(QByteArrayView("brumo-series-2"));
     h.addData(QByteArrayView(reinterpret_cast<const char*>(s.startTime.data()), 6));
     AddU32(h, s.subjectNumber);
-    AddU32(h, static_cast<uint32_t>(s.subjectName.size()));
-    h.addData(QByteArrayView(s.subjectName.data(), static_cast<qsizetype>(s.subjectName.size())));
-    uint32_t bits = 0;
-    std::memcpy(&bits, &s.subjectWeightKg, sizeof bits);
-    AddU32(h, bits);
     AddU32(h, s.trialNumber);
-    AddU32(h, static_cast<uint32_t>(s.instants.size()));
-    for (uint32_t t : s.instants) AddU32(h, t);
+    // Only the instants of whole jumps are written; a take-off still in the
+    // air is not part of the file.
+    const uint32_t written = s.GetJumpCount() * 2;
+    AddU32(h, written);
+    for (uint32_t i = 0; i < written; ++i) AddU32(h, CBrumoResultIo::ReadBack(s.instants[i]));
     return QString::fromLatin1(h.result().toHex());
 }
 

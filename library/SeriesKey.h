@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A series' identity in the athlete library: a hash of what was measured
-// (start time, subject fields, instants), not of the file's bytes, which
-// change when a loaded file is saved again. The same series is never counted
-// twice, wherever it comes from.
+// A series' identity in the athlete library: a hash of what was measured as
+// a result file keeps it (start time, subject number, trial and each jump's
+// instants as the data lines write them, in milliseconds), not of the
+// file's bytes. Names, weight and comment lines stay out, so a series saved
+// by this station, read back from its file, written by another station or
+// saved again under another name is one and the same series.
 #pragma once
 
 #include <QString>

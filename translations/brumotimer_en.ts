@@ -1037,6 +1037,18 @@
         <source>読めなかった計測結果ファイル (書き出していません): %1</source>
         <translation>Result files that could not be read (not written): %1</translation>
     </message>
+    <message>
+        <source>読み方を入力(&amp;Y)...</source>
+        <translation>Reading of the name(&amp;Y)...</translation>
+    </message>
+    <message>
+        <source>読み方</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>%1 の読み方 (かな、ローマ字、愛称) — 検索で見つかります:</source>
+        <translation>How %1 is said (kana, romaji, a nickname) — the search finds it:</translation>
+    </message>
 </context>
 <context>
     <name>JumpTable</name>

@@ -115,11 +115,19 @@ TEST_F(History, ListsAthletesAndTheirSeriesAndSearches) {
     struct Case {
         const char* typed;
         int rows;
-    } cases[] = {{"2", 1}, {"花子", 1}, {"山田 太", 1}, {"x", 0}, {"", 2}};
+    } cases[] = {{"2", 1}, {"花子", 1}, {"山田 太", 1}, {"x", 0}, {"", 2}, {"ﾁｮｳﾔｸ", 0}};
     for (const Case& c : cases) {
         search->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(Athletes()->model()->rowCount(), c.rows) << c.typed;
     }
+    // A reading typed in its box is found as the search folds it.
+    w.askReading = [](const QString&, QString& reading) {
+        reading = QString::fromUtf8("ちょうやく はなこ");
+        return true;
+    };
+    ASSERT_TRUE(w.EditReading(2));
+    search->setText(QString::fromUtf8("ﾁｮｳﾔｸ"));
+    EXPECT_EQ(Athletes()->model()->rowCount(), 1);
     search->setText(QStringLiteral("花子"));
     EXPECT_EQ(Cell(Series(), 0, HistoryWindow::kWeight), QLocale().toString(52.0, 'f', 2));
     search->clear();

@@ -14,7 +14,9 @@
 #include <fstream>
 #include <string>
 
+#include "files/CBrumoResultIo.h"
 #include "library/LibrarySync.h"
+#include "library/NameSearch.h"
 #include "library/SeriesKey.h"
 #include "library/ServerAddress.h"
 #include "platform/Cp932.h"
@@ -278,18 +280,90 @@ TEST_P(Library, AReboundSeriesKeepsItsMode) {
     EXPECT_EQ(back.instants, s.instants);
 }
 
-// The identity is what was measured: another instant or another subject is
-// another series; the file's name and bytes do not count.
-TEST(SeriesKeyTest, TheKeyIsTheMeasurement) {
-    const ResultSet a = Series(1, 16, {1000000, 1450000});
-    ResultSet b = a;
-    EXPECT_EQ(SeriesKey::Of(a), SeriesKey::Of(b));
-    b.instants[1] += 1;
-    EXPECT_NE(SeriesKey::Of(a), SeriesKey::Of(b));
-    b = a;
-    b.subjectNumber = 2;
-    EXPECT_NE(SeriesKey::Of(a), SeriesKey::Of(b));
+// The identity is what was measured as its result file keeps it: the
+// same series saved here, read back, written by a station that keeps only
+// milliseconds, or renamed, is one key; another jump, subject, trial or
+// start is another.
+TEST(SeriesKeyTest, TheKeyIsTheMeasurementAsItsFileKeepsIt) {
+    const ResultSet a = Series(1, 16, {1000400, 1450900, 3000250, 3520999});
+    struct Case {
+        const char* change;
+        void (*apply)(ResultSet&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"another name", [](ResultSet& s) { s.subjectName = Cp932::Bytes("跳躍 花子"); }, true},
+        {"a whole name", [](ResultSet& s) { s.personName = "Zoë O'Brien"; }, true},
+        {"another weight", [](ResultSet& s) { s.subjectWeightKg = 70.25f; }, true},
+        {"microseconds within the millisecond", [](ResultSet& s) { s.instants[1] += 50; }, true},
+        {"a take-off still in the air", [](ResultSet& s) { s.instants.push_back(4000000); }, true},
+        {"another millisecond", [](ResultSet& s) { s.instants[1] += 1000; }, false},
+        {"a jump less", [](ResultSet& s) { s.instants.resize(2); }, false},
+        {"another subject", [](ResultSet& s) { s.subjectNumber = 2; }, false},
+        {"another trial", [](ResultSet& s) { s.trialNumber = 2; }, false},
+        {"another start", [](ResultSet& s) { s.startTime[5] = 1; }, false},
+    };
+    for (const Case& c : cases) {
+        ResultSet b = a;
+        c.apply(b);
+        EXPECT_EQ(SeriesKey::Of(a) == SeriesKey::Of(b), c.same) << c.change;
+    }
     EXPECT_EQ(SeriesKey::Of(a).size(), 64);
+}
+
+TEST(SeriesKeyTest, ASavedFileReadBackIsTheSameSeries) {
+    test::TempDir dir;
+    ResultSet measured = Series(3, 16, {1237590, 1622590, 1697253, 2017253});
+    measured.personName = "Zoë O'Brien";
+    const std::string path = dir.Join("a.csv");
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(path, measured, code)) << code;
+    ResultSet back;
+    ASSERT_TRUE(CBrumoResultIo::Load(path, back, code)) << code;
+    EXPECT_EQ(SeriesKey::Of(back), SeriesKey::Of(measured));
+    // The same file as a station that writes no microseconds leaves it.
+    std::string bytes = Slurp(path), kept;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+        const std::string line = bytes.substr(at, end - at);
+        if (line.rfind("!brumo:", 0) != 0) kept += line;
+        at = end;
+    }
+    std::ofstream(dir.Join("windows.csv"), std::ios::binary) << kept;
+    ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("windows.csv"), back, code)) << code;
+    EXPECT_NE(back.instants, measured.instants);  // milliseconds only
+    EXPECT_EQ(SeriesKey::Of(back), SeriesKey::Of(measured));
+}
+
+// A name is found as people type it: case, accents, punctuation, spaces,
+// width and katakana against hiragana do not count; the reading counts as
+// the name does; a search never spans the number and the name.
+TEST(NameSearchTest, NamesAreFoundAsPeopleTypeThem) {
+    auto athlete = [](uint32_t number, const char* name, const char* reading = "") {
+        AthleteRow a;
+        a.subjectNumber = number;
+        a.name = QString::fromUtf8(name);
+        a.reading = QString::fromUtf8(reading);
+        return a;
+    };
+    const AthleteRow zoe = athlete(3, "Zoë O'Brien");
+    const AthleteRow jose = athlete(12, "José Müller");
+    const AthleteRow sato = athlete(5, "佐藤 花子", "さとう はなこ");
+    const AthleteRow kato = athlete(6, "加藤", "かとう");
+    struct Case {
+        const char* typed;
+        const AthleteRow* athlete;
+        bool found;
+    } const cases[] = {
+        {"zoe", &zoe, true},       {"obrien", &zoe, true},    {"ZOË O’BRIEN", &zoe, true},
+        {"zoe o brien", &zoe, true}, {"muller", &jose, true},   {"jose", &jose, true},
+        {"12", &jose, true},       {"12jose", &jose, false},  {"さとう", &sato, true},
+        {"サトウ", &sato, true},   {"ｻﾄｳ", &sato, true},      {"佐藤", &sato, true},
+        {"ｶﾞﾄｳ", &kato, false},    {"ｶﾄｳ", &kato, true},      {"", &kato, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameSearch::Finds(*c.athlete, QString::fromUtf8(c.typed)), c.found) << c.typed;
+    }
 }
 
 // Files that are not a database are refused with a message that names
@@ -345,9 +419,11 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
-    // What the first version had: no outbox, no mode columns.
+    // What the first version had: no outbox, no mode, type or reading.
     for (const char* sql : {"DROP TABLE outbox", "ALTER TABLE series DROP COLUMN mode",
                             "ALTER TABLE series DROP COLUMN breaks",
+                            "ALTER TABLE series DROP COLUMN kind",
+                            "ALTER TABLE athletes DROP COLUMN reading",
                             "UPDATE library_info SET value = '1' WHERE key = 'schema_version'"}) {
         ASSERT_TRUE(Raw(QString::fromLatin1(sql))) << sql;
     }
@@ -356,7 +432,86 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
     library.Close();
     EXPECT_TRUE(Raw(QStringLiteral("SELECT * FROM outbox")));
-    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks FROM series")));
+    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks, kind FROM series")));
+}
+
+// A station's library that holds one measurement twice (an earlier key
+// hashed the raw microseconds and the name) keeps a copy of itself, then
+// keeps the record that holds the most, under the current key, with its
+// place in the outbox; a rebound series becomes "rj".
+TEST_F(LibraryFile, AnOlderLibraryWithDuplicatesIsFoldedAtOpenAfterACopyIsKept) {
+    Open();
+    ResultSet s = Series(1, 16, {1000000, 1450000});
+    s.rebound = true;
+    library.SetQueueing(true);
+    Record(s);
+    Record(Series(2, 16, {1000000, 1300000}, "跳躍 花子"));
+    library.Close();
+    const QString key = SeriesKey::Of(s);
+    const char* const older[] = {
+        // The same series once more under an earlier key, from a file
+        // (unweighting unknown), and the kept one's under an earlier key too.
+        "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
+        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, breaks) "
+        "SELECT 'old-a', subject_number, started_at, trial, name, name_cp932, weight_kg, 0, 0, "
+        "'a.csv', '', '2020-01-01T00:00:00', mode, breaks FROM series WHERE subject_number = 1",
+        "INSERT INTO instants SELECT 'old-a', position, instant_us + 7 FROM instants "
+        "WHERE series_id = (SELECT id FROM series WHERE subject_number = 1 AND id <> 'old-a')",
+        "ALTER TABLE series DROP COLUMN kind",
+        "ALTER TABLE athletes DROP COLUMN reading",
+        "UPDATE library_info SET value = '3' WHERE key = 'schema_version'",
+    };
+    for (const char* sql : older) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        {
+            db.setDatabaseName(Path());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+    Open();
+    QString error;
+    const std::vector<HistoryRow> rows = library.History(1, error);
+    ASSERT_EQ(rows.size(), 1u) << error.toStdString();
+    EXPECT_EQ(rows[0].key, key);
+    EXPECT_EQ(rows[0].kind, JumpType::kRj);
+    ResultSet back;
+    SeriesTerms terms;
+    QString file;
+    ASSERT_TRUE(library.Read(key, back, terms, file, error)) << error.toStdString();
+    EXPECT_EQ(terms.unweightCancelMs, 200u);  // the record that knew it
+    EXPECT_EQ(library.Queued(error).size(), 2u);
+    EXPECT_TRUE(library.Duplicates(error).empty());
+    EXPECT_EQ(library.History(2, error).size(), 1u);
+    // The library as it was, beside it.
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Join(""))) {
+        copies += e.path().filename().string().rfind("library-v3-", 0) == 0;
+    }
+    EXPECT_EQ(copies, 1);
+}
+
+// A server is never folded by a station: what it holds twice is reported.
+TEST_P(Library, DuplicatesLeftAreReported) {
+    Open();
+    Record(Series(1, 16, {1000000, 1450000}));
+    QString error;
+    EXPECT_TRUE(library.Duplicates(error).empty()) << error.toStdString();
+    ASSERT_TRUE(Raw(QStringLiteral(
+        "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
+        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at) SELECT 'old', "
+        "subject_number, started_at, trial, name, name_cp932, weight_kg, 0, 0, '', '', "
+        "recorded_at FROM series")));
+    ASSERT_TRUE(Raw(QStringLiteral(
+        "INSERT INTO instants SELECT 'old', position, instant_us FROM instants")));
+    const std::vector<SeriesFolding::Group> left = library.Duplicates(error);
+    ASSERT_EQ(left.size(), 1u) << error.toStdString();
+    EXPECT_EQ(left[0].size(), 2u);
+    EXPECT_EQ(left[0].front().subject, 1u);
 }
 
 // A library the account may only read is read; recording says so.

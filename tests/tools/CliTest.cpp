@@ -22,6 +22,7 @@
 #include "files/CBrumoResultIo.h"
 #include "files/JournalFormat.h"
 #include "platform/Cp932.h"
+#include "platform/PersonName.h"
 #include "tests/support/TempDir.h"
 
 namespace brumo {
@@ -835,6 +836,46 @@ TEST_F(CommandLine, LibraryImportHistoryAndAthletes) {
     EXPECT_NE(check.out.find("missing\t" + dir.Join("results/b/two.CSV")), std::string::npos)
         << check.out;
     EXPECT_NE(check.out.find("changed\t" + dir.Join("results/a/one.csv")), std::string::npos);
+}
+
+// The search finds a name as it is typed (here without its accent and
+// apostrophe, and by a reading given on the command line); a subject the
+// library does not know is said with status 1.
+TEST_F(CommandLine, AthletesAreFoundAsTypedAndAnUnknownOneIsSaid) {
+    auto save = [&](uint32_t subject, const char* whole, const char* file) {
+        ResultSet s;
+        s.startTime = {26, 12, 15, 9, 0, 0};
+        s.subjectNumber = subject;
+        PersonName::Take(whole, s.subjectName, s.personName);
+        s.subjectWeightKg = 60.0f;
+        s.trialNumber = 1;
+        s.instants = {1000000, 1500000};
+        int32_t code = 0;
+        ASSERT_TRUE(CBrumoResultIo::Save(dir.Join(file), s, code));
+    };
+    dir.MakeDirs("results");
+    save(3, "Zoë O'Brien", "results/a.csv");
+    save(5, "佐藤 花子", "results/b.csv");
+    const std::string library = dir.Join("lib.sqlite");
+    ASSERT_EQ(Cli({"library", "--library", library, "import", dir.Join("results")}).status, 0);
+    EXPECT_EQ(Cli({"library", "--library", library, "athletes", "--reading", "5", "さとう はなこ"})
+                  .status,
+              0);
+    const std::pair<const char*, const char*> searches[] = {
+        {"zoe obrien", "3\t"}, {"ｻﾄｳ", "5\t"}, {"nobody", ""}};
+    for (const auto& [typed, found] : searches) {
+        Outcome o = Cli({"library", "--library", library, "athletes", "--search", typed});
+        EXPECT_EQ(o.out.substr(0, 2), found) << typed << ": " << o.out << o.err;
+    }
+    for (const std::vector<std::string>& unknown :
+         {std::vector<std::string>{"history", "--subject", "99"},
+          std::vector<std::string>{"athletes", "--reading", "99", "x"}}) {
+        std::vector<std::string> args = {"library", "--library", library};
+        args.insert(args.end(), unknown.begin(), unknown.end());
+        Outcome o = Cli(args);
+        EXPECT_EQ(o.status, 1) << unknown[0];
+        EXPECT_NE(o.err.find("knows no subject 99"), std::string::npos) << o.err;
+    }
 }
 
 // One height per jump: the file's data lines, what show reads back from

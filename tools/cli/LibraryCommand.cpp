@@ -16,6 +16,7 @@
 #include "library/AthleteLibrary.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"
+#include "library/NameSearch.h"
 #include "library/StationLibrary.h"
 #include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
@@ -38,8 +39,13 @@ const char kLibraryHelp[] =
     "~/.pgpass, ?passfile=PATH or the server's peer authentication). With a\n"
     "server, series are kept in the local library.sqlite and sent; athletes and\n"
     "history read the server (the local copy when it does not answer).\n"
-    "  athletes                       subject number, name, latest weight, series,\n"
-    "                                 last series (tab-separated)\n"
+    "  athletes [--search TEXT]       subject number, name, latest weight, series,\n"
+    "                                 last series (tab-separated); TEXT finds a\n"
+    "                                 name or reading as the history window does\n"
+    "                                 (case, accents, punctuation, kana and width\n"
+    "                                 do not count)\n"
+    "  athletes --reading N TEXT      how athlete N's name is said (kana, a\n"
+    "                                 nickname), found by the search; \"\" clears\n"
     "  history --subject N [--format text|csv|json]\n"
     "                                 one line per series, newest first: date,\n"
     "                                 trial, jumps, mean and best height (cm), weight;\n"
@@ -51,7 +57,9 @@ const char kLibraryHelp[] =
     "                                 series once; a number that is another athlete\n"
     "                                 here is listed and left out (status 1)\n"
     "  check                          every recorded result file: still there and\n"
-    "                                 unchanged (status 1 when one is not)\n"
+    "                                 unchanged; a series recorded more than once\n"
+    "                                 (\"duplicate\", subject, start, trial, records);\n"
+    "                                 status 1 when either is found\n"
     "  import DIR...                  every result file below the folders; a series\n"
     "                                 already there is not counted again; files that\n"
     "                                 do not load are listed and skipped\n"
@@ -90,11 +98,21 @@ bool Sync(const StationLibrary& library, bool quiet) {
     return o.waiting == 0;
 }
 
-int Athletes(AthleteLibrary& library) {
+// An unknown subject is said, as `report` says it.
+bool Known(const AthleteLibrary& library, uint32_t subject) {
+    AthleteRow row;
+    uint32_t next = 0;
+    if (library.Athlete(subject, row, next)) return true;
+    std::fprintf(stderr, "the library knows no subject %u\n", subject);
+    return false;
+}
+
+int Athletes(AthleteLibrary& library, const QString& search) {
     QString error;
     const std::vector<AthleteRow> rows = library.Athletes(error);
     if (Said(error)) return kFailed;
     for (const AthleteRow& r : rows) {
+        if (!NameSearch::Finds(r, search)) continue;
         std::printf("%u\t%s\t%.2f\t%d\t%s\n", r.subjectNumber, r.name.toStdString().c_str(),
                     r.weightKg, r.seriesCount, r.lastSeries.left(10).toStdString().c_str());
     }
@@ -119,7 +137,18 @@ std::string Json(const QString& text) {
     return out + "\"";
 }
 
+int SetReading(AthleteLibrary& library, uint32_t subject, const std::string& reading) {
+    if (!Known(library, subject)) return kFailed;
+    QString error;
+    if (!library.SetReading(subject, QString::fromStdString(reading), error)) {
+        Said(error);
+        return kFailed;
+    }
+    return kOk;
+}
+
 int History(AthleteLibrary& library, uint32_t subject, const std::string& format) {
+    if (!Known(library, subject)) return kFailed;
     QString error;
     const std::vector<HistoryRow> rows = library.History(subject, error);
     if (Said(error)) return kFailed;
@@ -159,6 +188,16 @@ int Check(AthleteLibrary& library) {
         ++problems;
         std::printf("%s\t%s\n", f.state == RecordedFile::kMissing ? "missing" : "changed",
                     f.path.toStdString().c_str());
+    }
+    // A measurement recorded more than once: its subject, start, trial and
+    // how many records it has.
+    const std::vector<SeriesFolding::Group> twice = library.Duplicates(error);
+    if (Said(error)) return kFailed;
+    for (const SeriesFolding::Group& g : twice) {
+        if (g.size() < 2) continue;
+        ++problems;
+        std::printf("duplicate\t%u\t%s\t%u\t%zu\n", g.front().subject,
+                    g.front().startedAt.toStdString().c_str(), g.front().trial, g.size());
     }
     std::fprintf(stderr, "%s\n",
                  TerminalHost::ForTerminal(
@@ -210,19 +249,22 @@ int Library(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv,
-                   {"--library", "--subject", "--format", "--versus", "--png", "--size"}, {}, args,
+                   {"--library", "--subject", "--format", "--versus", "--png", "--size", "--search",
+                    "--reading"}, {}, args,
                    error)) {
         return UsageError("library", error, kLibraryHelp);
     }
     if (args.help) return std::fputs(kLibraryHelp, stdout), kOk;
     if (args.positional.empty()) return UsageError("library", "expected a COMMAND", kLibraryHelp);
     const std::string command = args.positional[0];
-    uint32_t subject = 0, versus = 0;
-    std::string format = "text", png;
+    uint32_t subject = 0, versus = 0, readingOf = 0;
+    std::string format = "text", png, search;
+    bool reading = false;
     int width = 1024, height = 480;
     for (const auto& [name, value] : args.values) {
         if ((name == "--subject" && !ParseNumber(value, 1, 0xFFFFFFFFu, subject)) ||
-            (name == "--versus" && !ParseNumber(value, 1, 0xFFFFFFFFu, versus))) {
+            (name == "--versus" && !ParseNumber(value, 1, 0xFFFFFFFFu, versus)) ||
+            (name == "--reading" && !ParseNumber(value, 1, 0xFFFFFFFFu, readingOf))) {
             return UsageError("library", name + ": expected a subject number, got " + value,
                               kLibraryHelp);
         }
@@ -232,6 +274,8 @@ int Library(int argc, char** argv) {
                               kLibraryHelp);
         }
         if (name == "--format") format = value;
+        if (name == "--search") search = value;
+        if (name == "--reading") reading = true;
         if (name == "--png") png = value;
     }
     if (format != "text" && format != "csv" && format != "json") {
@@ -245,6 +289,12 @@ int Library(int argc, char** argv) {
     }
     if ((command == "history" || command == "chart") && subject == 0) {
         return UsageError("library", command + ": expected --subject N", kLibraryHelp);
+    }
+    if ((reading || !search.empty()) && command != "athletes") {
+        return UsageError("library", "--search and --reading go with athletes", kLibraryHelp);
+    }
+    if (reading && args.positional.size() != 2) {
+        return UsageError("library", "athletes --reading N: expected one TEXT", kLibraryHelp);
     }
     if (command == "chart" && png.empty()) {
         return UsageError("library", "chart: expected --png OUT.png", kLibraryHelp);
@@ -266,6 +316,7 @@ int Library(int argc, char** argv) {
     const bool writes = command == "import" || command == "merge" || command == "sync";
     if (!opened.Open(args, writes ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo))
         return kFailed;
+    if (reading) return SetReading(opened.Reader(), readingOf, args.positional[1]);
     StationLibrary& station = opened.Station();
     AthleteLibrary& library = station.Local();
     if (command == "sync") return Sync(station, false) ? kOk : kFailed;
@@ -273,7 +324,8 @@ int Library(int argc, char** argv) {
         AthleteLibrary* reader = &opened.Reader();
         if (command == "chart")
             return LibraryChart::Write(*reader, subject, versus, png, width, height);
-        return command == "athletes" ? Athletes(*reader) : History(*reader, subject, format);
+        return command == "athletes" ? Athletes(*reader, QString::fromStdString(search))
+                                     : History(*reader, subject, format);
     }
     if (command == "check") return Check(library);
     if (command == "export") {
