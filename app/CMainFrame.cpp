@@ -150,8 +150,11 @@ std::string CMainFrame::ResultFolder() const {
 }
 
 std::string CMainFrame::ProposedSavePath() const {
-    return ResultFolder() + "/" + ResultFileTexts::AthleteFolderName(doc_.series) + "/" +
-           ResultFileTexts::ProposedFileName(doc_.series);
+    const std::string folder = ResultFolder() + "/" + ResultFileTexts::AthleteFolderName(doc_.series);
+    return ResultFileTexts::FreeName(folder, ResultFileTexts::ProposedFileName(doc_.series),
+                                     [](const std::string& path) {
+                                         return QFileInfo::exists(QString::fromStdString(path));
+                                     });
 }
 
 void CMainFrame::RememberResultFolder(const std::string& chosenFile) {

@@ -52,6 +52,7 @@ double ReadReal(const QLineEdit* e) {
 CCommDlg::CCommDlg(const MeasurementSettings& copy, PortSearch& search, QWidget* parent,
                    MessageHost* messages)
     : QDialog(parent), settings(copy), search_(search), messages_(messages) {
+    filledFor_ = static_cast<int32_t>(std::min<uint32_t>(copy.subjectNumber, INT32_MAX));
     setObjectName(QString::fromLatin1(ControlId::kDialog));
     setWindowTitle(tr(kCaption));
     setModal(true);
@@ -397,8 +398,15 @@ void CCommDlg::SearchDone(const PortSearchResult& result) {
 
 void CCommDlg::FillKnownSubject() {
     const int32_t subject = ReadInt(subjectNumber_);
+    if (!knownSubject || subject < 1 || subject == filledFor_) return;
+    filledFor_ = subject;
     KnownSubject known;
-    if (!knownSubject || subject < 1 || !knownSubject(static_cast<uint32_t>(subject), known)) return;
+    if (!knownSubject(static_cast<uint32_t>(subject), known)) {
+        subjectName_->clear();
+        weight_->clear();
+        trialNumber_->setText(QStringLiteral("1"));
+        return;
+    }
     subjectName_->setText(known.name);
     weight_->setText(QString::number(known.weightKg, 'f', 2));
     trialNumber_->setText(QString::number(known.nextTrial));

@@ -65,7 +65,10 @@ public:
     // message; the values of the checks that passed stay in `settings`.
     bool CheckEntries();
     bool Searching() const { return searching_; }
-    // Fills the subject's fields from `knownSubject` for the number typed.
+    // A number typed that differs from the one the fields belong to: a
+    // number the library knows fills its name, weight and next trial; one
+    // it does not know clears the name and the weight and proposes trial 1
+    // (nothing changes without a library).
     void FillKnownSubject();
     // A first start: the subject's name is what is missing, so it has the
     // focus.
@@ -112,6 +115,8 @@ private:
     PortSearch& search_;
     MessageHost* messages_;
     std::atomic<bool> searching_{false};
+    // The subject number the name, weight and trial fields belong to.
+    int32_t filledFor_ = 0;
 
     QLineEdit* subjectNumber_ = nullptr;
     QLineEdit* subjectName_ = nullptr;

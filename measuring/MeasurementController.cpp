@@ -195,6 +195,9 @@ void MeasurementController::SeriesSaved() {
     doc_.phase.Filed();
     doc_.phase.Reopen();
     savedBeforeLoss_ = true;
+    // The next series is the same athlete's next trial, so its file never
+    // takes the saved one's name.
+    if (doc_.settings.trialNumber < UINT32_MAX) ++doc_.settings.trialNumber;
     ResetSeries(true);
     host_.RebuildDisplay(true);
 }

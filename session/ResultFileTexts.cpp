@@ -49,6 +49,18 @@ std::string ResultFileTexts::AthleteStem(uint32_t subjectNumber, const std::stri
     return kept.empty() ? stem : stem + "-" + kept;
 }
 
+std::string ResultFileTexts::FreeName(const std::string& folder, const std::string& name,
+                                      const std::function<bool(const std::string&)>& exists) {
+    std::string path = folder + "/" + name;
+    const size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    for (int n = 2; exists(path) && n < 10000; ++n) {
+        path = folder + "/" + stem + "-" + std::to_string(n) + extension;
+    }
+    return path;
+}
+
 std::string ResultFileTexts::ProposedFileName(const ResultSet& series) {
     return series.startTime.Stamp(false) + "-" + AthleteFolderName(series) + "-T" +
            std::to_string(series.trialNumber) + ".csv";

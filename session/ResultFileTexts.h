@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/ResultSet.h"
@@ -23,6 +24,11 @@ public:
     static std::string AthleteStem(uint32_t subjectNumber, const std::string& name);
     // The name the save dialog proposes: "20261216-No1-山田太郎-T2.csv".
     static std::string ProposedFileName(const ResultSet& series);
+    // `folder`/`name`, or, when a file of that name `exists`, the first of
+    // "<stem>-2.csv", "<stem>-3.csv"... that does not: a proposal never
+    // names a file already written.
+    static std::string FreeName(const std::string& folder, const std::string& name,
+                                const std::function<bool(const std::string& path)>& exists);
     // "%s%s%s[%d]" messages for a failed load or save of `path`; where the
     // code came from the system (an errno as the code, or `reason` behind
     // an open failure) the system's words follow on a line of their own.

@@ -331,7 +331,8 @@ TEST_F(CommDlg, APortAnotherProgramHoldsIsNamed) {
 }
 
 // A subject number the station knows, typed and left: its name and weight
-// are filled in and the next trial proposed; an unknown one changes nothing.
+// are filled in and the next trial proposed; one it does not know clears
+// them and proposes trial 1; leaving the number as it was changes nothing.
 TEST_F(CommDlg, AKnownSubjectFillsItsFields) {
     CCommDlg& d = Dialog();
     d.knownSubject = [](uint32_t subject, CCommDlg::KnownSubject& known) {
@@ -353,6 +354,14 @@ TEST_F(CommDlg, AKnownSubjectFillsItsFields) {
     EXPECT_EQ(Edit(ControlId::kTrialNumber)->text(), QStringLiteral("3"));
     EXPECT_TRUE(d.CheckEntries());
     EXPECT_EQ(d.settings.subjectName, Cp932::Bytes("跳躍 花子"));
+    for (const char* number : {"8", "8"}) {
+        Type(ControlId::kSubjectNumber, QString::fromLatin1(number));
+        Q_EMIT Edit(ControlId::kSubjectNumber)->editingFinished();
+        Type(ControlId::kSubjectName, QStringLiteral("typed"));  // kept the second time
+    }
+    EXPECT_EQ(Edit(ControlId::kSubjectName)->text(), QStringLiteral("typed"));
+    EXPECT_EQ(Edit(ControlId::kWeight)->text(), QString());
+    EXPECT_EQ(Edit(ControlId::kTrialNumber)->text(), QStringLiteral("1"));
 }
 
 }  // namespace

@@ -806,9 +806,12 @@ TEST_F(Controller, ASeriesWithoutAJumpIsNeverSaved) {
     ASSERT_FALSE(host.messages.empty());
     EXPECT_NE(host.messages.back().find("/out/a.csv"), std::string::npos);
     doc.series.instants = {1000000, 1500000};
+    const uint32_t trial = doc.series.trialNumber;
     EXPECT_EQ(controller.SaveSeries("/out/a.csv"), MeasurementController::SaveOutcome::kSaved);
     EXPECT_EQ(archive.saved, std::vector<std::string>{"/out/a.csv"});
-    EXPECT_TRUE(doc.series.instants.empty());  // a new series begins
+    EXPECT_TRUE(doc.series.instants.empty());  // a new series begins:
+    EXPECT_EQ(doc.series.trialNumber, trial + 1);  // the athlete's next trial
+    EXPECT_EQ(doc.settings.trialNumber, trial + 1);
 }
 
 // A series taken back after a crash is finished, not replaced: the dialog's

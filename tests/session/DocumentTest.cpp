@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -384,6 +385,11 @@ TEST(ResultFileNames, TheProposalNamesTheSeries) {
         EXPECT_EQ(ResultFileTexts::AthleteFolderName(s), c.folder) << c.name;
         EXPECT_EQ(ResultFileTexts::ProposedFileName(s), c.file) << c.name;
     }
+    // Never a file already written.
+    const std::set<std::string> written = {"/r/a-T2.csv", "/r/a-T2-2.csv"};
+    auto exists = [&](const std::string& path) { return written.count(path) > 0; };
+    EXPECT_EQ(ResultFileTexts::FreeName("/r", "a-T3.csv", exists), "/r/a-T3.csv");
+    EXPECT_EQ(ResultFileTexts::FreeName("/r", "a-T2.csv", exists), "/r/a-T2-3.csv");
 }
 
 }  // namespace
