@@ -22,6 +22,8 @@
 #include "app/ChartView.h"
 #include "session/ResultFileTexts.h"
 #include "app/SeriesComparison.h"
+#include "display/JumpTypeText.h"
+#include "files/RecoveredSeries.h"
 #include "library/LibraryImport.h"
 #include "library/NameSearch.h"
 #include "reports/AthleteReport.h"
@@ -120,8 +122,18 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     });
     versus_ = new QComboBox(this);
     versus_->setObjectName(QString::fromLatin1(kVersusName));
+    versus_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(versus_, &QComboBox::currentIndexChanged, this, [this] { ShowChart(); });
+    type_ = new QComboBox(this);
+    type_->setObjectName(QString::fromLatin1(kTypeName));
+    type_->addItem(tr("すべての種類"), -1);
+    for (JumpType t : JumpTypes::kAll) type_->addItem(JumpTypeText::Shown(t), static_cast<int>(t));
+    connect(type_, &QComboBox::currentIndexChanged, this, [this] {
+        ShowSeries();
+        ShowChart();
+    });
     auto* versusRow = new QHBoxLayout;
+    versusRow->addWidget(type_);
     versusRow->addWidget(new QLabel(tr("比べる選手:"), this));
     versusRow->addWidget(versus_, 1);
     // The span a report covers (and an export without a selection).
@@ -375,11 +387,15 @@ void HistoryWindow::ShowSeries() {
         series_->currentIndex().siblingAtColumn(kDate).data(kKeyRole).toString();
     seriesModel_.clear();
     seriesModel_.setHorizontalHeaderLabels(
-        {tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"), tr("最高 (cm)"), tr("体重 (kg)")});
+        {tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"), tr("最高 (cm)"), tr("体重 (kg)"),
+         tr("種類")});
     shownRows_.clear();
     if (shown_ == 0) return;
     QString error;
     shownRows_ = Reader().History(shown_, error);
+    if (const int chosen = type_->currentData().toInt(); chosen >= 0) {
+        std::erase_if(shownRows_, [&](const HistoryRow& h) { return static_cast<int>(h.kind) != chosen; });
+    }
     for (const HistoryRow& h : shownRows_) {
         const QDateTime when = Started(h.startedAt);
         QList<QStandardItem*> row;
@@ -392,6 +408,10 @@ void HistoryWindow::ShowSeries() {
             << Cell(locale.toString(h.meanHeightCm, 'f', 3), h.meanHeightCm)
             << Cell(locale.toString(h.bestHeightCm, 'f', 3), h.bestHeightCm)
             << Cell(locale.toString(h.weightKg, 'f', 2), h.weightKg);
+        // A series taken back after the station stopped is said to be one.
+        QString kind = JumpTypeText::Shown(h.kind);
+        if (RecoveredSeries::IsRecovered(h.filePath.toStdString())) kind += tr(" (復元)");
+        row << Cell(kind, kind, false);
         seriesModel_.appendRow(row);
     }
     const QHeaderView* header = series_->horizontalHeader();
@@ -427,13 +447,22 @@ void HistoryWindow::ShowChart() {
         const int i = versus_->findData(who);
         return i >= 0 ? versus_->itemText(i) : QStringLiteral("No.%1").arg(who);
     };
-    if (shown_ != 0) lines.push_back({name(shown_), AthleteLibrary::Trend(shownRows_)});
+    const JumpType type = ChartType();
+    if (shown_ != 0) {
+        lines.push_back(TrendChart::LineOf(name(shown_), type, AthleteLibrary::Trend(shownRows_, type)));
+    }
     if (versus != 0 && versus != shown_) {
         QString error;
-        lines.push_back({name(versus), AthleteLibrary::Trend(Reader().History(versus, error))});
+        lines.push_back(TrendChart::LineOf(name(versus), type,
+                                           AthleteLibrary::Trend(Reader().History(versus, error), type)));
     }
     chart_.SetLines(std::move(lines));
     chartView_->update();
+}
+
+JumpType HistoryWindow::ChartType() const {
+    const int chosen = type_->currentData().toInt();
+    return chosen >= 0 ? static_cast<JumpType>(chosen) : AthleteLibrary::NewestType(shownRows_);
 }
 
 void HistoryWindow::OpenSelected() {

@@ -43,6 +43,8 @@ public:
     static constexpr const char* kAthletesName = "historyAthletes";
     static constexpr const char* kSeriesName = "historySeries";
     static constexpr const char* kVersusName = "historyVersus";
+    // The jump type shown (all, or one; the chart draws one type at a time).
+    static constexpr const char* kTypeName = "historyType";
     static constexpr const char* kCompareName = "historyCompare";
     static constexpr const char* kNoticeName = "historyNotice";
     static constexpr const char* kEmptyName = "historyEmpty";
@@ -55,7 +57,7 @@ public:
     static constexpr const char* kExportName = "historyExport";
 
     // Series list columns.
-    enum Column { kDate, kTrial, kJumps, kMean, kBest, kWeight, kColumns };
+    enum Column { kDate, kTrial, kJumps, kMean, kBest, kWeight, kType, kColumns };
     // The sort role of every cell: numbers and dates sort as such.
     static constexpr int kSortRole = Qt::UserRole + 1;
     // The series' key and file, on each row's first cell.
@@ -120,6 +122,7 @@ private:
     QTableView* series_ = nullptr;
     QStandardItemModel seriesModel_;
     QComboBox* versus_ = nullptr;
+    QComboBox* type_ = nullptr;
     QPushButton* compare_ = nullptr;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
@@ -131,6 +134,8 @@ private:
     TrendChart chart_;
     uint32_t shown_ = 0;
     std::vector<AthleteRow> shownAthletes_;
+    // The type the chart draws: the one chosen, else the athlete's newest.
+    JumpType ChartType() const;
     std::vector<HistoryRow> shownRows_;  // the series list's, also the chart's
     // Last: joined first when the window goes.
     ServerProbe probe_{this, [this](bool answered, const QString& error) {

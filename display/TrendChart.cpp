@@ -10,52 +10,110 @@
 #include <cmath>
 #include <vector>
 
-#include "core/LineFit.h"
-#include "display/ChartFrame.h"
+#include "display/JumpTypeText.h"
 
 namespace brumo {
 namespace {
 
-constexpr double kMsPerDay = 86400000.0;
+constexpr qint64 kMsPerHour = 3600000;
+constexpr qint64 kMsPerDay = TrendRule::kMsPerDay;
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("TrendChart", text);
+}
+
+// The calendar steps the time axis may take, shortest first, with the form
+// of their labels.
+struct TimeStep {
+    qint64 ms;    // about how long a step is
+    int months;   // > 0: whole months from the first of a month
+    bool clock;   // labels say the time of day
+};
+constexpr TimeStep kSteps[] = {
+    {kMsPerHour, 0, true},      {2 * kMsPerHour, 0, true},  {3 * kMsPerHour, 0, true},
+    {6 * kMsPerHour, 0, true},  {12 * kMsPerHour, 0, true}, {kMsPerDay, 0, false},
+    {2 * kMsPerDay, 0, false},  {7 * kMsPerDay, 0, false},  {14 * kMsPerDay, 0, false},
+    {30 * kMsPerDay, 1, false}, {61 * kMsPerDay, 2, false}, {91 * kMsPerDay, 3, false},
+    {182 * kMsPerDay, 6, false}, {365 * kMsPerDay, 12, false},
+};
 
 }  // namespace
 
+TrendLine TrendChart::LineOf(const QString& name, JumpType type, std::vector<TrendPoint> points) {
+    return {name + QStringLiteral(" — ") + JumpTypeText::Shown(type), std::move(points),
+            JumpTypeText::TrendUnit(type)};
+}
+
 void TrendChart::SetLines(std::vector<TrendLine> lines) {
-    for (TrendLine& l : lines) {
-        std::stable_sort(l.points.begin(), l.points.end(),
-                         [](const TrendPoint& a, const TrendPoint& b) { return a.msecs < b.msecs; });
-    }
     lines_ = std::move(lines);
+    summaries_.clear();
+    for (const TrendLine& l : lines_) summaries_.push_back(TrendRule::Of(l.points));
     hoverLine_ = hoverPoint_ = -1;
 }
 
-bool TrendChart::Trend(const std::vector<TrendPoint>& points, double& cmPerMonth, double& atOrigin,
-                       int64_t origin) {
-    std::vector<double> days, best;
-    for (const TrendPoint& q : points) {
-        days.push_back(static_cast<double>(q.msecs - origin) / kMsPerDay);
-        best.push_back(q.bestCm);
+QString TrendChart::LegendText(const TrendLine& line, const TrendSummary& summary) {
+    if (summary.points.empty()) return line.name;
+    if (!summary.hasSlope) {
+        return line.name + QStringLiteral("  ") + Translated(QT_TRANSLATE_NOOP("TrendChart", "傾向: 日数が足りません"));
     }
-    LineFit::Line line;
-    if (!LineFit::Fit(days, best, 1e-12, line)) return false;
-    cmPerMonth = line.slope * kDaysPerMonth;
-    atOrigin = line.intercept;
-    return true;
+    const double v = summary.perThirtyDays;
+    return line.name + QStringLiteral("  ") +
+           Translated(QT_TRANSLATE_NOOP("TrendChart", "傾向 %1 %2/30日"))
+               .arg((v >= 0 ? QStringLiteral("+") : QString()) + QString::number(v, 'f', 2), line.unit);
 }
 
-QString TrendChart::SlopeText(double cmPerMonth) {
-    return QCoreApplication::translate("TrendChart", "傾向 %1 cm/月")
-        .arg((cmPerMonth >= 0 ? QStringLiteral("+") : QString()) + QString::number(cmPerMonth, 'f', 2));
+std::vector<std::pair<double, QString>> TrendChart::TimeTicks(qint64 x0, qint64 x1, double width,
+                                                              const QFontMetricsF& fm) {
+    const QLocale locale;
+    std::vector<std::pair<double, QString>> ticks;
+    for (const TimeStep& step : kSteps) {
+        ticks.clear();
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(x0);
+        // The first round instant at or after the start.
+        QDateTime t;
+        if (step.months > 0) {
+            t = QDateTime(QDate(from.date().year(), from.date().month(), 1), QTime(0, 0));
+            while (t.date().month() % step.months != 1 % step.months) t = t.addMonths(1);
+        } else if (step.ms >= kMsPerDay) {
+            t = QDateTime(from.date(), QTime(0, 0));
+        } else {
+            const int hours = static_cast<int>(step.ms / kMsPerHour);
+            t = QDateTime(from.date(), QTime(from.time().hour() / hours * hours, 0));
+        }
+        const QString format = step.clock        ? QStringLiteral("HH:mm")
+                               : step.months > 0 ? QStringLiteral("MMM yyyy")
+                                                 : locale.dateFormat(QLocale::ShortFormat);
+        double widest = 0;
+        for (int guard = 0; guard < 400 && t.toMSecsSinceEpoch() <= x1; ++guard) {
+            if (t.toMSecsSinceEpoch() >= x0) {
+                const QString text = locale.toString(t, format);
+                widest = std::max(widest, fm.horizontalAdvance(text));
+                if (ticks.empty() || ticks.back().second != text) {
+                    ticks.emplace_back(static_cast<double>(t.toMSecsSinceEpoch()), text);
+                }
+            }
+            if (step.months > 0) {
+                t = t.addMonths(step.months);
+            } else if (step.ms >= kMsPerDay) {
+                t = t.addDays(step.ms / kMsPerDay);
+            } else {
+                t = t.addMSecs(step.ms);
+            }
+        }
+        // Labels that fit side by side with room between them.
+        if (ticks.size() <= 1 || (widest + 16) * static_cast<double>(ticks.size()) <= width) break;
+    }
+    return ticks;
 }
 
 TrendChart::Range TrendChart::Extent() const {
     Range r;
     bool any = false;
-    for (const TrendLine& l : lines_) {
-        for (const TrendPoint& q : l.points) {
+    for (const TrendSummary& s : summaries_) {
+        for (const TrendPoint& q : s.points) {
             const qint64 x = q.msecs;
-            const double lo = std::min(q.meanCm - q.spreadCm, q.bestCm);
-            const double hi = std::max(q.meanCm + q.spreadCm, q.bestCm);
+            const double lo = std::min(q.mean - q.spread, q.best);
+            const double hi = std::max(q.mean + q.spread, q.best);
             if (!any) {
                 r = {x, x, lo, hi};
                 any = true;
@@ -64,12 +122,39 @@ TrendChart::Range TrendChart::Extent() const {
             r.y0 = std::min(r.y0, lo), r.y1 = std::max(r.y1, hi);
         }
     }
-    // One date alone: a day either side, so the point sits in the middle.
-    if (r.x1 - r.x0 < static_cast<qint64>(kMsPerDay)) {
-        r.x0 -= static_cast<qint64>(kMsPerDay);
-        r.x1 += static_cast<qint64>(kMsPerDay);
-    }
+    // Some room either side: an hour within a day, half a day across days.
+    const bool daily = std::any_of(summaries_.begin(), summaries_.end(),
+                                   [](const TrendSummary& s) { return s.daily; });
+    const qint64 pad = daily ? kMsPerDay / 2 : kMsPerHour;
+    r.x0 -= pad;
+    r.x1 += pad;
     return r;
+}
+
+std::vector<std::vector<size_t>> TrendChart::LegendRows(const QFontMetricsF& fm, double width) const {
+    std::vector<std::vector<size_t>> rows(1);
+    double x = 0;
+    for (size_t li = 0; li < lines_.size(); ++li) {
+        const double w = 20 + fm.horizontalAdvance(LegendText(lines_[li], summaries_[li])) + 24;
+        if (x > 0 && x + w > width) {
+            rows.emplace_back();
+            x = 0;
+        }
+        rows.back().push_back(li);
+        x += w;
+    }
+    return rows;
+}
+
+ChartFrame TrendChart::FrameFor(const QRectF& area, const QFontMetricsF& fm, const Range& r,
+                                std::vector<double>& yTicks) const {
+    const size_t legendRows = LegendRows(fm, area.width() - 80).size();
+    ChartFrame frame(area.adjusted(0, (static_cast<double>(legendRows) - 1) * (fm.height() + 4), 0, 0));
+    double y0 = r.y0, y1 = r.y1;
+    yTicks = ChartFrame::Ticks(y0, y1, 5);
+    frame.SetX(static_cast<double>(r.x0), static_cast<double>(r.x1));
+    frame.SetY(y0, y1);
+    return frame;
 }
 
 void TrendChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette) const {
@@ -77,45 +162,51 @@ void TrendChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(area, palette.color(QPalette::Window));
     const Range r = Extent();
-    std::vector<double> yTicks;
-    const ChartFrame frame = FrameFor(area, r, yTicks);
-    std::vector<double> xTicks;
-    for (int k = 0; k <= 4; ++k) {
-        xTicks.push_back(static_cast<double>(r.x0) + (static_cast<double>(r.x1 - r.x0) * k) / 4.0);
-    }
-    const QLocale locale;
-    frame.Draw(
-        p, palette, lines_.empty() || lines_[0].points.empty() ? std::vector<double>{} : xTicks,
-        [&](double x) {
-            return locale.toString(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x)).date(),
-                                   QLocale::ShortFormat);
-        },
-        yTicks, QStringLiteral("cm"), 0);
-    const QRectF plot = frame.Plot();
+    font_ = p.font();
     const QFontMetricsF fm(p.font());
+    std::vector<double> yTicks;
+    const ChartFrame frame = FrameFor(area, fm, r, yTicks);
+    const QRectF plot = frame.Plot();
+    const bool any = std::any_of(summaries_.begin(), summaries_.end(),
+                                 [](const TrendSummary& s) { return !s.points.empty(); });
+    std::vector<double> xTicks;
+    std::vector<QString> xTexts;
+    if (any) {
+        for (const auto& [x, text] : TimeTicks(r.x0, r.x1, plot.width(), fm)) {
+            xTicks.push_back(x);
+            xTexts.push_back(text);
+        }
+    }
+    frame.Draw(
+        p, palette, xTicks,
+        [&](double x) {
+            const auto it = std::find(xTicks.begin(), xTicks.end(), x);
+            return it == xTicks.end() ? QString() : xTexts[static_cast<size_t>(it - xTicks.begin())];
+        },
+        yTicks, lines_.empty() ? QStringLiteral("cm") : lines_.front().unit, lines_.empty() || lines_.front().unit == QStringLiteral("cm") ? 0 : 2);
     p.setClipRect(plot.adjusted(-4, -4, 4, 4));
-    for (size_t li = 0; li < lines_.size(); ++li) {
-        const TrendLine& line = lines_[li];
-        if (line.points.empty()) continue;
+    for (size_t li = 0; li < summaries_.size(); ++li) {
+        const TrendSummary& s = summaries_[li];
+        if (s.points.empty()) continue;
         const QColor c = ChartFrame::LineColour(palette, static_cast<int>(li));
         auto at = [&](const TrendPoint& q, double y) {
             return frame.Map(static_cast<double>(q.msecs), y);
         };
         // The spread around the mean.
         QPainterPath band;
-        band.moveTo(at(line.points.front(), line.points.front().meanCm + line.points.front().spreadCm));
-        for (const TrendPoint& q : line.points) band.lineTo(at(q, q.meanCm + q.spreadCm));
-        for (auto it = line.points.rbegin(); it != line.points.rend(); ++it) {
-            band.lineTo(at(*it, it->meanCm - it->spreadCm));
+        band.moveTo(at(s.points.front(), s.points.front().mean + s.points.front().spread));
+        for (const TrendPoint& q : s.points) band.lineTo(at(q, q.mean + q.spread));
+        for (auto it = s.points.rbegin(); it != s.points.rend(); ++it) {
+            band.lineTo(at(*it, it->mean - it->spread));
         }
         band.closeSubpath();
         QColor fill = c;
         fill.setAlpha(45);
         p.fillPath(band, fill);
         QPolygonF mean, best;
-        for (const TrendPoint& q : line.points) {
-            mean << at(q, q.meanCm);
-            best << at(q, q.bestCm);
+        for (const TrendPoint& q : s.points) {
+            mean << at(q, q.mean);
+            best << at(q, q.best);
         }
         p.setPen(QPen(c, 1.5, Qt::DashLine));
         p.drawPolyline(mean);
@@ -125,50 +216,54 @@ void TrendChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette)
         for (const QPointF& q : best) p.drawEllipse(q, 3.5, 3.5);
         p.setBrush(Qt::NoBrush);
         for (const QPointF& q : mean) p.drawEllipse(q, 2.5, 2.5);
-        // The trend of the best heights across the dates shown.
-        double slope = 0, origin = 0;
-        const int64_t first = line.points.front().msecs;
-        if (Trend(line.points, slope, origin, first)) {
-            const auto y = [&](qint64 x) {
-                return origin + slope / kDaysPerMonth * static_cast<double>(x - first) / kMsPerDay;
-            };
+        // The trend of the daily bests across the dates shown.
+        if (s.hasSlope) {
             QColor tc = c.darker(palette.color(QPalette::Base).lightness() < 128 ? 70 : 130);
             p.setPen(QPen(tc, 2, Qt::DotLine));
-            p.drawLine(frame.Map(static_cast<double>(r.x0), y(r.x0)), frame.Map(static_cast<double>(r.x1), y(r.x1)));
+            p.drawLine(frame.Map(static_cast<double>(r.x0), s.At(r.x0)),
+                       frame.Map(static_cast<double>(r.x1), s.At(r.x1)));
         }
     }
     p.setClipping(false);
-    // Legend and slopes, one row per athlete, above the plot.
-    double x = plot.left();
-    for (size_t li = 0; li < lines_.size(); ++li) {
-        const TrendLine& line = lines_[li];
-        const QColor c = ChartFrame::LineColour(palette, static_cast<int>(li));
-        double slope = 0, origin = 0;
-        QString text = line.name;
-        if (!line.points.empty() && Trend(line.points, slope, origin, line.points.front().msecs)) {
-            text += QStringLiteral("  ") + SlopeText(slope);
+    // Legend and slopes above the plot, wrapped into rows.
+    const std::vector<std::vector<size_t>> rows = LegendRows(fm, plot.width() + 60);
+    double y = plot.top() - fm.height() / 2 - 6 - (static_cast<double>(rows.size()) - 1) * (fm.height() + 4);
+    for (const std::vector<size_t>& row : rows) {
+        double x = plot.left();
+        for (size_t li : row) {
+            const QColor c = ChartFrame::LineColour(palette, static_cast<int>(li));
+            const QString text = LegendText(lines_[li], summaries_[li]);
+            p.setPen(QPen(c, 2));
+            p.drawLine(QPointF(x, y), QPointF(x + 16, y));
+            p.setPen(palette.color(QPalette::Text));
+            p.drawText(QPointF(x + 20, y + fm.ascent() / 2 - 1), text);
+            x += 20 + fm.horizontalAdvance(text) + 24;
         }
-        p.setPen(QPen(c, 2));
-        const double y = plot.top() - fm.height() / 2 - 6;
-        p.drawLine(QPointF(x, y), QPointF(x + 16, y));
-        p.setPen(palette.color(QPalette::Text));
-        p.drawText(QPointF(x + 20, y + fm.ascent() / 2 - 1), text);
-        x += 20 + fm.horizontalAdvance(text) + 24;
+        y += fm.height() + 4;
     }
-    const QString key = QCoreApplication::translate("TrendChart", "実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向");
+    const bool daily = std::any_of(summaries_.begin(), summaries_.end(),
+                                   [](const TrendSummary& s) { return s.daily; });
+    const QString key = daily ? Translated(QT_TRANSLATE_NOOP("TrendChart", "一日ごと  実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向"))
+                              : Translated(QT_TRANSLATE_NOOP("TrendChart", "実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向"));
     p.setPen(palette.color(QPalette::Text));
     p.drawText(QRectF(plot.left(), plot.bottom() + fm.height() + 6, plot.width(), fm.height()),
                Qt::AlignRight | Qt::AlignVCenter, key);
     // The label of the point under the pointer.
-    if (hoverLine_ >= 0 && hoverLine_ < static_cast<int>(lines_.size()) && hoverPoint_ >= 0 &&
-        hoverPoint_ < static_cast<int>(lines_[hoverLine_].points.size())) {
-        const TrendPoint& q = lines_[hoverLine_].points[hoverPoint_];
-        const QPointF at = frame.Map(static_cast<double>(q.msecs), q.bestCm);
-        const QString label = QCoreApplication::translate("TrendChart", "%1  最高 %2 cm  平均 %3 cm  SD %4 cm")
-                                  .arg(locale.toString(QDateTime::fromMSecsSinceEpoch(q.msecs), QLocale::ShortFormat))
-                                  .arg(q.bestCm, 0, 'f', 3)
-                                  .arg(q.meanCm, 0, 'f', 3)
-                                  .arg(q.spreadCm, 0, 'f', 3);
+    if (hoverLine_ >= 0 && hoverLine_ < static_cast<int>(summaries_.size()) && hoverPoint_ >= 0 &&
+        hoverPoint_ < static_cast<int>(summaries_[hoverLine_].points.size())) {
+        const TrendSummary& s = summaries_[hoverLine_];
+        const TrendPoint& q = s.points[hoverPoint_];
+        const QString unit = lines_[hoverLine_].unit;
+        const QLocale locale;
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(s.daily ? q.dayMsecs : q.msecs);
+        const QPointF at = frame.Map(static_cast<double>(q.msecs), q.best);
+        const QString label = Translated(QT_TRANSLATE_NOOP("TrendChart", "%1  最高 %2 %5  平均 %3 %5  SD %4 %5"))
+                                  .arg(s.daily ? locale.toString(when.date(), QLocale::ShortFormat)
+                                               : locale.toString(when, QLocale::ShortFormat))
+                                  .arg(q.best, 0, 'f', 3)
+                                  .arg(q.mean, 0, 'f', 3)
+                                  .arg(q.spread, 0, 'f', 3)
+                                  .arg(unit);
         p.setPen(QPen(palette.color(QPalette::Text), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(at, 6.5, 6.5);
@@ -184,24 +279,15 @@ void TrendChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette)
     p.restore();
 }
 
-ChartFrame TrendChart::FrameFor(const QRectF& area, const Range& r, std::vector<double>& yTicks) {
-    ChartFrame frame(area);
-    double y0 = r.y0, y1 = r.y1;
-    yTicks = ChartFrame::Ticks(y0, y1, 5);
-    frame.SetX(static_cast<double>(r.x0), static_cast<double>(r.x1));
-    frame.SetY(y0, y1);
-    return frame;
-}
-
 bool TrendChart::PointAt(const QRectF& area, const QPointF& pos, int& line, int& point) const {
     std::vector<double> ticks;
-    const ChartFrame frame = FrameFor(area, Extent(), ticks);
+    const ChartFrame frame = FrameFor(area, QFontMetricsF(font_), Extent(), ticks);
     double nearest = 8.0 * 8.0;
     bool found = false;
-    for (size_t li = 0; li < lines_.size(); ++li) {
-        for (size_t k = 0; k < lines_[li].points.size(); ++k) {
-            const TrendPoint& q = lines_[li].points[k];
-            const QPointF d = frame.Map(static_cast<double>(q.msecs), q.bestCm) - pos;
+    for (size_t li = 0; li < summaries_.size(); ++li) {
+        for (size_t k = 0; k < summaries_[li].points.size(); ++k) {
+            const TrendPoint& q = summaries_[li].points[k];
+            const QPointF d = frame.Map(static_cast<double>(q.msecs), q.best) - pos;
             const double dd = d.x() * d.x() + d.y() * d.y();
             if (dd <= nearest) {
                 nearest = dd;

@@ -60,4 +60,12 @@ bool RecoveredSeries::KeepJournal(const std::string& resultPath, const std::stri
     return error == 0;
 }
 
+bool RecoveredSeries::IsRecovered(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return false;
+    const std::string folder = path.substr(0, slash);
+    const std::string name = std::string("/") + kFolder;
+    return folder.size() >= name.size() && folder.compare(folder.size() - name.size(), name.size(), name) == 0;
+}
+
 }  // namespace brumo

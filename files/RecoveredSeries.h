@@ -26,6 +26,8 @@ public:
     // The file name for `series`: "YYYYMMDD-HHMMSS" of its start time, with
     // "-2", "-3", ... when such a file is there already.
     static std::string FreeName(const std::string& folder, const ResultSet& series);
+    // Whether a result file is one written here (in a "recovered" folder).
+    static bool IsRecovered(const std::string& path);
 };
 
 }  // namespace brumo

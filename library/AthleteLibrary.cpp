@@ -16,10 +16,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstring>
 
 #include "core/JumpType.h"
+#include "core/ReboundJumps.h"
 #include "core/SeriesStatistics.h"
 #include "core/StartTime.h"
 #include "library/SeriesFolding.h"
@@ -645,16 +647,29 @@ bool AthleteLibrary::MergeFrom(const AthleteLibrary& other, int& added,
     return Commit(error);
 }
 
-std::vector<TrendPoint> AthleteLibrary::Trend(const std::vector<HistoryRow>& rows) {
+std::vector<TrendPoint> AthleteLibrary::Trend(const std::vector<HistoryRow>& rows, JumpType type) {
     std::vector<TrendPoint> points;
+    const bool rebound = JumpTypes::Rebound(type);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->jumps == 0) continue;  // nothing measured to draw
+        if (it->kind != type) continue;
+        const uint32_t jumps = rebound ? it->rjJumps : it->jumps;
+        if (jumps == 0) continue;  // nothing measured to draw
         const QDateTime when =
             QDateTime::fromString(it->startedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        points.push_back({when.toMSecsSinceEpoch(), it->bestHeightCm, it->meanHeightCm,
-                          it->spreadHeightCm});
+        TrendPoint q;
+        q.msecs = when.toMSecsSinceEpoch();
+        q.dayMsecs = QDateTime(when.date(), QTime(0, 0)).toMSecsSinceEpoch();
+        q.jumps = jumps;
+        q.best = rebound ? it->bestRj : it->bestHeightCm;
+        q.mean = rebound ? it->meanRj : it->meanHeightCm;
+        q.spread = rebound ? it->spreadRj : it->spreadHeightCm;
+        points.push_back(q);
     }
     return points;
+}
+
+JumpType AthleteLibrary::NewestType(const std::vector<HistoryRow>& rows) {
+    return rows.empty() ? JumpType::kCmj : rows.front().kind;
 }
 
 bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& terms,
@@ -750,7 +765,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "SELECT id, started_at, trial, weight_kg, file_path, kind FROM series "
+        "SELECT id, started_at, trial, weight_kg, file_path, kind, breaks FROM series "
         "WHERE subject_number = ? ORDER BY started_at DESC, id"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
@@ -758,6 +773,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         return rows;
     }
     QHash<QString, size_t> byKey;
+    std::vector<std::vector<uint32_t>> breaks;
     while (q.next()) {
         HistoryRow r;
         r.key = q.value(0).toString();
@@ -768,6 +784,11 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         r.kind = JumpTypes::Parse(q.value(5).toString().toStdString()).value_or(JumpType::kCmj);
         byKey.insert(r.key, rows.size());
         rows.push_back(r);
+        ResultSet withBreaks;
+        for (const QString& k : q.value(6).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            withBreaks.breaks.push_back(k.toUInt());
+        }
+        breaks.push_back(std::move(withBreaks.breaks));
     }
     // The heights from the instants, by the station's own arithmetic.
     std::vector<ResultSet> measured(rows.size());
@@ -793,6 +814,23 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
             rows[i].meanHeightCm = statistics.height.mean * 100.0;
             rows[i].bestHeightCm = statistics.height.maximum * 100.0;
             rows[i].spreadHeightCm = statistics.height.standardDeviation * 100.0;
+        }
+        if (JumpTypes::Rebound(rows[i].kind)) {
+            measured[i].rebound = true;
+            double sum = 0, squares = 0;
+            for (uint32_t k = 1; k <= rows[i].jumps; ++k) {
+                const ReboundValues v = ReboundJumps::Of(measured[i], k, breaks[i]);
+                if (!v.hasContact) continue;
+                ++rows[i].rjJumps;
+                rows[i].bestRj = std::max(rows[i].bestRj, v.rjIndex);
+                sum += v.rjIndex;
+                squares += v.rjIndex * v.rjIndex;
+            }
+            if (rows[i].rjJumps > 0) {
+                const double n = rows[i].rjJumps;
+                rows[i].meanRj = sum / n;
+                rows[i].spreadRj = std::sqrt(std::max(0.0, squares / n - rows[i].meanRj * rows[i].meanRj));
+            }
         }
     }
     return rows;

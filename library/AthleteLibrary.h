@@ -44,6 +44,12 @@ struct HistoryRow {
     double weightKg = 0.0;
     QString filePath;
     JumpType kind = JumpType::kCmj;
+    // Rebound series: the RJ index's best, mean and spread over the jumps
+    // with a contact time (0 without one).
+    double bestRj = 0.0;
+    double meanRj = 0.0;
+    double spreadRj = 0.0;
+    uint32_t rjJumps = 0;
 };
 
 struct RecordedFile {
@@ -111,8 +117,11 @@ public:
     // One line a series of `subject`, newest first.
     std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
 
-    // The history as points of a trend (oldest first).
-    static std::vector<TrendPoint> Trend(const std::vector<HistoryRow>& rows);
+    // The series of `type` in a history as points of a trend (oldest
+    // first): heights in cm, the RJ index for rebound types.
+    static std::vector<TrendPoint> Trend(const std::vector<HistoryRow>& rows, JumpType type);
+    // The type a history's trend shows first: its newest series' type.
+    static JumpType NewestType(const std::vector<HistoryRow>& rows);
 
     // The series recorded as they were measured, to send or to copy.
     bool Read(const QString& key, ResultSet& series, SeriesTerms& terms, QString& filePath,

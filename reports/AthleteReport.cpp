@@ -109,7 +109,8 @@ void AthleteReport::Paint(QPainter& p, int index) const {
                        .arg(span)
                        .arg(rows_.size()));
         TrendChart chart;
-        chart.SetLines({TrendLine{athlete_.name, AthleteLibrary::Trend(rows_)}});
+        const JumpType type = AthleteLibrary::NewestType(rows_);
+        chart.SetLines({TrendChart::LineOf(athlete_.name, type, AthleteLibrary::Trend(rows_, type))});
         p.setFont(Font(8));
         chart.Paint(p, QRectF(kMargin, kChartTop, kWidth, kChartHeight), Paper());
         PaintTable(p, kFirstTableTop, kFooterTop - 8.0, 0, std::min(rows_.size(), first));

@@ -3,7 +3,8 @@
 # Makes the README's pictures on Xvfb: the station against the device
 # emulator with a fresh data folder, the conditions dialog answered
 # (docs/conditions.png) and a short series measured with Enter
-# (docs/station.png), the history window light and dark (docs/history*.png);
+# (docs/station.png), the history window light and dark over half a year and
+# over one morning (docs/history*.png);
 # then the same in English (docs/*-en.png), and a first
 # start on a 1366 x 768 screen (docs/first-start.png), and a series with power
 # by a formula (docs/power.png), ten rebound jumps (docs/rebound.png) and the
@@ -15,9 +16,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build.sh" "$here/build"
 out="${1:-$here/docs}"
 mkdir -p "$out"
-pictures=(station.png conditions.png history.png history-dark.png compare.png station-en.png
-  conditions-en.png history-en.png history-dark-en.png compare-en.png first-start.png power.png
-  rebound.png report.png)
+pictures=(station.png conditions.png history.png history-dark.png history-day.png compare.png
+  station-en.png conditions-en.png history-en.png history-dark-en.png history-day-en.png
+  compare-en.png first-start.png power.png rebound.png report.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \

@@ -1049,6 +1049,18 @@
         <source>%1 の読み方 (かな、ローマ字、愛称) — 検索で見つかります:</source>
         <translation>How %1 is said (kana, romaji, a nickname) — the search finds it:</translation>
     </message>
+    <message>
+        <source>すべての種類</source>
+        <translation>All jump types</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source> (復元)</source>
+        <translation> (recovered)</translation>
+    </message>
 </context>
 <context>
     <name>JumpTable</name>
@@ -1083,6 +1095,33 @@
     <message>
         <source>RJ指数</source>
         <translation>RJ index</translation>
+    </message>
+</context>
+<context>
+    <name>JumpType</name>
+    <message>
+        <source>CMJ</source>
+        <translation>CMJ</translation>
+    </message>
+    <message>
+        <source>SJ</source>
+        <translation>SJ</translation>
+    </message>
+    <message>
+        <source>CMJ (腕振り)</source>
+        <translation>CMJ (arm swing)</translation>
+    </message>
+    <message>
+        <source>DJ</source>
+        <translation>DJ</translation>
+    </message>
+    <message>
+        <source>RJ</source>
+        <translation>RJ</translation>
+    </message>
+    <message>
+        <source>RJ (時間)</source>
+        <translation>RJ (timed)</translation>
     </message>
 </context>
 <context>
@@ -1686,16 +1725,24 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
 <context>
     <name>TrendChart</name>
     <message>
-        <source>傾向 %1 cm/月</source>
-        <translation>Trend %1 cm/month</translation>
+        <source>傾向: 日数が足りません</source>
+        <translation>not enough days for a trend</translation>
+    </message>
+    <message>
+        <source>傾向 %1 %2/30日</source>
+        <translation>Trend %1 %2 per 30 days</translation>
+    </message>
+    <message>
+        <source>一日ごと  実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向</source>
+        <translation>per day  solid: best  dashed: mean  band: standard deviation  dotted: trend</translation>
     </message>
     <message>
         <source>実線: 最高  破線: 平均  帯: 標準偏差  点線: 傾向</source>
         <translation>solid: best  dashed: mean  band: standard deviation  dotted: trend</translation>
     </message>
     <message>
-        <source>%1  最高 %2 cm  平均 %3 cm  SD %4 cm</source>
-        <translation>%1  best %2 cm  mean %3 cm  SD %4 cm</translation>
+        <source>%1  最高 %2 %5  平均 %3 %5  SD %4 %5</source>
+        <translation>%1  best %2 %5  mean %3 %5  SD %4 %5</translation>
     </message>
 </context>
 </TS>

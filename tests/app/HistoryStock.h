@@ -51,4 +51,22 @@ inline bool StockLibrary(AthleteLibrary& library, int count = 14) {
     return true;
 }
 
+// Athlete 3 "Zoë O'Brien": five series of one morning (2026-11-20), a
+// day's trend with no slope.
+inline bool StockOneDay(AthleteLibrary& library) {
+    for (int k = 0; k < 5; ++k) {
+        ResultSet s = StockSeries(1, k, 33.0 - (k % 2) * 1.5, 0.4);
+        s.startTime = {26, 11, 20, static_cast<uint8_t>(9 + (k * 40) / 60), static_cast<uint8_t>((k * 40) % 60), 0};
+        s.subjectNumber = 3;
+        s.subjectName = Cp932::Bytes("Zoe O'Brien");
+        s.personName = "Zoë O'Brien";
+        s.subjectWeightKg = 58.0f;
+        s.trialNumber = static_cast<uint32_t>(k + 1);
+        AthleteLibrary::Recorded outcome{};
+        QString error;
+        if (!library.Record(s, SeriesTerms{8, 200}, QString(), outcome, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace brumo::test

@@ -3,7 +3,8 @@
 // the device emulator, the conditions dialog filled in (docs/conditions.png),
 // a short series measured with Enter, and the main window
 // (docs/station.png), then the history window of a stocked library, light
-// and dark (docs/history.png, docs/history-dark.png) and two of its series
+// and dark (docs/history.png, docs/history-dark.png), one athlete's single
+// morning (docs/history-day.png) and two of its series
 // compared (docs/compare.png), in the language the
 // environment asks for; a second
 // argument is added to the names (docs/station-en.png). Run by
@@ -116,6 +117,24 @@ int main(int argc, char** argv) {
     frame.SetApplicationLook(brumo::Look::kDark);
     QTest::qWait(300);
     if (!history.grab().save(folder + QStringLiteral("/history-dark") + suffix + QStringLiteral(".png"))) {
+        return 1;
+    }
+    // One morning of one athlete: each series at its time, no slope.
+    frame.SetApplicationLook(brumo::Look::kFusion);
+    {
+        brumo::AthleteLibrary stock;
+        QString error;
+        if (!stock.Open(QString::fromStdString(doc.dataFolder) + QStringLiteral("library.sqlite"), error) ||
+            !brumo::test::StockOneDay(stock)) {
+            return 1;
+        }
+    }
+    history.Refresh();
+    versus->setCurrentIndex(0);
+    history.SelectAthlete(3);
+    QTest::mouseMove(chart, QPoint(1, 1));
+    QTest::qWait(300);
+    if (!history.grab().save(folder + QStringLiteral("/history-day") + suffix + QStringLiteral(".png"))) {
         return 1;
     }
     // The series is left unsaved on purpose: the picture shows it; nothing is kept.

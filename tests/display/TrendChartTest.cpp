@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trend chart's numbers and pointer, without a window: the slope is the
-// least-squares line of the best heights in cm per month, the point under
-// the pointer is the one drawn there, and the ticks are round.
+// The trend chart's texts and pointer, without a window: the legend's
+// slope, time labels that read, the point under the pointer is the one
+// drawn there, and the ticks are round.
 #include "display/TrendChart.h"
 
+#include <QDateTime>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -15,28 +17,60 @@ namespace {
 
 constexpr int64_t kDay = 86400000;
 
-TEST(TrendChart, TheSlopeIsTheLeastSquaresLineInCmPerMonth) {
-    const double perDay = 1.0 / TrendChart::kDaysPerMonth;  // 1 cm a month
-    std::vector<TrendPoint> points;
-    for (int d : {0, 10, 40, 41, 90}) points.push_back({d * kDay, 30.0 + d * perDay, 28.0, 1.0});
-    double slope = 0, at = 0;
-    ASSERT_TRUE(TrendChart::Trend(points, slope, at, 0));
-    EXPECT_NEAR(slope, 1.0, 1e-9);
-    EXPECT_NEAR(at, 30.0, 1e-9);
-    // Scatter around a line: the fit, not the ends.
-    points = {{0, 31.0, 0, 0}, {kDay * 30, 29.0, 0, 0}, {kDay * 60, 33.0, 0, 0}, {kDay * 90, 31.0, 0, 0}};
-    ASSERT_TRUE(TrendChart::Trend(points, slope, at, 0));
-    EXPECT_NEAR(slope, 60.0 / 4500.0 * TrendChart::kDaysPerMonth, 1e-9);  // Sxy / Sxx a day
-    // One date, or one point: no trend.
-    EXPECT_FALSE(TrendChart::Trend({{kDay, 30, 0, 0}, {kDay, 31, 0, 0}}, slope, at, 0));
-    EXPECT_FALSE(TrendChart::Trend({{kDay, 30, 0, 0}}, slope, at, 0));
-    EXPECT_EQ(TrendChart::SlopeText(0.854), QString::fromUtf8("傾向 +0.85 cm/月"));
-    EXPECT_EQ(TrendChart::SlopeText(-1.2), QString::fromUtf8("傾向 -1.20 cm/月"));
+TrendPoint Point(int64_t msecs, double best, double mean, double spread) {
+    TrendPoint q;
+    q.msecs = msecs;
+    q.dayMsecs = msecs / kDay * kDay;
+    q.best = best, q.mean = mean, q.spread = spread;
+    return q;
+}
+
+// The legend says the slope per 30 days in the line's unit, or that there
+// are not enough days for one.
+TEST(TrendChart, TheLegendGivesTheSlopeOnlyFromEnoughDays) {
+    TrendChart chart;
+    chart.SetLines({TrendChart::LineOf(QStringLiteral("a"), JumpType::kCmj,
+                                       {Point(0, 30, 28, 1), Point(7 * kDay, 31, 28, 1),
+                                        Point(14 * kDay, 32, 28, 1)}),
+                    TrendChart::LineOf(QStringLiteral("b"), JumpType::kRj,
+                                       {Point(0, 2.1, 2, 0.1), Point(kDay / 24, 2.2, 2, 0.1)})});
+    EXPECT_EQ(TrendChart::LegendText(chart.Lines()[0], chart.Summaries()[0]),
+              QString::fromUtf8("a — CMJ  傾向 +4.29 cm/30日"));
+    EXPECT_EQ(TrendChart::LegendText(chart.Lines()[1], chart.Summaries()[1]),
+              QString::fromUtf8("b — RJ  傾向: 日数が足りません"));
+}
+
+// The time axis: hours within a day, days, months over a year; each label
+// once, and all of them side by side within the width.
+TEST(TrendChart, TimeLabelsAreDistinctAndFit) {
+    const QFont font;
+    const QFontMetricsF fm(font);
+    const int64_t start = QDateTime(QDate(2026, 3, 2), QTime(9, 0)).toMSecsSinceEpoch();
+    struct Case {
+        const char* span;
+        int64_t length;
+        double width;
+    } const cases[] = {
+        {"a morning", 3 * 3600000, 500}, {"a day", kDay - 1, 300}, {"a week", 7 * kDay, 500},
+        {"a year", 365 * kDay, 700},     {"a year, narrow", 365 * kDay, 200},
+    };
+    for (const Case& c : cases) {
+        const auto ticks = TrendChart::TimeTicks(start, start + c.length, c.width, fm);
+        ASSERT_GE(ticks.size(), 1u) << c.span;
+        double widths = 0;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            widths += fm.horizontalAdvance(ticks[i].second);
+            EXPECT_GE(ticks[i].first, static_cast<double>(start)) << c.span;
+            EXPECT_LE(ticks[i].first, static_cast<double>(start + c.length)) << c.span;
+            for (size_t j = 0; j < i; ++j) EXPECT_NE(ticks[i].second, ticks[j].second) << c.span;
+        }
+        EXPECT_LE(widths, c.width) << c.span;
+    }
 }
 
 TEST(TrendChart, ThePointUnderThePointerIsFound) {
     TrendChart chart;
-    chart.SetLines({{QStringLiteral("a"), {{kDay * 5, 32, 30, 1}, {0, 30, 28, 1}}}});  // any order
+    chart.SetLines({{QStringLiteral("a"), {Point(kDay * 5, 32, 30, 1), Point(0, 30, 28, 1)}}});  // any order
     const QRectF area(0, 0, 600, 300);
     // Drawn oldest first: the right end of the plot is the newer point.
     int line = -1, point = -1;
@@ -48,7 +82,7 @@ TEST(TrendChart, ThePointUnderThePointerIsFound) {
     }
     ASSERT_TRUE(found);
     EXPECT_EQ(line, 0);
-    EXPECT_EQ(chart.Lines()[0].points[1].bestCm, 32.0);
+    EXPECT_EQ(chart.Summaries()[0].points[1].best, 32.0);
     EXPECT_FALSE(chart.PointAt(area, QPointF(300, 150), line, point));  // nothing in between
     // It paints, hovered or not, empty or not.
     QImage image(600, 300, QImage::Format_RGB32);

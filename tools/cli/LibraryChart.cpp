@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <optional>
 
 #include "display/TrendChart.h"
 #include "tools/cli/CliArgs.h"
@@ -16,6 +17,7 @@ namespace brumo::cli {
 int LibraryChart::Write(const AthleteLibrary& library, uint32_t subject, uint32_t versus,
                         const std::string& png, int width, int height) {
     std::vector<TrendLine> lines;
+    std::optional<JumpType> type;  // the first athlete's newest, for both
     for (uint32_t who : {subject, versus}) {
         if (who == 0) continue;
         AthleteRow row;
@@ -30,8 +32,9 @@ int LibraryChart::Write(const AthleteLibrary& library, uint32_t subject, uint32_
             std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
             return kFailed;
         }
-        lines.push_back(
-            {QStringLiteral("No.%1 %2").arg(who).arg(row.name), AthleteLibrary::Trend(rows)});
+        if (!type) type = AthleteLibrary::NewestType(rows);
+        lines.push_back(TrendChart::LineOf(QStringLiteral("No.%1 %2").arg(who).arg(row.name), *type,
+                                           AthleteLibrary::Trend(rows, *type)));
     }
     TrendChart chart;
     chart.SetLines(std::move(lines));
