@@ -212,7 +212,7 @@ void CMainFrame::OpenLibrary() {
     library_.recorded = [this] {
         if (history_ != nullptr && history_->isVisible()) history_->Refresh();
     };
-    library_.Open(session_, StationProfile::Library());
+    library_.Open(session_, StationProfile::Library(), ResultFolder());
 }
 
 void CMainFrame::OpenFile(const std::string& path) {

@@ -10,10 +10,13 @@ QString OneLine(QString text) {
 
 }  // namespace
 
-void LibraryLink::Open(StationSession& session, const QString& profile) {
+void LibraryLink::Open(StationSession& session, const QString& profile,
+                       const std::string& resultFolder) {
     QString error;
-    recording_.Open(QString(), profile, session.DataFolder(), error);
-    if (!error.isEmpty() && news) news(OneLine(error));
+    recording_.Open(QString(), profile, session.DataFolder(), error, resultFolder);
+    for (const QString& said : {error, recording_.Notice()}) {
+        if (!said.isEmpty() && news) news(OneLine(said));
+    }
     recording_.OnRecorded([this] {
         Send();
         if (recorded) recorded();

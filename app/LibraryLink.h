@@ -31,7 +31,7 @@ public:
     std::function<void()> recorded;
 
     // `profile`: the window's stored choice of library (empty for none).
-    void Open(StationSession& session, const QString& profile);
+    void Open(StationSession& session, const QString& profile, const std::string& resultFolder);
     // Sends what waits to the club's server (nothing without one).
     void Send();
     StationLibrary& Library() { return recording_.Library(); }

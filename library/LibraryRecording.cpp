@@ -7,9 +7,15 @@
 namespace brumo {
 
 void LibraryRecording::Open(const QString& option, const QString& profile,
-                            const std::string& dataFolder, QString& error) {
+                            const std::string& dataFolder, QString& error,
+                            const std::string& resultFolder) {
     error.clear();
+    notice_.clear();
     library_.OpenResolved(option, profile, QString::fromStdString(dataFolder), error);
+    if (!library_.SetAside().isEmpty() && library_.Local().IsOpen()) {
+        library_.Requeue({resultFolder});
+    }
+    notice_ = library_.Notice();
     index_ = std::make_unique<LibraryIndex>(library_.Local(), dataFolder, library_.Location());
     std::string waiting;
     if (library_.Local().IsOpen()) index_->RecordPending(waiting);

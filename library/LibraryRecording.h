@@ -21,8 +21,13 @@ public:
     // `option`: --library (empty when not given); `profile`: the window's
     // stored choice; `dataFolder` ends in '/'. `error` says why the library
     // could not be opened (empty when it was).
+    // `resultFolder`: where the front end's result files are (empty: none
+    // known), searched with the data folder's recovered series when a
+    // damaged local copy had to be replaced; `notice` then says so.
     void Open(const QString& option, const QString& profile, const std::string& dataFolder,
-              QString& error);
+              QString& error, const std::string& resultFolder = std::string());
+    // What the station should say once about the opening (empty: nothing).
+    const QString& Notice() const { return notice_; }
     StationLibrary& Library() { return library_; }
     const StationLibrary& Library() const { return library_; }
     // The index the session files through (null before Open).
@@ -33,6 +38,7 @@ public:
 private:
     StationLibrary library_;
     std::unique_ptr<LibraryIndex> index_;
+    QString notice_;
 };
 
 }  // namespace brumo

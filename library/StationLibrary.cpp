@@ -3,8 +3,12 @@
 
 #include <QDir>
 
+#include "files/RecoveredSeries.h"
+#include "library/DamagedCopy.h"
+#include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"
 #include "library/ServerAddress.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 
@@ -19,7 +23,36 @@ bool StationLibrary::Open(const QString& location, const QString& dataFolder, QS
     server_ = location;
     local_.SetQueueing(true);
     QDir().mkpath(dataFolder);
-    return local_.Open(dataFolder + QString::fromLatin1(AthleteLibrary::kFileName), error);
+    const QString copy = dataFolder + QString::fromLatin1(AthleteLibrary::kFileName);
+    setAside_.clear();
+    if (local_.Open(copy, error)) return true;
+    // A damaged copy never keeps the station from its club: it is set aside
+    // and a new one made; a busy or forbidden one is said as it is.
+    QString why;
+    if (!DamagedCopy::IsDamaged(copy) || !DamagedCopy::SetAside(copy, setAside_, why)) return false;
+    error.clear();
+    if (!local_.Open(copy, error)) return false;
+    Requeue({(dataFolder + QString::fromLatin1(RecoveredSeries::kFolder)).toStdString()});
+    return true;
+}
+
+QString StationLibrary::Notice() const {
+    if (setAside_.isEmpty()) return QString();
+    return QString::fromStdString(TextCatalog::Arg(
+        Tr("Messages",
+           "ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。"
+           "計測結果はサーバーへ送り直します。"),
+        setAside_.toStdString()));
+}
+
+void StationLibrary::Requeue(const std::vector<std::string>& folders) {
+    std::vector<std::string> files, all;
+    for (const std::string& folder : folders) {
+        std::string unreadable;
+        if (folder.empty() || !LibraryImport::ResultFiles({folder}, files, unreadable)) continue;
+        all.insert(all.end(), files.begin(), files.end());
+    }
+    LibraryImport::Run(local_, all);
 }
 
 bool StationLibrary::OpenResolved(const QString& option, const QString& profile,

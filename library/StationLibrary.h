@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "library/AthleteLibrary.h"
 #include "library/LibrarySync.h"
@@ -31,11 +33,20 @@ public:
     const QString& Server() const { return server_; }
     // Sends what waits (nothing to do without a server).
     LibrarySync::Outcome Sync() const;
+    // A club's station whose local copy was damaged: the copy was set aside
+    // (its new name here) and a new one made, the data folder's recovered
+    // series queued again; empty otherwise. Notice() says it once.
+    const QString& SetAside() const { return setAside_; }
+    QString Notice() const;
+    // Every result file below `folders` into the local copy's outbox (a
+    // series the server has is known there and changes nothing).
+    void Requeue(const std::vector<std::string>& folders);
 
 private:
     AthleteLibrary local_;
     QString server_;
     QString location_;
+    QString setAside_;
 };
 
 }  // namespace brumo

@@ -1589,6 +1589,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>データフォルダが見つかりません (XDG_CONFIG_HOME もホーム フォルダもありません)。</source>
         <translation>The data folder cannot be found (there is neither XDG_CONFIG_HOME nor a home folder).</translation>
     </message>
+    <message>
+        <source>ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。計測結果はサーバーへ送り直します。</source>
+        <translation>The station&apos;s copy of the library was damaged: it is kept as %1 and a new one was made. The series are sent to the server again.</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

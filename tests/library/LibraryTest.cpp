@@ -18,6 +18,7 @@
 #include "library/LibrarySync.h"
 #include "library/NameSearch.h"
 #include "library/SeriesKey.h"
+#include "library/StationLibrary.h"
 #include "library/ServerAddress.h"
 #include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
@@ -693,6 +694,36 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     EXPECT_EQ(o.conflicts, std::vector<uint32_t>{2});
     EXPECT_EQ(o.waiting, 1);
     EXPECT_EQ(library.History(2, error).size(), 1u);
+}
+
+// A club's station whose local copy is damaged: the copy is kept aside,
+// a new one made, the recovered series queued again and sent; a copy that
+// is only forbidden is not damage and is left where it is.
+TEST_P(Library, ADamagedLocalCopyNeverKeepsTheStationFromItsClub) {
+    if (database.isEmpty()) GTEST_SKIP() << "a club's server's case";
+    const std::string data = dir.Join("data/");
+    std::filesystem::create_directories(data + "recovered");
+    const std::string garbage(8192, 'x');
+    std::ofstream(data + "library.sqlite", std::ios::binary) << garbage;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(data + "recovered/20261216-093000.csv",
+                                     Series(1, 16, {1000000, 1450000}), code));
+    StationLibrary station;
+    QString error;
+    ASSERT_TRUE(station.Open(Location(), QString::fromStdString(data), error)) << error.toStdString();
+    ASSERT_FALSE(station.SetAside().isEmpty());
+    EXPECT_EQ(Slurp(station.SetAside().toStdString()), garbage);  // kept as it was
+    EXPECT_NE(station.Notice().indexOf(station.SetAside()), -1);
+    EXPECT_EQ(station.Sync().sent, 1);
+    Open();
+    EXPECT_EQ(library.History(1, error).size(), 1u);
+    // Forbidden, not damaged: said, and left alone.
+    if (::geteuid() == 0) return;
+    StationLibrary again;
+    ::chmod((data + "library.sqlite").c_str(), 0);
+    EXPECT_FALSE(again.Open(Location(), QString::fromStdString(data), error));
+    EXPECT_TRUE(again.SetAside().isEmpty());
+    ::chmod((data + "library.sqlite").c_str(), 0600);
 }
 
 // Where a club's server is: the URI's parts, the PG* environment for what

@@ -46,8 +46,8 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
     }
     QString error;
     p.recording.Open(QString::fromStdString(option), QString(), dataFolder, error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
+    for (const QString& said : {error, p.recording.Notice()}) {
+        if (!said.isEmpty()) std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said.toStdString()).c_str());
     }
     p.recording.OnRecorded([&p] { p.Sync(); });
     p.Sync();

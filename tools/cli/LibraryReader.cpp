@@ -23,7 +23,10 @@ bool LibraryReader::Open(const ParsedArgs& args, AthleteLibrary::Create create) 
     CBrumoTimerQvDoc doc(host);
     const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
     QString error;
-    if (station_.OpenResolved(option, QString(), folder, error, create)) return true;
+    if (station_.OpenResolved(option, QString(), folder, error, create)) {
+        Said(station_.Notice());
+        return true;
+    }
     Said(error);
     return false;
 }
