@@ -525,13 +525,18 @@ void HistoryWindow::Compare() {
         SeriesTerms terms;
         QString file, error;
         const QModelIndex trial = rows[i].siblingAtColumn(kTrial);
-        sides[i].label = tr("%1 (試技 %2)").arg(rows[i].data().toString(), trial.data().toString());
         if (!Reader().Read(rows[i].data(kKeyRole).toString(), sides[i].series, terms, file,
                            error)) {
             notice_->setText(error);
             notice_->show();
             return;
         }
+        // Each side names its athlete and its series.
+        const ResultSet& s = sides[i].series;
+        sides[i].label = tr("No.%1 %2 — %3 (試技 %4)")
+                             .arg(s.subjectNumber)
+                             .arg(AthleteLibrary::PersonName(s), rows[i].data().toString(),
+                                  trial.data().toString());
     }
     auto* comparison = new SeriesComparison(sides, this);
     comparison->show();

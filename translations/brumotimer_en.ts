@@ -990,10 +990,6 @@
         <translation>Weight (kg)</translation>
     </message>
     <message>
-        <source>%1 (試技 %2)</source>
-        <translation>%1 (trial %2)</translation>
-    </message>
-    <message>
         <source>結果ファイルのフォルダー</source>
         <translation>Folder of result files</translation>
     </message>
@@ -1060,6 +1056,10 @@
     <message>
         <source> (復元)</source>
         <translation> (recovered)</translation>
+    </message>
+    <message>
+        <source>No.%1 %2 — %3 (試技 %4)</source>
+        <translation>No.%1 %2 — %3 (trial %4)</translation>
     </message>
 </context>
 <context>

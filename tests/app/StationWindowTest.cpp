@@ -3,6 +3,8 @@
 // DISPLAY is set, as in CI's Xvfb run), against the device emulator on a
 // pseudo-terminal, with files in a temporary folder.
 #include "app/CMainFrame.h"
+#include "app/HistoryWindow.h"
+#include "library/LibraryImport.h"
 #include "app/StationProfile.h"
 
 #include <QAction>
@@ -231,6 +233,21 @@ TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     ASSERT_TRUE(CBrumoResultIo::Load(fx.Dir().Join("run1.csv"), saved, error)) << error;  // path rule
     EXPECT_EQ(saved.GetJumpCount(), 2u);
     EXPECT_EQ(saved.subjectName, Cp932::Bytes("山田"));
+    EXPECT_EQ(doc.series.trialNumber, saved.trialNumber + 1);  // the athlete's next trial
+    // One series however often it comes back: loaded, handed over,
+    // double-clicked in the history, imported.
+    chosen = fx.Dir().Join("run1.csv");
+    f.Action(Command::kLoad)->trigger();
+    f.OpenFile(fx.Dir().Join("run1.csv"));
+    f.ShowHistory();
+    ASSERT_NE(f.History(), nullptr);
+    f.History()->openSeries(fx.Dir().Join("run1.csv"));
+    AthleteLibrary other;
+    QString failure;
+    ASSERT_TRUE(other.Open(f.Library().Path(), failure)) << failure.toStdString();
+    const LibraryImport::Outcome imported = LibraryImport::Run(other, {fx.Dir().Join("run1.csv")});
+    EXPECT_EQ(imported.known, 1u);
+    EXPECT_EQ(other.History(1, failure).size(), 1u) << failure.toStdString();
 }
 
 // A series the athlete could not finish is saved after a question that says

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "files/CBrumoResultIo.h"
+#include "library/LibraryImport.h"
 #include "library/LibrarySync.h"
 #include "library/NameSearch.h"
 #include "library/SeriesKey.h"
@@ -262,6 +263,25 @@ TEST_P(Library, ALostConnectionIsSaidWithAReason) {
         EXPECT_FALSE(listed.mid(listed.indexOf(tail) + tail.size()).trimmed().isEmpty())
             << day << listed.toStdString();
     }
+}
+
+// A measured series (the device's microseconds) and its file read back or
+// imported are one series, on either library.
+TEST_P(Library, ASeriesReadBackFromItsFileIsTheSameSeries) {
+    Open();
+    ResultSet measured = Series(1, 16, {1237590, 1622590, 1697253, 2017253});
+    EXPECT_EQ(Record(measured), AthleteLibrary::Recorded::kAdded);
+    const std::string path = dir.Join("a.csv");
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(path, measured, code));
+    ResultSet back;
+    ASSERT_TRUE(CBrumoResultIo::Load(path, back, code));
+    EXPECT_EQ(Record(back, path.c_str()), AthleteLibrary::Recorded::kKnown);
+    const LibraryImport::Outcome o = LibraryImport::Run(library, {path});
+    EXPECT_EQ(o.known, 1u);
+    EXPECT_EQ(o.added, 0u);
+    QString error;
+    EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
 }
 
 // A rebound series keeps its mode and breaks in the library, so a copy sent
