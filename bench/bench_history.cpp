@@ -2,12 +2,14 @@
 // The history window's figures on a library of 1,000 athletes and 100,000
 // series of 20 jumps: opening the window (lists, the first athlete's series
 // and trend, shown and painted), choosing another athlete, and scrolling an
-// athlete's series list a page at a time. Medians of repeated runs, Qt's
+// athlete's series list a page at a time, and the athletes' search as a
+// coach types it (each keystroke filtered and painted). Medians of repeated runs, Qt's
 // offscreen platform. Run by hand (TMPDIR on a real disk):
 //   build/bench/bench_history [FOLDER]
 // With FOLDER, the library is made there once and kept for the next run.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     brumo::StationLibrary station;
     QString error;
     if (!station.Open(path, QString::fromStdString(dir), error)) return 1;
-    std::vector<double> open, choose, scroll;
+    std::vector<double> open, choose, scroll, typing;
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer t;
         t.start();
@@ -81,12 +83,23 @@ int main(int argc, char** argv) {
             worst = std::max(worst, static_cast<double>(t.nsecsElapsed()) / 1e6);
         }
         scroll.push_back(worst);
+        auto* search = window.findChild<QLineEdit*>(QString::fromLatin1(brumo::HistoryWindow::kSearchName));
+        auto* athletes = window.findChild<QTableView*>(QString::fromLatin1(brumo::HistoryWindow::kAthletesName));
+        for (const char* typed : {"y", "ya", "yam", "やまだ", "5", "50", "500", "", "zoe o'b"}) {
+            t.restart();
+            search->setText(QString::fromUtf8(typed));
+            athletes->repaint();
+            typing.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
     }
     std::printf("history window opened and painted (1,000 athletes, 100,000 series): median %.1f ms, "
                 "max %.1f ms\n",
                 Median(open), *std::max_element(open.begin(), open.end()));
     std::printf("another athlete chosen (100 series, trend drawn): median %.1f ms\n", Median(choose));
     std::printf("series list scrolled a page: worst step median %.1f ms\n", Median(scroll));
+    std::printf("search as typed (1,000 athletes, a keystroke filtered and painted): median %.2f ms, "
+                "max %.2f ms\n",
+                Median(typing), *std::max_element(typing.begin(), typing.end()));
     if (!keep) std::filesystem::remove_all(dir);
     return 0;
 }
