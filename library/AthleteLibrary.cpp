@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QSysInfo>
 #include <QVariant>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,7 +72,17 @@ const char* const kSchema4[] = {
     "ALTER TABLE series ADD COLUMN kind TEXT NOT NULL DEFAULT 'cmj'",
     "UPDATE series SET kind = 'rj' WHERE mode = 'rebound'",
     "ALTER TABLE athletes ADD COLUMN reading TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE series ADD COLUMN station TEXT NOT NULL DEFAULT ''",
 };
+
+// A club's server holds no outbox: that is each station's own.
+const char* const kServerOnly[] = {
+    "DROP TABLE IF EXISTS outbox",
+};
+
+// Setting a club's server up is one owner's act at a time, whoever starts
+// it at once.
+constexpr qint64 kSetUpLock = 0x6272756d6f;  // "brumo"
 
 QString Breaks(const std::vector<uint32_t>& breaks) {
     QStringList list;
@@ -260,6 +271,15 @@ bool AthleteLibrary::BeginWrite(QSqlDatabase& db, QString& error) const {
 }
 
 bool AthleteLibrary::OpenServer(const QString& location, QString& error) {
+    if (!Connect(location, error)) return false;
+    if (!CheckServer(error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool AthleteLibrary::Connect(const QString& location, QString& error) {
     ServerAddress address;
     if (!ServerAddress::Parse(location, address, error)) {
         path_ = QStringLiteral("postgresql://");  // the rest may hold what it refused
@@ -286,17 +306,13 @@ bool AthleteLibrary::OpenServer(const QString& location, QString& error) {
     open_ = true;
     QString quiet;
     Exec(QStringLiteral("SET client_min_messages = WARNING"), quiet);
-    if (!Migrate(error)) {
-        Close();
-        return false;
-    }
     return true;
 }
 
-bool AthleteLibrary::Migrate(QString& error) {
+bool AthleteLibrary::StoredVersion(int& version, QString& error) const {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const QStringList tables = db.tables();
-    int version = 0;
+    version = 0;
     if (tables.contains(QStringLiteral("library_info"))) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT value FROM library_info WHERE key = 'schema_version'")) ||
@@ -315,16 +331,11 @@ bool AthleteLibrary::Migrate(QString& error) {
             std::to_string(version))));
         return false;
     }
-    if (version == kSchemaVersion) return true;
-    if (readOnly_) {
-        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
-        return false;
-    }
-    // Folding removes records: the library as it was is kept beside it first.
-    const bool fold = !server_ && version >= 1 && version < 4;
-    if (fold && !KeepCopy(version, error)) return false;
-    // Forward migrations in one transaction; version 0 is a new file.
-    if (!BeginWrite(db, error)) return false;
+    return true;
+}
+
+bool AthleteLibrary::Upgrade(int version, int& folded, QString& error) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
     bool ok = true;
     if (version < 1) {
         for (const char* sql : kSchema) ok = ok && Exec(QString::fromLatin1(sql), error);
@@ -332,7 +343,7 @@ bool AthleteLibrary::Migrate(QString& error) {
                                        "('schema_version', '1')"),
                         error);
     }
-    if (version < 2) {
+    if (version < 2 && !server_) {
         for (const char* sql : kSchema2) ok = ok && Exec(QString::fromLatin1(sql), error);
     }
     if (version < 3) {
@@ -341,22 +352,119 @@ bool AthleteLibrary::Migrate(QString& error) {
     if (version < 4) {
         for (const char* sql : kSchema4) ok = ok && Exec(QString::fromLatin1(sql), error);
     }
-    int removed = 0;
+    if (server_) {
+        for (const char* sql : kServerOnly) ok = ok && Exec(QString::fromLatin1(sql), error);
+    }
     QString why;
-    if (ok && fold && !SeriesFolding::Fold(db, removed, why)) {
+    if (ok && version >= 1 && !SeriesFolding::Fold(db, folded, why)) {
         ok = false;
         error = Failure(why);
     }
-    ok = ok && Exec(QStringLiteral("UPDATE library_info SET value = '%1' WHERE key = "
-                                   "'schema_version'")
-                        .arg(kSchemaVersion),
-                    error);
-    if (!ok || !db.commit()) {
-        if (ok) error = Failure(db.lastError().text());
+    return ok && Exec(QStringLiteral("UPDATE library_info SET value = '%1' WHERE key = "
+                                     "'schema_version'")
+                          .arg(kSchemaVersion),
+                      error);
+}
+
+bool AthleteLibrary::Migrate(QString& error) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    int version = 0;
+    if (!StoredVersion(version, error)) return false;
+    if (version == kSchemaVersion) return true;
+    if (readOnly_) {
+        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        return false;
+    }
+    // Folding removes records: the library as it was is kept beside it first.
+    if (version >= 1 && !KeepCopy(version, error)) return false;
+    // Forward migrations in one transaction; version 0 is a new file.
+    if (!BeginWrite(db, error)) return false;
+    int folded = 0;
+    if (!Upgrade(version, folded, error) || !db.commit()) {
+        if (error.isEmpty()) error = Failure(db.lastError().text());
         db.rollback();
         return false;
     }
     return true;
+}
+
+bool AthleteLibrary::CheckServer(QString& error) const {
+    int version = 0;
+    if (!StoredVersion(version, error)) return false;
+    // A station never changes a club's schema: its owner sets it up.
+    if (version == 0) {
+        error = Failure(QString::fromStdString(Tr(
+            "Messages", "サーバーにライブラリがまだありません。データベースの所有者が "
+                        "brumotimer-cli library setup-server URI で作ってください。")));
+        return false;
+    }
+    if (version != kSchemaVersion) {
+        error = Failure(QString::fromStdString(TextCatalog::Arg(
+            TextCatalog::Arg(Tr("Messages", "サーバーのライブラリの版 (%1) がこのプログラムの版 (%2) "
+                                            "と違います。データベースの所有者が brumotimer-cli "
+                                            "library setup-server URI で新しくしてください。"),
+                             std::to_string(version)),
+            std::to_string(kSchemaVersion))));
+        return false;
+    }
+    return true;
+}
+
+bool AthleteLibrary::SetUpServer(const QString& location, int& folded, QString& database,
+                                 QString& error) {
+    folded = 0;
+    error.clear();
+    AthleteLibrary owner;
+    if (!ServerAddress::IsServer(location)) {
+        error = QString::fromStdString(Tr("Messages", "postgresql:// で始まるサーバーの場所を指定してください。"));
+        return false;
+    }
+    if (!owner.Connect(location, error)) return false;
+    QSqlDatabase db = QSqlDatabase::database(owner.connection_, false);
+    if (!owner.BeginWrite(db, error)) return false;
+    // Whoever sets it up at the same moment waits here, then finds it done.
+    int version = 0;
+    bool ok = owner.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetUpLock), error) &&
+              owner.StoredVersion(version, error);
+    QString why;
+    if (ok && version < kSchemaVersion) {
+        ok = owner.Upgrade(version, folded, error);
+    } else if (ok && !SeriesFolding::Fold(db, folded, why)) {
+        ok = false;
+        error = owner.Failure(why);
+    }
+    QSqlQuery name(db);
+    if (ok && name.exec(QStringLiteral("SELECT current_database()")) && name.next()) {
+        database = name.value(0).toString();
+    }
+    if (!ok || !db.commit()) {
+        if (error.isEmpty()) error = owner.Failure(db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+QString AthleteLibrary::ServerGrants(const QString& database) {
+    QString db = database;
+    db.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QStringLiteral(
+               "-- A station: reads the library, adds series, their instants and new\n"
+               "-- athletes, and keeps an athlete's latest weight and date; it never\n"
+               "-- changes the schema nor a name.\n"
+               "CREATE ROLE brumo_station NOLOGIN;\n"
+               "GRANT CONNECT ON DATABASE \"%1\" TO brumo_station;\n"
+               "GRANT USAGE ON SCHEMA public TO brumo_station;\n"
+               "GRANT SELECT ON library_info, athletes, series, instants TO brumo_station;\n"
+               "GRANT INSERT ON athletes, series, instants TO brumo_station;\n"
+               "GRANT UPDATE (weight_kg, latest_at) ON athletes TO brumo_station;\n"
+               "-- A coach: a station that may also rename athletes and settle conflicts.\n"
+               "CREATE ROLE brumo_coach NOLOGIN IN ROLE brumo_station;\n"
+               "GRANT UPDATE ON athletes, series TO brumo_coach;\n"
+               "GRANT DELETE ON athletes TO brumo_coach;\n"
+               "-- Each account then logs in as a member of one of them, e.g.:\n"
+               "--   CREATE ROLE gym_pc1 LOGIN IN ROLE brumo_station;\n")
+        .arg(db);
 }
 
 bool AthleteLibrary::KeepCopy(int version, QString& error) const {
@@ -455,8 +563,8 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     if (!q.exec()) return fail(q);
     q.prepare(QStringLiteral(
         "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
-        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind, "
+        "station) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(key);
     q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
     q.addBindValue(started);
@@ -466,12 +574,16 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     q.addBindValue(weight);
     q.addBindValue(static_cast<qlonglong>(terms.jumpsPerSet));
     q.addBindValue(static_cast<qlonglong>(terms.unweightCancelMs));
-    q.addBindValue(Text(filePath));
-    q.addBindValue(FileHash(filePath));
+    const QString absolute = filePath.isEmpty() ? filePath : QFileInfo(filePath).absoluteFilePath();
+    q.addBindValue(Text(absolute));
+    q.addBindValue(FileHash(absolute));
     q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
     q.addBindValue(series.rebound ? QStringLiteral("rebound") : QStringLiteral(""));
     q.addBindValue(Text(Breaks(series.breaks)));
     q.addBindValue(QString::fromLatin1(JumpTypes::Code(JumpTypes::Of(series)).data()));
+    // Where the file is, as that station finds it: its name and the path
+    // from its root.
+    q.addBindValue(Text(QSysInfo::machineHostName()));
     if (!q.exec()) return fail(q);
     QVariantList ids, positions, instants;
     for (size_t i = 0; i < series.instants.size(); ++i) {
@@ -513,6 +625,17 @@ bool AthleteLibrary::RefreshLatest(QSqlQuery& q, uint32_t subject) {
         "(SELECT s.%1 FROM series s WHERE s.subject_number = athletes.subject_number "
         "AND s.started_at <= ? %2 ORDER BY s.started_at DESC, s.recorded_at DESC LIMIT 1)");
     const QString named = QStringLiteral("AND s.name <> ''");
+    // On a club's server a name is the first one recorded; a station may
+    // keep only the latest weight and date there.
+    if (server_) {
+        q.prepare(QStringLiteral("UPDATE athletes SET weight_kg = COALESCE(%1, weight_kg), "
+                                 "latest_at = COALESCE(%2, latest_at) WHERE subject_number = ?")
+                      .arg(newest.arg(QStringLiteral("weight_kg"), QString()),
+                           newest.arg(QStringLiteral("started_at"), QString())));
+        for (int i = 0; i < 2; ++i) q.addBindValue(now);
+        q.addBindValue(static_cast<qlonglong>(subject));
+        return q.exec();
+    }
     q.prepare(QStringLiteral("UPDATE athletes SET name = COALESCE(%1, name), "
                              "name_cp932 = COALESCE(%2, name_cp932), "
                              "weight_kg = COALESCE(%3, weight_kg), "

@@ -73,8 +73,17 @@ public:
     AthleteLibrary(const AthleteLibrary&) = delete;
     AthleteLibrary& operator=(const AthleteLibrary&) = delete;
 
+    // Creates or brings forward the library on a club's server, as the
+    // database's owner: the schema (stations never change it), the
+    // duplicates it holds folded (`folded`). Safe when several run at once.
+    // `database` is its name there.
+    static bool SetUpServer(const QString& location, int& folded, QString& database, QString& error);
+    // The SQL that grants the two roles a club gives its accounts.
+    static QString ServerGrants(const QString& database);
+
     // Opens (making it when there is none) the library file `location`, or
-    // the library on the server a "postgresql://" location names; false
+    // the library on the server a "postgresql://" location names (set up by
+    // its owner: one that is not, or of another version, is refused); false
     // with the operator's text: not a database, damaged, from a newer
     // version (never altered), or cannot be opened or reached. A file that
     // may only be read opens for reading (Record then says so). With
@@ -136,6 +145,16 @@ public:
 
 private:
     bool OpenServer(const QString& location, QString& error);
+    // The server's connection alone, its schema not looked at.
+    bool Connect(const QString& location, QString& error);
+    // A club's server whose schema is this program's; false says why.
+    bool CheckServer(QString& error) const;
+    // The schema version stored (0: an empty database); false for one that
+    // is not a library or is newer.
+    bool StoredVersion(int& version, QString& error) const;
+    // The forward migrations from `version`, then the duplicates folded,
+    // inside the caller's transaction.
+    bool Upgrade(int version, int& folded, QString& error);
     bool MergeFrom(const AthleteLibrary& other, int& added, std::vector<uint32_t>& conflicts,
                    QString& error);
     bool Exec(const QString& sql, QString& error) const;

@@ -104,35 +104,47 @@ bool SeriesFolding::Fold(const QSqlDatabase& db, int& removed, QString& error) {
     removed = 0;
     std::vector<Group> groups;
     if (!Scan(db, groups, error)) return false;
-    // The keeper's instants move to its new key within the transaction.
-    QSqlQuery defer(db);
-    defer.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    // Only a station's own copy has an outbox.
+    const bool outbox = db.tables().contains(QStringLiteral("outbox"));
     for (const Group& g : groups) {
         const Stored& keep = g.front();
         bool queued = false;
         for (size_t i = 1; i < g.size(); ++i) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT 1 FROM outbox WHERE series_id = ?"));
-            q.addBindValue(g[i].id);
-            if (!Run(q, error)) return false;
-            queued = queued || q.next();
-            if (!Change(db, "DELETE FROM outbox WHERE series_id = ?", g[i].id, error) ||
-                !Change(db, "DELETE FROM instants WHERE series_id = ?", g[i].id, error) ||
+            if (outbox) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("SELECT 1 FROM outbox WHERE series_id = ?"));
+                q.addBindValue(g[i].id);
+                if (!Run(q, error)) return false;
+                queued = queued || q.next();
+                if (!Change(db, "DELETE FROM outbox WHERE series_id = ?", g[i].id, error)) return false;
+            }
+            if (!Change(db, "DELETE FROM instants WHERE series_id = ?", g[i].id, error) ||
                 !Change(db, "DELETE FROM series WHERE id = ?", g[i].id, error)) {
                 return false;
             }
             ++removed;
         }
+        // The keeper under its current key: a copy of its row, its instants
+        // and outbox place moved over, then the old row gone (no key is
+        // changed in place, so no reference is ever left dangling).
         if (keep.id != keep.key &&
-            (!Change(db, "UPDATE series SET id = ? WHERE id = ?", keep.id, error, keep.key) ||
+            (!Change(db,
+                     "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, "
+                     "weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, "
+                     "breaks, kind, station) SELECT CAST(? AS TEXT), subject_number, started_at, trial, name, "
+                     "name_cp932, weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, "
+                     "recorded_at, mode, breaks, kind, station FROM series WHERE id = ?",
+                     keep.id, error, keep.key) ||
              !Change(db, "UPDATE instants SET series_id = ? WHERE series_id = ?", keep.id, error,
                      keep.key) ||
-             !Change(db, "UPDATE outbox SET series_id = ? WHERE series_id = ?", keep.id, error,
-                     keep.key))) {
+             (outbox && !Change(db, "UPDATE outbox SET series_id = ? WHERE series_id = ?", keep.id,
+                                error, keep.key)) ||
+             !Change(db, "DELETE FROM series WHERE id = ?", keep.id, error))) {
             return false;
         }
-        if (queued && !Change(db, "INSERT INTO outbox (series_id) VALUES (?) ON CONFLICT DO NOTHING",
-                              keep.key, error)) {
+        if (outbox && queued &&
+            !Change(db, "INSERT INTO outbox (series_id) VALUES (?) ON CONFLICT DO NOTHING", keep.key,
+                    error)) {
             return false;
         }
     }

@@ -4,8 +4,8 @@
 // (an earlier key hashed the raw microseconds and the name) holds it more
 // than once. Scan finds those; Fold keeps, of each, the record that holds
 // the most (a file, a name, the unweighting time, the mode) under the
-// current key and removes the others with their instants. Only a station's
-// own file is folded; a club's server is folded by its owner.
+// current key and removes the others with their instants. A station's own
+// file is folded when it opens; a club's server by its owner's set-up.
 #pragma once
 
 #include <QSqlDatabase>

@@ -501,6 +501,10 @@
         <source>装置から %1 秒応答がないため、計測を終えます。</source>
         <translation>The device has said nothing for %1 s; the run ends.</translation>
     </message>
+    <message>
+        <source>サーバーのライブラリは用意できています (二重の記録 %1 件をまとめました)。</source>
+        <translation>The library on the server is ready (%1 series recorded twice were folded).</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>
@@ -1592,6 +1596,18 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。計測結果はサーバーへ送り直します。</source>
         <translation>The station&apos;s copy of the library was damaged: it is kept as %1 and a new one was made. The series are sent to the server again.</translation>
+    </message>
+    <message>
+        <source>サーバーにライブラリがまだありません。データベースの所有者が brumotimer-cli library setup-server URI で作ってください。</source>
+        <translation>The server has no library yet. The database&apos;s owner makes it with brumotimer-cli library setup-server URI.</translation>
+    </message>
+    <message>
+        <source>サーバーのライブラリの版 (%1) がこのプログラムの版 (%2) と違います。データベースの所有者が brumotimer-cli library setup-server URI で新しくしてください。</source>
+        <translation>The library on the server is version %1, this program&apos;s is %2. The database&apos;s owner brings it forward with brumotimer-cli library setup-server URI.</translation>
+    </message>
+    <message>
+        <source>postgresql:// で始まるサーバーの場所を指定してください。</source>
+        <translation>Give the server&apos;s location, starting with postgresql://.</translation>
     </message>
 </context>
 <context>

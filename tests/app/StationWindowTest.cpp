@@ -126,6 +126,10 @@ TEST_F(StationWindow, SeriesWaitingForTheClubsServerAreCounted) {
     }
     const char* server = std::getenv("BRUMO_TEST_POSTGRES");
     if (server == nullptr) GTEST_SKIP() << "the send itself needs BRUMO_TEST_POSTGRES (.ci/run)";
+    int folded = 0;
+    QString database, error;
+    ASSERT_TRUE(AthleteLibrary::SetUpServer(QString::fromLocal8Bit(server), folded, database, error))
+        << error.toStdString();
     Location up(server);
     CMainFrame& f = Frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.OutboxPane()->isHidden(); }, 10000))

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <thread>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +96,11 @@ protected:
         }
         database = ServerDatabases::Fresh();
         ASSERT_FALSE(database.isEmpty()) << "cannot make a database on " << ServerDatabases::Admin();
+        // A club's library is set up by its owner before any station uses it.
+        int folded = 0;
+        QString name, error;
+        ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
+        EXPECT_EQ(name, database);
     }
     void TearDown() override {
         library.Close();
@@ -413,17 +420,30 @@ TEST_F(LibraryFile, FilesThatAreNotLibrariesAreRefusedAndLeftAlone) {
 // Another program's database and a library of a newer version are refused
 // by name and not migrated or touched.
 TEST_P(Library, ForeignAndNewerLibrariesAreRefusedAndLeftAlone) {
+    for (const char* table : {"instants", "series", "athletes", "library_info"}) {
+        if (!database.isEmpty()) {
+            ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE %1").arg(table)));
+        }
+    }
     ASSERT_TRUE(Raw(QStringLiteral("CREATE TABLE invoices (number BIGINT)")));
     QString error;
     EXPECT_FALSE(library.Open(Location(), error));
     EXPECT_TRUE(error.contains(QStringLiteral("ライブラリのデータベースではありません")))
         << error.toStdString();
     ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE invoices")));
+    // A server without a library: a station never makes one, its owner does.
+    if (!database.isEmpty()) {
+        EXPECT_FALSE(library.Open(Location(), error));
+        EXPECT_NE(error.indexOf(QStringLiteral("setup-server")), -1) << error.toStdString();
+        int folded = 0;
+        QString name;
+        ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
+    }
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
     ASSERT_TRUE(Raw(QStringLiteral("UPDATE library_info SET value = '99' WHERE key = 'schema_version'")));
-    ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE outbox")));
+    ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE IF EXISTS outbox")));
     const std::string newer = database.isEmpty() ? Slurp(Path().toStdString()) : std::string();
     EXPECT_FALSE(library.Open(Location(), error));
     EXPECT_TRUE(error.contains(QStringLiteral("(99)"))) << error.toStdString();
@@ -440,20 +460,30 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
-    // What the first version had: no outbox, no mode, type or reading.
-    for (const char* sql : {"DROP TABLE outbox", "ALTER TABLE series DROP COLUMN mode",
+    // What the first version had: no outbox, no mode, type, station or reading.
+    for (const char* sql : {"DROP TABLE IF EXISTS outbox", "ALTER TABLE series DROP COLUMN mode",
                             "ALTER TABLE series DROP COLUMN breaks",
                             "ALTER TABLE series DROP COLUMN kind",
+                            "ALTER TABLE series DROP COLUMN station",
                             "ALTER TABLE athletes DROP COLUMN reading",
                             "UPDATE library_info SET value = '1' WHERE key = 'schema_version'"}) {
         ASSERT_TRUE(Raw(QString::fromLatin1(sql))) << sql;
     }
-    Open();
     QString error;
+    // A server of another version: refused by a station, brought forward
+    // by its owner's set-up.
+    if (!database.isEmpty()) {
+        EXPECT_FALSE(library.Open(Location(), error));
+        EXPECT_NE(error.indexOf(QStringLiteral("(1)")), -1) << error.toStdString();
+        int folded = 0;
+        QString name;
+        ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
+    }
+    Open();
     EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
     library.Close();
-    EXPECT_TRUE(Raw(QStringLiteral("SELECT * FROM outbox")));
-    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks, kind FROM series")));
+    EXPECT_EQ(Raw(QStringLiteral("SELECT * FROM outbox")), database.isEmpty());  // the station's own
+    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks, kind, station FROM series")));
 }
 
 // A station's library that holds one measurement twice (an earlier key
@@ -479,6 +509,7 @@ TEST_F(LibraryFile, AnOlderLibraryWithDuplicatesIsFoldedAtOpenAfterACopyIsKept) 
         "INSERT INTO instants SELECT 'old-a', position, instant_us + 7 FROM instants "
         "WHERE series_id = (SELECT id FROM series WHERE subject_number = 1 AND id <> 'old-a')",
         "ALTER TABLE series DROP COLUMN kind",
+        "ALTER TABLE series DROP COLUMN station",
         "ALTER TABLE athletes DROP COLUMN reading",
         "UPDATE library_info SET value = '3' WHERE key = 'schema_version'",
     };
@@ -529,10 +560,77 @@ TEST_P(Library, DuplicatesLeftAreReported) {
         "recorded_at FROM series")));
     ASSERT_TRUE(Raw(QStringLiteral(
         "INSERT INTO instants SELECT 'old', position, instant_us FROM instants")));
+    // Another series only under an earlier key: kept, under the current one.
+    ASSERT_TRUE(Raw(QStringLiteral(
+        "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
+        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at) SELECT 'older', "
+        "subject_number, '2026-12-20 09:30:00', trial, name, name_cp932, weight_kg, 0, 0, '', '', "
+        "recorded_at FROM series WHERE id = 'old'")));
+    ASSERT_TRUE(Raw(QStringLiteral(
+        "INSERT INTO instants SELECT 'older', position, instant_us FROM instants WHERE series_id = 'old'")));
     const std::vector<SeriesFolding::Group> left = library.Duplicates(error);
-    ASSERT_EQ(left.size(), 1u) << error.toStdString();
+    ASSERT_EQ(left.size(), 2u) << error.toStdString();
     EXPECT_EQ(left[0].size(), 2u);
     EXPECT_EQ(left[0].front().subject, 1u);
+    if (database.isEmpty()) return;
+    // The owner's set-up folds them.
+    int folded = 0;
+    QString name;
+    ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
+    EXPECT_EQ(folded, 1);
+    EXPECT_TRUE(library.Duplicates(error).empty());
+    EXPECT_EQ(library.History(1, error).size(), 2u);
+}
+
+// An account with only a station's grants measures, sends and reads; it
+// cannot rename an athlete nor change the schema. Set-ups at the same
+// moment are safe.
+TEST_P(Library, AStationNeedsOnlyTheStationsGrants) {
+    if (database.isEmpty()) GTEST_SKIP() << "a club's server's case";
+    QString error;
+    std::vector<std::thread> owners;
+    std::atomic<int> ready{0};
+    for (int i = 0; i < 4; ++i) {
+        owners.emplace_back([&] {
+            int f = 0;
+            QString n, e;
+            if (AthleteLibrary::SetUpServer(Location(), f, n, e)) ++ready;
+        });
+    }
+    for (std::thread& t : owners) t.join();
+    EXPECT_EQ(ready, 4);
+    for (QString sql : AthleteLibrary::ServerGrants(database).split(QLatin1Char('\n'))) {
+        if (sql.isEmpty() || sql.startsWith(QStringLiteral("--"))) continue;
+        Raw(sql);  // the roles are the cluster's: made once, granted here
+    }
+    const QString account = QStringLiteral("station_%1").arg(::getpid());
+    ASSERT_TRUE(ServerDatabases::Run(
+        QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN IN ROLE brumo_station; "
+                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$").arg(account)));
+    QString as = Location();
+    as.replace(QStringLiteral("postgresql://brumo@"), QStringLiteral("postgresql://%1@").arg(account));
+    AthleteLibrary station;
+    ASSERT_TRUE(station.Open(as, error)) << error.toStdString();
+    EXPECT_EQ(RecordInto(station, Series(1, 16, {1000000, 1450000})), AthleteLibrary::Recorded::kAdded);
+    EXPECT_EQ(RecordInto(station, Series(1, 17, {1000000, 1460000})), AthleteLibrary::Recorded::kAdded);
+    EXPECT_EQ(station.History(1, error).size(), 2u) << error.toStdString();
+    station.Close();
+    // What a station may not do, tried as that account.
+    bool renamed = true, altered = true;
+    {
+        ServerAddress address;
+        ASSERT_TRUE(ServerAddress::Parse(as, address, error));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("probe"));
+        address.ApplyTo(db);
+        ASSERT_TRUE(db.open());
+        renamed = QSqlQuery(db).exec(QStringLiteral("UPDATE athletes SET name = 'x'"));
+        altered = QSqlQuery(db).exec(QStringLiteral("CREATE TABLE x (y BIGINT)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    EXPECT_FALSE(renamed);
+    EXPECT_FALSE(altered);
+    EXPECT_TRUE(ServerDatabases::Run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM brumo_station").arg(database)));
 }
 
 // A library the account may only read is read; recording says so.
@@ -791,7 +889,7 @@ TEST_P(Library, APasswordComesFromAPasswordFile) {
     QString error;
     ASSERT_TRUE(ServerAddress::Parse(QString::fromLocal8Bit(ServerDatabases::Admin()), admin, error));
     ASSERT_TRUE(ServerDatabases::Run(
-        QStringLiteral("GRANT ALL ON SCHEMA public TO brumo_pw"), database));
+        QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO brumo_pw"), database));
     QString location = admin.WithDatabase(database).Text();
     location.replace(QStringLiteral("://brumo@"), QStringLiteral("://brumo_pw@"));
     const std::string passfile = dir.Join("club.pgpass");

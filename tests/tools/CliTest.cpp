@@ -1228,6 +1228,10 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
     std::string why;
     const std::string uri = server.Start(why);
     if (uri.empty()) GTEST_SKIP() << why;
+    // The club's owner sets the library up once; the grants are printed.
+    Outcome setUp = Cli({"library", "setup-server", uri});
+    ASSERT_EQ(setUp.status, 0) << setUp.err;
+    EXPECT_NE(setUp.out.find("CREATE ROLE brumo_station"), std::string::npos) << setUp.out;
     Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
     for (int i = 0; i < 4; ++i) {
         if (i == 1) {

@@ -68,6 +68,13 @@ const char kLibraryHelp[] =
     "                                 draws it (best and mean height per series,\n"
     "                                 spread, trend in cm per month); needs no\n"
     "                                 display server\n"
+    "  setup-server URI               as the database's owner: creates the club's\n"
+    "                                 library on the server or brings it to this\n"
+    "                                 version (stations never change it), folds\n"
+    "                                 the series it holds twice, and prints the SQL\n"
+    "                                 for two roles: brumo_station (reads, adds\n"
+    "                                 series and athletes, keeps the latest weight)\n"
+    "                                 and brumo_coach (also renames and settles)\n"
     "  sync                           sends the series that wait for the server:\n"
     "                                 prints sent and still waiting (status 1 while\n"
     "                                 any wait)\n";
@@ -209,6 +216,23 @@ int Check(AthleteLibrary& library) {
     return problems == 0 ? kOk : kFailed;
 }
 
+int SetUpServer(const std::string& uri) {
+    const QString location = QString::fromStdString(uri);
+    int folded = 0;
+    QString database, error;
+    if (!AthleteLibrary::SetUpServer(location, folded, database, error)) {
+        Said(error);
+        return kFailed;
+    }
+    std::fputs(AthleteLibrary::ServerGrants(database).toStdString().c_str(), stdout);
+    std::fprintf(stderr, "%s\n",
+                 TerminalHost::ForTerminal(
+                     TextCatalog::Arg(Tr("Cli", "サーバーのライブラリは用意できています (二重の記録 %1 件をまとめました)。"),
+                                      std::to_string(folded)))
+                     .c_str());
+    return kOk;
+}
+
 int Import(AthleteLibrary& library, const std::vector<std::string>& folders) {
     std::vector<std::string> files;
     std::string unreadable;
@@ -284,7 +308,7 @@ int Library(int argc, char** argv) {
     }
     if (command != "athletes" && command != "history" && command != "import" &&
         command != "check" && command != "export" && command != "merge" && command != "sync" &&
-        command != "chart") {
+        command != "chart" && command != "setup-server") {
         return UsageError("library", "unknown command " + command, kLibraryHelp);
     }
     if ((command == "history" || command == "chart") && subject == 0) {
@@ -302,6 +326,9 @@ int Library(int argc, char** argv) {
     if ((command == "export" || command == "merge") && args.positional.size() != 2) {
         return UsageError("library", command + ": expected one FILE", kLibraryHelp);
     }
+    if (command == "setup-server" && args.positional.size() != 2) {
+        return UsageError("library", "setup-server: expected one postgresql:// URI", kLibraryHelp);
+    }
     if (command == "import" && args.positional.size() < 2) {
         return UsageError("library", "import: expected one or more folders", kLibraryHelp);
     }
@@ -312,6 +339,7 @@ int Library(int argc, char** argv) {
     } else {
         app = OffscreenGui::StartCore();
     }
+    if (command == "setup-server") return SetUpServer(args.positional[1]);
     LibraryReader opened;
     const bool writes = command == "import" || command == "merge" || command == "sync";
     if (!opened.Open(args, writes ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo))
