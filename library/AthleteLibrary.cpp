@@ -27,6 +27,8 @@
 #include "core/StartTime.h"
 #include "library/SeriesFolding.h"
 #include "library/SeriesKey.h"
+#include "library/SeriesRow.h"
+#include "library/ServerBatch.h"
 #include "library/ServerAddress.h"
 #include "library/SqliteSidecars.h"
 #include "platform/Cp932.h"
@@ -84,20 +86,6 @@ const char* const kServerOnly[] = {
 // it at once.
 constexpr qint64 kSetUpLock = 0x6272756d6f;  // "brumo"
 
-QString Breaks(const std::vector<uint32_t>& breaks) {
-    QStringList list;
-    for (uint32_t k : breaks) list << QString::number(k);
-    return list.join(QLatin1Char(','));
-}
-
-QString StartedAt(const ResultSet& s) {
-    return QString::fromStdString(s.startTime.Iso());
-}
-
-QString Hex(const std::string& bytes) {
-    return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex());
-}
-
 QString ReadName(const std::string& cp932) {
     return QString::fromStdString(Cp932::Show(cp932));
 }
@@ -110,16 +98,6 @@ QString AthleteLibrary::PersonName(const ResultSet& series) {
 }
 
 namespace {
-
-// The hash of a result file's bytes, to tell later whether it is unchanged;
-// empty when there is no file.
-QString FileHash(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QStringLiteral("");
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&file);
-    return QString::fromLatin1(h.result().toHex());
-}
 
 // A null QString binds as SQL NULL; the columns hold empty texts instead.
 QString Text(const QString& text) {
@@ -547,43 +525,20 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
         if (own) db.commit();
         return true;
     }
-    const QString started = StartedAt(series);
-    const QString name = PersonName(series);
-    const QString nameBytes = Hex(series.subjectName);
-    const double weight = static_cast<double>(series.subjectWeightKg);
+    const SeriesRow row = SeriesRow::Of(series, terms, filePath);
     // A new athlete starts with this series' name and weight.
     q.prepare(QStringLiteral(
         "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at) "
         "VALUES (?, ?, ?, ?, ?) ON CONFLICT (subject_number) DO NOTHING"));
-    q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
-    q.addBindValue(Text(name));
-    q.addBindValue(Text(nameBytes));
-    q.addBindValue(weight);
-    q.addBindValue(started);
+    q.addBindValue(row.subject);
+    q.addBindValue(row.name);
+    q.addBindValue(row.nameHex);
+    q.addBindValue(row.weightKg);
+    q.addBindValue(row.startedAt);
     if (!q.exec()) return fail(q);
-    q.prepare(QStringLiteral(
-        "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
-        "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind, "
-        "station) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(key);
-    q.addBindValue(static_cast<qlonglong>(series.subjectNumber));
-    q.addBindValue(started);
-    q.addBindValue(static_cast<qlonglong>(series.trialNumber));
-    q.addBindValue(Text(name));
-    q.addBindValue(Text(nameBytes));
-    q.addBindValue(weight);
-    q.addBindValue(static_cast<qlonglong>(terms.jumpsPerSet));
-    q.addBindValue(static_cast<qlonglong>(terms.unweightCancelMs));
-    const QString absolute = filePath.isEmpty() ? filePath : QFileInfo(filePath).absoluteFilePath();
-    q.addBindValue(Text(absolute));
-    q.addBindValue(FileHash(absolute));
-    q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
-    q.addBindValue(series.rebound ? QStringLiteral("rebound") : QStringLiteral(""));
-    q.addBindValue(Text(Breaks(series.breaks)));
-    q.addBindValue(QString::fromLatin1(JumpTypes::Code(JumpTypes::Of(series)).data()));
-    // Where the file is, as that station finds it: its name and the path
-    // from its root.
-    q.addBindValue(Text(QSysInfo::machineHostName()));
+    q.prepare(QStringLiteral("INSERT INTO series (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                  .arg(QLatin1String(SeriesRow::Columns())));
+    for (const QVariant& v : row.Values()) q.addBindValue(v);
     if (!q.exec()) return fail(q);
     QVariantList ids, positions, instants;
     for (size_t i = 0; i < series.instants.size(); ++i) {
@@ -614,6 +569,63 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     return true;
 }
 
+bool AthleteLibrary::RecordMany(const std::vector<Pending>& batch, std::vector<bool>& added,
+                                QString& error) {
+    added.assign(batch.size(), false);
+    if (!server_) {
+        for (size_t i = 0; i < batch.size(); ++i) {
+            Recorded outcome{};
+            if (!Record(batch[i].series, batch[i].terms, batch[i].filePath, outcome, error)) return false;
+            added[i] = outcome == Recorded::kAdded;
+        }
+        return true;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!BeginWrite(db, error)) return false;
+    std::vector<ServerBatch::Item> items;
+    items.reserve(batch.size());
+    for (const Pending& p : batch) {
+        const uint32_t written = p.series.GetJumpCount() * 2;
+        items.push_back({SeriesRow::Of(p.series, p.terms, p.filePath),
+                         std::vector<uint32_t>(p.series.instants.begin(), p.series.instants.begin() + written)});
+    }
+    QString why;
+    QStringList subjects;
+    bool ok = ServerBatch::Record(db, items, added, why);
+    for (size_t i = 0; ok && i < items.size(); ++i) {
+        const QString n = QString::number(items[i].row.subject);
+        if (added[i] && !subjects.contains(n)) subjects << n;
+    }
+    QSqlQuery q(db);
+    if (ok && !subjects.isEmpty() && !RefreshLatestOnServer(q, subjects)) {
+        ok = false;
+        why = q.lastError().text();
+    }
+    if (!ok || !db.commit()) {
+        error = Failure(ok ? db.lastError().text() : why);
+        db.rollback();
+        added.assign(batch.size(), false);
+        return false;
+    }
+    return true;
+}
+
+bool AthleteLibrary::RefreshLatestOnServer(QSqlQuery& q, const QStringList& subjects) {
+    const QString now = QDateTime::currentDateTime().addDays(1).toString(
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString newest = QStringLiteral(
+        "(SELECT s.%1 FROM series s WHERE s.subject_number = athletes.subject_number "
+        "AND s.started_at <= ? ORDER BY s.started_at DESC, s.recorded_at DESC LIMIT 1)");
+    q.prepare(QStringLiteral("UPDATE athletes SET weight_kg = COALESCE(%1, weight_kg), "
+                             "latest_at = COALESCE(%2, latest_at) "
+                             "WHERE subject_number = ANY(CAST(? AS bigint[]))")
+                  .arg(newest.arg(QStringLiteral("weight_kg")), newest.arg(QStringLiteral("started_at"))));
+    q.addBindValue(now);
+    q.addBindValue(now);
+    q.addBindValue(QLatin1Char('{') + subjects.join(QLatin1Char(',')) + QLatin1Char('}'));
+    return q.exec();
+}
+
 bool AthleteLibrary::RefreshLatest(QSqlQuery& q, uint32_t subject) {
     // The athlete's latest name and weight are those of the newest series
     // the library holds, recomputed from all of them: a series dated in
@@ -627,15 +639,7 @@ bool AthleteLibrary::RefreshLatest(QSqlQuery& q, uint32_t subject) {
     const QString named = QStringLiteral("AND s.name <> ''");
     // On a club's server a name is the first one recorded; a station may
     // keep only the latest weight and date there.
-    if (server_) {
-        q.prepare(QStringLiteral("UPDATE athletes SET weight_kg = COALESCE(%1, weight_kg), "
-                                 "latest_at = COALESCE(%2, latest_at) WHERE subject_number = ?")
-                      .arg(newest.arg(QStringLiteral("weight_kg"), QString()),
-                           newest.arg(QStringLiteral("started_at"), QString())));
-        for (int i = 0; i < 2; ++i) q.addBindValue(now);
-        q.addBindValue(static_cast<qlonglong>(subject));
-        return q.exec();
-    }
+    if (server_) return RefreshLatestOnServer(q, {QString::number(subject)});
     q.prepare(QStringLiteral("UPDATE athletes SET name = COALESCE(%1, name), "
                              "name_cp932 = COALESCE(%2, name_cp932), "
                              "weight_kg = COALESCE(%3, weight_kg), "
@@ -874,7 +878,7 @@ std::vector<RecordedFile> AthleteLibrary::Check(QString& error) const {
     while (q.next()) {
         RecordedFile f;
         f.path = q.value(0).toString();
-        const QString now = FileHash(f.path);
+        const QString now = SeriesRow::FileHash(f.path);
         f.state = now.isEmpty() ? RecordedFile::kMissing
                   : now == q.value(1).toString() ? RecordedFile::kUnchanged
                                                   : RecordedFile::kChanged;

@@ -99,6 +99,15 @@ public:
     // there (the same measurement) is kKnown and changes nothing.
     bool Record(const ResultSet& series, const SeriesTerms& terms, const QString& filePath,
                 Recorded& outcome, QString& error);
+    // Many series at once (sending a station's outbox): on a club's server
+    // a handful of round trips for all of them; `added[i]` says whether
+    // series i was new there.
+    struct Pending {
+        ResultSet series;
+        SeriesTerms terms;
+        QString filePath;
+    };
+    bool RecordMany(const std::vector<Pending>& batch, std::vector<bool>& added, QString& error);
     // Many records in one transaction (an import); Commit makes them durable.
     bool Begin(QString& error);
     bool Commit(QString& error);
@@ -159,6 +168,8 @@ private:
                    QString& error);
     bool Exec(const QString& sql, QString& error) const;
     bool RefreshLatest(QSqlQuery& q, uint32_t subject);
+    // The same for many athletes in one statement (a club's server).
+    bool RefreshLatestOnServer(QSqlQuery& q, const QStringList& subjects);
     bool BeginWrite(QSqlDatabase& db, QString& error) const;
     bool Name(QString& error, bool anew = false);
     bool Migrate(QString& error);

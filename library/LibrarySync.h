@@ -28,6 +28,9 @@ public:
         std::vector<uint32_t> conflicts;
     };
 
+    // Series sent in one transaction of the server.
+    static constexpr size_t kBatch = 200;
+
     static Outcome Run(const QString& localPath, const QString& server);
     static void Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome);
 };

@@ -165,7 +165,7 @@ protected:
     void Record(const ResultSet& s) {
         AthleteLibrary::Recorded outcome{};
         QString error;
-        ASSERT_TRUE(library.Record(s, SeriesTerms{5, 200}, QString(), outcome, error));
+        ASSERT_TRUE(library.Record(s, SeriesTerms{5, 200}, QString(), outcome, error)) << error.toStdString();
     }
 
     test::TempDir dir;

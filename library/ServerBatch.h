@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Many series into a club's server in a handful of round trips: the keys it
+// has already in one query, then the new athletes, the series and all their
+// instants each in one statement over arrays (unnest), inside the caller's
+// transaction. Qt SQL sends a batch as a round trip per row, which over a
+// network is minutes for a season's backlog.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "library/SeriesRow.h"
+
+namespace brumo {
+
+class ServerBatch {
+public:
+    struct Item {
+        SeriesRow row;
+        std::vector<uint32_t> instants;
+    };
+    // Records the items the server does not have; `added[i]` says whether
+    // item i was new. The athletes' latest values are the caller's.
+    static bool Record(const QSqlDatabase& db, const std::vector<Item>& items,
+                       std::vector<bool>& added, QString& error);
+    // A PostgreSQL array literal of texts ({"a","b"}), to bind as one value.
+    static QString TextArray(const QStringList& values);
+};
+
+}  // namespace brumo
