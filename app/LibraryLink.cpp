@@ -47,9 +47,7 @@ void LibraryLink::Sent(const LibrarySync::Outcome& outcome) {
     if (troubleSaid_) return;
     troubleSaid_ = true;
     QString text = outcome.error;
-    for (uint32_t subject : outcome.conflicts) {
-        text += tr(" 番号 %1 はサーバーでは別の名前です。送らずに残します。").arg(subject);
-    }
+    for (const NameConflict& c : outcome.conflicts) text += QLatin1Char(' ') + LibrarySync::Said(c);
     if (news) news(OneLine(text));
 }
 

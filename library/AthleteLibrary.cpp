@@ -75,6 +75,9 @@ const char* const kSchema4[] = {
     "UPDATE series SET kind = 'rj' WHERE mode = 'rebound'",
     "ALTER TABLE athletes ADD COLUMN reading TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE series ADD COLUMN station TEXT NOT NULL DEFAULT ''",
+    // A series whose name is not its number's athlete's on a club's server:
+    // stored, and kept apart until a coach settles it.
+    "ALTER TABLE series ADD COLUMN conflict BIGINT NOT NULL DEFAULT 0",
 };
 
 // A club's server holds no outbox: that is each station's own.
@@ -438,8 +441,7 @@ QString AthleteLibrary::ServerGrants(const QString& database) {
                "GRANT UPDATE (weight_kg, latest_at) ON athletes TO brumo_station;\n"
                "-- A coach: a station that may also rename athletes and settle conflicts.\n"
                "CREATE ROLE brumo_coach NOLOGIN IN ROLE brumo_station;\n"
-               "GRANT UPDATE ON athletes, series TO brumo_coach;\n"
-               "GRANT DELETE ON athletes TO brumo_coach;\n"
+               "GRANT UPDATE, DELETE ON athletes, series, instants TO brumo_coach;\n"
                "-- Each account then logs in as a member of one of them, e.g.:\n"
                "--   CREATE ROLE gym_pc1 LOGIN IN ROLE brumo_station;\n")
         .arg(db);
@@ -536,7 +538,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     q.addBindValue(row.weightKg);
     q.addBindValue(row.startedAt);
     if (!q.exec()) return fail(q);
-    q.prepare(QStringLiteral("INSERT INTO series (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    q.prepare(QStringLiteral("INSERT INTO series (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(QLatin1String(SeriesRow::Columns())));
     for (const QVariant& v : row.Values()) q.addBindValue(v);
     if (!q.exec()) return fail(q);
@@ -570,13 +572,29 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
 }
 
 bool AthleteLibrary::RecordMany(const std::vector<Pending>& batch, std::vector<bool>& added,
-                                QString& error) {
+                                std::vector<NameConflict>& conflicts, QString& error) {
     added.assign(batch.size(), false);
+    conflicts.clear();
     if (!server_) {
         for (size_t i = 0; i < batch.size(); ++i) {
+            const Pending& p = batch[i];
+            AthleteRow there;
+            uint32_t next = 0;
+            const QString name = PersonName(p.series);
+            const bool differs = Athlete(p.series.subjectNumber, there, next) && there.name != name;
             Recorded outcome{};
-            if (!Record(batch[i].series, batch[i].terms, batch[i].filePath, outcome, error)) return false;
+            if (!Record(p.series, p.terms, p.filePath, outcome, error)) return false;
             added[i] = outcome == Recorded::kAdded;
+            if (differs) {
+                conflicts.push_back({p.series.subjectNumber, there.name, name});
+                QSqlQuery q(QSqlDatabase::database(connection_, false));
+                q.prepare(QStringLiteral("UPDATE series SET conflict = 1 WHERE id = ?"));
+                q.addBindValue(SeriesKey::Of(p.series));
+                if (!q.exec() || !RefreshLatest(q, p.series.subjectNumber)) {
+                    error = Failure(q.lastError().text());
+                    return false;
+                }
+            }
         }
         return true;
     }
@@ -591,7 +609,7 @@ bool AthleteLibrary::RecordMany(const std::vector<Pending>& batch, std::vector<b
     }
     QString why;
     QStringList subjects;
-    bool ok = ServerBatch::Record(db, items, added, why);
+    bool ok = ServerBatch::Record(db, items, added, conflicts, why);
     for (size_t i = 0; ok && i < items.size(); ++i) {
         const QString n = QString::number(items[i].row.subject);
         if (added[i] && !subjects.contains(n)) subjects << n;
@@ -605,6 +623,7 @@ bool AthleteLibrary::RecordMany(const std::vector<Pending>& batch, std::vector<b
         error = Failure(ok ? db.lastError().text() : why);
         db.rollback();
         added.assign(batch.size(), false);
+        conflicts.clear();
         return false;
     }
     return true;
@@ -615,7 +634,8 @@ bool AthleteLibrary::RefreshLatestOnServer(QSqlQuery& q, const QStringList& subj
         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString newest = QStringLiteral(
         "(SELECT s.%1 FROM series s WHERE s.subject_number = athletes.subject_number "
-        "AND s.started_at <= ? ORDER BY s.started_at DESC, s.recorded_at DESC LIMIT 1)");
+        "AND s.conflict = 0 AND s.started_at <= ? ORDER BY s.started_at DESC, s.recorded_at DESC "
+        "LIMIT 1)");
     q.prepare(QStringLiteral("UPDATE athletes SET weight_kg = COALESCE(%1, weight_kg), "
                              "latest_at = COALESCE(%2, latest_at) "
                              "WHERE subject_number = ANY(CAST(? AS bigint[]))")
@@ -635,7 +655,8 @@ bool AthleteLibrary::RefreshLatest(QSqlQuery& q, uint32_t subject) {
         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString newest = QStringLiteral(
         "(SELECT s.%1 FROM series s WHERE s.subject_number = athletes.subject_number "
-        "AND s.started_at <= ? %2 ORDER BY s.started_at DESC, s.recorded_at DESC LIMIT 1)");
+        "AND s.conflict = 0 AND s.started_at <= ? %2 ORDER BY s.started_at DESC, s.recorded_at DESC "
+        "LIMIT 1)");
     const QString named = QStringLiteral("AND s.name <> ''");
     // On a club's server a name is the first one recorded; a station may
     // keep only the latest weight and date there.
@@ -660,7 +681,7 @@ std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
             // Counted from the index on (subject_number, started_at) alone.
             "SELECT a.subject_number, a.name, a.weight_kg, c.n, c.last, a.reading FROM athletes a "
             "LEFT JOIN (SELECT subject_number, COUNT(*) AS n, MAX(started_at) AS last FROM series "
-            "GROUP BY subject_number) c ON c.subject_number = a.subject_number "
+            "WHERE conflict = 0 GROUP BY subject_number) c ON c.subject_number = a.subject_number "
             "ORDER BY a.subject_number"))) {
         error = Failure(q.lastError().text());
         return rows;
@@ -683,7 +704,8 @@ bool AthleteLibrary::Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTr
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral(
         "SELECT a.name, a.weight_kg, COUNT(s.id), MAX(s.started_at), MAX(s.trial) FROM athletes a "
-        "LEFT JOIN series s ON s.subject_number = a.subject_number WHERE a.subject_number = ? "
+        "LEFT JOIN series s ON s.subject_number = a.subject_number AND s.conflict = 0 "
+        "WHERE a.subject_number = ? "
         "GROUP BY a.name, a.weight_kg"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec() || !q.next()) return false;
@@ -867,6 +889,106 @@ bool AthleteLibrary::Sent(const QString& key, QString& error) {
     return false;
 }
 
+std::vector<ConflictRow> AthleteLibrary::Conflicts(QString& error) const {
+    std::vector<ConflictRow> rows;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral(
+            "SELECT s.id, s.subject_number, a.name, s.name, s.started_at, s.station FROM series s "
+            "JOIN athletes a ON a.subject_number = s.subject_number WHERE s.conflict = 1 "
+            "ORDER BY s.started_at, s.id"))) {
+        error = Failure(q.lastError().text());
+        return rows;
+    }
+    while (q.next()) {
+        rows.push_back({q.value(0).toString(), static_cast<uint32_t>(q.value(1).toLongLong()),
+                        q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                        q.value(5).toString()});
+    }
+    return rows;
+}
+
+bool AthleteLibrary::Settle(uint32_t subject, const QString& keepName, uint32_t renumber,
+                            int& settled, QString& error) {
+    settled = 0;
+    error.clear();
+    std::vector<ConflictRow> theirs;
+    for (const ConflictRow& c : Conflicts(error)) {
+        if (c.subject == subject) theirs.push_back(c);
+    }
+    if (!error.isEmpty()) return false;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!BeginWrite(db, error)) return false;
+    QSqlQuery q(db);
+    auto fail = [&](const QString& why) {
+        error = Failure(why);
+        db.rollback();
+        return false;
+    };
+    if (!keepName.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE athletes SET name = ? WHERE subject_number = ?"));
+        q.addBindValue(keepName);
+        q.addBindValue(static_cast<qlonglong>(subject));
+        if (!q.exec()) return fail(q.lastError().text());
+        q.prepare(QStringLiteral("UPDATE series SET conflict = 0 WHERE subject_number = ?"));
+        q.addBindValue(static_cast<qlonglong>(subject));
+        if (!q.exec()) return fail(q.lastError().text());
+        settled = static_cast<int>(theirs.size());
+        return db.commit() || fail(db.lastError().text());
+    }
+    for (const ConflictRow& c : theirs) {
+        ResultSet series;
+        SeriesTerms terms;
+        QString file;
+        if (!Read(c.key, series, terms, file, error)) return fail(error);
+        series.subjectNumber = renumber;
+        const QString key = SeriesKey::Of(series);
+        // The number they move to is theirs, or nobody's yet.
+        q.prepare(QStringLiteral(
+            "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at) "
+            "SELECT ?, name, name_cp932, weight_kg, started_at FROM series WHERE id = ? "
+            "ON CONFLICT (subject_number) DO NOTHING"));
+        q.addBindValue(static_cast<qlonglong>(renumber));
+        q.addBindValue(c.key);
+        if (!q.exec()) return fail(q.lastError().text());
+        AthleteRow there;
+        uint32_t next = 0;
+        if (!Athlete(renumber, there, next) || there.name != c.seriesName) {
+            return fail(QString::fromStdString(TextCatalog::Arg(
+                Tr("Messages", "番号 %1 は別の選手です。"), std::to_string(renumber))));
+        }
+        q.prepare(QStringLiteral(
+            "INSERT INTO series (%1) SELECT CAST(? AS TEXT), CAST(? AS BIGINT), started_at, trial, name, "
+            "name_cp932, weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, "
+            "mode, breaks, kind, station, 0 FROM series WHERE id = ? "
+            "ON CONFLICT (id) DO NOTHING")
+                      .arg(QLatin1String(SeriesRow::Columns())));
+        q.addBindValue(key);
+        q.addBindValue(static_cast<qlonglong>(renumber));
+        q.addBindValue(c.key);
+        if (!q.exec()) return fail(q.lastError().text());
+        // The same measurement may be there under the new number already.
+        q.prepare(QStringLiteral("SELECT 1 FROM instants WHERE series_id = ?"));
+        q.addBindValue(key);
+        if (!q.exec()) return fail(q.lastError().text());
+        const bool movedBefore = q.next();
+        if (movedBefore) {
+            q.prepare(QStringLiteral("DELETE FROM instants WHERE series_id = ?"));
+            q.addBindValue(c.key);
+        } else {
+            q.prepare(QStringLiteral("UPDATE instants SET series_id = CAST(? AS TEXT) WHERE series_id = ?"));
+            q.addBindValue(key);
+            q.addBindValue(c.key);
+        }
+        if (!q.exec()) return fail(q.lastError().text());
+        q.prepare(QStringLiteral("DELETE FROM series WHERE id = ?"));
+        q.addBindValue(c.key);
+        if (!q.exec()) return fail(q.lastError().text());
+        ++settled;
+    }
+    if (!RefreshLatest(q, renumber)) return fail(q.lastError().text());
+    return db.commit() || fail(db.lastError().text());
+}
+
 std::vector<RecordedFile> AthleteLibrary::Check(QString& error) const {
     std::vector<RecordedFile> files;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
@@ -893,7 +1015,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "SELECT id, started_at, trial, weight_kg, file_path, kind, breaks FROM series "
-        "WHERE subject_number = ? ORDER BY started_at DESC, id"));
+        "WHERE subject_number = ? AND conflict = 0 ORDER BY started_at DESC, id"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
         error = Failure(q.lastError().text());

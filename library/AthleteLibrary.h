@@ -52,6 +52,24 @@ struct HistoryRow {
     uint32_t rjJumps = 0;
 };
 
+// A series sent under a number the server gives another athlete's name.
+struct NameConflict {
+    uint32_t subject = 0;
+    QString serverName;   // the athlete's, the first recorded
+    QString stationName;  // the series'
+};
+
+// A series kept apart on a club's server: its number's athlete has another
+// name.
+struct ConflictRow {
+    QString key;
+    uint32_t subject = 0;
+    QString athleteName;
+    QString seriesName;
+    QString startedAt;
+    QString station;
+};
+
 struct RecordedFile {
     enum State { kUnchanged, kChanged, kMissing };
     QString path;
@@ -101,13 +119,17 @@ public:
                 Recorded& outcome, QString& error);
     // Many series at once (sending a station's outbox): on a club's server
     // a handful of round trips for all of them; `added[i]` says whether
-    // series i was new there.
+    // series i was new there. The server decides who a number is in the
+    // same transaction: the first name recorded; a series with another
+    // name is stored marked as a conflict (listed in `conflicts`, once a
+    // number and name), never joined silently.
     struct Pending {
         ResultSet series;
         SeriesTerms terms;
         QString filePath;
     };
-    bool RecordMany(const std::vector<Pending>& batch, std::vector<bool>& added, QString& error);
+    bool RecordMany(const std::vector<Pending>& batch, std::vector<bool>& added,
+                    std::vector<NameConflict>& conflicts, QString& error);
     // Many records in one transaction (an import); Commit makes them durable.
     bool Begin(QString& error);
     bool Commit(QString& error);
@@ -130,6 +152,14 @@ public:
     // How the athlete's name is said, for the search; false when the
     // library does not know the number.
     bool SetReading(uint32_t subject, const QString& reading, QString& error);
+    // The series kept apart as conflicts (oldest first).
+    std::vector<ConflictRow> Conflicts(QString& error) const;
+    // A coach's decision on number `subject`'s conflicts: the athlete is
+    // `keepName` and every series kept apart is theirs; or the series kept
+    // apart are athlete `renumber`'s (made with their name, refused when
+    // that number is someone else). `settled` counts the series.
+    bool Settle(uint32_t subject, const QString& keepName, uint32_t renumber, int& settled,
+                QString& error);
     // Every recorded result file, and whether it is still there unchanged.
     std::vector<RecordedFile> Check(QString& error) const;
     // One line a series of `subject`, newest first.

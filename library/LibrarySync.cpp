@@ -2,7 +2,8 @@
 #include "library/LibrarySync.h"
 
 #include <algorithm>
-#include <map>
+
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 
@@ -18,36 +19,39 @@ LibrarySync::Outcome LibrarySync::Run(const QString& localPath, const QString& s
     return outcome;
 }
 
+QString LibrarySync::Said(const NameConflict& c) {
+    return QString::fromStdString(TextCatalog::Arg(
+        TextCatalog::Arg(
+            TextCatalog::Arg(
+                Tr("Messages",
+                   "番号 %1 はサーバーでは「%2」です。「%3」の計測結果はサーバーに分けて保存しました。"
+                   "コーチが brumotimer-cli library settle %1 --keep 名前 または --renumber 番号 で決めてください。"),
+                std::to_string(c.subject)),
+            c.serverName.toStdString()),
+        c.stationName.toStdString()));
+}
+
 void LibrarySync::Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome) {
     const std::vector<QString> keys = local.Queued(outcome.error);
-    // The server's name of each number met, and the first name a batch
-    // gives a number the server does not know yet.
-    std::map<uint32_t, QString> names;
     for (size_t from = 0; from < keys.size() && outcome.error.isEmpty(); from += kBatch) {
         std::vector<AthleteLibrary::Pending> batch;
         std::vector<QString> batchKeys;
         for (size_t i = from; i < std::min(keys.size(), from + kBatch); ++i) {
             AthleteLibrary::Pending p;
             if (!local.Read(keys[i], p.series, p.terms, p.filePath, outcome.error)) break;
-            const uint32_t subject = p.series.subjectNumber;
-            if (names.find(subject) == names.end()) {
-                AthleteRow there;
-                uint32_t next = 0;
-                names[subject] = server.Athlete(subject, there, next) ? there.name
-                                                                     : AthleteLibrary::PersonName(p.series);
-            }
-            // Never join two athletes: a number the server gives another
-            // name is the user's to settle.
-            if (names[subject] != AthleteLibrary::PersonName(p.series)) {
-                auto& c = outcome.conflicts;
-                if (std::find(c.begin(), c.end(), subject) == c.end()) c.push_back(subject);
-                continue;
-            }
             batch.push_back(std::move(p));
             batchKeys.push_back(keys[i]);
         }
         std::vector<bool> added;
-        if (!outcome.error.isEmpty() || !server.RecordMany(batch, added, outcome.error)) break;
+        std::vector<NameConflict> conflicts;
+        if (!outcome.error.isEmpty() || !server.RecordMany(batch, added, conflicts, outcome.error)) break;
+        for (const NameConflict& c : conflicts) {
+            if (std::none_of(outcome.conflicts.begin(), outcome.conflicts.end(), [&](const NameConflict& o) {
+                    return o.subject == c.subject && o.stationName == c.stationName;
+                })) {
+                outcome.conflicts.push_back(c);
+            }
+        }
         // Only what the server has committed leaves the outbox.
         QString ignored;
         local.Begin(ignored);

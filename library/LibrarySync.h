@@ -23,15 +23,18 @@ public:
         int sent = 0;
         int waiting = 0;  // still in the outbox
         QString error;    // empty when the server took every one
-        // Subject numbers the server gives another name: their series wait
-        // until the user settles which athlete is which.
-        std::vector<uint32_t> conflicts;
+        // Series sent under a number the server gives another name: stored
+        // there marked, until a coach settles which athlete is which.
+        std::vector<NameConflict> conflicts;
     };
 
     // Series sent in one transaction of the server.
     static constexpr size_t kBatch = 200;
 
     static Outcome Run(const QString& localPath, const QString& server);
+    // What a station says of a conflict: which number, which names, how
+    // to settle it.
+    static QString Said(const NameConflict& conflict);
     static void Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome);
 };
 

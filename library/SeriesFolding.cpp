@@ -131,9 +131,10 @@ bool SeriesFolding::Fold(const QSqlDatabase& db, int& removed, QString& error) {
             (!Change(db,
                      "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, "
                      "weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, "
-                     "breaks, kind, station) SELECT CAST(? AS TEXT), subject_number, started_at, trial, name, "
-                     "name_cp932, weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, "
-                     "recorded_at, mode, breaks, kind, station FROM series WHERE id = ?",
+                     "breaks, kind, station, conflict) SELECT CAST(? AS TEXT), subject_number, started_at, "
+                     "trial, name, name_cp932, weight_kg, jumps_per_set, unweight_ms, file_path, "
+                     "file_hash, recorded_at, mode, breaks, kind, station, conflict FROM series "
+                     "WHERE id = ?",
                      keep.id, error, keep.key) ||
              !Change(db, "UPDATE instants SET series_id = ? WHERE series_id = ?", keep.id, error,
                      keep.key) ||

@@ -63,12 +63,12 @@ SeriesRow SeriesRow::Of(const ResultSet& s, const SeriesTerms& terms, const QStr
 
 const char* SeriesRow::Columns() {
     return "id, subject_number, started_at, trial, name, name_cp932, weight_kg, jumps_per_set, "
-           "unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind, station";
+           "unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind, station, conflict";
 }
 
 QVariantList SeriesRow::Values() const {
     return {key,      subject,    startedAt, trial,      name,  nameHex, weightKg, jumpsPerSet,
-            unweightMs, filePath, fileHash,  recordedAt, mode,  breaks,  kind,     station};
+            unweightMs, filePath, fileHash,  recordedAt, mode,  breaks,  kind,     station, conflict};
 }
 
 }  // namespace brumo

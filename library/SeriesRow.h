@@ -29,6 +29,7 @@ struct SeriesRow {
     QString breaks;
     QString kind;
     QString station;
+    qlonglong conflict = 0;  // 1: not its number's athlete's name (a club's server)
 
     // The hash of a result file's bytes, to tell later whether it is
     // unchanged; empty when there is no file.

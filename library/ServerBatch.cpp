@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/ServerBatch.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 namespace brumo {
 namespace {
@@ -35,8 +37,10 @@ QString ServerBatch::TextArray(const QStringList& values) {
 }
 
 bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
-                         std::vector<bool>& added, QString& error) {
+                         std::vector<bool>& added, std::vector<NameConflict>& conflicts,
+                         QString& error) {
     added.assign(items.size(), false);
+    conflicts.clear();
     if (items.empty()) return true;
     QStringList keys;
     for (const Item& it : items) keys << it.row.key;
@@ -47,16 +51,54 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
     QSet<QString> known;
     while (q.next()) known.insert(q.value(0).toString());
     // The new ones, each once (a batch may hold a series twice).
-    QStringList subject, started, trial, name, hex, weight, jps, unweight, path, hash, recorded,
-        mode, breaks, kind, station, id;
+    std::vector<size_t> fresh;
     QStringList athleteNumber, athleteName, athleteHex, athleteWeight, athleteAt;
-    QStringList instantId, instantPosition, instantValue;
     QSet<qlonglong> newAthletes;
     for (size_t i = 0; i < items.size(); ++i) {
         const SeriesRow& r = items[i].row;
         if (known.contains(r.key)) continue;
         known.insert(r.key);
         added[i] = true;
+        fresh.push_back(i);
+        if (!newAthletes.contains(r.subject)) {
+            newAthletes.insert(r.subject);
+            athleteNumber << QString::number(r.subject);
+            athleteName << r.name;
+            athleteHex << r.nameHex;
+            athleteWeight << QString::number(r.weightKg, 'g', 17);
+            athleteAt << r.startedAt;
+        }
+    }
+    if (fresh.empty()) return true;
+    // A new athlete starts with its first series' name and weight; a number
+    // the server knows keeps its own, whoever sent it first.
+    q.prepare(QStringLiteral(
+        "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at) "
+        "SELECT * FROM unnest(CAST(? AS bigint[]), CAST(? AS text[]), CAST(? AS text[]), "
+        "CAST(? AS float8[]), CAST(? AS text[])) ON CONFLICT (subject_number) DO NOTHING"));
+    q.addBindValue(NumberArray(athleteNumber));
+    q.addBindValue(TextArray(athleteName));
+    q.addBindValue(TextArray(athleteHex));
+    q.addBindValue(NumberArray(athleteWeight));
+    q.addBindValue(TextArray(athleteAt));
+    if (!Run(q, error)) return false;
+    q.prepare(QStringLiteral(
+        "SELECT subject_number, name FROM athletes WHERE subject_number = ANY(CAST(? AS bigint[]))"));
+    q.addBindValue(NumberArray(athleteNumber));
+    if (!Run(q, error)) return false;
+    QHash<qlonglong, QString> names;
+    while (q.next()) names.insert(q.value(0).toLongLong(), q.value(1).toString());
+    QStringList subject, started, trial, name, hex, weight, jps, unweight, path, hash, recorded,
+        mode, breaks, kind, station, conflict, id;
+    QStringList instantId, instantPosition, instantValue;
+    for (size_t i : fresh) {
+        const SeriesRow& r = items[i].row;
+        const bool differs = names.value(r.subject) != r.name;
+        if (differs && std::none_of(conflicts.begin(), conflicts.end(), [&](const NameConflict& c) {
+                return c.subject == static_cast<uint32_t>(r.subject) && c.stationName == r.name;
+            })) {
+            conflicts.push_back({static_cast<uint32_t>(r.subject), names.value(r.subject), r.name});
+        }
         id << r.key;
         subject << QString::number(r.subject);
         started << r.startedAt;
@@ -73,39 +115,19 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
         breaks << r.breaks;
         kind << r.kind;
         station << r.station;
-        if (!newAthletes.contains(r.subject)) {
-            newAthletes.insert(r.subject);
-            athleteNumber << QString::number(r.subject);
-            athleteName << r.name;
-            athleteHex << r.nameHex;
-            athleteWeight << QString::number(r.weightKg, 'g', 17);
-            athleteAt << r.startedAt;
-        }
+        conflict << (differs ? QStringLiteral("1") : QStringLiteral("0"));
         for (size_t k = 0; k < items[i].instants.size(); ++k) {
             instantId << r.key;
             instantPosition << QString::number(k);
             instantValue << QString::number(items[i].instants[k]);
         }
     }
-    if (id.isEmpty()) return true;
-    // A new athlete starts with its first series' name and weight; a number
-    // the server knows keeps its own.
-    q.prepare(QStringLiteral(
-        "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at) "
-        "SELECT * FROM unnest(CAST(? AS bigint[]), CAST(? AS text[]), CAST(? AS text[]), "
-        "CAST(? AS float8[]), CAST(? AS text[])) ON CONFLICT (subject_number) DO NOTHING"));
-    q.addBindValue(NumberArray(athleteNumber));
-    q.addBindValue(TextArray(athleteName));
-    q.addBindValue(TextArray(athleteHex));
-    q.addBindValue(NumberArray(athleteWeight));
-    q.addBindValue(TextArray(athleteAt));
-    if (!Run(q, error)) return false;
     q.prepare(QStringLiteral(
                   "INSERT INTO series (%1) SELECT * FROM unnest(CAST(? AS text[]), CAST(? AS bigint[]), "
                   "CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), CAST(? AS text[]), "
                   "CAST(? AS float8[]), CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[]), "
                   "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
-                  "CAST(? AS text[]), CAST(? AS text[]))")
+                  "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS bigint[]))")
                   .arg(QLatin1String(SeriesRow::Columns())));
     q.addBindValue(TextArray(id));
     q.addBindValue(NumberArray(subject));
@@ -123,6 +145,7 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
     q.addBindValue(TextArray(breaks));
     q.addBindValue(TextArray(kind));
     q.addBindValue(TextArray(station));
+    q.addBindValue(NumberArray(conflict));
     if (!Run(q, error)) return false;
     if (instantId.isEmpty()) return true;
     q.prepare(QStringLiteral(

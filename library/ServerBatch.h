@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "library/AthleteLibrary.h"
 #include "library/SeriesRow.h"
 
 namespace brumo {
@@ -22,9 +23,13 @@ public:
         std::vector<uint32_t> instants;
     };
     // Records the items the server does not have; `added[i]` says whether
-    // item i was new. The athletes' latest values are the caller's.
+    // item i was new. Who a number is, is decided here, after the new
+    // athletes are in: the name the server holds; a new series with another
+    // name is stored marked and listed in `conflicts`. The athletes' latest
+    // values are the caller's.
     static bool Record(const QSqlDatabase& db, const std::vector<Item>& items,
-                       std::vector<bool>& added, QString& error);
+                       std::vector<bool>& added, std::vector<NameConflict>& conflicts,
+                       QString& error);
     // A PostgreSQL array literal of texts ({"a","b"}), to bind as one value.
     static QString TextArray(const QStringList& values);
 };

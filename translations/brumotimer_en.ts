@@ -307,10 +307,6 @@
         <translation>Waiting for the server: %1</translation>
     </message>
     <message>
-        <source> 番号 %1 はサーバーでは別の名前です。送らずに残します。</source>
-        <translation> Number %1 has another name on the server; its series are kept, not sent.</translation>
-    </message>
-    <message>
         <source>結果ファイルの被験者名は「%1」になります。名前全体はライブラリとファイルの注記行に残ります。</source>
         <translation>The result file holds the name as &quot;%1&quot;; the whole name is kept in the library and in a comment line of the file.</translation>
     </message>
@@ -464,10 +460,6 @@
     <message>
         <source>%1 は既にあります。置き換えるには --force を付けてください。</source>
         <translation>%1 exists already. Add --force to replace it.</translation>
-    </message>
-    <message>
-        <source>番号 %1 はサーバーでは別の名前です。この番号の計測結果は送らずに残します。</source>
-        <translation>Subject %1 has another name on the server. Its series stay here, not sent.</translation>
     </message>
     <message>
         <source>%1 件のうち %2 件がないか変わっています。</source>
@@ -1608,6 +1600,14 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>postgresql:// で始まるサーバーの場所を指定してください。</source>
         <translation>Give the server&apos;s location, starting with postgresql://.</translation>
+    </message>
+    <message>
+        <source>番号 %1 は別の選手です。</source>
+        <translation>Number %1 is another athlete.</translation>
+    </message>
+    <message>
+        <source>番号 %1 はサーバーでは「%2」です。「%3」の計測結果はサーバーに分けて保存しました。コーチが brumotimer-cli library settle %1 --keep 名前 または --renumber 番号 で決めてください。</source>
+        <translation>Number %1 is “%2” on the server. The series of “%3” were stored there kept apart. A coach settles it with brumotimer-cli library settle %1 --keep NAME or --renumber NUMBER.</translation>
     </message>
 </context>
 <context>

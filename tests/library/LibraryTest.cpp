@@ -465,6 +465,7 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
                             "ALTER TABLE series DROP COLUMN breaks",
                             "ALTER TABLE series DROP COLUMN kind",
                             "ALTER TABLE series DROP COLUMN station",
+                            "ALTER TABLE series DROP COLUMN conflict",
                             "ALTER TABLE athletes DROP COLUMN reading",
                             "UPDATE library_info SET value = '1' WHERE key = 'schema_version'"}) {
         ASSERT_TRUE(Raw(QString::fromLatin1(sql))) << sql;
@@ -510,6 +511,7 @@ TEST_F(LibraryFile, AnOlderLibraryWithDuplicatesIsFoldedAtOpenAfterACopyIsKept) 
         "WHERE series_id = (SELECT id FROM series WHERE subject_number = 1 AND id <> 'old-a')",
         "ALTER TABLE series DROP COLUMN kind",
         "ALTER TABLE series DROP COLUMN station",
+        "ALTER TABLE series DROP COLUMN conflict",
         "ALTER TABLE athletes DROP COLUMN reading",
         "UPDATE library_info SET value = '3' WHERE key = 'schema_version'",
     };
@@ -803,15 +805,47 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     EXPECT_EQ(o.sent, 0);
     EXPECT_EQ(o.waiting, 0);
     EXPECT_EQ(library.History(1, error).size(), 3u);
-    // Number 2 is another athlete on the server: listed, kept, not joined.
+    // Number 2 is another athlete on the server: the series is stored there
+    // marked as a conflict (nothing waits for ever), the station is told
+    // which number and names, and the athlete keeps the first name.
     RecordInto(library, Series(2, 16, {1000000, 1300000}, "跳躍 花子"));
     ASSERT_TRUE(local.Open(localPath, error));
     RecordInto(local, Series(2, 17, {1000000, 1350000}, "別の 人"));
     local.Close();
     o = LibrarySync::Run(localPath, Location());
-    EXPECT_EQ(o.conflicts, std::vector<uint32_t>{2});
-    EXPECT_EQ(o.waiting, 1);
-    EXPECT_EQ(library.History(2, error).size(), 1u);
+    ASSERT_EQ(o.conflicts.size(), 1u);
+    EXPECT_EQ(o.conflicts[0].subject, 2u);
+    EXPECT_EQ(o.conflicts[0].serverName, QString::fromUtf8("跳躍 花子"));
+    EXPECT_EQ(o.conflicts[0].stationName, QString::fromUtf8("別の 人"));
+    EXPECT_NE(LibrarySync::Said(o.conflicts[0]).indexOf(QStringLiteral("settle 2")), -1);
+    EXPECT_EQ(o.waiting, 0);
+    AthleteRow athlete;
+    uint32_t next = 0;
+    ASSERT_TRUE(library.Athlete(2, athlete, next));
+    EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 花子"));
+    EXPECT_EQ(library.Conflicts(error).size(), 1u) << error.toStdString();
+    EXPECT_EQ(library.History(2, error).size(), 1u);  // kept apart from 跳躍 花子's
+    // A coach settles it: another athlete, number 3 (number 1 is refused).
+    int settled = 0;
+    EXPECT_FALSE(library.Settle(2, QString(), 1, settled, error));
+    ASSERT_TRUE(library.Settle(2, QString(), 3, settled, error)) << error.toStdString();
+    EXPECT_EQ(settled, 1);
+    EXPECT_TRUE(library.Conflicts(error).empty());
+    ASSERT_TRUE(library.Athlete(3, athlete, next));
+    EXPECT_EQ(athlete.name, QString::fromUtf8("別の 人"));
+    EXPECT_EQ(library.History(3, error).size(), 1u);
+    EXPECT_EQ(library.History(3, error)[0].jumps, 1u);
+    // Or the same athlete under the name the coach keeps.
+    ASSERT_TRUE(local.Open(localPath, error));
+    RecordInto(local, Series(2, 18, {1000000, 1360000}, "跳躍 華子"));
+    local.Close();
+    EXPECT_EQ(LibrarySync::Run(localPath, Location()).conflicts.size(), 1u);
+    ASSERT_TRUE(library.Settle(2, QString::fromUtf8("跳躍 華子"), 0, settled, error))
+        << error.toStdString();
+    EXPECT_TRUE(library.Conflicts(error).empty());
+    EXPECT_EQ(library.History(2, error).size(), 2u);
+    ASSERT_TRUE(library.Athlete(2, athlete, next));
+    EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 華子"));
 }
 
 // A club's station whose local copy is damaged: the copy is kept aside,

@@ -25,6 +25,9 @@ struct CliLibrary::Parts {
     void Sync() {
         if (!recording.Library().IsShared()) return;
         const LibrarySync::Outcome o = recording.Library().Sync();
+        for (const NameConflict& c : o.conflicts) {
+            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(LibrarySync::Said(c).toStdString()).c_str());
+        }
         if (o.waiting > 0) {
             std::fprintf(stderr,
                          "%s\n%d series wait for the server (brumotimer-cli library sync)\n",

@@ -75,6 +75,14 @@ const char kLibraryHelp[] =
     "                                 for two roles: brumo_station (reads, adds\n"
     "                                 series and athletes, keeps the latest weight)\n"
     "                                 and brumo_coach (also renames and settles)\n"
+    "  conflicts                      series kept apart on the server: their number's\n"
+    "                                 athlete has another name (number, the athlete's\n"
+    "                                 name, the series' name, start, station)\n"
+    "  settle N --keep NAME | --renumber M\n"
+    "                                 a coach's decision: athlete N is NAME and the\n"
+    "                                 series kept apart are theirs; or those series\n"
+    "                                 are athlete M's (a number of another athlete is\n"
+    "                                 refused)\n"
     "  sync                           sends the series that wait for the server:\n"
     "                                 prints sent and still waiting (status 1 while\n"
     "                                 any wait)\n";
@@ -94,10 +102,7 @@ bool Sync(const StationLibrary& library, bool quiet) {
     if (!library.IsShared()) return true;
     const LibrarySync::Outcome o = library.Sync();
     Said(o.error);
-    for (uint32_t subject : o.conflicts) {
-        SaySubject(Tr("Cli", "番号 %1 はサーバーでは別の名前です。この番号の計測結果は送らずに残します。"),
-                   subject);
-    }
+    for (const NameConflict& c : o.conflicts) Said(LibrarySync::Said(c));
     if (!quiet) std::printf("%d\t%d\n", o.sent, o.waiting);
     if (o.waiting > 0) {
         std::fprintf(stderr, "%d series wait for the server\n", o.waiting);
@@ -216,6 +221,30 @@ int Check(AthleteLibrary& library) {
     return problems == 0 ? kOk : kFailed;
 }
 
+int Conflicts(AthleteLibrary& library) {
+    QString error;
+    const std::vector<ConflictRow> rows = library.Conflicts(error);
+    if (Said(error)) return kFailed;
+    for (const ConflictRow& c : rows) {
+        std::printf("%u\t%s\t%s\t%s\t%s\n", c.subject, c.athleteName.toStdString().c_str(),
+                    c.seriesName.toStdString().c_str(), c.startedAt.toStdString().c_str(),
+                    c.station.toStdString().c_str());
+    }
+    return kOk;
+}
+
+int Settle(AthleteLibrary& library, uint32_t subject, const std::string& keep, uint32_t renumber) {
+    if (!Known(library, subject)) return kFailed;
+    int settled = 0;
+    QString error;
+    if (!library.Settle(subject, QString::fromStdString(keep), renumber, settled, error)) {
+        Said(error);
+        return kFailed;
+    }
+    std::printf("%d\n", settled);
+    return kOk;
+}
+
 int SetUpServer(const std::string& uri) {
     const QString location = QString::fromStdString(uri);
     int folded = 0;
@@ -274,21 +303,22 @@ int Library(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--library", "--subject", "--format", "--versus", "--png", "--size", "--search",
-                    "--reading"}, {}, args,
+                    "--reading", "--keep", "--renumber"}, {}, args,
                    error)) {
         return UsageError("library", error, kLibraryHelp);
     }
     if (args.help) return std::fputs(kLibraryHelp, stdout), kOk;
     if (args.positional.empty()) return UsageError("library", "expected a COMMAND", kLibraryHelp);
     const std::string command = args.positional[0];
-    uint32_t subject = 0, versus = 0, readingOf = 0;
-    std::string format = "text", png, search;
+    uint32_t subject = 0, versus = 0, readingOf = 0, renumber = 0;
+    std::string format = "text", png, search, keep;
     bool reading = false;
     int width = 1024, height = 480;
     for (const auto& [name, value] : args.values) {
         if ((name == "--subject" && !ParseNumber(value, 1, 0xFFFFFFFFu, subject)) ||
             (name == "--versus" && !ParseNumber(value, 1, 0xFFFFFFFFu, versus)) ||
-            (name == "--reading" && !ParseNumber(value, 1, 0xFFFFFFFFu, readingOf))) {
+            (name == "--reading" && !ParseNumber(value, 1, 0xFFFFFFFFu, readingOf)) ||
+            (name == "--renumber" && !ParseNumber(value, 1, 0xFFFFFFFFu, renumber))) {
             return UsageError("library", name + ": expected a subject number, got " + value,
                               kLibraryHelp);
         }
@@ -299,6 +329,7 @@ int Library(int argc, char** argv) {
         }
         if (name == "--format") format = value;
         if (name == "--search") search = value;
+        if (name == "--keep") keep = value;
         if (name == "--reading") reading = true;
         if (name == "--png") png = value;
     }
@@ -308,7 +339,8 @@ int Library(int argc, char** argv) {
     }
     if (command != "athletes" && command != "history" && command != "import" &&
         command != "check" && command != "export" && command != "merge" && command != "sync" &&
-        command != "chart" && command != "setup-server") {
+        command != "chart" && command != "setup-server" && command != "conflicts" &&
+        command != "settle") {
         return UsageError("library", "unknown command " + command, kLibraryHelp);
     }
     if ((command == "history" || command == "chart") && subject == 0) {
@@ -325,6 +357,13 @@ int Library(int argc, char** argv) {
     }
     if ((command == "export" || command == "merge") && args.positional.size() != 2) {
         return UsageError("library", command + ": expected one FILE", kLibraryHelp);
+    }
+    uint32_t settling = 0;
+    if (command == "settle" &&
+        (args.positional.size() != 2 || !ParseNumber(args.positional[1], 1, 0xFFFFFFFFu, settling) ||
+         keep.empty() == (renumber == 0))) {
+        return UsageError("library", "settle: expected N and one of --keep NAME, --renumber M",
+                          kLibraryHelp);
     }
     if (command == "setup-server" && args.positional.size() != 2) {
         return UsageError("library", "setup-server: expected one postgresql:// URI", kLibraryHelp);
@@ -345,6 +384,8 @@ int Library(int argc, char** argv) {
     if (!opened.Open(args, writes ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo))
         return kFailed;
     if (reading) return SetReading(opened.Reader(), readingOf, args.positional[1]);
+    if (command == "conflicts") return Conflicts(opened.Reader());
+    if (command == "settle") return Settle(opened.Reader(), settling, keep, renumber);
     StationLibrary& station = opened.Station();
     AthleteLibrary& library = station.Local();
     if (command == "sync") return Sync(station, false) ? kOk : kFailed;
