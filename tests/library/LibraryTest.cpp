@@ -97,8 +97,18 @@ protected:
         database = ServerDatabases::Fresh();
         ASSERT_FALSE(database.isEmpty()) << "cannot make a database on " << ServerDatabases::Admin();
         // A club's library is set up by its owner before any station uses it.
+        SetUpServer();
+    }
+    // The owner's set-up of this case's server: refused by a station until
+    // then (`said` holds what the station says).
+    void SetUpServer(const char* said = nullptr) {
+        QString error;
+        if (said != nullptr) {
+            EXPECT_FALSE(library.Open(Location(), error));
+            EXPECT_NE(error.indexOf(QString::fromUtf8(said)), -1) << error.toStdString();
+        }
         int folded = 0;
-        QString name, error;
+        QString name;
         ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
         EXPECT_EQ(name, database);
     }
@@ -432,13 +442,7 @@ TEST_P(Library, ForeignAndNewerLibrariesAreRefusedAndLeftAlone) {
         << error.toStdString();
     ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE invoices")));
     // A server without a library: a station never makes one, its owner does.
-    if (!database.isEmpty()) {
-        EXPECT_FALSE(library.Open(Location(), error));
-        EXPECT_NE(error.indexOf(QStringLiteral("setup-server")), -1) << error.toStdString();
-        int folded = 0;
-        QString name;
-        ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
-    }
+    if (!database.isEmpty()) SetUpServer("setup-server");
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
@@ -473,13 +477,7 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     QString error;
     // A server of another version: refused by a station, brought forward
     // by its owner's set-up.
-    if (!database.isEmpty()) {
-        EXPECT_FALSE(library.Open(Location(), error));
-        EXPECT_NE(error.indexOf(QStringLiteral("(1)")), -1) << error.toStdString();
-        int folded = 0;
-        QString name;
-        ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
-    }
+    if (!database.isEmpty()) SetUpServer("(1)");
     Open();
     EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
     library.Close();
