@@ -1253,6 +1253,13 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
     Outcome down = Cli({"library", "--library", uri, "sync"});
     EXPECT_EQ(down.status, 1);
     EXPECT_EQ(down.out, "0\t3\n");
+    // Asked of the server, answered by the local copy: said, and status 3
+    // for scripts; a change of the club's athletes is not made there.
+    Outcome local = Cli({"library", "--library", uri, "athletes"});
+    EXPECT_EQ(local.status, 3) << local.err;
+    EXPECT_EQ(local.out.substr(0, 2), "1\t");
+    EXPECT_NE(local.err.find("local copy"), std::string::npos) << local.err;
+    EXPECT_EQ(Cli({"library", "--library", uri, "settle", "1", "--keep", "x"}).status, 1);
     ASSERT_TRUE(server.Restart());
     Outcome back = Cli({"library", "--library", uri, "sync"});
     EXPECT_EQ(back.status, 0) << back.err;

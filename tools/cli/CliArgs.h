@@ -14,6 +14,9 @@ namespace brumo::cli {
 inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;
+// A command asked of a club's server, answered from the station's local
+// copy because the server did not answer (said on stderr).
+inline constexpr int kLocalCopy = 3;
 
 int Usage(const char* help);
 

@@ -38,7 +38,8 @@ const char kLibraryHelp[] =
     "shared server (parts left out from the PG* environment; no password in it:\n"
     "~/.pgpass, ?passfile=PATH or the server's peer authentication). With a\n"
     "server, series are kept in the local library.sqlite and sent; athletes and\n"
-    "history read the server (the local copy when it does not answer).\n"
+    "history read the server (the local copy when it does not answer: said, and\n"
+    "status 3 in place of 0; settle and --reading then change nothing).\n"
     "  athletes [--search TEXT]       subject number, name, latest weight, series,\n"
     "                                 last series (tab-separated); TEXT finds a\n"
     "                                 name or reading as the history window does\n"
@@ -383,18 +384,24 @@ int Library(int argc, char** argv) {
     const bool writes = command == "import" || command == "merge" || command == "sync";
     if (!opened.Open(args, writes ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo))
         return kFailed;
-    if (reading) return SetReading(opened.Reader(), readingOf, args.positional[1]);
-    if (command == "conflicts") return Conflicts(opened.Reader());
-    if (command == "settle") return Settle(opened.Reader(), settling, keep, renumber);
+    if (reading || command == "settle") {
+        // A change of the club's athletes is the server's to make, never
+        // the local copy's in its place.
+        AthleteLibrary& reader = opened.Reader();
+        if (opened.FellBack()) return kFailed;
+        return reading ? SetReading(reader, readingOf, args.positional[1])
+                       : Settle(reader, settling, keep, renumber);
+    }
+    if (command == "conflicts") return opened.Status(Conflicts(opened.Reader()));
     StationLibrary& station = opened.Station();
     AthleteLibrary& library = station.Local();
     if (command == "sync") return Sync(station, false) ? kOk : kFailed;
     if (command == "athletes" || command == "history" || command == "chart") {
         AthleteLibrary* reader = &opened.Reader();
         if (command == "chart")
-            return LibraryChart::Write(*reader, subject, versus, png, width, height);
-        return command == "athletes" ? Athletes(*reader, QString::fromStdString(search))
-                                     : History(*reader, subject, format);
+            return opened.Status(LibraryChart::Write(*reader, subject, versus, png, width, height));
+        return opened.Status(command == "athletes" ? Athletes(*reader, QString::fromStdString(search))
+                                                   : History(*reader, subject, format));
     }
     if (command == "check") return Check(library);
     if (command == "export") {

@@ -34,7 +34,10 @@ bool LibraryReader::Open(const ParsedArgs& args, AthleteLibrary::Create create) 
 AthleteLibrary& LibraryReader::Reader() {
     QString unreachable;
     AthleteLibrary& library = reading_.Reader(unreachable);
-    if (Said(unreachable)) std::fprintf(stderr, "(the station's local copy)\n");
+    if (Said(unreachable)) {
+        std::fprintf(stderr, "(the station's local copy)\n");
+        fellBack_ = true;
+    }
     return library;
 }
 

@@ -22,6 +22,11 @@ public:
     StationLibrary& Station() { return station_; }
     // The library to read from (after Open).
     AthleteLibrary& Reader();
+    // A reading command's status: kLocalCopy in place of kOk when the
+    // server was asked and the local copy answered.
+    int Status(int result) const { return result == kOk && fellBack_ ? kLocalCopy : result; }
+    // Whether the server was asked and did not answer.
+    bool FellBack() const { return fellBack_; }
 
     // Says a library failure on stderr; true when there was one.
     static bool Said(const QString& error);
@@ -29,6 +34,7 @@ public:
 private:
     StationLibrary station_;
     LibraryReading reading_{station_};
+    bool fellBack_ = false;
 };
 
 }  // namespace brumo::cli

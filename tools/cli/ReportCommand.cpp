@@ -61,7 +61,7 @@ int WriteAthleteReport(const ParsedArgs& args, uint32_t subject, const QString& 
     std::vector<HistoryRow> rows = library.Reader().History(subject, failure);
     if (LibraryReader::Said(failure)) return kFailed;
     AthleteReport report(athlete, std::move(rows), from, to);
-    return WritePdf(out, report, QStringLiteral("BrumoTimerQv No.%1").arg(subject));
+    return library.Status(WritePdf(out, report, QStringLiteral("BrumoTimerQv No.%1").arg(subject)));
 }
 
 std::string BaseName(const std::string& path) {
