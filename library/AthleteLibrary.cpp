@@ -889,6 +889,21 @@ bool AthleteLibrary::Sent(const QString& key, QString& error) {
     return false;
 }
 
+std::vector<AthleteLibrary::Held> AthleteLibrary::Keys(QString& error) const {
+    std::vector<Held> keys;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, subject_number, started_at FROM series ORDER BY started_at, id"))) {
+        error = Failure(q.lastError().text());
+        return keys;
+    }
+    while (q.next()) {
+        keys.push_back({q.value(0).toString(), static_cast<uint32_t>(q.value(1).toLongLong()),
+                        q.value(2).toString()});
+    }
+    return keys;
+}
+
 std::vector<ConflictRow> AthleteLibrary::Conflicts(QString& error) const {
     std::vector<ConflictRow> rows;
     QSqlQuery q(QSqlDatabase::database(connection_, false));

@@ -152,6 +152,14 @@ public:
     // How the athlete's name is said, for the search; false when the
     // library does not know the number.
     bool SetReading(uint32_t subject, const QString& reading, QString& error);
+    // Every series' key, its number and start (a club's server against a
+    // station's copy).
+    struct Held {
+        QString key;
+        uint32_t subject = 0;
+        QString startedAt;
+    };
+    std::vector<Held> Keys(QString& error) const;
     // The series kept apart as conflicts (oldest first).
     std::vector<ConflictRow> Conflicts(QString& error) const;
     // A coach's decision on number `subject`'s conflicts: the athlete is

@@ -1265,6 +1265,8 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.out, "3\t0\n");
     EXPECT_EQ(Cli({"library", "--library", uri, "sync"}).out, "0\t0\n");
+    Outcome check = Cli({"library", "--library", uri, "check"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;  // every series here is on the server
     Outcome h = Cli({"library", "--library", uri, "history", "--subject", "1"});
     EXPECT_EQ(Lines(h.out).size(), 4u) << h.out << h.err;
 }

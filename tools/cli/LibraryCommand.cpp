@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +58,9 @@ const char kLibraryHelp[] =
     "  merge FILE                     another station's library into this one, each\n"
     "                                 series once; a number that is another athlete\n"
     "                                 here is listed and left out (status 1)\n"
-    "  check                          every recorded result file: still there and\n"
+    "  check                          with a club's server: every series of the local\n"
+    "                                 copy on the server or waiting (\"not-on-server\",\n"
+    "                                 subject, start); every recorded result file: still there and\n"
     "                                 unchanged; a series recorded more than once\n"
     "                                 (\"duplicate\", subject, start, trial, records);\n"
     "                                 status 1 when either is found\n"
@@ -189,6 +192,27 @@ int History(AthleteLibrary& library, uint32_t subject, const std::string& format
     }
     if (format == "json") std::printf("%s]\n", rows.empty() ? "" : "\n");
     return kOk;
+}
+
+// A club's station: its copy against the server — a series here that the
+// server lacks and that does not wait in the outbox was lost on its way.
+int CheckServer(LibraryReader& opened) {
+    StationLibrary& station = opened.Station();
+    if (!station.IsShared()) return 0;
+    AthleteLibrary& server = opened.Reader();
+    if (opened.FellBack()) return -1;
+    QString error;
+    QSet<QString> there, waiting;
+    for (const AthleteLibrary::Held& h : server.Keys(error)) there.insert(h.key);
+    for (const QString& k : station.Local().Queued(error)) waiting.insert(k);
+    if (Said(error)) return -1;
+    int lost = 0;
+    for (const AthleteLibrary::Held& h : station.Local().Keys(error)) {
+        if (there.contains(h.key) || waiting.contains(h.key)) continue;
+        ++lost;
+        std::printf("not-on-server\t%u\t%s\n", h.subject, h.startedAt.toStdString().c_str());
+    }
+    return Said(error) ? -1 : lost;
 }
 
 int Check(AthleteLibrary& library) {
@@ -403,7 +427,12 @@ int Library(int argc, char** argv) {
         return opened.Status(command == "athletes" ? Athletes(*reader, QString::fromStdString(search))
                                                    : History(*reader, subject, format));
     }
-    if (command == "check") return Check(library);
+    if (command == "check") {
+        const int lost = CheckServer(opened);
+        const int local = Check(library);
+        if (lost < 0) return opened.FellBack() ? opened.Status(local) : kFailed;
+        return lost > 0 ? kFailed : local;
+    }
     if (command == "export") {
         QString failure;
         if (!library.Export(QString::fromStdString(args.positional[1]), failure)) {
