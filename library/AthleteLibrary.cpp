@@ -904,6 +904,33 @@ std::vector<AthleteLibrary::Held> AthleteLibrary::Keys(QString& error) const {
     return keys;
 }
 
+bool AthleteLibrary::TakeAthletes(const std::vector<AthleteRow>& club, QString& error) {
+    if (club.empty()) return true;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!BeginWrite(db, error)) return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at, reading) "
+        "VALUES (?, ?, '', ?, ?, ?) ON CONFLICT (subject_number) DO UPDATE SET name = excluded.name, "
+        "weight_kg = excluded.weight_kg, reading = excluded.reading"));
+    for (const AthleteRow& a : club) {
+        q.addBindValue(static_cast<qlonglong>(a.subjectNumber));
+        q.addBindValue(Text(a.name));
+        q.addBindValue(a.weightKg);
+        q.addBindValue(Text(a.lastSeries));
+        q.addBindValue(Text(a.reading));
+        if (!q.exec()) {
+            error = Failure(q.lastError().text());
+            db.rollback();
+            return false;
+        }
+    }
+    if (db.commit()) return true;
+    error = Failure(db.lastError().text());
+    db.rollback();
+    return false;
+}
+
 std::vector<ConflictRow> AthleteLibrary::Conflicts(QString& error) const {
     std::vector<ConflictRow> rows;
     QSqlQuery q(QSqlDatabase::database(connection_, false));

@@ -160,6 +160,9 @@ public:
         QString startedAt;
     };
     std::vector<Held> Keys(QString& error) const;
+    // A club's athletes as its server holds them, into a station's copy:
+    // names, readings and latest weights the server decided.
+    bool TakeAthletes(const std::vector<AthleteRow>& club, QString& error);
     // The series kept apart as conflicts (oldest first).
     std::vector<ConflictRow> Conflicts(QString& error) const;
     // A coach's decision on number `subject`'s conflicts: the athlete is

@@ -7,15 +7,22 @@
 
 namespace brumo {
 
-LibrarySync::Outcome LibrarySync::Run(const QString& localPath, const QString& server) {
+LibrarySync::Outcome LibrarySync::Run(const QString& localPath, const QString& server,
+                                      bool always) {
     Outcome outcome;
     AthleteLibrary local;
     if (!local.Open(localPath, outcome.error)) return outcome;
     outcome.waiting = local.QueuedCount();
-    if (outcome.waiting == 0) return outcome;
+    if (outcome.waiting == 0 && !always) return outcome;
     AthleteLibrary remote;
     if (!remote.Open(server, outcome.error)) return outcome;
     Send(local, remote, outcome);
+    // The club's athletes as the server knows them, so that a number typed
+    // at this station finds them without asking the server.
+    if (outcome.error.isEmpty()) {
+        QString ignored;
+        local.TakeAthletes(remote.Athletes(ignored), ignored);
+    }
     return outcome;
 }
 

@@ -31,7 +31,9 @@ public:
     // Series sent in one transaction of the server.
     static constexpr size_t kBatch = 200;
 
-    static Outcome Run(const QString& localPath, const QString& server);
+    // Sends what waits (connecting only then, unless `always`), and takes
+    // the club's athletes into the local copy.
+    static Outcome Run(const QString& localPath, const QString& server, bool always = false);
     // What a station says of a conflict: which number, which names, how
     // to settle it.
     static QString Said(const NameConflict& conflict);

@@ -62,9 +62,9 @@ bool StationLibrary::OpenResolved(const QString& option, const QString& profile,
     return Open(location_, dataFolder, error, create);
 }
 
-LibrarySync::Outcome StationLibrary::Sync() const {
+LibrarySync::Outcome StationLibrary::Sync(bool always) const {
     if (server_.isEmpty() || !local_.IsOpen()) return {};
-    return LibrarySync::Run(local_.Path(), server_);
+    return LibrarySync::Run(local_.Path(), server_, always);
 }
 
 }  // namespace brumo

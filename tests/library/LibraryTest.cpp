@@ -823,6 +823,11 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 花子"));
     EXPECT_EQ(library.Conflicts(error).size(), 1u) << error.toStdString();
     EXPECT_EQ(library.History(2, error).size(), 1u);  // kept apart from 跳躍 花子's
+    // The station's copy now knows the club's athletes as the server does.
+    ASSERT_TRUE(local.Open(localPath, error));
+    ASSERT_TRUE(local.Athlete(2, athlete, next));
+    EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 花子"));
+    local.Close();
     // A coach settles it: another athlete, number 3 (number 1 is refused).
     int settled = 0;
     EXPECT_FALSE(library.Settle(2, QString(), 1, settled, error));

@@ -104,7 +104,7 @@ bool Said(const QString& error) {
 // What waits for the server is sent; true when nothing waits.
 bool Sync(const StationLibrary& library, bool quiet) {
     if (!library.IsShared()) return true;
-    const LibrarySync::Outcome o = library.Sync();
+    const LibrarySync::Outcome o = library.Sync(!quiet);
     Said(o.error);
     for (const NameConflict& c : o.conflicts) Said(LibrarySync::Said(c));
     if (!quiet) std::printf("%d\t%d\n", o.sent, o.waiting);
