@@ -69,7 +69,13 @@ protected:
     Outcome Cli(std::vector<std::string> args, const std::string& input = "",
                 const std::function<void(pid_t, const Outcome&)>& watch = {},
                 bool keepStdin = false) {
-        args.insert(args.begin(), BRUMO_CLI);
+        // "XDG_CONFIG_HOME=..." first: a station of its own data folder.
+        if (!args.empty() && args[0].rfind("XDG_CONFIG_HOME=", 0) == 0) {
+            args.insert(args.begin() + 1, BRUMO_CLI);
+            args.insert(args.begin(), "/usr/bin/env");
+        } else {
+            args.insert(args.begin(), BRUMO_CLI);
+        }
         int inPipe[2], outPipe[2], errPipe[2];
         EXPECT_EQ(pipe(inPipe), 0);
         EXPECT_EQ(pipe(outPipe), 0);
@@ -1269,6 +1275,73 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
     EXPECT_EQ(check.status, 0) << check.out << check.err;  // every series here is on the server
     Outcome h = Cli({"library", "--library", uri, "history", "--subject", "1"});
     EXPECT_EQ(Lines(h.out).size(), 4u) << h.out << h.err;
+}
+
+// Two stations sending at the same moment, each its own process and copy,
+// the same new number under two names, again and again: the server keeps
+// one name, the other station's series is kept apart and that station is
+// told; every other series arrives once with its jumps.
+TEST_F(CommandLine, StationsSendingAtOnceNeverJoinTwoAthletes) {
+    ThrowawayServer server;
+    std::string why;
+    const std::string uri = server.Start(why);
+    if (uri.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(Cli({"library", "setup-server", uri}).status, 0);
+    const char* const names[2] = {"一番 花子", "二番 太郎"};
+    for (uint32_t round = 0; round < 4; ++round) {
+        const uint32_t shared = 100 + round;
+        std::string folders[2];
+        for (int st = 0; st < 2; ++st) {
+            folders[st] = dir.Join("station" + std::to_string(st) + "-" + std::to_string(round));
+            dir.MakeDirs(folders[st].substr(dir.Path().size() + 1) + "/results");
+            for (uint32_t k = 0; k < 4; ++k) {
+                ResultSet s;
+                s.startTime = {26, 12, static_cast<uint8_t>(1 + k), static_cast<uint8_t>(9 + st), 0, 0};
+                s.subjectNumber = k == 0 ? shared : 200 + 10 * static_cast<uint32_t>(st) + round;
+                s.subjectName = Cp932::Bytes(k == 0 ? names[st] : "自分 の選手");
+                s.subjectWeightKg = 60.0f;
+                s.trialNumber = k + 1;
+                s.instants = {1000000, 1400000u + k * 1000u + static_cast<uint32_t>(st)};
+                int32_t code = 0;
+                ASSERT_TRUE(CBrumoResultIo::Save(folders[st] + "/results/" + std::to_string(k) + ".csv", s, code));
+            }
+        }
+        Outcome runs[2];
+        std::thread second([&] {
+            runs[1] = Cli({"XDG_CONFIG_HOME=" + folders[1], "library", "--library", uri, "import",
+                           folders[1] + "/results"});
+        });
+        runs[0] = Cli({"XDG_CONFIG_HOME=" + folders[0], "library", "--library", uri, "import",
+                       folders[0] + "/results"});
+        second.join();
+        Outcome athletes = Cli({"library", "--library", uri, "athletes", "--search", std::to_string(shared)});
+        int kept = -1;
+        for (int st = 0; st < 2; ++st) {
+            if (athletes.out.find(names[st]) != std::string::npos) kept = st;
+        }
+        ASSERT_GE(kept, 0) << athletes.out << athletes.err;
+        const int other = 1 - kept;
+        // The other station was told, with the number and how to settle.
+        EXPECT_NE(runs[other].err.find("settle " + std::to_string(shared)), std::string::npos)
+            << runs[other].err;
+        EXPECT_EQ(runs[kept].err.find("settle " + std::to_string(shared)), std::string::npos)
+            << runs[kept].err;
+        Outcome conflicts = Cli({"library", "--library", uri, "conflicts"});
+        EXPECT_NE(conflicts.out.find(std::to_string(shared) + "\t" + names[kept] + "\t" + names[other]),
+                  std::string::npos)
+            << conflicts.out;
+        EXPECT_EQ(Lines(Cli({"library", "--library", uri, "history", "--subject", std::to_string(shared)}).out)
+                      .size(),
+                  1u);  // only the kept athlete's series
+        for (int st = 0; st < 2; ++st) {
+            const std::string own = std::to_string(200 + 10 * st + round);
+            const std::vector<std::string> rows =
+                Lines(Cli({"library", "--library", uri, "history", "--subject", own}).out);
+            EXPECT_EQ(rows.size(), 3u) << own;
+            for (const std::string& r : rows) EXPECT_NE(r.find("\t1\t"), std::string::npos) << r;  // one jump
+        }
+    }
+    EXPECT_EQ(Lines(Cli({"library", "--library", uri, "conflicts"}).out).size(), 4u);
 }
 
 }  // namespace
