@@ -52,10 +52,14 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
     };
     auto* table = new QTableWidget(static_cast<int>(std::size(rows)), 4, this);
     table->setObjectName(QString::fromLatin1(kTableName));
-    // The labels on two lines: the columns stay narrow enough to read.
-    auto twoLines = [](QString label) { return label.replace(QStringLiteral(" ("), QStringLiteral("\n(")); };
+    // The labels a part a line (athlete, date, trial): the columns stay
+    // narrow enough to read.
+    auto lines = [](QString label) {
+        return label.replace(QStringLiteral(" — "), QStringLiteral("\n"))
+            .replace(QStringLiteral(" ("), QStringLiteral("\n("));
+    };
     table->setHorizontalHeaderLabels(
-        {twoLines(sides[0].label), twoLines(sides[1].label), tr("差 (cm)"), tr("差 (%)")});
+        {lines(sides[0].label), lines(sides[1].label), tr("差 (cm)"), tr("差 (%)")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QLocale locale;
     int r = 0;
