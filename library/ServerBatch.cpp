@@ -127,7 +127,10 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
                   "CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), CAST(? AS text[]), "
                   "CAST(? AS float8[]), CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[]), "
                   "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
-                  "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS bigint[]))")
+                  "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS bigint[])) "
+                  // Another station sending the same series at this moment
+                  // has it stored once; this one learns which went in.
+                  "ON CONFLICT (id) DO NOTHING RETURNING id")
                   .arg(QLatin1String(SeriesRow::Columns())));
     q.addBindValue(TextArray(id));
     q.addBindValue(NumberArray(subject));
@@ -147,10 +150,14 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
     q.addBindValue(TextArray(station));
     q.addBindValue(NumberArray(conflict));
     if (!Run(q, error)) return false;
+    QSet<QString> inserted;
+    while (q.next()) inserted.insert(q.value(0).toString());
+    for (size_t i : fresh) added[i] = inserted.contains(items[i].row.key);
     if (instantId.isEmpty()) return true;
     q.prepare(QStringLiteral(
         "INSERT INTO instants (series_id, position, instant_us) SELECT * FROM "
-        "unnest(CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS bigint[]))"));
+        "unnest(CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS bigint[])) "
+        "ON CONFLICT (series_id, position) DO NOTHING"));
     q.addBindValue(TextArray(instantId));
     q.addBindValue(NumberArray(instantPosition));
     q.addBindValue(NumberArray(instantValue));

@@ -881,6 +881,40 @@ TEST_P(Library, ADamagedLocalCopyNeverKeepsTheStationFromItsClub) {
     ::chmod((data + "library.sqlite").c_str(), 0600);
 }
 
+// Two stations holding the same series send them at the same moment: the
+// server stores each once, neither send stops, and together they count
+// each series once.
+TEST_P(Library, TwoStationsSendingTheSameSeriesAtOnceStoreEachOnce) {
+    if (database.isEmpty()) GTEST_SKIP() << "a club's server's case";
+    QString paths[2];
+    for (int st = 0; st < 2; ++st) {
+        paths[st] = QString::fromStdString(dir.Join("copy" + std::to_string(st) + ".sqlite"));
+        AthleteLibrary copy;
+        copy.SetQueueing(true);
+        QString error;
+        ASSERT_TRUE(copy.Open(paths[st], error) && copy.Begin(error)) << error.toStdString();
+        for (uint32_t n = 0; n < 450; ++n) {
+            RecordInto(copy, Series(1 + n % 5, static_cast<uint8_t>(1 + n % 28),
+                                    {1000000 + n * 1000, 1400000 + n * 1000}));
+        }
+        ASSERT_TRUE(copy.Commit(error)) << error.toStdString();
+    }
+    LibrarySync::Outcome outcomes[2];
+    std::thread other([&] { outcomes[1] = LibrarySync::Run(paths[1], Location()); });
+    outcomes[0] = LibrarySync::Run(paths[0], Location());
+    other.join();
+    for (const LibrarySync::Outcome& o : outcomes) {
+        EXPECT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+        EXPECT_EQ(o.waiting, 0);
+    }
+    EXPECT_EQ(outcomes[0].sent + outcomes[1].sent, 450);
+    Open();
+    QString error;
+    size_t stored = 0;
+    for (uint32_t subject = 1; subject <= 5; ++subject) stored += library.History(subject, error).size();
+    EXPECT_EQ(stored, 450u);
+}
+
 // Where a club's server is: the URI's parts, the PG* environment for what
 // is left out, and never a password.
 TEST(ServerAddressTest, TakesTheLocationsAUserWritesAndRefusesPasswords) {
