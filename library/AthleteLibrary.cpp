@@ -642,7 +642,7 @@ bool AthleteLibrary::RefreshLatestOnServer(QSqlQuery& q, const QStringList& subj
                   .arg(newest.arg(QStringLiteral("weight_kg")), newest.arg(QStringLiteral("started_at"))));
     q.addBindValue(now);
     q.addBindValue(now);
-    q.addBindValue(QLatin1Char('{') + subjects.join(QLatin1Char(',')) + QLatin1Char('}'));
+    q.addBindValue(ServerBatch::NumberArray(subjects));
     return q.exec();
 }
 

@@ -60,8 +60,7 @@ void LibrarySync::Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& o
             }
         }
         // Only what the server has committed leaves the outbox.
-        QString ignored;
-        local.Begin(ignored);
+        if (!local.Begin(outcome.error)) break;
         for (size_t i = 0; i < batchKeys.size(); ++i) {
             if (!local.Sent(batchKeys[i], outcome.error)) break;
             if (added[i]) ++outcome.sent;

@@ -12,10 +12,6 @@
 namespace brumo {
 namespace {
 
-QString NumberArray(const QStringList& values) {
-    return QLatin1Char('{') + values.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 bool Run(QSqlQuery& q, QString& error) {
     if (q.exec()) return true;
     error = q.lastError().text();
@@ -23,6 +19,10 @@ bool Run(QSqlQuery& q, QString& error) {
 }
 
 }  // namespace
+
+QString ServerBatch::NumberArray(const QStringList& values) {
+    return QLatin1Char('{') + values.join(QLatin1Char(',')) + QLatin1Char('}');
+}
 
 QString ServerBatch::TextArray(const QStringList& values) {
     QString out = QStringLiteral("{");

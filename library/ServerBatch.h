@@ -30,8 +30,10 @@ public:
     static bool Record(const QSqlDatabase& db, const std::vector<Item>& items,
                        std::vector<bool>& added, std::vector<NameConflict>& conflicts,
                        QString& error);
-    // A PostgreSQL array literal of texts ({"a","b"}), to bind as one value.
+    // PostgreSQL array literals to bind as one value: texts ({"a","b"})
+    // and numbers ({1,2}).
     static QString TextArray(const QStringList& values);
+    static QString NumberArray(const QStringList& values);
 };
 
 }  // namespace brumo
