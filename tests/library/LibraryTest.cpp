@@ -863,16 +863,21 @@ TEST_P(Library, ADamagedLocalCopyNeverKeepsTheStationFromItsClub) {
     int32_t code = 0;
     ASSERT_TRUE(CBrumoResultIo::Save(data + "recovered/20261216-093000.csv",
                                      Series(1, 16, {1000000, 1450000}), code));
-    StationLibrary station;
     QString error;
-    ASSERT_TRUE(station.Open(Location(), QString::fromStdString(data), error)) << error.toStdString();
-    ASSERT_FALSE(station.SetAside().isEmpty());
-    EXPECT_EQ(Slurp(station.SetAside().toStdString()), garbage);  // kept as it was
-    EXPECT_NE(station.Notice().indexOf(station.SetAside()), -1);
-    EXPECT_EQ(station.Sync().sent, 1);
-    Open();
-    EXPECT_EQ(library.History(1, error).size(), 1u);
-    // Forbidden, not damaged: said, and left alone.
+    {
+        StationLibrary station;
+        ASSERT_TRUE(station.Open(Location(), QString::fromStdString(data), error))
+            << error.toStdString();
+        ASSERT_FALSE(station.SetAside().isEmpty());
+        EXPECT_EQ(Slurp(station.SetAside().toStdString()), garbage);  // kept as it was
+        EXPECT_NE(station.Notice().indexOf(station.SetAside()), -1);
+        EXPECT_EQ(station.Sync().sent, 1);
+        Open();
+        EXPECT_EQ(library.History(1, error).size(), 1u);
+    }
+    // Forbidden, not damaged: said, and left alone. Closed first, as another
+    // process would find it: SQLite hands a process's own still-open file
+    // back to it without opening the path again.
     if (::geteuid() == 0) return;
     StationLibrary again;
     ::chmod((data + "library.sqlite").c_str(), 0);
