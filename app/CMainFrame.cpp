@@ -24,7 +24,7 @@
 #include "app/CBrumoTimerQvView.h"
 #include "app/HistoryWindow.h"
 #include "session/ResultFileTexts.h"
-#include "app/StationProfile.h"
+#include "profile/StationProfile.h"
 #include "app/X11WindowName.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
@@ -212,7 +212,7 @@ void CMainFrame::OpenLibrary() {
     library_.recorded = [this] {
         if (history_ != nullptr && history_->isVisible()) history_->Refresh();
     };
-    library_.Open(session_, StationProfile::Library(), ResultFolder());
+    library_.Open(session_, StationProfile::Library(), ResultFolder(), StationProfile::ServerWait());
 }
 
 void CMainFrame::OpenFile(const std::string& path) {

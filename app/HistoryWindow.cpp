@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/ChartView.h"
@@ -25,6 +26,7 @@
 #include "display/JumpTypeText.h"
 #include "files/RecoveredSeries.h"
 #include "library/LibraryImport.h"
+#include "profile/StationProfile.h"
 #include "library/NameSearch.h"
 #include "reports/AthleteReport.h"
 
@@ -64,6 +66,7 @@ QTableView* Table(QWidget* parent, const char* name) {
 
 HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     : QWidget(parent, Qt::Window), library_(library) {
+    reading_.SetWait(StationProfile::ServerWait());
     setWindowTitle(tr("履歴 - BrumoTimerQv"));
     athleteModel_.setHorizontalHeaderLabels({tr("番号"), tr("名前"), tr("件数"), tr("最終")});
     athleteModel_.setSortRole(kSortRole);
@@ -246,10 +249,22 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
 
 HistoryWindow::~HistoryWindow() = default;
 
+AthleteLibrary& HistoryWindow::Reader() {
+    if (reading_.WaitRanOut()) {
+        reading_.ServerWentAway();
+        SayLocalCopy(reading_.WaitSaid());
+    }
+    if (reading_.OnServer() && !bound_) {
+        bound_.emplace(reading_);
+        QTimer::singleShot(0, this, [this] { bound_.reset(); });
+    }
+    return reading_.Current();
+}
+
 void HistoryWindow::LookForServer() {
     if (!reading_.Shared() || reading_.OnServer() || probe_.Running()) return;
     reading_.Unreachable();  // the station's copy until the server answers
-    probe_.Start(reading_.ServerLocation());
+    probe_.Start(reading_.ServerLocation(), StationProfile::ServerWait());
 }
 
 void HistoryWindow::ServerAnswered(bool answered, const QString& error) {

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QWidget>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -95,8 +96,10 @@ public:
 
 private:
     // The library shown: the club's server once it answered, else the
-    // station's copy.
-    AthleteLibrary& Reader() { return reading_.Current(); }
+    // station's copy. The reads of one event on the server wait at most
+    // the profile's wait together; a server that let it run out is left
+    // for the station's copy until it answers a probe again.
+    AthleteLibrary& Reader();
     // With a club's server not open: asks off this thread whether it
     // answers; the station's copy is shown meanwhile.
     void LookForServer();
@@ -115,6 +118,7 @@ private:
 
     StationLibrary& library_;
     LibraryReading reading_{library_};
+    std::optional<LibraryReading::Bound> bound_;  // this event's wait
     QLineEdit* search_ = nullptr;
     QTableView* athletes_ = nullptr;
     QStandardItemModel athleteModel_;

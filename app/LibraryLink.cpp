@@ -11,7 +11,7 @@ QString OneLine(QString text) {
 }  // namespace
 
 void LibraryLink::Open(StationSession& session, const QString& profile,
-                       const std::string& resultFolder) {
+                       const std::string& resultFolder, std::chrono::milliseconds wait) {
     QString error;
     recording_.Open(QString(), profile, session.DataFolder(), error, resultFolder);
     for (const QString& said : {error, recording_.Notice()}) {
@@ -27,7 +27,7 @@ void LibraryLink::Open(StationSession& session, const QString& profile,
     // A club's server: what waits is sent now and after every save, off
     // this thread.
     sender_ = std::make_unique<LibrarySender>(
-        context_, library.Local().Path(), library.Server(),
+        context_, library.Local().Path(), library.Server(), wait,
         [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
     Sent(LibrarySync::Outcome{0, library.Local().QueuedCount(), QString(), {}});
     sender_->Request();

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -30,8 +31,10 @@ public:
     // A series new to the library was recorded (the history shows it).
     std::function<void()> recorded;
 
-    // `profile`: the window's stored choice of library (empty for none).
-    void Open(StationSession& session, const QString& profile, const std::string& resultFolder);
+    // `profile`: the window's stored choice of library (empty for none);
+    // `wait`: the longest each step of a send waits for the server.
+    void Open(StationSession& session, const QString& profile, const std::string& resultFolder,
+              std::chrono::milliseconds wait);
     // Sends what waits to the club's server (nothing without one).
     void Send();
     StationLibrary& Library() { return recording_.Library(); }

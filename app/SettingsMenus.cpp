@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "app/StationProfile.h"
+#include "profile/StationProfile.h"
 
 namespace brumo {
 

@@ -66,7 +66,7 @@ QString SingleInstance::SocketPath(const QString& name) {
                             : folder + QStringLiteral("/") + name + QStringLiteral(".socket");
 }
 
-bool SingleInstance::Acquire(const QString& file) {
+SingleInstance::Start SingleInstance::Acquire(const QString& file) {
     const QString lockPath = LockPath(name_);
     if (lockPath.isEmpty()) {
         // No folder of the account's own: the station runs, unguarded, and says so.
@@ -74,33 +74,69 @@ bool SingleInstance::Acquire(const QString& file) {
                      Tr("Messages",
                         "BrumoTimerQv: 自分専用の実行時フォルダーがありません。二重起動は防げません。")
                          .c_str());
-        return true;
+        return Start::kFirst;
     }
     lock_ = std::make_unique<QLockFile>(lockPath);
     // A lock whose process is gone is stale at once; QLockFile checks the pid.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(100)) {
-        QLocalSocket socket;
-        socket.connectToServer(SocketPath(name_));
-        if (socket.waitForConnected(1000)) {
-            if (PeerUid(socket.socketDescriptor()) != static_cast<long>(::geteuid())) {
-                // Not ours: the file's name goes to no one else.
-                std::fprintf(stderr, "%s\n",
-                             TextCatalog::Arg(Tr("Messages",
-                                                 "BrumoTimerQv: %1 は別のアカウントのものです。"),
-                                              SocketPath(name_).toStdString())
-                                 .c_str());
-                return false;
-            }
-            // One line: "open <path>" or "raise" (UTF-8).
-            const QByteArray request =
-                file.isEmpty() ? QByteArray("raise\n") : "open " + file.toUtf8() + "\n";
-            socket.write(request);
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-        }
+        bool notOurs = false;
+        if (Ask(file, notOurs)) return Start::kRaised;
+        if (notOurs) return Start::kNotOurs;
+        // Running but not answering: it is closing (sending what it must,
+        // its window gone). Its end is waited for a moment.
+        if (!lock_->tryLock(kClosingWaitMs)) return Start::kClosing;
+    }
+    Listen();
+    return Start::kFirst;
+}
+
+bool SingleInstance::Ask(const QString& file, bool& notOurs) {
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath(name_));
+    if (!socket.waitForConnected(1000)) return false;
+    if (PeerUid(socket.socketDescriptor()) != static_cast<long>(::geteuid())) {
+        // Not ours: the file's name goes to no one else.
+        std::fprintf(stderr, "%s\n",
+                     TextCatalog::Arg(Tr("Messages", "BrumoTimerQv: %1 は別のアカウントのものです。"),
+                                      SocketPath(name_).toStdString())
+                         .c_str());
+        notOurs = true;
         return false;
     }
+    // One line: "open <path>" or "raise" (UTF-8); the answer "shown".
+    const QByteArray request =
+        file.isEmpty() ? QByteArray("raise\n") : "open " + file.toUtf8() + "\n";
+    socket.write(request);
+    socket.waitForBytesWritten(1000);
+    while (!socket.canReadLine() && socket.waitForReadyRead(1000)) {
+    }
+    const bool shown = socket.canReadLine() && socket.readLine(64).trimmed() == "shown";
+    socket.disconnectFromServer();
+    return shown;
+}
+
+QString SingleInstance::Said(Start start) {
+    switch (start) {
+        case Start::kRaised:
+            return QString::fromStdString(Tr(
+                "Messages", "BrumoTimerQv はこのアカウントで動いています。そのウィンドウを前に出しました。"));
+        case Start::kClosing:
+            return QString::fromStdString(
+                Tr("Messages", "BrumoTimerQv はこのアカウントでまだ終了中です。少し待ってからもう一度起動してください。"));
+        case Start::kFirst:
+        case Start::kNotOurs:
+            break;
+    }
+    return QString();
+}
+
+void SingleInstance::Closing() {
+    if (server_) server_->close();
+    server_.reset();
+}
+
+void SingleInstance::Listen() {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(SocketPath(name_));  // left by a crashed instance
@@ -120,6 +156,8 @@ bool SingleInstance::Acquire(const QString& file) {
                     return;
                 }
                 const QByteArray line = s->readLine(kMaxRequest).trimmed();
+                s->write("shown\n");
+                s->flush();
                 s->disconnectFromServer();
                 // Handled after this handler returned: raising or opening may
                 // show a box, whose event loop would delete the socket (the
@@ -128,7 +166,6 @@ bool SingleInstance::Acquire(const QString& file) {
             });
         }
     });
-    return true;
 }
 
 void SingleInstance::Handle(const QByteArray& line) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,9 @@
 #include "platform/ProcessStart.h"
 
 namespace {
+
+// How long the box of a start that found a station closing stays.
+constexpr int kClosingBoxMs = 6000;
 
 // The document's messages: boxes owned by the main window once it exists.
 class BoxMessages : public brumo::MessageHost {
@@ -77,12 +81,26 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    brumo::SingleInstance instance(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
-    if (!instance.Acquire(file)) return 0;
-
     // Japanese (also under the C locales) or the user's language where the
     // station has a catalog for it; Qt's own dialogs follow.
     brumo::InterfaceTranslation translation(brumo::InterfaceLanguages::FromProcess());
+
+    // A later start of the same account's station says what it found: the
+    // running window brought to the front, or one still closing.
+    using Start = brumo::SingleInstance::Start;
+    brumo::SingleInstance instance(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    const Start start = instance.Acquire(file);
+    if (start != Start::kFirst) {
+        const QString said = brumo::SingleInstance::Said(start);
+        if (!said.isEmpty()) std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
+        if (start != Start::kClosing) return 0;
+        // Nothing of this station is on the screen: said in a box that
+        // closes by itself.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("BrumoTimerQv"), said);
+        QTimer::singleShot(kClosingBoxMs, &box, &QMessageBox::accept);
+        box.exec();
+        return 1;
+    }
 
     BoxMessages messages;
     brumo::CBrumoTimerQvDoc doc(messages);
@@ -106,5 +124,8 @@ int main(int argc, char** argv) {
     if (!file.isEmpty()) frame.OpenFile(file.toStdString());
     const int status = QApplication::exec();
     messages.frame = nullptr;
+    // The window is gone; what is left (a send cut off) ends at once, and
+    // a start meanwhile waits for it instead of asking this one.
+    instance.Closing();
     return status;
 }

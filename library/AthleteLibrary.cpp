@@ -30,6 +30,8 @@
 #include "library/SeriesRow.h"
 #include "library/ServerBatch.h"
 #include "library/ServerAddress.h"
+#include "library/ServerReach.h"
+#include "library/ServerWatch.h"
 #include "library/SqliteSidecars.h"
 #include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
@@ -119,6 +121,7 @@ AthleteLibrary::~AthleteLibrary() {
 }
 
 void AthleteLibrary::Close() {
+    if (watch_ != nullptr && server_) watch_->Detach();  // its socket closes here
     if (QSqlDatabase::contains(connection_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -276,9 +279,25 @@ bool AthleteLibrary::Connect(const QString& location, QString& error) {
         return false;
     }
     {
+        int connectSeconds = 0;
+        if (watch_ != nullptr) {
+            // Reached first within the watch's wait; libpq's own wait (2 s
+            // at least) then backs it up for a server that froze just now.
+            QString why;
+            if (!ServerReach::Answers(address, *watch_, why)) {
+                error = Failure(why);
+                Close();
+                return false;
+            }
+            connectSeconds = std::max(2, static_cast<int>((watch_->Left().count() + 999) / 1000));
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_);
-        address.ApplyTo(db);
-        if (!db.open()) error = Failure(db.lastError().text().trimmed());
+        address.ApplyTo(db, connectSeconds);
+        if (!db.open()) {
+            error = Failure(db.lastError().text().trimmed());
+        } else if (watch_ != nullptr) {
+            watch_->Attach(ServerReach::Socket(db));
+        }
     }
     if (!error.isEmpty()) {
         Close();

@@ -24,6 +24,8 @@
 
 namespace brumo {
 
+class ServerWatch;
+
 struct AthleteRow {
     uint32_t subjectNumber = 0;
     QString name;  // as a person reads it
@@ -112,6 +114,10 @@ public:
     bool IsOpen() const { return open_; }
     const QString& Path() const { return path_; }
     void Close();
+    // A club's server is then reached and used only within `watch`'s wait
+    // (set before Open; the watch outlives the connection). Without one,
+    // libpq's connect time-out is the only bound.
+    void SetWatch(ServerWatch* watch) { watch_ = watch; }
 
     // Records `series` from the result file `filePath`; a series already
     // there (the same measurement) is kKnown and changes nothing.
@@ -226,6 +232,7 @@ private:
     bool inTransaction_ = false;
     bool server_ = false;
     bool queueing_ = false;
+    ServerWatch* watch_ = nullptr;
 };
 
 }  // namespace brumo

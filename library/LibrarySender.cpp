@@ -5,13 +5,16 @@
 
 namespace brumo {
 
-LibrarySender::LibrarySender(QObject* context, QString localPath, QString server, Done done)
+LibrarySender::LibrarySender(QObject* context, QString localPath, QString server,
+                             std::chrono::milliseconds wait, Done done)
     : context_(context),
       localPath_(std::move(localPath)),
       server_(std::move(server)),
+      wait_(wait),
       done_(std::move(done)) {}
 
 LibrarySender::~LibrarySender() {
+    if (watch_) watch_->Cut();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -25,9 +28,10 @@ void LibrarySender::Request() {
 
 void LibrarySender::Start() {
     again_ = false;
-    // The worker sees only copies; its connections are its own.
-    worker_ = std::thread([this, local = localPath_, server = server_] {
-        const LibrarySync::Outcome outcome = LibrarySync::Run(local, server);
+    watch_ = std::make_unique<ServerWatch>(wait_, ServerWatch::Kind::kEachStep);
+    // The worker sees only copies and the watch; its connections are its own.
+    worker_ = std::thread([this, local = localPath_, server = server_, watch = watch_.get()] {
+        const LibrarySync::Outcome outcome = LibrarySync::Run(local, server, false, watch);
         QMetaObject::invokeMethod(context_, [this, outcome] { Finished(outcome); },
                                   Qt::QueuedConnection);
     });
@@ -35,6 +39,7 @@ void LibrarySender::Start() {
 
 void LibrarySender::Finished(const LibrarySync::Outcome& outcome) {
     if (worker_.joinable()) worker_.join();
+    watch_.reset();
     if (done_) done_(outcome);
     if (again_) Start();
 }

@@ -2,13 +2,17 @@
 // Sends a station's waiting series to its club's server off the owner's
 // thread, so a server that does not answer never holds the window. One send
 // at a time; a request while one runs makes one more after it. The outcome
-// is handed to `done` on the owner's thread (a posted call to `context`);
-// the destructor waits for a running send to end.
+// is handed to `done` on the owner's thread (a posted call to `context`).
+// Each step of a send (the connection, a batch) waits at most `wait`; the
+// destructor cuts a running send at once (the owner quitting: what was not
+// sent stays queued) and waits for its thread.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "library/LibrarySync.h"
@@ -19,7 +23,8 @@ class LibrarySender {
 public:
     using Done = std::function<void(const LibrarySync::Outcome&)>;
 
-    LibrarySender(QObject* context, QString localPath, QString server, Done done);
+    LibrarySender(QObject* context, QString localPath, QString server,
+                  std::chrono::milliseconds wait, Done done);
     ~LibrarySender();
     LibrarySender(const LibrarySender&) = delete;
     LibrarySender& operator=(const LibrarySender&) = delete;
@@ -34,8 +39,10 @@ private:
     QObject* context_;
     QString localPath_;
     QString server_;
+    std::chrono::milliseconds wait_;
     Done done_;
     std::thread worker_;
+    std::unique_ptr<ServerWatch> watch_;  // the running send's
     bool again_ = false;
 };
 

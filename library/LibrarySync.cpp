@@ -8,21 +8,25 @@
 namespace brumo {
 
 LibrarySync::Outcome LibrarySync::Run(const QString& localPath, const QString& server,
-                                      bool always) {
+                                      bool always, ServerWatch* watch) {
     Outcome outcome;
     AthleteLibrary local;
     if (!local.Open(localPath, outcome.error)) return outcome;
     outcome.waiting = local.QueuedCount();
     if (outcome.waiting == 0 && !always) return outcome;
     AthleteLibrary remote;
-    if (!remote.Open(server, outcome.error)) return outcome;
-    Send(local, remote, outcome);
-    // The club's athletes as the server knows them, so that a number typed
-    // at this station finds them without asking the server.
-    if (outcome.error.isEmpty()) {
-        QString ignored;
-        local.TakeAthletes(remote.Athletes(ignored), ignored);
+    remote.SetWatch(watch);
+    if (remote.Open(server, outcome.error)) {
+        Send(local, remote, outcome, watch);
+        // The club's athletes as the server knows them, so that a number
+        // typed at this station finds them when the server cannot answer.
+        if (outcome.error.isEmpty()) {
+            QString failed;
+            const std::vector<AthleteRow> athletes = remote.Athletes(failed);
+            if (failed.isEmpty()) local.TakeAthletes(athletes, failed);
+        }
     }
+    if (!outcome.error.isEmpty() && watch != nullptr && watch->Expired()) outcome.error = watch->Said();
     return outcome;
 }
 
@@ -38,7 +42,8 @@ QString LibrarySync::Said(const NameConflict& c) {
         c.stationName.toStdString()));
 }
 
-void LibrarySync::Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome) {
+void LibrarySync::Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome,
+                       ServerWatch* watch) {
     const std::vector<QString> keys = local.Queued(outcome.error);
     for (size_t from = 0; from < keys.size() && outcome.error.isEmpty(); from += kBatch) {
         std::vector<AthleteLibrary::Pending> batch;
@@ -66,6 +71,7 @@ void LibrarySync::Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& o
             if (added[i]) ++outcome.sent;
         }
         if (!local.Commit(outcome.error)) break;
+        if (watch != nullptr) watch->Step();
     }
     outcome.waiting = local.QueuedCount();
 }

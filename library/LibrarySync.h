@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library/AthleteLibrary.h"
+#include "library/ServerWatch.h"
 
 namespace brumo {
 
@@ -32,12 +33,15 @@ public:
     static constexpr size_t kBatch = 200;
 
     // Sends what waits (connecting only then, unless `always`), and takes
-    // the club's athletes into the local copy.
-    static Outcome Run(const QString& localPath, const QString& server, bool always = false);
+    // the club's athletes into the local copy; within `watch`'s wait when
+    // one is given (a step is a batch): what it cuts off stays queued.
+    static Outcome Run(const QString& localPath, const QString& server, bool always = false,
+                       ServerWatch* watch = nullptr);
     // What a station says of a conflict: which number, which names, how
     // to settle it.
     static QString Said(const NameConflict& conflict);
-    static void Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome);
+    static void Send(AthleteLibrary& local, AthleteLibrary& server, Outcome& outcome,
+                     ServerWatch* watch = nullptr);
 };
 
 }  // namespace brumo

@@ -115,7 +115,7 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
     return true;
 }
 
-void ServerAddress::ApplyTo(QSqlDatabase& db) const {
+void ServerAddress::ApplyTo(QSqlDatabase& db, int connectSeconds) const {
     db.setHostName(host_);
     db.setPort(port_);
     db.setUserName(user_);
@@ -123,11 +123,28 @@ void ServerAddress::ApplyTo(QSqlDatabase& db) const {
     QStringList options;
     bool timeout = false;
     for (const auto& [key, value] : options_) {
+        const bool isTimeout = key == QStringLiteral("connect_timeout");
+        if (isTimeout && connectSeconds > 0) continue;
         options << key + QLatin1Char('=') + Quoted(value);
-        timeout = timeout || key == QStringLiteral("connect_timeout");
+        timeout = timeout || isTimeout;
     }
-    if (!timeout) options << QStringLiteral("connect_timeout=") + QLatin1String(kDefaultTimeout);
+    if (connectSeconds > 0) {
+        options << QStringLiteral("connect_timeout=") + QString::number(connectSeconds);
+    } else if (!timeout) {
+        options << QStringLiteral("connect_timeout=") + QLatin1String(kDefaultTimeout);
+    }
     db.setConnectOptions(options.join(QLatin1Char(';')));
+}
+
+std::vector<std::pair<std::string, std::string>> ServerAddress::Keywords() const {
+    // As the Qt driver passes them to libpq.
+    std::vector<std::pair<std::string, std::string>> keywords;
+    if (!host_.isEmpty()) keywords.emplace_back("host", host_.toStdString());
+    if (!database_.isEmpty()) keywords.emplace_back("dbname", database_.toStdString());
+    if (!user_.isEmpty()) keywords.emplace_back("user", user_.toStdString());
+    if (port_ > 0) keywords.emplace_back("port", std::to_string(port_));
+    for (const auto& [key, value] : options_) keywords.emplace_back(key.toStdString(), value.toStdString());
+    return keywords;
 }
 
 ServerAddress ServerAddress::WithDatabase(const QString& database) const {

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QSqlDatabase;
@@ -26,8 +28,11 @@ public:
     // (a password in it, an unknown option, a port that is not a number).
     static bool Parse(const QString& location, ServerAddress& address, QString& error);
 
-    // Fills the connection's host, port, user, database and options.
-    void ApplyTo(QSqlDatabase& db) const;
+    // Fills the connection's host, port, user, database and options; a
+    // positive `connectSeconds` replaces the connect time-out.
+    void ApplyTo(QSqlDatabase& db, int connectSeconds = 0) const;
+    // The same as libpq's keywords and values.
+    std::vector<std::pair<std::string, std::string>> Keywords() const;
     // The same server with another database (for tools and tests).
     ServerAddress WithDatabase(const QString& database) const;
     // The location as a URI again (nothing secret is ever in it).

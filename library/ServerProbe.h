@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Finds out off the owner's thread whether a club's server answers: a
-// server that does not answer costs its connect timeout there, never a
-// frozen window. The answer is handed to `done` on the owner's thread (a
-// posted call to `context`); the destructor waits for a running probe.
+// Finds out off the owner's thread whether a club's server answers within
+// a wait, never freezing a window. The answer is handed to `done` on the
+// owner's thread (a posted call to `context`); the destructor cuts a
+// running probe and waits for its thread.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+
+#include "library/ServerWatch.h"
 
 namespace brumo {
 
@@ -21,8 +25,8 @@ public:
     ServerProbe(const ServerProbe&) = delete;
     ServerProbe& operator=(const ServerProbe&) = delete;
 
-    // Tries `server` unless a probe runs already.
-    void Start(const QString& server);
+    // Tries `server` (for at most `wait`) unless a probe runs already.
+    void Start(const QString& server, std::chrono::milliseconds wait);
     bool Running() const { return worker_.joinable(); }
 
 private:
@@ -31,6 +35,7 @@ private:
     QObject* context_;
     Done done_;
     std::thread worker_;
+    std::unique_ptr<ServerWatch> watch_;
 };
 
 }  // namespace brumo

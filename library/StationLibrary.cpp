@@ -62,9 +62,9 @@ bool StationLibrary::OpenResolved(const QString& option, const QString& profile,
     return Open(location_, dataFolder, error, create);
 }
 
-LibrarySync::Outcome StationLibrary::Sync(bool always) const {
+LibrarySync::Outcome StationLibrary::Sync(bool always, ServerWatch* watch) const {
     if (server_.isEmpty() || !local_.IsOpen()) return {};
-    return LibrarySync::Run(local_.Path(), server_, always);
+    return LibrarySync::Run(local_.Path(), server_, always, watch);
 }
 
 }  // namespace brumo

@@ -33,7 +33,7 @@ public:
     const QString& Server() const { return server_; }
     // Sends what waits (nothing to do without a server); `always` asks the
     // server even when nothing waits (the club's athletes are taken then).
-    LibrarySync::Outcome Sync(bool always = false) const;
+    LibrarySync::Outcome Sync(bool always = false, ServerWatch* watch = nullptr) const;
     // A club's station whose local copy was damaged: the copy was set aside
     // (its new name here) and a new one made, the data folder's recovered
     // series queued again; empty otherwise. Notice() says it once.

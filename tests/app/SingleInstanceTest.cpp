@@ -15,6 +15,7 @@
 #include <QLocalSocket>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,20 @@ protected:
         }
         return -1;
     }
+    // A later start in this process: asked from another thread, as another
+    // process would ask, while this one's event loop answers.
+    static brumo::SingleInstance::Start Later(const QString& name, const QString& file = QString()) {
+        std::atomic<bool> done{false};
+        brumo::SingleInstance::Start got = brumo::SingleInstance::Start::kFirst;
+        std::thread asking([&] {
+            brumo::SingleInstance later(name);
+            got = later.Acquire(file);
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 15000));
+        asking.join();
+        return got;
+    }
     bool LockExists(const std::string& name) {
         return std::filesystem::exists(dir.Join("run/" + name + ".lock"));
     }
@@ -98,6 +113,21 @@ TEST_F(SingleInstance, ASecondStartEndsAndAnotherNameRunsBesideIt) {
     EXPECT_EQ(StatusWithin(Start(copy), 1500ms), -1);
 }
 
+// A station that holds its lock but answers no one (closing, its window
+// gone; here stopped): a later start waits a moment, then says so and ends
+// with status 1; once the first is gone, a start runs.
+TEST_F(SingleInstance, AStartWhileTheFirstIsClosingSaysSo) {
+    const pid_t first = Start(BRUMO_APP);
+    for (int i = 0; i < 200 && !LockExists("BrumoTimerQv"); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(LockExists("BrumoTimerQv"));
+    std::this_thread::sleep_for(300ms);  // listening
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    EXPECT_EQ(StatusWithin(Start(BRUMO_APP), 30s), 1);
+    kill(first, SIGKILL);
+    EXPECT_NE(StatusWithin(first, 5s), -1);
+    EXPECT_EQ(StatusWithin(Start(BRUMO_APP), 1500ms), -1);  // runs
+}
+
 TEST_F(SingleInstance, AStaleLockDoesNotBlockTheNextStart) {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
@@ -111,19 +141,17 @@ TEST_F(SingleInstance, AStaleLockDoesNotBlockTheNextStart) {
 TEST_F(SingleInstance, ALaterStartHandsItsFileToTheRunningStation) {
     const QString name = QStringLiteral("HandOver%1").arg(getpid());
     brumo::SingleInstance running(name);
-    ASSERT_TRUE(running.Acquire());
+    ASSERT_EQ(running.Acquire(), brumo::SingleInstance::Start::kFirst);
     std::vector<QString> opened;
     int raised = 0;
     running.OnRaise([&] { ++raised; });
     running.OnOpen([&](const QString& file) { opened.push_back(file); });
     const QString file = QString::fromUtf8("/home/coach/結果/series 1.csv");
-    brumo::SingleInstance later(name);
-    EXPECT_FALSE(later.Acquire(file));
+    EXPECT_EQ(Later(name, file), brumo::SingleInstance::Start::kRaised);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 3000));
     EXPECT_EQ(opened, std::vector<QString>{file});
     EXPECT_EQ(raised, 1);
-    brumo::SingleInstance plain(name);
-    EXPECT_FALSE(plain.Acquire());  // no file: only raised
+    EXPECT_EQ(Later(name), brumo::SingleInstance::Start::kRaised);  // no file: only raised
     EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 2; }, 3000));
     EXPECT_EQ(opened.size(), 1u);
     // Someone else's endless line is not taken.
@@ -143,7 +171,7 @@ TEST_F(SingleInstance, ALaterStartHandsItsFileToTheRunningStation) {
 TEST_F(SingleInstance, AHandOverThatShowsABoxOutlivesTheLaterStart) {
     const QString name = QStringLiteral("HandOverBox%1").arg(getpid());
     brumo::SingleInstance running(name);
-    ASSERT_TRUE(running.Acquire());
+    ASSERT_EQ(running.Acquire(), brumo::SingleInstance::Start::kFirst);
     std::vector<QString> opened;
     running.OnOpen([&](const QString& file) {
         QEventLoop box;  // as a message box's exec()
@@ -152,8 +180,7 @@ TEST_F(SingleInstance, AHandOverThatShowsABoxOutlivesTheLaterStart) {
         opened.push_back(file);
     });
     for (const char* file : {"/nowhere/a.csv", "/nowhere/b.csv"}) {
-        brumo::SingleInstance later(name);
-        EXPECT_FALSE(later.Acquire(QString::fromUtf8(file)));
+        EXPECT_EQ(Later(name, QString::fromUtf8(file)), brumo::SingleInstance::Start::kRaised);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 5000));
     QTest::qWait(100);  // anything left to run after the boxes closed runs now
@@ -197,13 +224,12 @@ TEST_F(SingleInstance, ANameTakenInTheSharedFolderReceivesNoHandOver) {
     close(ready[0]);
     ASSERT_EQ(got, 1) << "the impostor could not listen";
     brumo::SingleInstance running(name);
-    ASSERT_TRUE(running.Acquire());
+    ASSERT_EQ(running.Acquire(), brumo::SingleInstance::Start::kFirst);
     EXPECT_TRUE(brumo::SingleInstance::SocketPath(name).startsWith(
         QString::fromStdString(dir.Join("run/"))));
     std::vector<QString> opened;
     running.OnOpen([&](const QString& file) { opened.push_back(file); });
-    brumo::SingleInstance later(name);
-    EXPECT_FALSE(later.Acquire(QStringLiteral("/home/coach/a.csv")));
+    EXPECT_EQ(Later(name, QStringLiteral("/home/coach/a.csv")), brumo::SingleInstance::Start::kRaised);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 3000));
     int status = 0;
     ASSERT_EQ(waitpid(impostor, &status, 0), impostor);

@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/HistoryWindow.h"
 #include "library/LibraryImport.h"
-#include "app/StationProfile.h"
+#include "profile/StationProfile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "tools/cli/CliArgs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,16 @@ bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint32_t& 
     unsigned long long v = std::strtoull(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < min || v > max) return false;
     out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseWait(const std::string& text, std::chrono::milliseconds& out) {
+    if (text.empty() || ((text[0] < '0' || text[0] > '9') && text[0] != '.')) return false;
+    double seconds = 0;  // a '.' whatever the locale says
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc() || end != text.data() + text.size() || !(seconds >= 0.1 && seconds <= 600.0))
+        return false;
+    out = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
     return true;
 }
 

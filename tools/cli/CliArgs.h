@@ -4,6 +4,7 @@
 // --opt=VALUE.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -39,6 +40,10 @@ bool ParseArgs(int argc, char** argv, const std::vector<std::string>& withValue,
                const std::vector<std::string>& flags, ParsedArgs& out, std::string& error);
 
 bool ParseNumber(const std::string& text, uint64_t min, uint64_t max, uint32_t& out);
+// A wait for a club's server in seconds ("1", "0.5"), 0.1..600.
+bool ParseWait(const std::string& text, std::chrono::milliseconds& out);
+// The usage error of a --server-wait that is not one.
+inline constexpr const char* kWaitExpected = "--server-wait: expected seconds, 0.1..600, got ";
 // A picture size "WIDTHxHEIGHT", 200..10000 each.
 bool ParseSize(const std::string& text, int& width, int& height);
 

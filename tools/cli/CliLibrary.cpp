@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 
 #include "library/LibraryRecording.h"
+#include "library/ServerWatch.h"
 #include "platform/PersonName.h"
+#include "profile/StationProfile.h"
 #include "tools/cli/TerminalHost.h"
 #endif
 
@@ -20,11 +22,14 @@ struct CliLibrary::Parts {
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QCoreApplication> app;  // the SQL drivers are plugins
     LibraryRecording recording;
+    std::chrono::milliseconds wait{0};
+    std::unique_ptr<ServerWatch> start;  // the start's one wait
 
-    // Sends what waits for a club's server; says once how many still wait.
-    void Sync() {
+    // Sends what waits for a club's server within `watch`; says once how
+    // many still wait.
+    void Sync(ServerWatch& watch) {
         if (!recording.Library().IsShared()) return;
-        const LibrarySync::Outcome o = recording.Library().Sync();
+        const LibrarySync::Outcome o = recording.Library().Sync(false, &watch);
         for (const NameConflict& c : o.conflicts) {
             std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(LibrarySync::Said(c).toStdString()).c_str());
         }
@@ -41,9 +46,12 @@ CliLibrary::CliLibrary() : parts_(std::make_unique<Parts>()) {}
 
 CliLibrary::~CliLibrary() = default;
 
-SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& dataFolder) {
+SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& dataFolder,
+                              std::chrono::milliseconds wait) {
 #ifdef BRUMO_WITH_DISPLAY
     Parts& p = *parts_;
+    p.wait = wait.count() > 0 ? wait : StationProfile::ServerWait();
+    p.start = std::make_unique<ServerWatch>(p.wait);
     if (QCoreApplication::instance() == nullptr) {
         p.app = std::make_unique<QCoreApplication>(p.argc, p.argv);
     }
@@ -52,20 +60,41 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
     for (const QString& said : {error, p.recording.Notice()}) {
         if (!said.isEmpty()) std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said.toStdString()).c_str());
     }
-    p.recording.OnRecorded([&p] { p.Sync(); });
-    p.Sync();
+    p.recording.OnRecorded([&p] {
+        ServerWatch save(p.wait);
+        p.Sync(save);
+    });
+    p.Sync(*p.start);
     return p.recording.Index();
 #else
     (void)option;
     (void)dataFolder;
+    (void)wait;
     return nullptr;
 #endif
 }
 
 bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
 #ifdef BRUMO_WITH_DISPLAY
+    Parts& p = *parts_;
+    StationLibrary& library = p.recording.Library();
     AthleteRow row;
-    if (!parts_->recording.Library().Local().Athlete(subject, row, known.nextTrial)) return false;
+    bool found = false;
+    if (library.IsShared() && p.start) {
+        AthleteLibrary server;
+        server.SetWatch(p.start.get());
+        QString error;
+        if (server.Open(library.Server(), error)) {
+            found = server.Athlete(subject, row, known.nextTrial);
+            if (p.start->Fired()) error = p.start->Said();
+        }
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n(the subject from the station's local copy)\n",
+                         TerminalHost::ForTerminal(error.toStdString()).c_str());
+        }
+    }
+    // Known here only (its series wait to be sent), or the server silent.
+    if (!found && !library.Local().Athlete(subject, row, known.nextTrial)) return false;
     // The library holds the name as a person reads it; the series holds
     // the code page 932 form and, when they differ, the whole name.
     PersonName::Take(row.name.toStdString(), known.name, known.person);

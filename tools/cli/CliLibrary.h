@@ -3,8 +3,13 @@
 // recover): opened from --library, BRUMO_LIBRARY or the data folder, the
 // files that waited recorded first. A library that cannot be opened is said
 // on stderr and the command goes on: the result file is what counts.
+//
+// With a club's server, the start (sending what waits, looking the subject
+// up there first) and each save's send wait for it at most `wait` (the
+// profile's value when zero); what was not sent stays queued.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,10 +26,12 @@ public:
     CliLibrary& operator=(const CliLibrary&) = delete;
 
     // The index to hand to the filer (null when built without the library).
-    SeriesIndex* Open(const std::string& option, const std::string& dataFolder);
+    SeriesIndex* Open(const std::string& option, const std::string& dataFolder,
+                      std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     // What the library knows of a subject: its name (code page 932 bytes),
-    // latest weight and next trial.
+    // latest weight and next trial; the club's server's word while it
+    // answers within the start's wait, else the station's copy (said).
     struct Known {
         bool found = false;
         std::string name;    // code page 932 bytes (the nearest form)

@@ -18,6 +18,7 @@
 #include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"
 #include "library/NameSearch.h"
+#include "library/ServerWatch.h"
 #include "library/StationLibrary.h"
 #include "platform/TextCatalog.h"
 #include "tools/cli/CliArgs.h"
@@ -32,7 +33,7 @@ namespace brumo::cli {
 namespace {
 
 const char kLibraryHelp[] =
-    "usage: brumotimer-cli library [--library PATH|URI] COMMAND ...\n"
+    "usage: brumotimer-cli library [--library PATH|URI] [--server-wait S] COMMAND ...\n"
     "The athlete library: every saved, recovered or imported series. PATH is\n"
     "the library file (default: $BRUMO_LIBRARY, else library.sqlite in the data\n"
     "folder); a postgresql://[user@][host][:port][/database] URI is a club's\n"
@@ -41,6 +42,9 @@ const char kLibraryHelp[] =
     "server, series are kept in the local library.sqlite and sent; athletes and\n"
     "history read the server (the local copy when it does not answer: said, and\n"
     "status 3 in place of 0; settle and --reading then change nothing).\n"
+    "--server-wait S (0.1..600 s; default the profile's ServerWaitSeconds, else\n"
+    "1) bounds the wait for the server: a command's reads together, each batch\n"
+    "of a send; what a send did not finish stays queued.\n"
     "  athletes [--search TEXT]       subject number, name, latest weight, series,\n"
     "                                 last series (tab-separated); TEXT finds a\n"
     "                                 name or reading as the history window does\n"
@@ -101,10 +105,12 @@ bool Said(const QString& error) {
     return LibraryReader::Said(error);
 }
 
-// What waits for the server is sent; true when nothing waits.
-bool Sync(const StationLibrary& library, bool quiet) {
+// What waits for the server is sent, each batch within `wait`; true when
+// nothing waits.
+bool Sync(const StationLibrary& library, bool quiet, std::chrono::milliseconds wait) {
     if (!library.IsShared()) return true;
-    const LibrarySync::Outcome o = library.Sync(!quiet);
+    ServerWatch watch(wait, ServerWatch::Kind::kEachStep);
+    const LibrarySync::Outcome o = library.Sync(!quiet, &watch);
     Said(o.error);
     for (const NameConflict& c : o.conflicts) Said(LibrarySync::Said(c));
     if (!quiet) std::printf("%d\t%d\n", o.sent, o.waiting);
@@ -328,7 +334,7 @@ int Library(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--library", "--subject", "--format", "--versus", "--png", "--size", "--search",
-                    "--reading", "--keep", "--renumber"}, {}, args,
+                    "--reading", "--keep", "--renumber", "--server-wait"}, {}, args,
                    error)) {
         return UsageError("library", error, kLibraryHelp);
     }
@@ -351,6 +357,10 @@ int Library(int argc, char** argv) {
             return UsageError("library",
                               "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
                               kLibraryHelp);
+        }
+        std::chrono::milliseconds wait{0};
+        if (name == "--server-wait" && !ParseWait(value, wait)) {
+            return UsageError("library", kWaitExpected + value, kLibraryHelp);
         }
         if (name == "--format") format = value;
         if (name == "--search") search = value;
@@ -419,7 +429,7 @@ int Library(int argc, char** argv) {
     if (command == "conflicts") return opened.Status(Conflicts(opened.Reader()));
     StationLibrary& station = opened.Station();
     AthleteLibrary& library = station.Local();
-    if (command == "sync") return Sync(station, false) ? kOk : kFailed;
+    if (command == "sync") return Sync(station, false, opened.Wait()) ? kOk : kFailed;
     if (command == "athletes" || command == "history" || command == "chart") {
         AthleteLibrary* reader = &opened.Reader();
         if (command == "chart")
@@ -455,12 +465,12 @@ int Library(int argc, char** argv) {
                        subject);
         }
         std::printf("%d\n", added);
-        const bool sent = Sync(station, true);
+        const bool sent = Sync(station, true, opened.Wait());
         return conflicts.empty() && sent ? kOk : kFailed;
     }
     const int imported = Import(
         library, std::vector<std::string>(args.positional.begin() + 1, args.positional.end()));
-    return Sync(station, true) ? imported : kFailed;
+    return Sync(station, true, opened.Wait()) ? imported : kFailed;
 }
 
 }  // namespace brumo::cli

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "profile/StationProfile.h"
 #include "session/CBrumoTimerQvDoc.h"
 #include "tools/cli/TerminalHost.h"
 
@@ -16,9 +17,13 @@ bool LibraryReader::Said(const QString& error) {
 
 bool LibraryReader::Open(const ParsedArgs& args, AthleteLibrary::Create create) {
     QString option;
+    wait_ = StationProfile::ServerWait();
     for (const auto& [name, value] : args.values) {
         if (name == "--library") option = QString::fromStdString(value);
+        if (name == "--server-wait") ParseWait(value, wait_);  // checked by the command
     }
+    reading_.SetWait(wait_);
+    bound_.emplace(reading_);
     TerminalHost host;
     CBrumoTimerQvDoc doc(host);
     const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
@@ -34,6 +39,7 @@ bool LibraryReader::Open(const ParsedArgs& args, AthleteLibrary::Create create) 
 AthleteLibrary& LibraryReader::Reader() {
     QString unreachable;
     AthleteLibrary& library = reading_.Reader(unreachable);
+    if (reading_.WaitRanOut()) unreachable = reading_.WaitSaid();
     if (Said(unreachable)) {
         std::fprintf(stderr, "(the station's local copy)\n");
         fellBack_ = true;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 #include "library/AthleteLibrary.h"
 #include "library/LibraryReading.h"
@@ -27,6 +29,9 @@ public:
     int Status(int result) const { return result == kOk && fellBack_ ? kLocalCopy : result; }
     // Whether the server was asked and did not answer.
     bool FellBack() const { return fellBack_; }
+    // The longest a wait for the server lasts: --server-wait, else the
+    // profile's. The reads of the whole command wait at most that together.
+    std::chrono::milliseconds Wait() const { return wait_; }
 
     // Says a library failure on stderr; true when there was one.
     static bool Said(const QString& error);
@@ -34,6 +39,8 @@ public:
 private:
     StationLibrary station_;
     LibraryReading reading_{station_};
+    std::optional<LibraryReading::Bound> bound_;
+    std::chrono::milliseconds wait_{0};
     bool fellBack_ = false;
 };
 

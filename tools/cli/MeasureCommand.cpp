@@ -38,6 +38,7 @@ const char kMeasureHelp[] =
     "                              [--give-up S] [--out FILE]\n"
     "                              [--force] [--quiet] [--subject N] [--name TEXT]\n"
     "                              [--weight KG] [--trial N] [--library PATH]\n"
+    "                              [--server-wait S]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
@@ -64,6 +65,10 @@ const char kMeasureHelp[] =
     "  --trial N      the trial number\n"
     "  --library PATH the athlete library the file is recorded in (default:\n"
     "                 $BRUMO_LIBRARY, else library.sqlite in the data folder)\n"
+    "  --server-wait S with a club's server: the longest the start and each save\n"
+    "                 wait for it (0.1..600 s; default the profile's\n"
+    "                 ServerWaitSeconds, else 1); what is not sent by then\n"
+    "                 stays queued for the next send\n"
     "  --rebound      rebound jumps: the device is armed again at each landing;\n"
     "                 each data line is followed by \"!contact,S,rj,INDEX\" (the\n"
     "                 contact time on the ground and the RJ index), or \"!contact,-\"\n"
@@ -91,6 +96,7 @@ struct MeasureOptions {
     bool force = false;
     std::string out;
     std::string library;
+    std::chrono::milliseconds serverWait{0};  // zero: the profile's
     // The subject of this run (like --port, for this run only).
     bool hasSubject = false;
     uint32_t subject = 0;
@@ -172,6 +178,13 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
             o.library = value;
             continue;
         }
+        if (name == "--server-wait") {
+            if (!ParseWait(value, o.serverWait)) {
+                error = kWaitExpected + value;
+                return false;
+            }
+            continue;
+        }
         if (name == "--out") {
             if (value.empty()) {
                 error = "--out: expected a file name";
@@ -242,7 +255,7 @@ int Measure(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv,
-                   {"--port", "--jumps", "--unweight", "--out", "--library", "--subject", "--name",
+                   {"--port", "--jumps", "--unweight", "--out", "--library", "--server-wait", "--subject", "--name",
                     "--weight", "--trial", "--power", "--give-up"},
                    {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
         return UsageError("measure", error, kMeasureHelp);
@@ -275,7 +288,7 @@ int Measure(int argc, char** argv) {
     session.SetFlightLimits(MeasurementController::kDefaultFlightLimitUs / 1e6,
                             MeasurementController::kReboundFlightLimitUs / 1e6);
     CliLibrary library;
-    session.SetIndex(library.Open(o.library, session.DataFolder()));
+    session.SetIndex(library.Open(o.library, session.DataFolder(), o.serverWait));
     if (!TakeJournal(session)) return kFailed;
     MeasurementController& controller = session.Controller();
     const MeasurementSettings& s = session.Settings();

@@ -21,13 +21,15 @@ namespace {
 const char kReportHelp[] =
     "usage: brumotimer-cli report FILE --out OUT.pdf [--power NAME]\n"
     "       brumotimer-cli report --subject N [--from DATE] [--to DATE] --out OUT.pdf\n"
-    "                             [--library PATH]\n"
+    "                             [--library PATH|URI] [--server-wait S]\n"
     "Writes the series of a result file as a report a coach hands on: one A4\n"
     "page (more for a long series), vector PDF with its fonts embedded: the\n"
     "subject, date and trial, the three graphs, every jump, the statistics.\n"
     "With --subject: the athlete's report from the library instead: the trend\n"
     "chart and the table of series started from --from to --to (YYYY-MM-DD,\n"
-    "both days included; either may be left out).\n"
+    "both days included; either may be left out). A club's server is read\n"
+    "within --server-wait S (0.1..600 s; default the profile's ServerWaitSeconds,\n"
+    "else 1), the station's local copy standing in (said; status 3).\n"
     "OUT.pdf appears whole or not at all; an existing one is replaced.\n"
     "  --power NAME   power in watts by a formula: none (default), sayers-cmj,\n"
     "                 sayers-sj, harman, lewis\n";
@@ -74,8 +76,8 @@ std::string BaseName(const std::string& path) {
 int Report(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {"--out", "--power", "--subject", "--from", "--to", "--library"}, {},
-                   args, error)) {
+    if (!ParseArgs(argc, argv, {"--out", "--power", "--subject", "--from", "--to", "--library", "--server-wait"},
+                   {}, args, error)) {
         return UsageError("report", error, kReportHelp);
     }
     if (args.help) return std::fputs(kReportHelp, stdout), kOk;
@@ -85,6 +87,10 @@ int Report(int argc, char** argv) {
     QString from, to;
     for (const auto& [name, value] : args.values) {
         if (name == "--out") out = value;
+        std::chrono::milliseconds wait{0};
+        if (name == "--server-wait" && !ParseWait(value, wait)) {
+            return UsageError("report", kWaitExpected + value, kReportHelp);
+        }
         if (name == "--subject" && !ParseNumber(value, 1, 0xFFFFFFFFu, subject)) {
             return UsageError("report", "--subject: expected a subject number, got " + value,
                               kReportHelp);

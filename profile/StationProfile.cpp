@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/StationProfile.h"
+#include "profile/StationProfile.h"
 
 #include <QSettings>
 
@@ -19,6 +19,7 @@ constexpr const char* kStateKey = "state";
 constexpr const char* kPersonNameKey = "PersonName";
 constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
 constexpr const char* kSteppedOffKey = "SteppedOffSeconds";
+constexpr const char* kServerWaitKey = "ServerWaitSeconds";
 
 // A store of its own for each call: written to disk when it goes.
 class Store : public QSettings {
@@ -122,6 +123,14 @@ double StationProfile::MaxFlightSeconds() {
 
 double StationProfile::SteppedOffSeconds() {
     return Store().Get(kSteppedOffKey, 1.5).toDouble();
+}
+
+std::chrono::milliseconds StationProfile::ServerWait() {
+    bool ok = false;
+    const double seconds = Store().Get(kServerWaitKey, 1.0).toDouble(&ok);
+    // A value that is not a number of seconds a coach would wait: the default.
+    if (!ok || !(seconds >= 0.1 && seconds <= 600.0)) return kServerWaitDefault;
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
 }
 
 }  // namespace brumo

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's profile: every choice the station keeps beside the settings
 // file (which is the Windows stations' and holds only what they know),
-// each key named once, read and written typed. Each write is stored at
+// each key named once, read and written typed, by the window and the
+// command line alike. Each write is stored at
 // once, so a crash keeps it.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
 namespace brumo {
 
@@ -52,6 +54,10 @@ public:
     // by itself, the flight that is the athlete stepping off (1.5 s).
     static double MaxFlightSeconds();
     static double SteppedOffSeconds();
+    // The longest a start, a save or a window's read waits for a club's
+    // server (1 s when absent or not 0.1..600 s).
+    static constexpr std::chrono::milliseconds kServerWaitDefault{1000};
+    static std::chrono::milliseconds ServerWait();
 };
 
 }  // namespace brumo
