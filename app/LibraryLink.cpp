@@ -30,7 +30,9 @@ void LibraryLink::Open(StationSession& session, const QString& profile,
         context_, library.Local().Path(), library.Server(), wait,
         [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
     Sent(LibrarySync::Outcome{0, library.Local().QueuedCount(), QString(), {}});
-    sender_->Request();
+    // At the start the club's athletes are taken as well: the conditions
+    // dialog looks a number up in this copy, never waiting on the server.
+    sender_->Request(true);
 }
 
 void LibraryLink::Send() {

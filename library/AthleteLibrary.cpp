@@ -718,6 +718,27 @@ std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
     return rows;
 }
 
+std::vector<AthleteRow> AthleteLibrary::AthletesOnly(QString& error) const {
+    std::vector<AthleteRow> rows;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT subject_number, name, weight_kg, latest_at, reading FROM athletes "
+                               "ORDER BY subject_number"))) {
+        error = Failure(q.lastError().text());
+        return rows;
+    }
+    while (q.next()) {
+        AthleteRow r;
+        r.subjectNumber = static_cast<uint32_t>(q.value(0).toLongLong());
+        r.name = q.value(1).toString();
+        r.weightKg = q.value(2).toDouble();
+        r.lastSeries = q.value(3).toString();
+        r.reading = q.value(4).toString();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
 bool AthleteLibrary::Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTrial) const {
     if (!open_) return false;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
@@ -924,14 +945,16 @@ std::vector<AthleteLibrary::Held> AthleteLibrary::Keys(QString& error) const {
 }
 
 bool AthleteLibrary::TakeAthletes(const std::vector<AthleteRow>& club, QString& error) {
-    if (club.empty()) return true;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!BeginWrite(db, error)) return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO athletes (subject_number, name, name_cp932, weight_kg, latest_at, reading) "
         "VALUES (?, ?, '', ?, ?, ?) ON CONFLICT (subject_number) DO UPDATE SET name = excluded.name, "
-        "weight_kg = excluded.weight_kg, reading = excluded.reading"));
+        "weight_kg = excluded.weight_kg, reading = excluded.reading "
+        // Unchanged athletes are not written again (taken at every send).
+        "WHERE name IS NOT excluded.name OR weight_kg IS NOT excluded.weight_kg "
+        "OR reading IS NOT excluded.reading"));
     for (const AthleteRow& a : club) {
         q.addBindValue(static_cast<qlonglong>(a.subjectNumber));
         q.addBindValue(Text(a.name));
@@ -944,10 +967,23 @@ bool AthleteLibrary::TakeAthletes(const std::vector<AthleteRow>& club, QString& 
             return false;
         }
     }
-    if (db.commit()) return true;
-    error = Failure(db.lastError().text());
+    QSqlQuery taken(db);
+    taken.prepare(QStringLiteral("INSERT INTO library_info (key, value) VALUES ('athletes_taken_at', ?) "
+                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
+    taken.addBindValue(QString::number(QDateTime::currentSecsSinceEpoch()));
+    if (taken.exec() && db.commit()) return true;
+    error = Failure(taken.lastError().isValid() ? taken.lastError().text() : db.lastError().text());
     db.rollback();
     return false;
+}
+
+qint64 AthleteLibrary::AthletesTakenAt() const {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("SELECT value FROM library_info WHERE key = 'athletes_taken_at'")) ||
+        !q.next()) {
+        return 0;
+    }
+    return q.value(0).toLongLong();
 }
 
 std::vector<ConflictRow> AthleteLibrary::Conflicts(QString& error) const {

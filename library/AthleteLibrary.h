@@ -140,6 +140,10 @@ public:
     bool Begin(QString& error);
     bool Commit(QString& error);
 
+    // The athletes alone (number, name, latest weight, its date as
+    // lastSeries, reading), their series not counted: what a station's
+    // copy takes at each send, cheap on a server of a whole season.
+    std::vector<AthleteRow> AthletesOnly(QString& error) const;
     std::vector<AthleteRow> Athletes(QString& error) const;
     // The athlete `subject` (name and latest weight) and the trial number
     // after its last series; false when the library does not know it.
@@ -169,6 +173,9 @@ public:
     // A club's athletes as its server holds them, into a station's copy:
     // names, readings and latest weights the server decided.
     bool TakeAthletes(const std::vector<AthleteRow>& club, QString& error);
+    // When the club's athletes were last taken (seconds since the epoch;
+    // 0 never).
+    qint64 AthletesTakenAt() const;
     // The series kept apart as conflicts (oldest first).
     std::vector<ConflictRow> Conflicts(QString& error) const;
     // A coach's decision on number `subject`'s conflicts: the athlete is

@@ -18,7 +18,8 @@ LibrarySender::~LibrarySender() {
     if (worker_.joinable()) worker_.join();
 }
 
-void LibrarySender::Request() {
+void LibrarySender::Request(bool always) {
+    always_ = always_ || always;
     if (worker_.joinable()) {
         again_ = true;
         return;
@@ -30,8 +31,10 @@ void LibrarySender::Start() {
     again_ = false;
     watch_ = std::make_unique<ServerWatch>(wait_, ServerWatch::Kind::kEachStep);
     // The worker sees only copies and the watch; its connections are its own.
-    worker_ = std::thread([this, local = localPath_, server = server_, watch = watch_.get()] {
-        const LibrarySync::Outcome outcome = LibrarySync::Run(local, server, false, watch);
+    const bool always = always_;
+    always_ = false;
+    worker_ = std::thread([this, local = localPath_, server = server_, watch = watch_.get(), always] {
+        const LibrarySync::Outcome outcome = LibrarySync::Run(local, server, always, watch);
         QMetaObject::invokeMethod(context_, [this, outcome] { Finished(outcome); },
                                   Qt::QueuedConnection);
     });

@@ -29,7 +29,9 @@ public:
     LibrarySender(const LibrarySender&) = delete;
     LibrarySender& operator=(const LibrarySender&) = delete;
 
-    void Request();
+    // `always`: asks the server even when nothing waits (the club's
+    // athletes are taken then: a window's start).
+    void Request(bool always = false);
     bool Running() const { return worker_.joinable(); }
 
 private:
@@ -44,6 +46,7 @@ private:
     std::thread worker_;
     std::unique_ptr<ServerWatch> watch_;  // the running send's
     bool again_ = false;
+    bool always_ = false;  // the next send's
 };
 
 }  // namespace brumo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibrarySync.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 #include "platform/TextCatalog.h"
@@ -19,10 +20,13 @@ LibrarySync::Outcome LibrarySync::Run(const QString& localPath, const QString& s
     if (remote.Open(server, outcome.error)) {
         Send(local, remote, outcome, watch);
         // The club's athletes as the server knows them, so that a number
-        // typed at this station finds them when the server cannot answer.
-        if (outcome.error.isEmpty()) {
+        // typed at this station finds them when the server cannot answer;
+        // asked for, or when they were taken a while ago (not at every save).
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 taken = local.AthletesTakenAt();
+        if (outcome.error.isEmpty() && (always || now - taken >= kAthletesEvery || now < taken)) {
             QString failed;
-            const std::vector<AthleteRow> athletes = remote.Athletes(failed);
+            const std::vector<AthleteRow> athletes = remote.AthletesOnly(failed);
             if (failed.isEmpty()) local.TakeAthletes(athletes, failed);
         }
     }

@@ -31,9 +31,13 @@ public:
 
     // Series sent in one transaction of the server.
     static constexpr size_t kBatch = 200;
+    // How old the club's athletes in the local copy may grow before a send
+    // takes them again (seconds).
+    static constexpr qint64 kAthletesEvery = 600;
 
     // Sends what waits (connecting only then, unless `always`), and takes
-    // the club's athletes into the local copy; within `watch`'s wait when
+    // the club's athletes into the local copy (with `always`, or when
+    // they are older than kAthletesEvery); within `watch`'s wait when
     // one is given (a step is a batch): what it cuts off stays queued.
     static Outcome Run(const QString& localPath, const QString& server, bool always = false,
                        ServerWatch* watch = nullptr);

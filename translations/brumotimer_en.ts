@@ -1609,6 +1609,18 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>番号 %1 はサーバーでは「%2」です。「%3」の計測結果はサーバーに分けて保存しました。コーチが brumotimer-cli library settle %1 --keep 名前 または --renumber 番号 で決めてください。</source>
         <translation>Number %1 is “%2” on the server. The series of “%3” were stored there kept apart. A coach settles it with brumotimer-cli library settle %1 --keep NAME or --renumber NUMBER.</translation>
     </message>
+    <message>
+        <source>BrumoTimerQv はこのアカウントで動いています。そのウィンドウを前に出しました。</source>
+        <translation>BrumoTimerQv is already running for this account; its window was brought to the front.</translation>
+    </message>
+    <message>
+        <source>BrumoTimerQv はこのアカウントでまだ終了中です。少し待ってからもう一度起動してください。</source>
+        <translation>BrumoTimerQv is still closing for this account. Wait a moment, then start it again.</translation>
+    </message>
+    <message>
+        <source>サーバーが %1 秒のうちに答えませんでした。</source>
+        <translation>The server did not answer within %1 s.</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

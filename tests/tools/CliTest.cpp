@@ -24,6 +24,7 @@
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThrowawayServer.h"
 
 namespace brumo {
 namespace {
@@ -1191,46 +1192,11 @@ TEST_F(CommandLine, ReboundJumpsGiveContactTimesAndTheRjIndex) {
     }
 }
 
-// A throwaway PostgreSQL server of the test's own, to stop and start.
-class ThrowawayServer {
-public:
-    // The server's URI; empty (with why) when none can be made here.
-    std::string Start(std::string& why) {
-        std::string uri = Run("start");
-        if (uri.empty()) why = "no PostgreSQL server could be started (apt install postgresql)";
-        started_ = !uri.empty();
-        return uri;
-    }
-    bool Stop() { return system(Command("stop").c_str()) == 0; }
-    bool Restart() { return system(Command("restart").c_str()) == 0; }
-    ~ThrowawayServer() {
-        if (started_) Stop();
-    }
-
-private:
-    std::string Command(const char* action) const {
-        return std::string(BRUMO_PG_THROWAWAY) + " " + action + " " + folder_.Path() + " 2>&1";
-    }
-    std::string Run(const char* action) const {
-        std::string out;
-        if (FILE* p = popen(Command(action).c_str(), "r")) {
-            char buf[512];
-            while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
-            if (pclose(p) != 0) return "";
-        }
-        while (!out.empty() && out.back() == '\n') out.pop_back();
-        return out.rfind("postgresql://", 0) == 0 ? out : "";
-    }
-
-    test::TempDir folder_;
-    bool started_ = false;
-};
-
 // The club's server stopped mid-morning: three series saved while it is
 // down wait in the station's local copy, each save still succeeds, and they
 // reach the server once each when it is back.
 TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
-    ThrowawayServer server;
+    test::ThrowawayServer server;
     std::string why;
     const std::string uri = server.Start(why);
     if (uri.empty()) GTEST_SKIP() << why;
@@ -1277,12 +1243,72 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
     EXPECT_EQ(Lines(h.out).size(), 4u) << h.out << h.err;
 }
 
+// A club's server that takes no connection (frozen with SIGSTOP): a
+// measured run's start (the subject looked up there first) and its save
+// each give up at --server-wait and say so, the series waits in the
+// station's copy, a reading command answers from it with status 3; once the
+// server runs again the series reaches it once.
+TEST_F(CommandLine, AFrozenServerHoldsAStartAndASaveOnlyForTheirWait) {
+    test::ThrowawayServer server;
+    std::string why;
+    const std::string uri = server.Start(why);
+    if (uri.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(Cli({"library", "setup-server", uri}).status, 0);
+    // The athlete as the club knows them, from another station.
+    const std::string other = dir.Join("other");
+    dir.MakeDirs("other/results");
+    ResultSet known;
+    known.startTime = {26, 12, 1, 9, 0, 0};
+    known.subjectNumber = 7;
+    known.subjectName = Cp932::Bytes("七番 花子");
+    known.subjectWeightKg = 52.5f;
+    known.trialNumber = 1;
+    known.instants = {1000000, 1400000};
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(other + "/results/a.csv", known, code));
+    ASSERT_EQ(Cli({"XDG_CONFIG_HOME=" + other, "library", "--library", uri, "import",
+                   other + "/results"})
+                  .status,
+              0);
+    // Looked up on the server first: this station has never seen number 7.
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string first = dir.Join("first.csv");
+    Outcome answered = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
+                            "--subject", "7", "--out", first, "--library", uri});
+    ASSERT_EQ(answered.status, 0) << answered.err;
+    EXPECT_NE(Slurp(first).find(Cp932::Bytes("七番 花子")), std::string::npos);
+    WaitPortFree();
+    ASSERT_TRUE(server.Stop(test::ThrowawayServer::Freeze::kListener));
+    const std::string out = dir.Join("frozen.csv");
+    const auto start = std::chrono::steady_clock::now();
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject",
+                       "7", "--out", out, "--library", uri, "--server-wait", "0.5"});
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(access(out.c_str(), F_OK), 0);
+    EXPECT_NE(Slurp(out).find(Cp932::Bytes("七番 花子")), std::string::npos);  // the copy knew
+    EXPECT_NE(run.err.find("0.5"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("local copy"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 series wait for the server"), std::string::npos) << run.err;
+    std::printf("a run with a frozen server took %.2f s\n", took);
+    Outcome athletes = Cli({"library", "--library", uri, "--server-wait", "0.5", "athletes"});
+    EXPECT_EQ(athletes.status, 3) << athletes.err;
+    EXPECT_EQ(Cli({"library", "--library", uri, "--server-wait", "x", "athletes"}).status, 2);
+    server.Thaw();
+    Outcome sync = Cli({"library", "--library", uri, "sync"});
+    EXPECT_EQ(sync.status, 0) << sync.err;
+    EXPECT_EQ(sync.out, "1\t0\n");
+    Outcome h = Cli({"library", "--library", uri, "history", "--subject", "7"});
+    EXPECT_EQ(h.status, 0) << h.err;
+    EXPECT_EQ(Lines(h.out).size(), 3u) << h.out;
+}
+
 // Two stations sending at the same moment, each its own process and copy,
 // the same new number under two names, again and again: the server keeps
 // one name, the other station's series is kept apart and that station is
 // told; every other series arrives once with its jumps.
 TEST_F(CommandLine, StationsSendingAtOnceNeverJoinTwoAthletes) {
-    ThrowawayServer server;
+    test::ThrowawayServer server;
     std::string why;
     const std::string uri = server.Start(why);
     if (uri.empty()) GTEST_SKIP() << why;
