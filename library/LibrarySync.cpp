@@ -21,10 +21,12 @@ LibrarySync::Outcome LibrarySync::Run(const QString& localPath, const QString& s
         Send(local, remote, outcome, watch);
         // The club's athletes as the server knows them, so that a number
         // typed at this station finds them when the server cannot answer;
-        // asked for, or when they were taken a while ago (not at every save).
+        // asked for, after a conflict (the copy thought otherwise), or when
+        // they were taken a while ago (not at every save).
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         const qint64 taken = local.AthletesTakenAt();
-        if (outcome.error.isEmpty() && (always || now - taken >= kAthletesEvery || now < taken)) {
+        const bool stale = now - taken >= kAthletesEvery || now < taken;
+        if (outcome.error.isEmpty() && (always || stale || !outcome.conflicts.empty())) {
             QString failed;
             const std::vector<AthleteRow> athletes = remote.AthletesOnly(failed);
             if (failed.isEmpty()) local.TakeAthletes(athletes, failed);

@@ -36,8 +36,8 @@ public:
     static constexpr qint64 kAthletesEvery = 600;
 
     // Sends what waits (connecting only then, unless `always`), and takes
-    // the club's athletes into the local copy (with `always`, or when
-    // they are older than kAthletesEvery); within `watch`'s wait when
+    // the club's athletes into the local copy (with `always`, after a
+    // conflict, or when they are older than kAthletesEvery); within `watch`'s wait when
     // one is given (a step is a batch): what it cuts off stays queued.
     static Outcome Run(const QString& localPath, const QString& server, bool always = false,
                        ServerWatch* watch = nullptr);

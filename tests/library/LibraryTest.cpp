@@ -823,7 +823,8 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 花子"));
     EXPECT_EQ(library.Conflicts(error).size(), 1u) << error.toStdString();
     EXPECT_EQ(library.History(2, error).size(), 1u);  // kept apart from 跳躍 花子's
-    // The station's copy now knows the club's athletes as the server does.
+    // The station's copy, told otherwise, now knows the club's athletes as
+    // the server does.
     ASSERT_TRUE(local.Open(localPath, error));
     ASSERT_TRUE(local.Athlete(2, athlete, next));
     EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 花子"));
