@@ -14,8 +14,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,31 +22,15 @@
 #include <string>
 #include <vector>
 
-#include "BenchSeries.h"
+#include "BenchServer.h"
 #include "library/AthleteLibrary.h"
 #include "library/LibrarySync.h"
-#include "library/ServerAddress.h"
 #include "library/ServerWatch.h"
 #include "library/StationLibrary.h"
 
 namespace {
 
 constexpr int kSaves = 20;
-
-bool Admin(const QString& uri, const QString& sql) {
-    brumo::ServerAddress address;
-    QString error;
-    if (!brumo::ServerAddress::Parse(uri, address, error)) return false;
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        address.ApplyTo(db);
-        ok = db.open() && QSqlQuery(db).exec(sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    return ok;
-}
 
 // One station: waits for the start line on stdin, then saves; prints each
 // save's milliseconds.
@@ -94,40 +76,21 @@ int main(int argc, char** argv) {
     const QString admin = QString::fromLocal8Bit(argv[1]);
     const uint32_t season = argc >= 3 ? static_cast<uint32_t>(std::atol(argv[2])) : 100000u;
     const QString name = QStringLiteral("brumo_bench_stations");
-    Admin(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    if (!Admin(admin, QStringLiteral("CREATE DATABASE %1").arg(name))) return 1;
-    brumo::ServerAddress address;
-    QString error;
-    brumo::ServerAddress::Parse(admin, address, error);
-    const QString server = address.WithDatabase(name).Text();
-    int folded = 0;
-    QString database;
-    if (!brumo::AthleteLibrary::SetUpServer(server, folded, database, error)) {
-        std::fprintf(stderr, "%s\n", error.toStdString().c_str());
-        return 1;
-    }
+    const QString server = brumo::bench::FreshServer(admin, name);
+    if (server.isEmpty()) return 1;
     const std::string dir = std::filesystem::temp_directory_path() / "brumo-bench-stations";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     // The season already on the server.
     {
         const QString local = QString::fromStdString(dir + "/season.sqlite");
-        brumo::AthleteLibrary copy;
-        copy.SetQueueing(true);
-        if (!copy.Open(local, error) || !copy.Begin(error)) return 1;
-        for (uint32_t n = 0; n < season; ++n) {
-            brumo::AthleteLibrary::Recorded outcome{};
-            copy.Record(brumo::bench::Series(1 + n % 1000, n), brumo::SeriesTerms{20, 200},
-                        QString(), outcome, error);
-        }
-        if (!copy.Commit(error)) return 1;
-        copy.Close();
+        if (!brumo::bench::QueueStock(local, season)) return 1;
         const brumo::LibrarySync::Outcome o = brumo::LibrarySync::Run(local, server);
         if (o.waiting != 0) {
             std::fprintf(stderr, "season: %s\n", o.error.toStdString().c_str());
             return 1;
         }
-        Admin(server, QStringLiteral("ANALYZE"));
+        brumo::bench::Admin(server, QStringLiteral("ANALYZE"));
     }
     // The stations, each its own process, started together.
     std::vector<pid_t> pids;
@@ -174,7 +137,7 @@ int main(int argc, char** argv) {
     }
     for (FILE* s : starts) std::fclose(s);
     std::filesystem::remove_all(dir);
-    Admin(admin, QStringLiteral("DROP DATABASE %1").arg(name));
+    brumo::bench::Admin(admin, QStringLiteral("DROP DATABASE %1").arg(name));
     if (failed != 0 || ms.size() != static_cast<size_t>(kStations * kSaves)) {
         std::fprintf(stderr, "%d stations failed; %zu saves\n", failed, ms.size());
         return 1;

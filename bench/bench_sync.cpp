@@ -8,8 +8,6 @@
 // The URI's user must be allowed to create databases.
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -19,29 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "BenchSeries.h"
+#include "BenchServer.h"
 #include "library/AthleteLibrary.h"
 #include "library/LibrarySync.h"
-#include "library/ServerAddress.h"
 
-namespace {
-
-bool Admin(const QString& uri, const QString& sql) {
-    brumo::ServerAddress address;
-    QString error;
-    if (!brumo::ServerAddress::Parse(uri, address, error)) return false;
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        address.ApplyTo(db);
-        ok = db.open() && QSqlQuery(db).exec(sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    return ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -54,33 +33,13 @@ int main(int argc, char** argv) {
     std::vector<double> rates;
     for (int run = 0; run < 3; ++run) {
         const QString name = QStringLiteral("brumo_bench_sync_%1").arg(run);
-        Admin(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        if (!Admin(admin, QStringLiteral("CREATE DATABASE %1").arg(name))) return 1;
-        brumo::ServerAddress address;
-        QString error;
-        brumo::ServerAddress::Parse(admin, address, error);
-        const QString server = address.WithDatabase(name).Text();
-        int folded = 0;
-        QString database;
-        if (!brumo::AthleteLibrary::SetUpServer(server, folded, database, error)) {
-            std::fprintf(stderr, "%s\n", error.toStdString().c_str());
-            return 1;
-        }
+        const QString server = brumo::bench::FreshServer(admin, name);
+        if (server.isEmpty()) return 1;
         const std::string dir = std::filesystem::temp_directory_path() / ("brumo-bench-sync-" + std::to_string(run));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const QString local = QString::fromStdString(dir + "/local.sqlite");
-        {
-            brumo::AthleteLibrary copy;
-            copy.SetQueueing(true);
-            if (!copy.Open(local, error) || !copy.Begin(error)) return 1;
-            for (uint32_t n = 0; n < kSeries; ++n) {
-                brumo::AthleteLibrary::Recorded outcome{};
-                copy.Record(brumo::bench::Series(1 + n % 1000, n), brumo::SeriesTerms{20, 200},
-                            QString(), outcome, error);
-            }
-            if (!copy.Commit(error)) return 1;
-        }
+        if (!brumo::bench::QueueStock(local, kSeries)) return 1;
         QElapsedTimer t;
         t.start();
         const brumo::LibrarySync::Outcome o = brumo::LibrarySync::Run(local, server);
@@ -91,7 +50,7 @@ int main(int argc, char** argv) {
         }
         rates.push_back(kSeries / seconds);
         std::filesystem::remove_all(dir);
-        Admin(admin, QStringLiteral("DROP DATABASE %1").arg(name));
+        brumo::bench::Admin(admin, QStringLiteral("DROP DATABASE %1").arg(name));
     }
     std::sort(rates.begin(), rates.end());
     // Statements to the server: per batch BEGIN, the keys it has, the new

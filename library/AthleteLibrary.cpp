@@ -694,14 +694,27 @@ bool AthleteLibrary::RefreshLatest(QSqlQuery& q, uint32_t subject) {
 }
 
 std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
+    return AthleteRows(QStringLiteral(
+                           // Counted from the index on (subject_number, started_at) alone.
+                           "SELECT a.subject_number, a.name, a.weight_kg, c.n, c.last, a.reading "
+                           "FROM athletes a LEFT JOIN (SELECT subject_number, COUNT(*) AS n, "
+                           "MAX(started_at) AS last FROM series WHERE conflict = 0 GROUP BY "
+                           "subject_number) c ON c.subject_number = a.subject_number "
+                           "ORDER BY a.subject_number"),
+                       error);
+}
+
+std::vector<AthleteRow> AthleteLibrary::AthletesOnly(QString& error) const {
+    return AthleteRows(QStringLiteral("SELECT subject_number, name, weight_kg, 0, latest_at, reading "
+                                      "FROM athletes ORDER BY subject_number"),
+                       error);
+}
+
+std::vector<AthleteRow> AthleteLibrary::AthleteRows(const QString& sql, QString& error) const {
     std::vector<AthleteRow> rows;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral(
-            // Counted from the index on (subject_number, started_at) alone.
-            "SELECT a.subject_number, a.name, a.weight_kg, c.n, c.last, a.reading FROM athletes a "
-            "LEFT JOIN (SELECT subject_number, COUNT(*) AS n, MAX(started_at) AS last FROM series "
-            "WHERE conflict = 0 GROUP BY subject_number) c ON c.subject_number = a.subject_number "
-            "ORDER BY a.subject_number"))) {
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
         error = Failure(q.lastError().text());
         return rows;
     }
@@ -713,27 +726,6 @@ std::vector<AthleteRow> AthleteLibrary::Athletes(QString& error) const {
         r.seriesCount = q.value(3).toInt();
         r.lastSeries = q.value(4).toString();
         r.reading = q.value(5).toString();
-        rows.push_back(r);
-    }
-    return rows;
-}
-
-std::vector<AthleteRow> AthleteLibrary::AthletesOnly(QString& error) const {
-    std::vector<AthleteRow> rows;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT subject_number, name, weight_kg, latest_at, reading FROM athletes "
-                               "ORDER BY subject_number"))) {
-        error = Failure(q.lastError().text());
-        return rows;
-    }
-    while (q.next()) {
-        AthleteRow r;
-        r.subjectNumber = static_cast<uint32_t>(q.value(0).toLongLong());
-        r.name = q.value(1).toString();
-        r.weightKg = q.value(2).toDouble();
-        r.lastSeries = q.value(3).toString();
-        r.reading = q.value(4).toString();
         rows.push_back(r);
     }
     return rows;

@@ -231,6 +231,9 @@ private:
     // schema version and the time.
     bool KeepCopy(int version, QString& error) const;
     QString Failure(const QString& what) const;
+    // Athletes from `sql`'s columns: number, name, weight, series, last
+    // series, reading.
+    std::vector<AthleteRow> AthleteRows(const QString& sql, QString& error) const;
 
     QString connection_;
     QString path_;
