@@ -167,13 +167,21 @@ TEST_F(BoundedWait, ASendFrozenHalfwayIsCutAndEverySeriesArrivesOnce) {
     LibrarySync::Outcome cut;
     Clock::time_point frozenAt{};
     std::atomic<bool> ended{false};
+    // Each batch may take this long (sanitizer builds are slow), no longer.
+    constexpr auto kStep = 1500ms;
     std::thread send([&] {
-        ServerWatch watch(500ms, ServerWatch::Kind::kEachStep);
+        ServerWatch watch(kStep, ServerWatch::Kind::kEachStep);
         cut = LibrarySync::Run(copy, uri_, false, &watch);
         ended = true;
     });
-    ASSERT_TRUE(SendUnderWay());
-    ASSERT_TRUE(server.Stop(test::ThrowawayServer::Freeze::kEverything));
+    if (!SendUnderWay()) {
+        send.join();
+        FAIL() << "nothing reached the server: " << cut.error.toStdString();
+    }
+    if (!server.Stop(test::ThrowawayServer::Freeze::kEverything)) {
+        send.join();
+        FAIL() << "the server could not be frozen";
+    }
     frozenAt = Clock::now();
     while (!ended && Clock::now() - frozenAt < kUnbounded) std::this_thread::sleep_for(10ms);
     const double took = Seconds(frozenAt);
@@ -181,7 +189,7 @@ TEST_F(BoundedWait, ASendFrozenHalfwayIsCutAndEverySeriesArrivesOnce) {
     send.join();
     if (cut.waiting == 0) GTEST_SKIP() << "the send ended before the server froze";
     EXPECT_LT(took, std::chrono::duration<double>(kUnbounded).count());
-    EXPECT_EQ(cut.error, ServerWatch(500ms).Said());
+    EXPECT_EQ(cut.error, ServerWatch(kStep).Said());
     std::printf("cut %.3f s after the server froze; %d sent, %d waiting\n", took, cut.sent, cut.waiting);
     const LibrarySync::Outcome again = LibrarySync::Run(copy, uri_);
     EXPECT_TRUE(again.error.isEmpty()) << again.error.toStdString();

@@ -1192,6 +1192,10 @@ TEST_F(CommandLine, ReboundJumpsGiveContactTimesAndTheRjIndex) {
     }
 }
 
+// A server that answers may still be slow on a loaded machine (sanitizer
+// builds, two suites at once): the cases that do not freeze it wait long.
+constexpr const char* kPatient = "--server-wait";
+
 // The club's server stopped mid-morning: three series saved while it is
 // down wait in the station's local copy, each save still succeeds, and they
 // reach the server once each when it is back.
@@ -1212,7 +1216,7 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
         const std::string out = dir.Join("s" + std::to_string(i) + ".csv");
         Outcome run =
             Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject", "1",
-                 "--name", "山田 太郎", "--out", out, "--library", uri});
+                 "--name", "山田 太郎", "--out", out, "--library", uri, kPatient, "10"});
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(access(out.c_str(), F_OK), 0);
         if (i > 0) {
@@ -1222,24 +1226,24 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
         }
         WaitPortFree();
     }
-    Outcome down = Cli({"library", "--library", uri, "sync"});
+    Outcome down = Cli({"library", "--library", uri, kPatient, "10", "sync"});
     EXPECT_EQ(down.status, 1);
     EXPECT_EQ(down.out, "0\t3\n");
     // Asked of the server, answered by the local copy: said, and status 3
     // for scripts; a change of the club's athletes is not made there.
-    Outcome local = Cli({"library", "--library", uri, "athletes"});
+    Outcome local = Cli({"library", "--library", uri, kPatient, "10", "athletes"});
     EXPECT_EQ(local.status, 3) << local.err;
     EXPECT_EQ(local.out.substr(0, 2), "1\t");
     EXPECT_NE(local.err.find("local copy"), std::string::npos) << local.err;
-    EXPECT_EQ(Cli({"library", "--library", uri, "settle", "1", "--keep", "x"}).status, 1);
+    EXPECT_EQ(Cli({"library", "--library", uri, kPatient, "10", "settle", "1", "--keep", "x"}).status, 1);
     ASSERT_TRUE(server.Restart());
-    Outcome back = Cli({"library", "--library", uri, "sync"});
+    Outcome back = Cli({"library", "--library", uri, kPatient, "10", "sync"});
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.out, "3\t0\n");
-    EXPECT_EQ(Cli({"library", "--library", uri, "sync"}).out, "0\t0\n");
-    Outcome check = Cli({"library", "--library", uri, "check"});
+    EXPECT_EQ(Cli({"library", "--library", uri, kPatient, "10", "sync"}).out, "0\t0\n");
+    Outcome check = Cli({"library", "--library", uri, kPatient, "10", "check"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;  // every series here is on the server
-    Outcome h = Cli({"library", "--library", uri, "history", "--subject", "1"});
+    Outcome h = Cli({"library", "--library", uri, kPatient, "10", "history", "--subject", "1"});
     EXPECT_EQ(Lines(h.out).size(), 4u) << h.out << h.err;
 }
 
@@ -1266,7 +1270,7 @@ TEST_F(CommandLine, AFrozenServerHoldsAStartAndASaveOnlyForTheirWait) {
     known.instants = {1000000, 1400000};
     int32_t code = 0;
     ASSERT_TRUE(CBrumoResultIo::Save(other + "/results/a.csv", known, code));
-    ASSERT_EQ(Cli({"XDG_CONFIG_HOME=" + other, "library", "--library", uri, "import",
+    ASSERT_EQ(Cli({"XDG_CONFIG_HOME=" + other, "library", "--library", uri, kPatient, "10", "import",
                    other + "/results"})
                   .status,
               0);
@@ -1274,7 +1278,7 @@ TEST_F(CommandLine, AFrozenServerHoldsAStartAndASaveOnlyForTheirWait) {
     Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
     const std::string first = dir.Join("first.csv");
     Outcome answered = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
-                            "--subject", "7", "--out", first, "--library", uri});
+                            "--subject", "7", "--out", first, "--library", uri, kPatient, "10"});
     ASSERT_EQ(answered.status, 0) << answered.err;
     EXPECT_NE(Slurp(first).find(Cp932::Bytes("七番 花子")), std::string::npos);
     WaitPortFree();
@@ -1295,10 +1299,10 @@ TEST_F(CommandLine, AFrozenServerHoldsAStartAndASaveOnlyForTheirWait) {
     EXPECT_EQ(athletes.status, 3) << athletes.err;
     EXPECT_EQ(Cli({"library", "--library", uri, "--server-wait", "x", "athletes"}).status, 2);
     server.Thaw();
-    Outcome sync = Cli({"library", "--library", uri, "sync"});
+    Outcome sync = Cli({"library", "--library", uri, kPatient, "10", "sync"});
     EXPECT_EQ(sync.status, 0) << sync.err;
     EXPECT_EQ(sync.out, "1\t0\n");
-    Outcome h = Cli({"library", "--library", uri, "history", "--subject", "7"});
+    Outcome h = Cli({"library", "--library", uri, kPatient, "10", "history", "--subject", "7"});
     EXPECT_EQ(h.status, 0) << h.err;
     EXPECT_EQ(Lines(h.out).size(), 3u) << h.out;
 }
@@ -1334,13 +1338,13 @@ TEST_F(CommandLine, StationsSendingAtOnceNeverJoinTwoAthletes) {
         }
         Outcome runs[2];
         std::thread second([&] {
-            runs[1] = Cli({"XDG_CONFIG_HOME=" + folders[1], "library", "--library", uri, "import",
+            runs[1] = Cli({"XDG_CONFIG_HOME=" + folders[1], "library", "--library", uri, kPatient, "10", "import",
                            folders[1] + "/results"});
         });
-        runs[0] = Cli({"XDG_CONFIG_HOME=" + folders[0], "library", "--library", uri, "import",
+        runs[0] = Cli({"XDG_CONFIG_HOME=" + folders[0], "library", "--library", uri, kPatient, "10", "import",
                        folders[0] + "/results"});
         second.join();
-        Outcome athletes = Cli({"library", "--library", uri, "athletes", "--search", std::to_string(shared)});
+        Outcome athletes = Cli({"library", "--library", uri, kPatient, "10", "athletes", "--search", std::to_string(shared)});
         int kept = -1;
         for (int st = 0; st < 2; ++st) {
             if (athletes.out.find(names[st]) != std::string::npos) kept = st;
@@ -1352,22 +1356,22 @@ TEST_F(CommandLine, StationsSendingAtOnceNeverJoinTwoAthletes) {
             << runs[other].err;
         EXPECT_EQ(runs[kept].err.find("settle " + std::to_string(shared)), std::string::npos)
             << runs[kept].err;
-        Outcome conflicts = Cli({"library", "--library", uri, "conflicts"});
+        Outcome conflicts = Cli({"library", "--library", uri, kPatient, "10", "conflicts"});
         EXPECT_NE(conflicts.out.find(std::to_string(shared) + "\t" + names[kept] + "\t" + names[other]),
                   std::string::npos)
             << conflicts.out;
-        EXPECT_EQ(Lines(Cli({"library", "--library", uri, "history", "--subject", std::to_string(shared)}).out)
+        EXPECT_EQ(Lines(Cli({"library", "--library", uri, kPatient, "10", "history", "--subject", std::to_string(shared)}).out)
                       .size(),
                   1u);  // only the kept athlete's series
         for (int st = 0; st < 2; ++st) {
             const std::string own = std::to_string(200 + 10 * st + round);
             const std::vector<std::string> rows =
-                Lines(Cli({"library", "--library", uri, "history", "--subject", own}).out);
+                Lines(Cli({"library", "--library", uri, kPatient, "10", "history", "--subject", own}).out);
             EXPECT_EQ(rows.size(), 3u) << own;
             for (const std::string& r : rows) EXPECT_NE(r.find("\t1\t"), std::string::npos) << r;  // one jump
         }
     }
-    EXPECT_EQ(Lines(Cli({"library", "--library", uri, "conflicts"}).out).size(), 4u);
+    EXPECT_EQ(Lines(Cli({"library", "--library", uri, kPatient, "10", "conflicts"}).out).size(), 4u);
 }
 
 }  // namespace
