@@ -72,14 +72,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(BRUMO_VERSION));
 
     // A result file to open (the file manager's "Open with"): the first
-    // argument that is not an option Qt took.
+    // argument. Qt has taken its own options by now; any other is a
+    // mistake, said as the command line says its usage errors.
     QString file;
     const QStringList arguments = QApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (!arguments[i].startsWith(u'-')) {
-            file = QFileInfo(arguments[i]).absoluteFilePath();
-            break;
+        if (arguments[i].startsWith(u'-')) {
+            std::fprintf(stderr, "BrumoTimerQv: unknown option %s\nTry 'BrumoTimerQv --help'.\n",
+                         arguments[i].toLocal8Bit().constData());
+            return 2;
         }
+        if (file.isEmpty()) file = QFileInfo(arguments[i]).absoluteFilePath();
     }
     // Japanese (also under the C locales) or the user's language where the
     // station has a catalog for it; Qt's own dialogs follow.

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     // locales); the lines meant for programs never change.
     const brumo::InterfaceTranslation translation(brumo::InterfaceLanguages::FromProcess());
 #endif
-    if (argc < 2) return Usage(kMainHelp);
+    if (argc < 2) return UsageError(nullptr, "expected a COMMAND");
     const std::string command = argv[1];
     if (IsHelp(command)) return std::fputs(kMainHelp, stdout), kOk;
     if (command == "--version") return std::printf("brumotimer-cli %s\n", BRUMO_VERSION), kOk;
@@ -64,6 +64,5 @@ int main(int argc, char** argv) {
     if (command == "report") return Report(argc - 2, argv + 2);
     if (command == "export") return Export(argc - 2, argv + 2);
 #endif
-    std::fprintf(stderr, "brumotimer-cli: unknown command \"%s\"\n", command.c_str());
-    return Usage(kMainHelp);
+    return UsageError(nullptr, "unknown command \"" + command + "\"");
 }

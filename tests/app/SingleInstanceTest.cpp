@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "app/SingleInstance.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace brumo {
@@ -111,6 +112,33 @@ TEST_F(SingleInstance, ASecondStartEndsAndAnotherNameRunsBesideIt) {
     std::filesystem::copy_file(BRUMO_APP, copy);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
     EXPECT_EQ(StatusWithin(Start(copy), 1500ms), -1);
+}
+
+// The program answers --help and --version at once, and says an option it
+// does not know as the command line says a usage error (status 2), never
+// starting a station that ignores it.
+TEST_F(SingleInstance, HelpVersionAndAnUnknownOptionEndBeforeAnyStation) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;  // on stdout for status 0, else on stderr
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: BrumoTimerQv"},
+        {{"--version"}, 0, "BrumoTimerQv "},
+        {{"--bogus"}, 2, "BrumoTimerQv: unknown option --bogus\nTry 'BrumoTimerQv --help'.\n"},
+        {{"a.csv", "-x"}, 2, "unknown option -x"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"env", "XDG_RUNTIME_DIR=" + dir.Join("run"),
+                                      "QT_QPA_PLATFORM=offscreen", BRUMO_APP};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const test::ProgramRun run = test::RunProgram(args, std::chrono::seconds(20));
+        EXPECT_EQ(run.status, c.status) << c.args[0];
+        EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.says), std::string::npos)
+            << c.args[0] << ": " << run.out << run.err;
+        EXPECT_FALSE(LockExists("BrumoTimerQv")) << c.args[0];
+    }
 }
 
 // A station that holds its lock but answers no one (closing, its window

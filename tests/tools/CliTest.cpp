@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <cctype>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -363,12 +364,11 @@ TEST_F(CommandLine, UsageHelpAndVersion) {
         const char* says;  // on stdout for status 0, else on stderr
     };
     const Case cases[] = {
-        {{}, 2, "usage: brumotimer-cli"},
+        {{}, 2, "brumotimer-cli: expected a COMMAND"},
         {{"--help"}, 0, "usage: brumotimer-cli"},
         {{"-h"}, 0, "usage: brumotimer-cli"},
         {{"--version"}, 0, "brumotimer-cli 1."},
-        {{"nonsense"}, 2, "usage: brumotimer-cli"},
-        {{"nonsense"}, 2, "unknown command \"nonsense\""},
+        {{"nonsense"}, 2, "brumotimer-cli: unknown command \"nonsense\""},
         {{"ports", "--help"}, 0, "usage: brumotimer-cli ports"},
         {{"find", "-h"}, 0, "usage: brumotimer-cli find"},
         {{"measure", "--help"}, 0, "usage: brumotimer-cli measure"},
@@ -390,6 +390,38 @@ TEST_F(CommandLine, UsageHelpAndVersion) {
         EXPECT_EQ(r.status, c.status) << joined;
         EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.says), std::string::npos)
             << joined << ": " << r.out << r.err;
+        if (c.status != 2) continue;
+        // A usage error is the problem and where the usage is, not the usage.
+        const std::vector<std::string> said = Lines(r.err);
+        ASSERT_EQ(said.size(), 2u) << joined << ": " << r.err;
+        const std::string command = c.args.empty() || c.args[0] == "nonsense" ? "" : c.args[0] + " ";
+        EXPECT_EQ(said[1], "Try 'brumotimer-cli " + command + "--help'.") << joined;
+    }
+}
+
+// Each command's usage lines name every option its help describes (the
+// library's commands each on their own line, with their options).
+TEST_F(CommandLine, EveryUsageLineNamesEveryOption) {
+    const std::regex option("(^|[^-\\w])(--[a-z][a-z0-9-]*)");
+    for (const char* command : {"ports", "find", "measure", "show", "render", "recover",
+                                "demo-settings", "library", "report", "export"}) {
+        const Outcome help = Cli({command, "--help"});
+        ASSERT_EQ(help.status, 0) << command;
+        std::string usage, described;
+        bool inUsage = true;
+        for (const std::string& line : Lines(help.out)) {
+            const bool continued = line.rfind("       ", 0) == 0 && line.find("--", 0) != 7 &&
+                                   line.find_first_not_of(' ') < 40;
+            const bool aCommand = std::string(command) == "library" && line.size() > 2 &&
+                                  line.rfind("  ", 0) == 0 && std::islower(static_cast<unsigned char>(line[2]));
+            inUsage = inUsage && (line.rfind("usage:", 0) == 0 || continued);
+            (inUsage || aCommand ? usage : described) += line + "\n";
+        }
+        for (std::sregex_iterator it(described.begin(), described.end(), option), end; it != end; ++it) {
+            const std::string name = (*it)[2];
+            if (name == "--opt" || name == "--help") continue;
+            EXPECT_NE(usage.find(name), std::string::npos) << command << ": " << name << "\n" << usage;
+        }
     }
 }
 

@@ -9,15 +9,15 @@
 
 namespace brumo::cli {
 
-int Usage(const char* help) {
-    std::fputs(help, stderr);
+// A usage error: the problem on one line, then where the usage is.
+int UsageError(const char* command, const std::string& what) {
+    if (command == nullptr) {
+        std::fprintf(stderr, "brumotimer-cli: %s\nTry 'brumotimer-cli --help'.\n", what.c_str());
+    } else {
+        std::fprintf(stderr, "brumotimer-cli %s: %s\nTry 'brumotimer-cli %s --help'.\n", command,
+                     what.c_str(), command);
+    }
     return kUsage;
-}
-
-// A usage error that names what was wrong, then the command's usage.
-int UsageError(const char* command, const std::string& what, const char* help) {
-    std::fprintf(stderr, "brumotimer-cli %s: %s\n", command, what.c_str());
-    return Usage(help);
 }
 
 bool IsHelp(const std::string& a) {

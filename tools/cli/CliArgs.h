@@ -19,10 +19,9 @@ inline constexpr int kUsage = 2;
 // copy because the server did not answer (said on stderr).
 inline constexpr int kLocalCopy = 3;
 
-int Usage(const char* help);
-
-// A usage error that names what was wrong, then the command's usage.
-int UsageError(const char* command, const std::string& what, const char* help);
+// A usage error: one line naming what was wrong (`command` null for the
+// program itself), then "Try 'brumotimer-cli COMMAND --help'."; kUsage.
+int UsageError(const char* command, const std::string& what);
 
 bool IsHelp(const std::string& a);
 

@@ -36,17 +36,17 @@ int DemoSettings(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv, {"--port"}, {}, args, error)) {
-        return UsageError("demo-settings", error, kDemoHelp);
+        return UsageError("demo-settings", error);
     }
     if (args.help) return std::fputs(kDemoHelp, stdout), kOk;
     uint32_t port = 0;
     for (const auto& [name, value] : args.values) {
         if (!ParseNumber(value, 1, 255, port)) {
-            return UsageError("demo-settings", "--port: expected 1..255, got " + value, kDemoHelp);
+            return UsageError("demo-settings", "--port: expected 1..255, got " + value);
         }
     }
     if (port == 0 || !args.positional.empty()) {
-        return UsageError("demo-settings", "expected --port N", kDemoHelp);
+        return UsageError("demo-settings", "expected --port N");
     }
     QuietMessages quiet;
     CBrumoTimerQvDoc doc(quiet);

@@ -40,7 +40,7 @@ int Export(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv, {"--out", "--format", "--power"}, {}, args, error)) {
-        return UsageError("export", error, kExportHelp);
+        return UsageError("export", error);
     }
     if (args.help) return std::fputs(kExportHelp, stdout), kOk;
     std::string out, format;
@@ -49,16 +49,15 @@ int Export(int argc, char** argv) {
         if (name == "--out") out = value;
         if (name == "--format") format = value;
         if (name == "--power" && !ParsePower(value, formula, error)) {
-            return UsageError("export", error, kExportHelp);
+            return UsageError("export", error);
         }
     }
     if (format != "csv-utf8" && format != "xlsx") {
-        return UsageError("export", "--format: expected csv-utf8 or xlsx, got \"" + format + "\"",
-                          kExportHelp);
+        return UsageError("export", "--format: expected csv-utf8 or xlsx, got \"" + format + "\"");
     }
     if (args.positional.empty())
-        return UsageError("export", "expected one or more FILEs", kExportHelp);
-    if (out.empty()) return UsageError("export", "--out: expected a file name", kExportHelp);
+        return UsageError("export", "expected one or more FILEs");
+    if (out.empty()) return UsageError("export", "--out: expected a file name");
     const auto app = OffscreenGui::StartCore();  // the headers in the user's language
     std::vector<ExportSeries> all;
     for (const std::string& path : args.positional) {

@@ -24,10 +24,10 @@ const char kFindHelp[] =
 int Find(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("find", error, kFindHelp);
+    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("find", error);
     if (args.help) return std::fputs(kFindHelp, stdout), kOk;
     if (!args.positional.empty()) {
-        return UsageError("find", "unexpected argument " + args.positional[0], kFindHelp);
+        return UsageError("find", "unexpected argument " + args.positional[0]);
     }
     TerminalHost host;
     CBrumoTimerQvDoc doc(host);

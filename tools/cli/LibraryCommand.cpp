@@ -336,10 +336,10 @@ int Library(int argc, char** argv) {
                    {"--library", "--subject", "--format", "--versus", "--png", "--size", "--search",
                     "--reading", "--keep", "--renumber", "--server-wait"}, {}, args,
                    error)) {
-        return UsageError("library", error, kLibraryHelp);
+        return UsageError("library", error);
     }
     if (args.help) return std::fputs(kLibraryHelp, stdout), kOk;
-    if (args.positional.empty()) return UsageError("library", "expected a COMMAND", kLibraryHelp);
+    if (args.positional.empty()) return UsageError("library", "expected a COMMAND");
     const std::string command = args.positional[0];
     uint32_t subject = 0, versus = 0, readingOf = 0, renumber = 0;
     std::string format = "text", png, search, keep;
@@ -350,17 +350,15 @@ int Library(int argc, char** argv) {
             (name == "--versus" && !ParseNumber(value, 1, 0xFFFFFFFFu, versus)) ||
             (name == "--reading" && !ParseNumber(value, 1, 0xFFFFFFFFu, readingOf)) ||
             (name == "--renumber" && !ParseNumber(value, 1, 0xFFFFFFFFu, renumber))) {
-            return UsageError("library", name + ": expected a subject number, got " + value,
-                              kLibraryHelp);
+            return UsageError("library", name + ": expected a subject number, got " + value);
         }
         if (name == "--size" && !ParseSize(value, width, height)) {
             return UsageError("library",
-                              "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
-                              kLibraryHelp);
+                              "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value);
         }
         std::chrono::milliseconds wait{0};
         if (name == "--server-wait" && !ParseWait(value, wait)) {
-            return UsageError("library", kWaitExpected + value, kLibraryHelp);
+            return UsageError("library", kWaitExpected + value);
         }
         if (name == "--format") format = value;
         if (name == "--search") search = value;
@@ -369,42 +367,40 @@ int Library(int argc, char** argv) {
         if (name == "--png") png = value;
     }
     if (format != "text" && format != "csv" && format != "json") {
-        return UsageError("library", "--format: expected text, csv or json, got " + format,
-                          kLibraryHelp);
+        return UsageError("library", "--format: expected text, csv or json, got " + format);
     }
     if (command != "athletes" && command != "history" && command != "import" &&
         command != "check" && command != "export" && command != "merge" && command != "sync" &&
         command != "chart" && command != "setup-server" && command != "conflicts" &&
         command != "settle") {
-        return UsageError("library", "unknown command " + command, kLibraryHelp);
+        return UsageError("library", "unknown command " + command);
     }
     if ((command == "history" || command == "chart") && subject == 0) {
-        return UsageError("library", command + ": expected --subject N", kLibraryHelp);
+        return UsageError("library", command + ": expected --subject N");
     }
     if ((reading || !search.empty()) && command != "athletes") {
-        return UsageError("library", "--search and --reading go with athletes", kLibraryHelp);
+        return UsageError("library", "--search and --reading go with athletes");
     }
     if (reading && args.positional.size() != 2) {
-        return UsageError("library", "athletes --reading N: expected one TEXT", kLibraryHelp);
+        return UsageError("library", "athletes --reading N: expected one TEXT");
     }
     if (command == "chart" && png.empty()) {
-        return UsageError("library", "chart: expected --png OUT.png", kLibraryHelp);
+        return UsageError("library", "chart: expected --png OUT.png");
     }
     if ((command == "export" || command == "merge") && args.positional.size() != 2) {
-        return UsageError("library", command + ": expected one FILE", kLibraryHelp);
+        return UsageError("library", command + ": expected one FILE");
     }
     uint32_t settling = 0;
     if (command == "settle" &&
         (args.positional.size() != 2 || !ParseNumber(args.positional[1], 1, 0xFFFFFFFFu, settling) ||
          keep.empty() == (renumber == 0))) {
-        return UsageError("library", "settle: expected N and one of --keep NAME, --renumber M",
-                          kLibraryHelp);
+        return UsageError("library", "settle: expected N and one of --keep NAME, --renumber M");
     }
     if (command == "setup-server" && args.positional.size() != 2) {
-        return UsageError("library", "setup-server: expected one postgresql:// URI", kLibraryHelp);
+        return UsageError("library", "setup-server: expected one postgresql:// URI");
     }
     if (command == "import" && args.positional.size() < 2) {
-        return UsageError("library", "import: expected one or more folders", kLibraryHelp);
+        return UsageError("library", "import: expected one or more folders");
     }
     // The SQL drivers are plugins; a chart also needs fonts (no display).
     std::unique_ptr<QCoreApplication> app;

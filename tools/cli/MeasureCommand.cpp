@@ -38,7 +38,7 @@ const char kMeasureHelp[] =
     "                              [--give-up S] [--out FILE]\n"
     "                              [--force] [--quiet] [--subject N] [--name TEXT]\n"
     "                              [--weight KG] [--trial N] [--library PATH]\n"
-    "                              [--server-wait S]\n"
+    "                              [--rebound] [--power NAME] [--server-wait S]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
@@ -258,11 +258,11 @@ int Measure(int argc, char** argv) {
                    {"--port", "--jumps", "--unweight", "--out", "--library", "--server-wait", "--subject", "--name",
                     "--weight", "--trial", "--power", "--give-up"},
                    {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
-        return UsageError("measure", error, kMeasureHelp);
+        return UsageError("measure", error);
     }
     if (args.help) return std::fputs(kMeasureHelp, stdout), kOk;
     MeasureOptions o;
-    if (!ParseMeasure(args, o, error)) return UsageError("measure", error, kMeasureHelp);
+    if (!ParseMeasure(args, o, error)) return UsageError("measure", error);
     if (!CheckOut(o.out, o.force)) return kFailed;
 
     EndSignals signals;

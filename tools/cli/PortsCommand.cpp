@@ -23,10 +23,10 @@ const char kPortsHelp[] =
 int Ports(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
-    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("ports", error, kPortsHelp);
+    if (!ParseArgs(argc, argv, {}, {}, args, error)) return UsageError("ports", error);
     if (args.help) return std::fputs(kPortsHelp, stdout), kOk;
     if (!args.positional.empty()) {
-        return UsageError("ports", "unexpected argument " + args.positional[0], kPortsHelp);
+        return UsageError("ports", "unexpected argument " + args.positional[0]);
     }
     for (const PortEntry& e : PortCatalog::Default().List()) {
         std::printf("COM%d\t%s\t%s\n", e.number, e.devicePath.c_str(), e.friendlyName.c_str());

@@ -37,16 +37,16 @@ int Recover(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv, {"--out"}, {"--force"}, args, error)) {
-        return UsageError("recover", error, kRecoverHelp);
+        return UsageError("recover", error);
     }
     if (args.help) return std::fputs(kRecoverHelp, stdout), kOk;
     if (!args.positional.empty()) {
-        return UsageError("recover", "unexpected argument " + args.positional[0], kRecoverHelp);
+        return UsageError("recover", "unexpected argument " + args.positional[0]);
     }
     std::string out;
     for (const auto& [name, value] : args.values) {
         if (value.empty())
-            return UsageError("recover", "--out: expected a file name", kRecoverHelp);
+            return UsageError("recover", "--out: expected a file name");
         out = ResultFileTexts::ResultPath(value);
     }
     const bool force =

@@ -36,25 +36,24 @@ int Render(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv, {"--png", "--size", "--power"}, {}, args, error)) {
-        return UsageError("render", error, kRenderHelp);
+        return UsageError("render", error);
     }
     if (args.help) return std::fputs(kRenderHelp, stdout), kOk;
-    if (args.positional.size() != 1) return UsageError("render", "expected one FILE", kRenderHelp);
+    if (args.positional.size() != 1) return UsageError("render", "expected one FILE");
     std::string png;
     int width = 1024, height = 768;
     PowerFormula formula = PowerFormula::kNone;
     for (const auto& [name, value] : args.values) {
         if (name == "--png") png = value;
         if (name == "--power" && !ParsePower(value, formula, error)) {
-            return UsageError("render", error, kRenderHelp);
+            return UsageError("render", error);
         }
         if (name == "--size" && !ParseSize(value, width, height)) {
             return UsageError("render",
-                              "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value,
-                              kRenderHelp);
+                              "--size: expected WIDTHxHEIGHT, 200..10000 each, got " + value);
         }
     }
-    if (png.empty()) return UsageError("render", "--png: expected a file name", kRenderHelp);
+    if (png.empty()) return UsageError("render", "--png: expected a file name");
     const std::string path = args.positional[0];
     ResultSet series;
     if (!LoadResult(path, series)) return kFailed;

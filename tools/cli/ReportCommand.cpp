@@ -78,7 +78,7 @@ int Report(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv, {"--out", "--power", "--subject", "--from", "--to", "--library", "--server-wait"},
                    {}, args, error)) {
-        return UsageError("report", error, kReportHelp);
+        return UsageError("report", error);
     }
     if (args.help) return std::fputs(kReportHelp, stdout), kOk;
     std::string out;
@@ -89,32 +89,30 @@ int Report(int argc, char** argv) {
         if (name == "--out") out = value;
         std::chrono::milliseconds wait{0};
         if (name == "--server-wait" && !ParseWait(value, wait)) {
-            return UsageError("report", kWaitExpected + value, kReportHelp);
+            return UsageError("report", kWaitExpected + value);
         }
         if (name == "--subject" && !ParseNumber(value, 1, 0xFFFFFFFFu, subject)) {
-            return UsageError("report", "--subject: expected a subject number, got " + value,
-                              kReportHelp);
+            return UsageError("report", "--subject: expected a subject number, got " + value);
         }
         if (name == "--from" || name == "--to") {
             const QDate date = QDate::fromString(QString::fromStdString(value), Qt::ISODate);
             if (!date.isValid()) {
-                return UsageError("report", name + ": expected a date YYYY-MM-DD, got " + value,
-                                  kReportHelp);
+                return UsageError("report", name + ": expected a date YYYY-MM-DD, got " + value);
             }
             (name == "--from" ? from : to) = date.toString(Qt::ISODate);
         }
         if (name == "--power" && !ParsePower(value, formula, error)) {
-            return UsageError("report", error, kReportHelp);
+            return UsageError("report", error);
         }
     }
-    if (out.empty()) return UsageError("report", "--out: expected a file name", kReportHelp);
+    if (out.empty()) return UsageError("report", "--out: expected a file name");
     if (subject != 0) {
         if (!args.positional.empty()) {
-            return UsageError("report", "expected either FILE or --subject N", kReportHelp);
+            return UsageError("report", "expected either FILE or --subject N");
         }
         return WriteAthleteReport(args, subject, from, to, out);
     }
-    if (args.positional.size() != 1) return UsageError("report", "expected one FILE", kReportHelp);
+    if (args.positional.size() != 1) return UsageError("report", "expected one FILE");
     const std::string path = args.positional[0];
     ResultSet series;
     if (!LoadResult(path, series)) return kFailed;

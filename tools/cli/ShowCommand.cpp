@@ -31,14 +31,14 @@ int Show(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv, {"--power"}, {}, args, error))
-        return UsageError("show", error, kShowHelp.c_str());
+        return UsageError("show", error);
     if (args.help) return std::fputs(kShowHelp.c_str(), stdout), kOk;
     if (args.positional.size() != 1)
-        return UsageError("show", "expected one FILE", kShowHelp.c_str());
+        return UsageError("show", "expected one FILE");
     PowerFormula formula = PowerFormula::kNone;
     for (const auto& [name, value] : args.values) {
         if (name == "--power" && !ParsePower(value, formula, error)) {
-            return UsageError("show", error, kShowHelp.c_str());
+            return UsageError("show", error);
         }
     }
     ResultSet series;
