@@ -293,7 +293,9 @@ TEST_F(CommandLine, ABrokenResultFileIsReportedWithItsCode) {
     EXPECT_NE(s.err.find("の読込みに失敗しました。[-2102]"), std::string::npos) << s.err;
     Outcome missing = Cli({"show", dir.Join("missing.csv")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("がオープンできません。[-1005]"), std::string::npos);
+    // One line: the program's name, the text, the system's reason, the code last.
+    EXPECT_TRUE(std::regex_match(missing.err, std::regex("brumotimer-cli: [^\n]*がオープンできません。 [^\n]+ \\[-1005\\]\n")))
+        << missing.err;
 }
 
 // The terminal's texts follow the user's language as the window does (the
@@ -457,7 +459,8 @@ TEST_F(CommandLine, AnOutFileThatCannotBeWrittenFailsBeforeTheFirstJump) {
     Outcome m = Cli({"measure", "--port", "9", "--auto", "--out", dir.Join("no/such/folder/x")});
     EXPECT_EQ(m.status, 1);
     EXPECT_NE(m.err.find("(" + dir.Join("no/such/folder/x.csv") + ")"), std::string::npos) << m.err;
-    EXPECT_NE(m.err.find("がオープンできません。[-1006]"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find("がオープンできません。"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find(" [-1006]\n"), std::string::npos) << m.err;
     EXPECT_EQ(m.err.find("次計測"), std::string::npos) << m.err;
     EXPECT_TRUE(m.out.empty());
 }
@@ -499,7 +502,7 @@ TEST_F(CommandLine, AKilledRunLosesNoJump) {
     const std::smatch moved = [&] {
         std::smatch m;
         static const std::regex re(
-            "（2 回）を次のファイルに移しました。\n(\\S+recovered/\\S+\\.csv)");
+            "（2 回）を次のファイルに移しました。 (\\S+recovered/\\S+\\.csv)");
         std::regex_search(next.err, m, re);
         return m;
     }();
@@ -538,7 +541,8 @@ TEST_F(CommandLine, AFailedFinalSaveKeepsTheJumps) {
                     });
     ASSERT_TRUE(removed);
     EXPECT_EQ(m.status, 1);
-    EXPECT_NE(m.err.find("がオープンできません。[-1006]"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find("がオープンできません。"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find(" [-1006]\n"), std::string::npos) << m.err;
     EXPECT_NE(m.err.find("計測した 3 回の跳躍は記録に残っています"), std::string::npos) << m.err;
     EXPECT_NE(m.err.find("brumotimer-cli recover"), std::string::npos) << m.err;
     Outcome r = Cli({"recover", "--out", dir.Join("kept")});

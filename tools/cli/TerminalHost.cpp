@@ -6,15 +6,43 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace brumo {
 
 std::string TerminalHost::ForTerminal(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out.push_back(text[i]);
+    // The system's texts are a box's lines (CR LF): on a terminal they are
+    // one line after the program's name, an error's code last.
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        from = end + 1;
     }
+    std::string code;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::string& line = lines[i];
+        const size_t open = line.rfind('[');
+        if (open == std::string::npos || line.back() != ']' || open + 2 >= line.size()) continue;
+        const std::string inside = line.substr(open + 1, line.size() - open - 2);
+        const size_t digits = inside[0] == '-' ? 1 : 0;
+        if (inside.size() <= digits ||
+            inside.find_first_not_of("0123456789", digits) != std::string::npos) {
+            continue;
+        }
+        code = line.substr(open);
+        line.erase(open);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+    }
+    std::string out = "brumotimer-cli:";
+    for (const std::string& line : lines) {
+        if (!line.empty()) out += " " + line;
+    }
+    if (!code.empty()) out += " " + code;
     return out;
 }
 

@@ -31,7 +31,8 @@ public:
 
     // One line of stdin without its end; false at the end of input.
     static bool ReadLine(std::string& line);
-    // Replaces the CR LF of the system's texts with a plain line break.
+    // A system's text as a terminal says it: "brumotimer-cli: " and the
+    // text on one line (its lines joined), an error's code "[-1005]" last.
     static std::string ForTerminal(const std::string& text);
 
     bool quiet = false;  // no device reply lines
