@@ -630,7 +630,7 @@ TEST_F(CommandLine, AReadOnlyDataFolderIsSaidOnceAndTheRunGoesOn) {
     chmod(data.c_str(), 0755);
     EXPECT_EQ(m.status, 0) << m.err;
     const std::string said =
-        "計測の記録ファイル\n(" + data + "/series.journal)\nがオープンできません。";
+        "計測の記録ファイル (" + data + "/series.journal) がオープンできません。";
     const size_t at = m.err.find(said);
     EXPECT_NE(at, std::string::npos) << m.err;
     EXPECT_EQ(m.err.find(said, at + 1), std::string::npos) << m.err;
