@@ -434,7 +434,9 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    pane122_ = new QLabel(tr("ペイン 1"), this);
+    // Empty until the station has something to say there (a placeholder
+    // would read as a message).
+    pane122_ = new QLabel(this);
     pane122_->setObjectName(QString::fromLatin1(kStatusPaneName));
     pane122_->setFixedWidth(400);
     warning_ = new QLabel(this);

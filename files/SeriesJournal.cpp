@@ -403,7 +403,7 @@ std::string SeriesJournal::OpenText(OpenResult result, int error, bool forMeasur
             return std::string();
         case OpenResult::kHeld:
             return Tr("Messages", "別の BrumoTimerQv か brumotimer-cli が計測中です (") + path_ +
-                   ")。" + tail;
+                   Tr("Messages", ")。") + tail;
         case OpenResult::kReadOnly:
             return Tr("Messages", "計測の記録ファイル\r\n(") + path_ +
                    Tr("Messages", ")\r\nは読み取り専用です。[") + std::to_string(lastError_) +

@@ -51,5 +51,22 @@ for language in "${languages[@]}"; do
     echo "$ts has unfinished translations" >&2
     status=1
   fi
+  # A translation is the other language through and through: no Japanese
+  # letter or punctuation (a "。" left at the end reads as a fault).
+  if ! python3 - "$ts" <<'PY'
+import re, sys, xml.etree.ElementTree as ET
+japanese = re.compile('[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]')
+bad = []
+for message in ET.parse(sys.argv[1]).iter('message'):
+    translation = message.find('translation')
+    texts = [translation.text or ''] + [n.text or '' for n in translation.iter('numerusform')]
+    bad += [t for t in texts if japanese.search(t)]
+for t in bad:
+    print(sys.argv[1] + ': Japanese in a translation: ' + t, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+  then
+    status=1
+  fi
 done
 exit $status

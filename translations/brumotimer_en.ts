@@ -247,10 +247,6 @@
         <translation>Standard</translation>
     </message>
     <message>
-        <source>ペイン 1</source>
-        <translation>Pane 1</translation>
-    </message>
-    <message>
         <source>レディ</source>
         <translation>Ready</translation>
     </message>
@@ -1620,6 +1616,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>サーバーが %1 秒のうちに答えませんでした。</source>
         <translation>The server did not answer within %1 s.</translation>
+    </message>
+    <message>
+        <source>)。</source>
+        <translation>).</translation>
     </message>
 </context>
 <context>
