@@ -493,6 +493,42 @@
         <source>サーバーのライブラリは用意できています (二重の記録 %1 件をまとめました)。</source>
         <translation>The library on the server is ready (%1 series recorded twice were folded).</translation>
     </message>
+    <message>
+        <source>名称</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>滞空時間</source>
+        <translation>Flight time</translation>
+    </message>
+    <message>
+        <source>跳躍高</source>
+        <translation>Jump height</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>標準偏差</source>
+        <translation>Std. deviation</translation>
+    </message>
+    <message>
+        <source>最大値</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>最大値位置</source>
+        <translation>Maximum at</translation>
+    </message>
+    <message>
+        <source>最小値</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>最小値位置</source>
+        <translation>Minimum at</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>

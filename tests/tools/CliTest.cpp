@@ -305,10 +305,12 @@ TEST_F(CommandLine, TheTerminalSpeaksTheUsersLanguage) {
         const char* locale;
         const char* noDevice;
         const char* header;
+        const char* mean;  // the statistics' labels are for people too
     } cases[] = {
-        {"C.UTF-8", "装置が未接続です。", "番号：7 跳躍 花子 (54.30 kg) 試技番号：1"},
-        {"ja_JP.UTF-8", "装置が未接続です。", "番号：7 跳躍 花子 (54.30 kg) 試技番号：1"},
-        {"en_US.UTF-8", "The device is not connected.", "No. 7 跳躍 花子 (54.30 kg) Trial 1"},
+        {"C.UTF-8", "装置が未接続です。", "番号：7 跳躍 花子 (54.30 kg) 試技番号：1", "平均,,,"},
+        {"ja_JP.UTF-8", "装置が未接続です。", "番号：7 跳躍 花子 (54.30 kg) 試技番号：1", "平均,,,"},
+        {"en_US.UTF-8", "The device is not connected.", "No. 7 跳躍 花子 (54.30 kg) Trial 1",
+         "Mean,,,"},
     };
     std::string dataLines;
     for (const Case& c : cases) {
@@ -318,10 +320,17 @@ TEST_F(CommandLine, TheTerminalSpeaksTheUsersLanguage) {
         unsetenv("LC_ALL");
         EXPECT_NE(none.err.find(c.noDevice), std::string::npos) << c.locale << ": " << none.err;
         ASSERT_EQ(shown.status, 0) << shown.err;
-        EXPECT_EQ(Lines(shown.out)[0], c.header) << c.locale;
-        const std::string data = shown.out.substr(shown.out.find('\n') + 1);
+        const std::vector<std::string> lines = Lines(shown.out);
+        EXPECT_EQ(lines[0], c.header) << c.locale;
+        std::string data;  // the lines for programs: data lines, "!" lines, units
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const char first = lines[i].empty() ? ' ' : lines[i][0];
+            if ((first >= '0' && first <= '9') || first == '!' || first == ',') data += lines[i] + "\n";
+        }
+        EXPECT_EQ(lines.size(), 1u + 3u + 8u) << c.locale;
         if (dataLines.empty()) dataLines = data;
         EXPECT_EQ(data, dataLines) << c.locale;  // byte for byte in every language
+        EXPECT_NE(shown.out.find("\n" + std::string(c.mean)), std::string::npos) << c.locale << shown.out;
     }
 }
 

@@ -22,11 +22,40 @@ void PrintDataLine(const ResultSet& series, uint32_t k) {
     if (CBrumoResultIo::DataLine(series, k, line, error)) std::printf("%s\n", line.c_str());
 }
 
+namespace {
+
+// The statistics' labels are for people: said in the interface's language;
+// the numbers and the commas stay as the result file writes them.
+std::string ForPeople(const std::string& line) {
+    static const char* const kLabels[] = {
+        BRUMO_TR_NOOP("Cli", "名称"),     BRUMO_TR_NOOP("Cli", "滞空時間"),
+        BRUMO_TR_NOOP("Cli", "跳躍高"),   BRUMO_TR_NOOP("Cli", "平均"),
+        BRUMO_TR_NOOP("Cli", "標準偏差"), BRUMO_TR_NOOP("Cli", "最大値"),
+        BRUMO_TR_NOOP("Cli", "最大値位置"), BRUMO_TR_NOOP("Cli", "最小値"),
+        BRUMO_TR_NOOP("Cli", "最小値位置"),
+    };
+    std::string out;
+    size_t from = 0;
+    while (true) {
+        const size_t comma = line.find(',', from);
+        std::string cell = line.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        for (const char* label : kLabels) {
+            if (cell == label) cell = Tr("Cli", label);
+        }
+        out += cell;
+        if (comma == std::string::npos) return out;
+        out += ',';
+        from = comma + 1;
+    }
+}
+
+}  // namespace
+
 void PrintStatistics(const ResultSet& series) {
     std::vector<std::string> lines;
     int32_t error = 0;
     if (!CBrumoResultIo::StatisticsLines(series, lines, error)) return;
-    for (const std::string& l : lines) std::printf("%s\n", Cp932::Show(l).c_str());
+    for (const std::string& l : lines) std::printf("%s\n", ForPeople(Cp932::Show(l)).c_str());
 }
 
 void PrintPowerLine(const ResultSet& series, uint32_t k, PowerFormula formula) {
