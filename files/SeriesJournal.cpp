@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "files/RecoveredSeries.h"
+#include "platform/LockHolder.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -118,7 +119,9 @@ SeriesJournal::OpenResult SeriesJournal::Open(const std::string& folder, int& er
         if (::flock(fd, (writable ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             error = errno;
             ::close(fd);
-            return error == EWOULDBLOCK ? OpenResult::kHeld : OpenResult::kFailed;
+            if (error != EWOULDBLOCK) return OpenResult::kFailed;
+            holder_ = LockHolder::Of(st.st_dev, st.st_ino);
+            return OpenResult::kHeld;
         }
         struct stat now {};
         if (::stat(path_.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
@@ -403,7 +406,7 @@ std::string SeriesJournal::OpenText(OpenResult result, int error, bool forMeasur
             return std::string();
         case OpenResult::kHeld:
             return Tr("Messages", "別の BrumoTimerQv か brumotimer-cli が計測中です (") + path_ +
-                   Tr("Messages", ")。") + tail;
+                   (holder_.empty() ? std::string() : "; " + holder_) + Tr("Messages", ")。") + tail;
         case OpenResult::kReadOnly:
             return Tr("Messages", "計測の記録ファイル\r\n(") + path_ +
                    Tr("Messages", ")\r\nは読み取り専用です。[") + std::to_string(lastError_) +

@@ -110,6 +110,7 @@ private:
     uint64_t ticket_ = 0;
     int lastError_ = 0;
     bool heldByOther_ = false;
+    std::string holder_;  // who held it at the last open ("pid N, NAME"), if known
     bool retired_ = false;
     std::string notice_;
     // What the file holds now; `known_` false after a failure, so that the

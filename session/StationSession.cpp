@@ -37,7 +37,11 @@ StationSession::JournalTaken StationSession::TakeJournal(ReadOnlyJournal readOnl
     const bool sayReadOnly = readOnly == ReadOnlyJournal::kSayNowAndSkip;
     if (result != SeriesJournal::OpenResult::kOpened &&
         (result != SeriesJournal::OpenResult::kReadOnly || sayReadOnly)) {
-        said = journal_.OpenText(result, error, true);
+        // Held elsewhere, only the window measures on (unjournaled); the
+        // terminal refuses, so it is not told it may measure.
+        const bool measuresOn = result != SeriesJournal::OpenResult::kHeld ||
+                                readOnly == ReadOnlyJournal::kRecordAndSayLater;
+        said = journal_.OpenText(result, error, measuresOn);
     }
     if (result == SeriesJournal::OpenResult::kHeld) return JournalTaken::kHeldElsewhere;
     if (sayReadOnly ? journal_.Writable() : journal_.IsOpen()) controller_.SetRecorder(&journal_);

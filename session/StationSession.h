@@ -28,8 +28,10 @@ class StationSession {
 public:
     // What a front end does with a journal it can read but not write.
     enum class ReadOnlyJournal {
-        kRecordAndSayLater,  // the window: recorded anyway, its first record says why it fails
-        kSayNowAndSkip,      // the terminal: said at once, the run goes on without it
+        kRecordAndSayLater,  // the window: recorded anyway, its first record says why it fails;
+                             // held by another station, it measures on unjournaled
+        kSayNowAndSkip,      // the terminal: said at once, the run goes on without it;
+                             // held by another station, it does not measure
     };
     enum class JournalTaken { kTaken, kHeldElsewhere };
 

@@ -318,6 +318,11 @@ TEST_F(Journal, OneStationAtATimeOwnsTheJournal) {
     int error = 0;
     EXPECT_EQ(second.Open(Folder(), error), SeriesJournal::OpenResult::kHeld);
     EXPECT_FALSE(second.Record(Subject(), kTerms));
+    // The refusal names the process holding it, so a coach knows what to close.
+    EXPECT_NE(second.OpenText(SeriesJournal::OpenResult::kHeld, 0, false)
+                  .find("; pid " + std::to_string(::getpid()) + ", "),
+              std::string::npos)
+        << second.OpenText(SeriesJournal::OpenResult::kHeld, 0, false);
     // A new series renames a new copy over the file: still held.
     ResultSet s = Subject();
     s.trialNumber = 3;

@@ -436,6 +436,28 @@ TEST_F(CommandLine, EveryUsageLineNamesEveryOption) {
     }
 }
 
+// A run while another holds the station's journal does not measure: it
+// says which process holds it and ends with status 1, never that it could
+// measure.
+TEST_F(CommandLine, ARunWhileAnotherMeasuresNamesItAndEnds) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-400"});
+    Outcome second;
+    pid_t first = 0;
+    Outcome m = Cli({"measure", "--port=9", "--auto", "--jumps", "50", "--quiet"}, "",
+                    [&](pid_t pid, const Outcome& so) {
+                        if (first != 0 || so.out.empty()) return;
+                        first = pid;
+                        second = Cli({"measure", "--port=9", "--auto", "--jumps", "1"});
+                        kill(pid, SIGTERM);
+                    });
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find("pid " + std::to_string(first) + ", brumotimer-cli"), std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.err.find("計測はできますが"), std::string::npos) << second.err;
+    EXPECT_TRUE(second.out.empty());
+}
+
 // Ctrl+C, SIGTERM or SIGHUP end a run as "q" does: what was measured is
 // written, and the status says the series was not finished.
 TEST_F(CommandLine, AnEndingSignalKeepsTheJumpsMeasuredSoFar) {
