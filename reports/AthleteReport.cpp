@@ -101,8 +101,11 @@ void AthleteReport::Paint(QPainter& p, int index) const {
         p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
                    Translated("MainViewDisplay", "番号：") +
                        QString::number(athlete_.subjectNumber) + "  " + athlete_.name);
-        const QString span = (from_.isEmpty() ? QString() : from_) + QStringLiteral(" – ") +
-                             (to_.isEmpty() ? QString() : to_);
+        // Without dates the report covers every series, and says so.
+        const QString span =
+            from_.isEmpty() && to_.isEmpty()
+                ? Translated("Report", QT_TRANSLATE_NOOP("Report", "すべての系列"))
+                : (from_ + QStringLiteral(" – ") + to_).trimmed();
         p.setFont(Font(9));
         p.drawText(QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
                    Translated("Report", QT_TRANSLATE_NOOP("Report", "期間 %1    %2 件"))

@@ -1712,6 +1712,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>体重 (kg)</source>
         <translation>Weight (kg)</translation>
     </message>
+    <message>
+        <source>すべての系列</source>
+        <translation>all series</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommands</name>

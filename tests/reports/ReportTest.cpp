@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,11 @@ TEST_F(Report, AnAthletesReportTakesTheSeriesWithinItsDates) {
     EXPECT_LT(d5, d17);
     EXPECT_EQ(text.find("2026-12-01 09:30"), std::string::npos);
     EXPECT_EQ(text.find("2026-12-21 09:30"), std::string::npos);
+    // Without dates: every series, and the report says so.
+    ASSERT_EQ(Cli({"report", "--subject", "7", "--out", pdf, "--library", library}).status, 0);
+    const std::string all = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+    EXPECT_TRUE(std::regex_search(all, std::regex("期間 すべての系列 +6 ?件"))) << all;
+    EXPECT_EQ(all.find(" – "), std::string::npos) << all;
     struct Refused {
         std::vector<std::string> args;
         int status;
