@@ -8,16 +8,11 @@
 #include <algorithm>
 
 #include "core/StartTime.h"
+#include "library/PreparedRun.h"
 #include "library/SeriesKey.h"
 
 namespace brumo {
 namespace {
-
-bool Run(QSqlQuery& q, QString& error) {
-    if (q.exec()) return true;
-    error = q.lastError().text();
-    return false;
-}
 
 // Runs `sql` with `from` (and `to` first when given) bound.
 bool Change(const QSqlDatabase& db, const char* sql, const QString& from, QString& error,

@@ -9,16 +9,9 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "library/PreparedRun.h"
+
 namespace brumo {
-namespace {
-
-bool Run(QSqlQuery& q, QString& error) {
-    if (q.exec()) return true;
-    error = q.lastError().text();
-    return false;
-}
-
-}  // namespace
 
 QString ServerBatch::NumberArray(const QStringList& values) {
     return QLatin1Char('{') + values.join(QLatin1Char(',')) + QLatin1Char('}');
