@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -25,6 +26,7 @@
 #include "app/HistoryWindow.h"
 #include "session/ResultFileTexts.h"
 #include "profile/StationProfile.h"
+#include "app/WindowFit.h"
 #include "app/X11WindowName.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
@@ -499,11 +501,10 @@ QString CMainFrame::TitleText() const {
 
 void CMainFrame::ReadSettings() {
     ApplyLook(StationProfile::ApplicationLook(static_cast<int>(Look::kFusion)));
-    if (!restoreGeometry(StationProfile::Geometry())) {
-        // First start: a client area of 1024 x 768 where the screen has room.
-        resize(1024, 768 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
-                         statusBar()->sizeHint().height());
-    }
+    // First start: the whole frame is 1024 x 768 where the work area has room
+    // (the inside until the window manager says how much its frame takes).
+    firstFrame_ = !restoreGeometry(StationProfile::Geometry());
+    if (firstFrame_) resize(WindowFit::kFirstFrame);
     FitToScreen();
     restoreState(StationProfile::WindowState());
     // The whole name the settings file cannot hold, while it is still the
@@ -698,25 +699,35 @@ void CMainFrame::SetTitle(const QString& title) {
     X11WindowName::Write(*this, title);
 }
 
+namespace {
+
+// What the window manager's frame adds around the window's inside.
+QMargins Decorations(const QRect& inside, const QRect& outside) {
+    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                    outside.right() - inside.right(), outside.bottom() - inside.bottom());
+}
+
+}  // namespace
+
 void CMainFrame::FitToScreen() {
     const QScreen* s = screen();
     if (s == nullptr) return;
-    const QRect available = s->availableGeometry();
-    // The frame's decorations are known once it is shown.
-    const QSize decorations =
-        isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    const QSize most = available.size() - decorations;
-    if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
-    QRect frame = frameGeometry();
-    if (!available.contains(frame)) {
-        frame.moveLeft(
-            std::clamp(frame.left(), available.left(),
-                       std::max(available.left(), available.right() - frame.width() + 1)));
-        frame.moveTop(
-            std::clamp(frame.top(), available.top(),
-                       std::max(available.top(), available.bottom() - frame.height() + 1)));
-        move(frame.topLeft());
-    }
+    const QRect inside = geometry();
+    const QRect outside = isVisible() ? frameGeometry() : inside;
+    fitted_ = Decorations(inside, outside);
+    const QRect frame = WindowFit::Frame(s->availableGeometry(), fitted_, inside, firstFrame_);
+    const QSize size = frame.size().shrunkBy(fitted_);
+    if (size != inside.size()) resize(size);
+    if (frame.topLeft() != outside.topLeft()) move(frame.topLeft());
+    // Sized with the real frame: from now on the operator's size is kept.
+    if (!fitted_.isNull()) firstFrame_ = false;
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager has framed the window (or framed it anew): fitted
+    // again with the frame it really has.
+    if (isVisible() && Decorations(geometry(), frameGeometry()) != fitted_) FitToScreen();
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

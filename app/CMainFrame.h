@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QMargins>
 #include <deque>
 #include <map>
 #include <memory>
@@ -130,6 +131,7 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // Counts the window's own modal boxes; reports wait while any is open.
@@ -195,6 +197,8 @@ private:
     std::string pendingFile_;
     bool reconnectNews_ = false;
     bool firstStartNews_ = false;
+    bool firstFrame_ = false;  // no saved geometry: the whole frame is sized
+    QMargins fitted_;          // the window manager's frame at the last fit
     LibraryLink library_{this};
     HistoryWindow* history_ = nullptr;
     ArmingCountdown countdown_{session_, this};

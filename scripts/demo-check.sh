@@ -49,6 +49,24 @@ main="$(xdotool search --onlyvisible --name ' - BrumoTimerQv$' | head -1)"
 [ -n "$main" ] || fail "no main window"
 xdotool windowfocus "$main" || true
 sleep 0.3
+
+# Under a window manager: the whole frame, title bar included, inside the
+# work area (the status bar is where the station says what it waits for).
+if [ -n "${BRUMO_TEST_WINDOW_MANAGER:-}" ]; then
+  read -r ax ay aw ah _ <<<"$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,/ /g')"
+  read -r el er et eb <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+  info="$(xwininfo -id "$main")"
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+  left=$((x - el)) top=$((y - et)) right=$((x + w + er)) bottom=$((y + h + eb))
+  echo "demo-check: frame ${left},${top} to ${right},${bottom}; work area ${ax},${ay} ${aw}x${ah}"
+  if [ "$left" -lt "$ax" ] || [ "$top" -lt "$ay" ] || [ "$right" -gt $((ax + aw)) ] ||
+    [ "$bottom" -gt $((ay + ah)) ]; then
+    fail "the window's frame is not inside the work area"
+  fi
+fi
 xdotool key Return
 jumps=0
 for _ in $(seq 100); do

@@ -12,7 +12,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
   fonts-ipafont-gothic xvfb
   clang libclang-rt-14-dev
-  libx11-dev xauth xdotool x11-utils imagemagick
+  libx11-dev xauth xdotool x11-utils imagemagick openbox man-db
   dpkg-dev desktop-file-utils appstream
   help2man lintian
   libxlsxwriter-dev python3-openpyxl qpdf poppler-utils

@@ -11,16 +11,21 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/CBrumoTimerQvView.h"
+#include "app/WindowFit.h"
 #include "app/X11WindowName.h"
+#include "profile/StationProfile.h"
 #include "platform/Cp932.h"
 #include "dialogs/CCommDlg.h"
 #include "dialogs/ControlId.h"
@@ -81,6 +86,45 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
     EXPECT_TRUE(frame.close());  // saved: no question
     EXPECT_TRUE(station.messages.questions.empty());
     EXPECT_TRUE(std::ifstream(station.fx.Dir().Join("data/BrumoTimer.ini")).good());
+}
+
+// The whole window, the window manager's title bar and borders counted, is
+// inside the screen's work area (CI runs this under openbox with a margin,
+// so the work area is smaller than the screen): at a first start the frame is
+// 1024 x 768 where it fits, and a size saved on a larger screen is brought
+// inside. The status bar is what says "waiting", "saved" and the countdown.
+TEST(EndToEnd, TheWholeFrameIsInsideTheWorkArea) {
+    const bool managed = std::getenv("BRUMO_TEST_WINDOW_MANAGER") != nullptr;
+    QWidget larger;  // a window saved on a larger screen
+    larger.setGeometry(QRect(300, 200, 1800, 1300));
+    const struct {
+        const char* what;
+        QByteArray saved;
+    } cases[] = {{"first start", QByteArray()}, {"saved on a larger screen", larger.saveGeometry()}};
+    for (const auto& c : cases) {
+        EmulatorOptions o;
+        test::StationHarness station(9, o);
+        StationProfile::SetWindow(c.saved, QByteArray());
+        CMainFrame frame(station.doc, &station.fx.Catalog());
+        frame.messageBox = [&station](const std::string& t, bool e) { station.messages.ShowMessage(t, e); };
+        frame.show();
+        if (managed) {
+            // Framed by the window manager, then fitted with that frame.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame.frameGeometry() != frame.geometry(); }, 5000))
+                << c.what;
+        }
+        QTest::qWait(300);
+        const QRect available = frame.screen()->availableGeometry();
+        const QRect outside = frame.frameGeometry();
+        EXPECT_TRUE(available.contains(outside))
+            << c.what << ": frame " << outside.x() << "," << outside.y() << " " << outside.width() << "x"
+            << outside.height() << " in " << available.width() << "x" << available.height();
+        if (c.saved.isEmpty()) {
+            EXPECT_EQ(outside.size(), WindowFit::kFirstFrame.boundedTo(available.size())) << c.what;
+        }
+        const QRect bar(frame.statusBar()->mapToGlobal(QPoint(0, 0)), frame.statusBar()->size());
+        EXPECT_TRUE(available.contains(bar)) << c.what;
+    }
 }
 
 }  // namespace
