@@ -469,7 +469,11 @@ QString CMainFrame::StateText() const {
             .arg(planned);
     }
     if (controller_.LinkLost()) {
-        return tr("装置の再接続を待っています (COM%1)…").arg(doc_.settings.portNumber);
+        return tr("COM%1 の装置が応答しなくなりました。戻るのを待っています…")
+            .arg(doc_.settings.portNumber);
+    }
+    if (!controller_.LinkOpen()) {
+        return tr("装置が接続されていません (COM%1)").arg(doc_.settings.portNumber);
     }
     switch (controller_.State()) {
         case ControllerState::kStarted:
@@ -740,6 +744,13 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::ShowWarning(const std::string& text) {
     warning_->setText(QString::fromStdString(text));
     warning_->setVisible(!text.empty());
+}
+
+void CMainFrame::DeviceLeft(int, const std::string& code) {
+    // Said by the state pane until the device is back (no box: a box would
+    // hold the watch that takes it back); the read step's code for support.
+    SetStatusText(code);
+    UpdateCommands();
 }
 
 void CMainFrame::ShowNotice(const std::string& text) {

@@ -94,6 +94,7 @@ public:
     void PlotJump(uint32_t n) override { display_.PlotJump(n); }
     void StateChanged() override { UpdateCommands(); }
     void ShowWarning(const std::string& text) override;
+    void DeviceLeft(int port, const std::string& code) override;
     void ShowNotice(const std::string& text) override;
     // A line of news in the status bar for a while.
     void ShowNews(const QString& text);

@@ -31,6 +31,7 @@ public:
     void ClearDisplay(bool) override {}
     void RebuildDisplay(bool) override {}
     void PlotJump(uint32_t) override {}
+    void DeviceLeft(int, const std::string&) override {}
 };
 
 int FailingSync(int) {

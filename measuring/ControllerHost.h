@@ -30,6 +30,10 @@ public:
     virtual void ShowWarning(const std::string& text) { (void)text; }
     // News of the station's own for the status line (not a device reply).
     virtual void ShowNotice(const std::string& text) { (void)text; }
+    // The device on COM`port` stopped answering (unplugged, switched off)
+    // and the link is closed; the jumps so far stay. `code` is the read
+    // step's ("NG(1)"), empty when there is none.
+    virtual void DeviceLeft(int port, const std::string& code) = 0;
     // The conditions dialog's OK changed the settings: they are stored now,
     // not only at exit.
     virtual void SettingsAccepted() {}

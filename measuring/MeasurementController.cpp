@@ -304,7 +304,10 @@ void MeasurementController::OnConditions() {
     if (doc_.series.GetJumpCount() >= 1 && autoGraph) UpdateAutoRanges(true);
     host_.RebuildDisplay(false);
 
-    if (!OpenAndConfigure(false)) return;
+    // After Cancel the operator did not ask for the device: a port that does
+    // not open or a device that does not answer is said by the state pane
+    // ("no device connected"), not by a box.
+    if (!OpenAndConfigure(!accepted)) return;
     // Cancel after a link failure reopens the link on the same series.
     if (wasLost && !accepted) ResumeAfterLoss();
     host_.Repaint();
@@ -410,8 +413,7 @@ bool MeasurementController::AwaitAnswer() {
     std::optional<ReplyBatch> batch;
     const int result = device_.ReadBatch(kAnswerWaitMs, batch);
     if (result == CPulsewrightLib::kLinkFailed) {
-        if (!device_.ReadFailureText().empty()) host_.ShowMessage(device_.ReadFailureText());
-        OnLinkFailure();
+        OnLinkFailure(device_.ReadFailureText());
         return false;
     }
     if (!batch) return false;  // no answer: the rest goes out without waiting
@@ -602,12 +604,11 @@ void MeasurementController::OnMessage(const LinkMessage& report) {
             ProcessBatch(*batch);
         }
     } else if (report.message == kFailureMessage && listener_.IsCurrent(report)) {
-        if (!report.text.empty()) host_.ShowMessage(report.text);
-        OnLinkFailure();
+        OnLinkFailure(report.text);
     }
 }
 
-void MeasurementController::OnLinkFailure() {
+void MeasurementController::OnLinkFailure(const std::string& code) {
     listener_.StopQvEventThread();
     ShowCode(device_.Close());
     linkOpen_ = false;
@@ -622,7 +623,7 @@ void MeasurementController::OnLinkFailure() {
         if (series.GetJumpCount() >= 1) doc_.phase.Finish();
         linkLost_ = true;
     }
-    host_.ShowMessage(Tr("Messages", "通信障害 発生!"));
+    host_.DeviceLeft(doc_.settings.portNumber, code);
 }
 
 void MeasurementController::ResumeAfterLoss() {

@@ -177,14 +177,15 @@ private:
     bool AwaitAnswer();
     // Opens the link with the settings and configures the device; false
     // (link closed) when the open failed or the device answered nothing;
-    // `quiet` shows neither failure (the watch for a device that went away).
+    // `quiet` shows neither failure (the watch for a device that went away,
+    // the dialog's Cancel).
     bool OpenAndConfigure(bool quiet);
     // The ports the link's catalog lists now.
     std::vector<PortEntry> PresentPorts() const;
     void Journal();
     void JournalFiled();
     void ShowJournalFailure(bool ok);
-    void OnLinkFailure();
+    void OnLinkFailure(const std::string& code);
     // The series goes on as before the link failed.
     void ResumeAfterLoss();
     // A capture, in steps: a take-off or a landing taken (true: the reply

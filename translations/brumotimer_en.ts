@@ -275,10 +275,6 @@
         <translation>Takes back the jump the last redo discarded.</translation>
     </message>
     <message>
-        <source>装置の再接続を待っています (COM%1)…</source>
-        <translation>Waiting for the device to come back (COM%1)…</translation>
-    </message>
-    <message>
         <source>跳躍を待っています (%1 / %2 回目)</source>
         <translation>Waiting for the jump (%1 of %2)</translation>
     </message>
@@ -446,6 +442,14 @@
         <source>計測中のため開きませんでした: %1</source>
         <translation>Not opened while measuring: %1</translation>
     </message>
+    <message>
+        <source>COM%1 の装置が応答しなくなりました。戻るのを待っています…</source>
+        <translation>The device on COM%1 stopped answering; waiting for it to come back…</translation>
+    </message>
+    <message>
+        <source>装置が接続されていません (COM%1)</source>
+        <translation>No device connected (COM%1)</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -528,6 +532,10 @@
     <message>
         <source>最小値位置</source>
         <translation>Minimum at</translation>
+    </message>
+    <message>
+        <source>COM%1 の装置が応答しなくなりました。</source>
+        <translation>The device on COM%1 stopped answering.</translation>
     </message>
 </context>
 <context>
@@ -1380,10 +1388,6 @@ Do you want to replace it?</translation>
     <message>
         <source>StartQvEventThread()に失敗しました。</source>
         <translation>StartQvEventThread() failed.</translation>
-    </message>
-    <message>
-        <source>通信障害 発生!</source>
-        <translation>Communication failure!</translation>
     </message>
     <message>
         <source>タイムアウトが発生しました。</source>

@@ -257,7 +257,11 @@ TEST_F(SeriesSurvival, TheDeviceLeavesAndComesBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     device.Stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkLost(); }, 5000));
-    EXPECT_TRUE(Contains(recorded.messages, "通信障害 発生!"));
+    // Said in the status bar, no box (a box would hold the watch).
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.messages.front();
+    EXPECT_EQ(frame->StatePane()->text(),
+              QString::fromUtf8("COM5 の装置が応答しなくなりました。戻るのを待っています…"));
+    EXPECT_EQ(frame->StatusPane()->text(), QStringLiteral("NG(1)"));
     EXPECT_TRUE(frame->Action(Command::kSave)->isEnabled());  // saveable while it is away
     EXPECT_EQ(doc.series.GetJumpCount(), 2u);
     fx.AddDevice(5, Jumping());

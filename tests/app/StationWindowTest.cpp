@@ -673,8 +673,9 @@ TEST_F(StationWindow, RenewWhileTheLinkIsOpen) {
     ASSERT_TRUE(Measure(1));
 }
 
-// A first start on a new account: no box, the defaults pass the dialog's
-// checks once a name is typed, the status line says a file will be made; the
+// A first start on a new account: no box (not even for Cancel without a
+// device), the defaults pass the dialog's checks once a name is typed, the
+// status line says a file will be made; the
 // window fits the screen (800 x 800 on the offscreen platform).
 TEST_F(StationWindow, AFirstStartWithoutAnAlarm) {
     test::TempDir home;
@@ -696,8 +697,9 @@ TEST_F(StationWindow, AFirstStartWithoutAnAlarm) {
     window.conditionsDialog = [](MeasurementSettings&) { return false; };
     window.show();
     window.InitialUpdate();
-    EXPECT_TRUE(quiet.messages.empty() ||
-                quiet.messages.front().find("BrumoTimer.ini") == std::string::npos);
+    // Cancel without a device: no box; the state pane says it.
+    EXPECT_TRUE(quiet.messages.empty()) << quiet.messages.front();
+    EXPECT_EQ(window.StatePane()->text(), QString::fromUtf8("装置が接続されていません (COM1)"));
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(
         QString::fromUtf8("設定ファイルはまだありません。")));
     const QRect available = window.screen()->availableGeometry();

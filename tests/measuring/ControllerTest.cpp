@@ -43,6 +43,9 @@ public:
     void PlotJump(uint32_t n) override { plotted.push_back(n); }
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
     void ShowWarning(const std::string& text) override { warning = text; }
+    void DeviceLeft(int port, const std::string& code) override {
+        left.push_back("COM" + std::to_string(port) + " " + code);
+    }
 
     bool Noticed(const std::string& part) const {
         for (const std::string& t : notices) {
@@ -57,7 +60,7 @@ public:
         return false;
     }
 
-    std::vector<std::string> messages, questions, status, notices;
+    std::vector<std::string> messages, questions, status, notices, left;
     std::string warning;
     std::deque<bool> answers;
     std::vector<bool> cleared;
@@ -412,6 +415,32 @@ TEST_F(Controller, ADeviceThatAnswersNothingIsClosedAndNamed) {
                                  "COM5 の装置が応答しません。装置の電源と接続を確かめてください。"});
 }
 
+// OK asked for the device: a port that does not open or a silent device is
+// said in a box. Cancel did not: nothing is said but the state (the window's
+// state pane says no device is connected).
+TEST_F(Controller, OnlyOkSaysThatTheDeviceIsMissing) {
+    const struct {
+        const char* what;
+        bool ok;
+        bool device;  // a silent device on the port, else no port at all
+        size_t boxes;
+    } cases[] = {{"OK, no port", true, false, 1},
+                 {"OK, silent device", true, true, 1},
+                 {"Cancel, no port", false, false, 0},
+                 {"Cancel, silent device", false, true, 0}};
+    Device("answers off\n");  // COM5; COM7 is not there
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.settings.portNumber = c.device ? 5 : 7;
+        host.messages.clear();
+        host.dialogOk = c.ok;
+        controller.OnConditions();
+        EXPECT_FALSE(controller.LinkOpen());
+        EXPECT_FALSE(controller.LinkLost());
+        EXPECT_EQ(host.messages.size(), c.boxes);
+    }
+}
+
 // One answer is enough: a device that answers late is still configured.
 TEST_F(Controller, ADeviceThatAnswersOnlyTheLastCommandIsKept) {
     Device("answers off\nexpect PREP\nsend OK\\r\\n\n");
@@ -451,9 +480,9 @@ TEST_F(Controller, ALinkFailureKeepsTheJumps) {
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return !controller.LinkOpen(); }));
     EXPECT_EQ(controller.State(), ControllerState::kIdle);
-    ASSERT_GE(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[host.messages.size() - 2], "NG(1)");
-    EXPECT_EQ(host.messages.back(), "通信障害 発生!");
+    // Said once, with the port and the read step's code; no box.
+    EXPECT_EQ(host.left, std::vector<std::string>{"COM5 NG(1)"});
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
     // The take-off in the air is gone with the device; the jump is kept and
     // can be saved.
     EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1500000}));

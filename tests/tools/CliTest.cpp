@@ -227,7 +227,8 @@ TEST_F(CommandLine, ALinkFailureKeepsTheJumpsMeasuredSoFar) {
     const std::string out = dir.Join("partial.csv");
     Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "3", "--out", out});
     EXPECT_EQ(m.status, 1);
-    EXPECT_NE(m.err.find("通信障害 発生!"), std::string::npos) << m.err;
+    EXPECT_NE(m.err.find("brumotimer-cli: COM9 の装置が応答しなくなりました。 NG(1)\n"), std::string::npos)
+        << m.err;
     EXPECT_EQ(Lines(m.out), std::vector<std::string>{"1,1.000,1.500,0.500,30.656,"});
     Outcome s = Cli({"show", out});
     ASSERT_EQ(s.status, 0) << s.err;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/TextCatalog.h"
+
 namespace brumo {
 
 std::string TerminalHost::ForTerminal(const std::string& text) {
@@ -54,6 +56,15 @@ void TerminalHost::ShowWarning(const std::string& text) {
     if (text == warning_) return;
     warning_ = text;
     if (!text.empty()) std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
+}
+
+void TerminalHost::DeviceLeft(int port, const std::string& code) {
+    // The run ends here (no watch waits for the device): the jumps so far
+    // are what the caller saves.
+    std::string text =
+        TextCatalog::Arg(Tr("Cli", "COM%1 の装置が応答しなくなりました。"), std::to_string(port));
+    if (!code.empty()) text += " " + code;
+    std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
 }
 
 void TerminalHost::ShowNotice(const std::string& text) {

@@ -28,6 +28,7 @@ public:
     // Said on stderr when it changes.
     void ShowWarning(const std::string& text) override;
     void ShowNotice(const std::string& text) override;
+    void DeviceLeft(int port, const std::string& code) override;
 
     // One line of stdin without its end; false at the end of input.
     static bool ReadLine(std::string& line);
