@@ -96,10 +96,12 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
                }),
       reports_(doc_, controller_.Statistics(), *this, this) {
     reports_.proposedBase = [this] {
-        std::string path = ProposedSavePath();
-        const size_t dot = path.rfind('.');
-        if (dot != std::string::npos && dot > path.rfind('/')) path.erase(dot);
-        return path;
+        // The result file's proposed name, in the athlete's folder.
+        std::string name = ResultFileTexts::ProposedFileName(doc_.series);
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos) name.erase(dot);
+        return ReportCommands::InAthletesFolder(
+            ResultFolder(), ResultFileTexts::AthleteFolderName(doc_.series), name);
     };
     // The packaged icon, and the desktop entry's name so task bars and docks
     // match the window to its entry.
@@ -254,6 +256,7 @@ void CMainFrame::ShowHistory() {
         history_->openSeries = [this](const std::string& path) { OpenFile(path); };
         history_->imported = [this] { library_.Send(); };
         history_->HandOuts().powerFormula = [this] { return doc_.powerFormula; };
+        history_->HandOuts().resultFolder = [this] { return ResultFolder(); };
     } else {
         history_->Refresh();
     }

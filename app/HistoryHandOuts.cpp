@@ -29,12 +29,19 @@ HistoryHandOuts::HistoryHandOuts(QWidget* parent) : parent_(parent) {
     };
 }
 
+QString HistoryHandOuts::Proposed(const AthleteRow& athlete, const char* extension) const {
+    const std::string stem =
+        ResultFileTexts::AthleteStem(athlete.subjectNumber, athlete.name.toStdString());
+    const std::string name = stem + extension;
+    if (!resultFolder) return QString::fromStdString(name);
+    return QString::fromStdString(ReportCommands::InAthletesFolder(resultFolder(), stem, name));
+}
+
 std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector<HistoryRow>& rows,
                                     QDate from, QDate to) {
     error_.clear();
     QString filter = Translated("PDF (*.pdf)");
-    const QString proposed = QString::fromStdString(
-        ResultFileTexts::AthleteStem(athlete.subjectNumber, athlete.name.toStdString()) + ".pdf");
+    const QString proposed = Proposed(athlete, ".pdf");
     std::string path = choose(Translated("レポートの書き出し"), proposed, filter, filter);
     if (path.empty()) return {};
     path = RegularFile::WithExtension(path, ".pdf");
@@ -57,8 +64,7 @@ std::string HistoryHandOuts::Export(const AthleteLibrary& library, const Athlete
     const QString csv = Translated("CSV (UTF-8) (*.csv)");
     const QString xlsx = Translated("Excel ブック (*.xlsx)");
     QString filter = xlsx;
-    const QString proposed = QString::fromStdString(
-        ResultFileTexts::AthleteStem(athlete.subjectNumber, athlete.name.toStdString()) + ".xlsx");
+    const QString proposed = Proposed(athlete, ".xlsx");
     std::string path = choose(Translated("表計算ファイルへの書き出し"), proposed,
                               xlsx + QStringLiteral(";;") + csv, filter);
     if (path.empty()) return {};

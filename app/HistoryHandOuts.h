@@ -27,6 +27,9 @@ public:
     // How the station estimates power now: the spreadsheet's power columns
     // follow it as the main window's hand-outs do (none when not set).
     std::function<PowerFormula()> powerFormula;
+    // The station's result folder, where the dialogs open (in the
+    // athlete's folder there when it has one).
+    std::function<std::string()> resultFolder;
 
     // The path written, or empty (cancelled, or failed: Error() says why).
     std::string Report(const AthleteRow& athlete, const std::vector<HistoryRow>& rows, QDate from,
@@ -39,6 +42,9 @@ public:
     const QStringList& Unread() const { return unread_; }
 
 private:
+    // The name a dialog proposes for `athlete`'s hand-out.
+    QString Proposed(const AthleteRow& athlete, const char* extension) const;
+
     QWidget* parent_;
     QString error_;
     QStringList unread_;

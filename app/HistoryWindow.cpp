@@ -24,6 +24,7 @@
 #include "session/ResultFileTexts.h"
 #include "app/SeriesComparison.h"
 #include "display/JumpTypeText.h"
+#include "language/DateText.h"
 #include "files/RecoveredSeries.h"
 #include "library/LibraryImport.h"
 #include "profile/StationProfile.h"
@@ -144,7 +145,7 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
         auto* edit = new QDateEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setDisplayFormat(DateText::DayForm());
         return edit;
     };
     from_ = date(kFromName);
@@ -364,9 +365,7 @@ void HistoryWindow::ShowAthletes() {
             name->setToolTip(a.reading);
             row << number << name
                 << Cell(QString::number(a.seriesCount), a.seriesCount)
-                << Cell(last.isValid() ? locale.toString(last.date(), QLocale::ShortFormat)
-                                       : QString(),
-                        last.toMSecsSinceEpoch());
+                << Cell(DateText::Day(last.date()), last.toMSecsSinceEpoch());
             athleteModel_.appendRow(row);
             versus_->addItem(QStringLiteral("No.%1 %2").arg(a.subjectNumber).arg(a.name),
                              a.subjectNumber);
@@ -415,7 +414,7 @@ void HistoryWindow::ShowSeries() {
         const QDateTime when = Started(h.startedAt);
         QList<QStandardItem*> row;
         auto* date =
-            Cell(locale.toString(when, QLocale::ShortFormat), when.toMSecsSinceEpoch(), false);
+            Cell(DateText::Minute(when), when.toMSecsSinceEpoch(), false);
         date->setData(h.key, kKeyRole);
         date->setData(h.filePath, kFileRole);
         row << date << Cell(QString::number(h.trialNumber), h.trialNumber)

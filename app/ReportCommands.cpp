@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ReportCommands.h"
 
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLocale>
@@ -51,6 +53,13 @@ bool ReportCommands::Enabled() const {
 
 QString ReportCommands::Source() const {
     return QStringLiteral("No.%1 T%2").arg(doc_.series.subjectNumber).arg(doc_.series.trialNumber);
+}
+
+std::string ReportCommands::InAthletesFolder(const std::string& resultFolder,
+                                             const std::string& stem, const std::string& name) {
+    const std::string athletes = resultFolder + "/" + stem;
+    const bool has = QFileInfo(QString::fromStdString(athletes)).isDir();
+    return (has ? athletes : resultFolder) + "/" + name;
 }
 
 std::string ReportCommands::ExportReport() {

@@ -42,6 +42,12 @@ public:
     // CSV). A name without an extension gets the format's.
     static SpreadsheetFile::Format ChosenFormat(std::string& path, const QString& filter,
                                                 const QString& csvFilter);
+    // Where a hand-out's dialog opens: `name` in the athlete's folder of the
+    // result folder (`stem`, as ResultFileTexts names it) where the athlete
+    // has one, else in the result folder itself; never the program's
+    // working folder.
+    static std::string InAthletesFolder(const std::string& resultFolder, const std::string& stem,
+                                        const std::string& name);
 
     // A series with a jump to hand out.
     bool Enabled() const;

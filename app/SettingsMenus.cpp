@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 #include <utility>
@@ -68,15 +69,12 @@ QMenu* SettingsMenus::Power() {
     session_.SetPowerFormula(kept);
     auto* menu = new QMenu(tr("パワーの式(&P)"), parent_);
     auto* group = new QActionGroup(menu);
-    const std::pair<PowerFormula, QString> choices[] = {
-        {PowerFormula::kNone, tr("なし")},
-        {PowerFormula::kSayersCmj, tr("Sayers (反動あり)")},
-        {PowerFormula::kSayersSj, tr("Sayers (スクワット ジャンプ)")},
-        {PowerFormula::kHarman, tr("Harman")},
-        {PowerFormula::kLewis, tr("Lewis")},
-    };
-    for (const auto& [formula, text] : choices) {
-        QAction* a = menu->addAction(text);
+    const PowerFormula choices[] = {PowerFormula::kNone, PowerFormula::kSayersCmj,
+                                    PowerFormula::kSayersSj, PowerFormula::kHarman,
+                                    PowerFormula::kLewis};
+    for (const PowerFormula formula : choices) {
+        QAction* a = menu->addAction(
+            QCoreApplication::translate("PowerFormula", PowerFormulas::Title(formula)));
         a->setObjectName(
             QStringLiteral("power-") +
             QString::fromLatin1(PowerFormulas::Name(formula).data(),
@@ -85,7 +83,7 @@ QMenu* SettingsMenus::Power() {
         a->setChecked(session_.Document().powerFormula == formula);
         a->setStatusTip(tr("パワー (W) を跳躍高と体重からこの式で求めます。"));
         group->addAction(a);
-        QObject::connect(a, &QAction::triggered, parent_, [this, formula = formula] {
+        QObject::connect(a, &QAction::triggered, parent_, [this, formula] {
             session_.SetPowerFormula(formula);
             StationProfile::SetPowerFormula(
                 QString::fromLatin1(PowerFormulas::Name(formula).data()));

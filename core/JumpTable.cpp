@@ -33,7 +33,7 @@ JumpColumn JumpTable::Column(JumpField field) {
         case JumpField::kHeight:
             return {BRUMO_TR_NOOP("JumpTable", "跳躍高"), "cm", 3};
         case JumpField::kPower:
-            return {BRUMO_TR_NOOP("JumpTable", "パワー"), "W", 1};
+            return {BRUMO_TR_NOOP("JumpTable", "パワー"), "W", 0};
         case JumpField::kContact:
             return {BRUMO_TR_NOOP("JumpTable", "接地時間"), "sec", 3};
         case JumpField::kRj:

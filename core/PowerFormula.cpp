@@ -3,17 +3,23 @@
 
 #include <cmath>
 
+#include "platform/TextCatalog.h"
+
 namespace brumo {
 namespace {
 
 struct Entry {
     PowerFormula formula;
     std::string_view name;
+    const char* title;
 };
 constexpr Entry kEntries[] = {
-    {PowerFormula::kNone, "none"},       {PowerFormula::kSayersCmj, "sayers-cmj"},
-    {PowerFormula::kSayersSj, "sayers-sj"}, {PowerFormula::kHarman, "harman"},
-    {PowerFormula::kLewis, "lewis"},
+    {PowerFormula::kNone, "none", BRUMO_TR_NOOP("PowerFormula", "なし")},
+    {PowerFormula::kSayersCmj, "sayers-cmj", BRUMO_TR_NOOP("PowerFormula", "Sayers (反動あり)")},
+    {PowerFormula::kSayersSj, "sayers-sj",
+     BRUMO_TR_NOOP("PowerFormula", "Sayers (スクワット ジャンプ)")},
+    {PowerFormula::kHarman, "harman", BRUMO_TR_NOOP("PowerFormula", "Harman")},
+    {PowerFormula::kLewis, "lewis", BRUMO_TR_NOOP("PowerFormula", "Lewis")},
 };
 
 }  // namespace
@@ -39,6 +45,13 @@ std::string_view PowerFormulas::Name(PowerFormula formula) {
         if (e.formula == formula) return e.name;
     }
     return "none";
+}
+
+const char* PowerFormulas::Title(PowerFormula formula) {
+    for (const Entry& e : kEntries) {
+        if (e.formula == formula) return e.title;
+    }
+    return kEntries[0].title;
 }
 
 bool PowerFormulas::FromName(std::string_view name, PowerFormula& formula) {

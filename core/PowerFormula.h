@@ -25,6 +25,9 @@ public:
     // The command line's names: none, sayers-cmj, sayers-sj, harman, lewis.
     static std::string_view Name(PowerFormula formula);
     static bool FromName(std::string_view name, PowerFormula& formula);
+    // What a coach reads ("Sayers (反動あり)"), in the station's Japanese:
+    // translated in the context "PowerFormula".
+    static const char* Title(PowerFormula formula);
 };
 
 }  // namespace brumo

@@ -219,8 +219,11 @@ void MainViewDisplay::LayoutGraphs() {
             labelLower -= 1.0f;
         }
         g.DrawBackground(labelUpper, labelLower);
-        g.SetLeftLabels(NumberText::Fixed3(labelLower) + " ", NumberText::Fixed3(labelUpper) + " ",
-                        "");
+        // Power from a formula in whole watts, as its table gives it.
+        const bool watts = k == 2 && !Rebound() && doc_.powerFormula != PowerFormula::kNone;
+        const int places = watts ? JumpTable::Column(JumpField::kPower).decimals : 3;
+        g.SetLeftLabels(NumberText::Fixed(labelLower, places) + " ",
+                        NumberText::Fixed(labelUpper, places) + " ", "");
         if (i == j) {
             const uint32_t n = std::max(doc_.graphJumpCount, doc_.series.GetJumpCount());
             g.SetBottomLabels(
@@ -410,7 +413,8 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
             for (int m = 2; m <= 7; ++m) {
                 const int top = statisticsTop_ + m * r;
                 cells.push_back({Cell(x0 + n * c, top, x0 + (n + 1) * c, top + r),
-                                 Shown(StatisticsText(*list[i].values, m, list[i].scale)),
+                                 Shown(StatisticsText(*list[i].values, m, list[i].scale,
+                                                      JumpTable::Column(list[i].field).decimals)),
                                  &fonts_.statistics});
             }
         }
@@ -502,18 +506,19 @@ const char* MainViewDisplay::StatisticsRowTitle(int row) {
     return row >= 0 && row < kStatisticsRows ? kRows[row] : "";
 }
 
-std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, double scale) {
+std::string MainViewDisplay::StatisticsText(const JumpStatistics& st, int row, double scale,
+                                            int decimals) {
     switch (row) {
         case 2:
-            return NumberText::Fixed3(st.mean * scale);
+            return NumberText::Fixed(st.mean * scale, decimals);
         case 3:
-            return NumberText::Fixed3(st.standardDeviation * scale);
+            return NumberText::Fixed(st.standardDeviation * scale, decimals);
         case 4:
-            return NumberText::Fixed3(st.maximum * scale);
+            return NumberText::Fixed(st.maximum * scale, decimals);
         case 5:
             return Int(static_cast<int64_t>(st.maximumPosition));
         case 6:
-            return NumberText::Fixed3(st.minimum * scale);
+            return NumberText::Fixed(st.minimum * scale, decimals);
         case 7:
             return Int(static_cast<int64_t>(st.minimumPosition));
         default:

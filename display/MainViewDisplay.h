@@ -104,8 +104,10 @@ public:
     // The cells of the all-heights row: min(jumpsPerSet, kHeightCells).
     int HeightCellCount() const;
     // The text of statistics row `row` (2..7) of a column: "%d" for the two
-    // jump-number rows, else "%.3f", centimetres in the height column.
-    static std::string StatisticsText(const JumpStatistics& s, int row, double scale);
+    // jump-number rows, else the value with `decimals` (the jump table's:
+    // 3, whole watts for power), centimetres in the height column.
+    static std::string StatisticsText(const JumpStatistics& s, int row, double scale,
+                                      int decimals = 3);
     // The statistics table's row titles, the same on the screen and in the
     // series report: "項目", "単位", then the six rows StatisticsText fills
     // (sources of the translation context "MainViewDisplay").

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/JumpTypeText.h"
+#include "language/DateText.h"
 
 namespace brumo {
 namespace {
@@ -80,13 +81,13 @@ std::vector<std::pair<double, QString>> TrendChart::TimeTicks(qint64 x0, qint64 
             const int hours = static_cast<int>(step.ms / kMsPerHour);
             t = QDateTime(from.date(), QTime(from.time().hour() / hours * hours, 0));
         }
-        const QString format = step.clock        ? QStringLiteral("HH:mm")
-                               : step.months > 0 ? QStringLiteral("MMM yyyy")
-                                                 : locale.dateFormat(QLocale::ShortFormat);
+        // Days in the language's one date form (as the reports and tables).
+        const QString format = step.clock ? QStringLiteral("HH:mm") : QStringLiteral("MMM yyyy");
+        const bool days = !step.clock && step.months == 0;
         double widest = 0;
         for (int guard = 0; guard < 400 && t.toMSecsSinceEpoch() <= x1; ++guard) {
             if (t.toMSecsSinceEpoch() >= x0) {
-                const QString text = locale.toString(t, format);
+                const QString text = days ? DateText::Day(t.date()) : locale.toString(t, format);
                 widest = std::max(widest, fm.horizontalAdvance(text));
                 if (ticks.empty() || ticks.back().second != text) {
                     ticks.emplace_back(static_cast<double>(t.toMSecsSinceEpoch()), text);
@@ -254,12 +255,10 @@ void TrendChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette)
         const TrendSummary& s = summaries_[hoverLine_];
         const TrendPoint& q = s.points[hoverPoint_];
         const QString unit = lines_[hoverLine_].unit;
-        const QLocale locale;
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(s.daily ? q.dayMsecs : q.msecs);
         const QPointF at = frame.Map(static_cast<double>(q.msecs), q.best);
         const QString label = Translated(QT_TRANSLATE_NOOP("TrendChart", "%1  最高 %2 %5  平均 %3 %5  SD %4 %5"))
-                                  .arg(s.daily ? locale.toString(when.date(), QLocale::ShortFormat)
-                                               : locale.toString(when, QLocale::ShortFormat))
+                                  .arg(s.daily ? DateText::Day(when.date()) : DateText::Minute(when))
                                   .arg(q.best, 0, 'f', 3)
                                   .arg(q.mean, 0, 'f', 3)
                                   .arg(q.spread, 0, 'f', 3)

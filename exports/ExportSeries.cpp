@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exports/ExportSeries.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "core/StartTime.h"
@@ -30,6 +31,22 @@ std::vector<JumpField> SharedFields(const std::vector<ExportSeries>& all, PowerF
     }
     std::sort(fields.begin(), fields.end());
     return fields;
+}
+
+QStringList IdentityTitles() {
+    auto translated = [](const char* text) { return QCoreApplication::translate("Export", text); };
+    return {translated(QT_TRANSLATE_NOOP("Export", "計測開始")),
+            translated(QT_TRANSLATE_NOOP("Export", "被験者番号")),
+            translated(QT_TRANSLATE_NOOP("Export", "被験者名")),
+            translated(QT_TRANSLATE_NOOP("Export", "試技番号")),
+            translated(QT_TRANSLATE_NOOP("Export", "体重 (kg)"))};
+}
+
+QString JumpTitle(JumpField field) {
+    const JumpColumn c = JumpTable::Column(field);
+    QString title = QCoreApplication::translate("JumpTable", c.title);
+    if (*c.unit) title += QStringLiteral(" (%1)").arg(QLatin1String(c.unit));
+    return title;
 }
 
 }  // namespace brumo

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "core/JumpTable.h"
@@ -26,5 +27,13 @@ struct ExportSeries {
 // The jump columns a set of series shares: every column any of them has, in
 // the jump table's order (a series without one leaves its cells empty).
 std::vector<JumpField> SharedFields(const std::vector<ExportSeries>& all, PowerFormula formula);
+
+// The columns that say whose series a row is, first in every sheet: start,
+// subject number, name, trial and body weight.
+QStringList IdentityTitles();
+// A jump column's title with its unit ("跳躍高 (cm)"), translated.
+QString JumpTitle(JumpField field);
+// Body weight's decimals, as the result file and the reports write it.
+constexpr int kWeightDecimals = 2;
 
 }  // namespace brumo

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "language/DateText.h"
 #include "platform/NumberText.h"
 
 namespace brumo {
@@ -31,20 +32,9 @@ QString SpreadsheetCsv::Cell(const QString& text, QChar separator) {
 
 QByteArray SpreadsheetCsv::Bytes(const std::vector<ExportSeries>& all, PowerFormula formula,
                                  Marks marks) {
-    auto translated = [](const char* context, const char* text) {
-        return QCoreApplication::translate(context, text);
-    };
     const std::vector<JumpField> fields = SharedFields(all, formula);
-    QStringList header = {translated("Export", QT_TRANSLATE_NOOP("Export", "計測開始")),
-                          translated("Export", QT_TRANSLATE_NOOP("Export", "被験者番号")),
-                          translated("Export", QT_TRANSLATE_NOOP("Export", "被験者名")),
-                          translated("Export", QT_TRANSLATE_NOOP("Export", "試技番号"))};
-    for (JumpField f : fields) {
-        const JumpColumn c = JumpTable::Column(f);
-        QString title = translated("JumpTable", c.title);
-        if (*c.unit) title += QStringLiteral(" (%1)").arg(QLatin1String(c.unit));
-        header << title;
-    }
+    QStringList header = IdentityTitles();
+    for (JumpField f : fields) header << JumpTitle(f);
     const QChar sep = marks.separator;
     QString text;
     // Texts are quoted and disarmed; numbers are written as they are.
@@ -58,10 +48,13 @@ QByteArray SpreadsheetCsv::Bytes(const std::vector<ExportSeries>& all, PowerForm
     for (const ExportSeries& e : all) {
         const JumpTable table(e.series, formula);
         const QDateTime start = e.Start();
-        const QStringList front = texts(
-            {start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),
-             QString::number(e.series.subjectNumber), e.Name(),
-             QString::number(e.series.trialNumber)});
+        QString weight = QString::fromStdString(
+            NumberText::Fixed(e.series.subjectWeightKg, kWeightDecimals));
+        if (marks.decimal != u'.') weight.replace(u'.', marks.decimal);
+        const QStringList front =
+            texts({DateText::Second(start), QString::number(e.series.subjectNumber), e.Name(),
+                   QString::number(e.series.trialNumber)})
+            << weight;
         for (uint32_t k = 1; k <= table.Jumps(); ++k) {
             QStringList cells = front;
             for (JumpField f : fields) {

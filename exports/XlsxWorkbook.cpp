@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/SeriesStatistics.h"
+#include "language/DateText.h"
 #include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
@@ -63,11 +64,14 @@ void WriteDate(lxw_worksheet* sheet, lxw_row_t row, const QDateTime& start, Form
     worksheet_write_datetime(sheet, row, 0, &when, f.date);
 }
 
-QString Titled(JumpField field) {
-    const JumpColumn c = JumpTable::Column(field);
-    QString title = Translated("JumpTable", c.title);
-    if (*c.unit) title += QStringLiteral(" (%1)").arg(QLatin1String(c.unit));
-    return title;
+// The identity columns (IdentityTitles) of `s` in `row`.
+void WriteIdentity(lxw_worksheet* sheet, lxw_row_t row, const ExportSeries& s, Formats& f) {
+    WriteDate(sheet, row, s.Start(), f);
+    worksheet_write_number(sheet, row, 1, s.series.subjectNumber, f.Number(0));
+    worksheet_write_string(sheet, row, 2, Utf8(s.Name()).c_str(), nullptr);
+    worksheet_write_number(sheet, row, 3, s.series.trialNumber, f.Number(0));
+    worksheet_write_number(sheet, row, 4, Rounded(s.series.subjectWeightKg, kWeightDecimals),
+                           f.Number(kWeightDecimals));
 }
 
 }  // namespace
@@ -100,7 +104,7 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
     format_set_bold(f.header);
     format_set_bottom(f.header, LXW_BORDER_THIN);
     f.date = workbook_add_format(book);
-    format_set_num_format(f.date, "yyyy-mm-dd hh:mm:ss");
+    format_set_num_format(f.date, Utf8(DateText::SheetFormat()).c_str());
     for (int d = 0; d < 4; ++d) {
         f.decimals[d] = workbook_add_format(book);
         format_set_num_format(f.decimals[d], NumberFormat(d).c_str());
@@ -110,17 +114,17 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
         book, Utf8(Translated("Export", QT_TRANSLATE_NOOP("Export", "一覧"))).c_str());
     bool anyRebound = false;
     for (const ExportSeries& s : all) anyRebound = anyRebound || s.series.rebound;
-    std::vector<QString> titles = {
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "計測開始")),
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "被験者番号")),
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "被験者名")),
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "試技番号")),
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "跳躍数")),
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "平均跳躍高 (cm)")),
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "最高跳躍高 (cm)")),
-        Translated("Export", QT_TRANSLATE_NOOP("Export", "シート"))};
+    // Whose series first, then its values, then the sheet with its jumps.
+    std::vector<QString> titles;
+    for (const QString& t : IdentityTitles()) titles.push_back(t);
+    constexpr lxw_col_t kValues = 5;
+    titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "跳躍数")));
+    titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "平均跳躍高 (cm)")));
+    titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "最高跳躍高 (cm)")));
     if (anyRebound)
         titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "最高RJ指数 (m/s)")));
+    const lxw_col_t sheetColumn = static_cast<lxw_col_t>(titles.size());
+    titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "シート")));
     WriteHeader(summary, titles, f);
     const std::vector<JumpField> fields = SharedFields(all, formula);
     for (size_t i = 0; i < all.size(); ++i) {
@@ -129,22 +133,20 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
         SeriesStatistics st;
         int32_t code = 0;
         SeriesStatistics::Compute(s.series, formula, st, code);
-        WriteDate(summary, row, s.Start(), f);
-        worksheet_write_number(summary, row, 1, s.series.subjectNumber, f.Number(0));
-        worksheet_write_string(summary, row, 2, Utf8(s.Name()).c_str(), nullptr);
-        worksheet_write_number(summary, row, 3, s.series.trialNumber, f.Number(0));
-        worksheet_write_number(summary, row, 4, s.series.GetJumpCount(), f.Number(0));
+        WriteIdentity(summary, row, s, f);
+        worksheet_write_number(summary, row, kValues, s.series.GetJumpCount(), f.Number(0));
         if (s.series.GetJumpCount() > 0) {
-            worksheet_write_number(summary, row, 5, Rounded(st.height.mean * 100.0, 3),
+            worksheet_write_number(summary, row, kValues + 1, Rounded(st.height.mean * 100.0, 3),
                                    f.Number(3));
-            worksheet_write_number(summary, row, 6, Rounded(st.height.maximum * 100.0, 3),
+            worksheet_write_number(summary, row, kValues + 2,
+                                   Rounded(st.height.maximum * 100.0, 3), f.Number(3));
+        }
+        if (s.series.rebound && st.rebound.jumps > 0) {
+            worksheet_write_number(summary, row, kValues + 3, Rounded(st.rebound.bestRj, 3),
                                    f.Number(3));
         }
         const std::string sheetName = SheetName(i, s.series);
-        worksheet_write_string(summary, row, 7, sheetName.c_str(), nullptr);
-        if (s.series.rebound && st.rebound.jumps > 0) {
-            worksheet_write_number(summary, row, 8, Rounded(st.rebound.bestRj, 3), f.Number(3));
-        }
+        worksheet_write_string(summary, row, sheetColumn, sheetName.c_str(), nullptr);
         // The series' own sheet.
         lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.c_str());
         if (sheet == nullptr) {
@@ -153,16 +155,20 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
             return fail(0, "libxlsxwriter");
         }
         std::vector<QString> columns;
-        for (JumpField field : fields) columns.push_back(Titled(field));
+        for (const QString& t : IdentityTitles()) columns.push_back(t);
+        const size_t front = columns.size();
+        for (JumpField field : fields) columns.push_back(JumpTitle(field));
         WriteHeader(sheet, columns, f);
         const JumpTable table(s.series, formula);
         for (uint32_t k = 1; k <= table.Jumps(); ++k) {
+            WriteIdentity(sheet, static_cast<lxw_row_t>(k), s, f);
             for (size_t c = 0; c < fields.size(); ++c) {
                 double v = 0;
                 if (!table.Value(k, fields[c], v)) continue;
                 const int places = JumpTable::Column(fields[c]).decimals;
-                worksheet_write_number(sheet, static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c),
-                                       Rounded(v, places), f.Number(places));
+                worksheet_write_number(sheet, static_cast<lxw_row_t>(k),
+                                       static_cast<lxw_col_t>(front + c), Rounded(v, places),
+                                       f.Number(places));
             }
         }
     }

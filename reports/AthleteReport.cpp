@@ -2,14 +2,15 @@
 #include "reports/AthleteReport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPaintDevice>
 #include <QPalette>
 #include <algorithm>
+#include <array>
 
-#include "display/FontFaces.h"
 #include "display/TrendChart.h"
-#include "platform/Cp932.h"
-#include "platform/NumberText.h"
+#include "language/DateText.h"
+#include "reports/ReportText.h"
 #include "reports/SeriesReport.h"
 #include "reports/StationFooter.h"
 
@@ -28,16 +29,18 @@ QString Translated(const char* context, const char* text) {
 }
 
 QFont Font(int points, bool bold = false) {
-    static const QString family = FontFaces::Family(Cp932::Bytes("ＭＳ Ｐゴシック"));
-    QFont f(family);
-    f.setPixelSize(points);
-    f.setBold(bold);
-    return f;
+    return ReportText::Font(points, bold);
 }
 
 QString Fixed(double v, int decimals) {
-    return QString::fromStdString(NumberText::Fixed(v, decimals));
+    return ReportText::Fixed(v, decimals);
 }
+
+QString Day(const QString& iso) {
+    return DateText::Day(QDate::fromString(iso, Qt::ISODate));
+}
+
+constexpr double kCellPad = 8.0;  // a cell's room beside its widest text
 
 // Paper is light: black on white whatever the window's look.
 QPalette Paper() {
@@ -94,23 +97,22 @@ void AthleteReport::Paint(QPainter& p, int index) const {
     const size_t later = static_cast<size_t>(RowsOn(false));
     if (index == 0) {
         p.setPen(Qt::black);
-        p.setFont(Font(16, true));
-        p.drawText(QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                   Translated("Report", QT_TRANSLATE_NOOP("Report", "選手レポート")));
-        p.setFont(Font(11));
-        p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   Translated("MainViewDisplay", "番号：") +
-                       QString::number(athlete_.subjectNumber) + "  " + athlete_.name);
+        ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                           Translated("Report", QT_TRANSLATE_NOOP("Report", "選手レポート")), 16, true);
+        ReportText::Fitted(p, QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                           Translated("MainViewDisplay", "番号：") +
+                               QString::number(athlete_.subjectNumber) + "  " + athlete_.name,
+                           11);
         // Without dates the report covers every series, and says so.
         const QString span =
             from_.isEmpty() && to_.isEmpty()
                 ? Translated("Report", QT_TRANSLATE_NOOP("Report", "すべての系列"))
-                : (from_ + QStringLiteral(" – ") + to_).trimmed();
-        p.setFont(Font(9));
-        p.drawText(QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                   Translated("Report", QT_TRANSLATE_NOOP("Report", "期間 %1    %2 件"))
-                       .arg(span)
-                       .arg(rows_.size()));
+                : (Day(from_) + QStringLiteral(" – ") + Day(to_)).trimmed();
+        ReportText::Fitted(p, QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                           Translated("Report", QT_TRANSLATE_NOOP("Report", "期間 %1    %2 件"))
+                               .arg(span)
+                               .arg(rows_.size()),
+                           9);
         TrendChart chart;
         const JumpType type = AthleteLibrary::NewestType(rows_);
         chart.SetLines({TrendChart::LineOf(athlete_.name, type, AthleteLibrary::Trend(rows_, type))});
@@ -147,29 +149,46 @@ void AthleteReport::PaintTable(QPainter& p, double top, double bottom, size_t fi
         {QT_TRANSLATE_NOOP("Report", "体重 (kg)"), 70},
     };
     (void)bottom;
-    p.setFont(Font(8));
+    // Each column as wide as its widest text on this page, title included.
+    constexpr size_t kCount = std::size(kColumns);
+    std::vector<std::array<QString, kCount>> cells;
+    for (size_t i = first; i < last; ++i) {
+        const HistoryRow& r = rows_[i];
+        const QDateTime started =
+            QDateTime::fromString(r.startedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        cells.push_back({started.isValid() ? DateText::Minute(started) : r.startedAt.left(16),
+                         QString::number(r.trialNumber), QString::number(r.jumps),
+                         Fixed(r.meanHeightCm, 3), Fixed(r.bestHeightCm, 3),
+                         Fixed(r.spreadHeightCm, 3), Fixed(r.weightKg, 2)});
+    }
+    const QFont font = Font(8);
+    double widths[kCount];
+    for (size_t c = 0; c < kCount; ++c) {
+        QStringList texts = {Translated("Report", kColumns[c].title)};
+        for (const auto& row : cells) texts << row[c];
+        widths[c] = std::max(kColumns[c].width, ReportText::Widest(font, texts) + kCellPad);
+    }
+    p.setFont(font);
     p.setPen(Qt::black);
     double x = kMargin;
-    for (const Column& c : kColumns) {
-        p.drawText(QRectF(x, top, c.width, kRow), Qt::AlignCenter, Translated("Report", c.title));
-        x += c.width;
+    for (size_t c = 0; c < kCount; ++c) {
+        p.drawText(QRectF(x, top, widths[c], kRow), Qt::AlignCenter,
+                   Translated("Report", kColumns[c].title));
+        x += widths[c];
     }
     const double width = x - kMargin;
     p.setPen(QPen(QColor(160, 160, 160), 0.4));
     p.drawLine(QPointF(kMargin, top + kRow), QPointF(kMargin + width, top + kRow));
     p.setPen(Qt::black);
-    for (size_t i = first; i < last; ++i) {
-        const HistoryRow& r = rows_[i];
-        const double y = top + (1 + static_cast<double>(i - first)) * kRow;
-        const QString cells[] = {r.startedAt.left(16),     QString::number(r.trialNumber),
-                                 QString::number(r.jumps), Fixed(r.meanHeightCm, 3),
-                                 Fixed(r.bestHeightCm, 3), Fixed(r.spreadHeightCm, 3),
-                                 Fixed(r.weightKg, 2)};
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const double y = top + (1 + static_cast<double>(i)) * kRow;
         x = kMargin;
-        for (size_t c = 0; c < std::size(kColumns); ++c) {
-            p.drawText(QRectF(x, y, kColumns[c].width - 4, kRow),
-                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, cells[c]);
-            x += kColumns[c].width;
+        for (size_t c = 0; c < kCount; ++c) {
+            const QRectF cell = c == 0 ? QRectF(x + kCellPad / 2, y, widths[c] - kCellPad, kRow)
+                                       : QRectF(x, y, widths[c] - kCellPad / 2, kRow);
+            p.drawText(cell, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                       cells[i][c]);
+            x += widths[c];
         }
     }
     p.setPen(QPen(QColor(160, 160, 160), 0.4));

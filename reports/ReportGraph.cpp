@@ -44,10 +44,10 @@ void ReportGraph::Paint(QPainter& p, const QRectF& area, const QFont& font) cons
     };
     p.drawText(QRectF(area.left(), plot.top() - text / 2, 38.0, text),
                Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(NumberText::Fixed3(upper)));
+               QString::fromStdString(NumberText::Fixed(upper, decimals)));
     p.drawText(QRectF(area.left(), plot.bottom() - text / 2, 38.0, text),
                Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(NumberText::Fixed3(lower)));
+               QString::fromStdString(NumberText::Fixed(lower, decimals)));
     // The zero line when zero is within the range, in the frame's colour.
     p.setPen(QPen(CJumpGraph::Color(7), 0.6));
     p.drawRect(plot);

@@ -32,6 +32,7 @@ public:
     std::optional<Fit> fit;
     // "0" and "N (回)" under the graph (the lowest graph of the page).
     bool axisLabels = false;
+    int decimals = 3;  // of the range's ends on the left
 
     void Paint(QPainter& p, const QRectF& area, const QFont& font) const;
     // The range drawn: the values' extremes, widened by 1 either way when

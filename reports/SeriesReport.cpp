@@ -2,18 +2,18 @@
 #include "reports/SeriesReport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFont>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 
 #include "core/StartTime.h"
-#include "display/FontFaces.h"
 #include "display/MainViewDisplay.h"
-#include "platform/Cp932.h"
-#include "platform/NumberText.h"
+#include "language/DateText.h"
 #include "platform/PersonName.h"
 #include "reports/ReportGraph.h"
+#include "reports/ReportText.h"
 #include "reports/StationFooter.h"
 
 namespace brumo {
@@ -27,7 +27,7 @@ constexpr double kFooterTop = SeriesReport::kPageHeight - kMargin + 8.0;
 constexpr double kStatisticsRows = 8;
 constexpr double kStatisticsTop = kFooterTop - 14.0 - kStatisticsRows * kRow;
 constexpr double kFirstTableTop = kGraphsTop + 3 * kGraphHeight + 14.0;
-constexpr double kNumberWidth = 26.0, kValueWidth = 44.0, kBlockGap = 12.0;
+constexpr double kBlockGap = 12.0;
 
 QString Report(const char* source) {
     return QCoreApplication::translate("Report", source);
@@ -37,19 +37,29 @@ QString View(const char* source) {
 }
 
 QFont Font(int points, bool bold = false) {
-    // The station's Japanese face: it holds Latin letters too, and a PDF
-    // embeds it, so names print as they were written.
-    static const QString family = FontFaces::Family(Cp932::Bytes("ＭＳ Ｐゴシック"));
-    QFont f(family);
-    f.setPixelSize(points);  // the painter's units are points
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
+    return ReportText::Font(points, bold);
 }
 
 QString Fixed(double v, int decimals) {
-    return QString::fromStdString(NumberText::Fixed(v, decimals));
+    return ReportText::Fixed(v, decimals);
 }
+
+QString Title(JumpField field) {
+    return QCoreApplication::translate("JumpTable", JumpTable::Column(field).title);
+}
+
+QString Unit(JumpField field) {
+    const char* unit = JumpTable::Column(field).unit;
+    return *unit ? QStringLiteral("(%1)").arg(QLatin1String(unit)) : QString();
+}
+
+// The start as a coach reads it, in the language's date form.
+QString Started(const StartTime& t) {
+    const QDateTime when(QDate(t.Year(), t[1], t[2]), QTime(t[3], t[4], t[5]));
+    return when.isValid() ? DateText::Second(when) : QString::fromStdString(t.Shown());
+}
+
+constexpr double kCellPad = 8.0;  // a cell's room beside its widest text
 
 }  // namespace
 
@@ -70,8 +80,29 @@ std::vector<JumpField> SeriesReport::TableFields() const {
     return fields;
 }
 
+const std::vector<double>& SeriesReport::ColumnWidths() const {
+    if (!widths_.empty()) return widths_;
+    // Each column as wide as its widest text: title, unit or any jump's value.
+    const QFont font = Font(8);
+    for (JumpField f : TableFields()) {
+        QStringList texts = {Title(f), Unit(f), QStringLiteral("-")};
+        for (uint32_t k = 1; k <= table_.Jumps(); ++k) {
+            double v = 0;
+            if (table_.Value(k, f, v)) texts << Fixed(v, JumpTable::Column(f).decimals);
+        }
+        widths_.push_back(ReportText::Widest(font, texts) + kCellPad);
+    }
+    return widths_;
+}
+
+double SeriesReport::BlockWidth() const {
+    double block = 0;
+    for (double w : ColumnWidths()) block += w;
+    return block;
+}
+
 int SeriesReport::Blocks() const {
-    const double block = kNumberWidth + (TableFields().size() - 1) * kValueWidth;
+    const double block = BlockWidth();
     return std::max(1, static_cast<int>((kWidth + kBlockGap) / (block + kBlockGap)));
 }
 
@@ -116,29 +147,27 @@ void SeriesReport::Paint(QPainter& p, int index) const {
 
 void SeriesReport::PaintHeader(QPainter& p) const {
     p.setPen(Qt::black);
-    p.setFont(Font(16, true));
-    p.drawText(QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               Report(QT_TRANSLATE_NOOP("Report", "跳躍測定レポート")));
+    ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                       Report(QT_TRANSLATE_NOOP("Report", "跳躍測定レポート")), 16, true);
     const QString name =
         QString::fromStdString(PersonName::Shown(series_.subjectName, series_.personName));
     const QString subject = View("番号：") + QString::number(series_.subjectNumber) + "  " + name +
                             "  (" + Fixed(series_.subjectWeightKg, 2) + " kg)    " +
                             View("試技番号：") + QString::number(series_.trialNumber);
-    p.setFont(Font(11));
-    p.drawText(QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               subject);
-    const QString start = QString::fromStdString(series_.startTime.Shown());
-    QString line = Report(QT_TRANSLATE_NOOP("Report", "計測開始 %1")).arg(start) + "    " +
-                   View("%1 回").arg(series_.GetJumpCount());
+    ReportText::Fitted(p, QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                       subject, 11);
+    const int jumps = static_cast<int>(series_.GetJumpCount());
+    QString line = Report(QT_TRANSLATE_NOOP("Report", "計測開始 %1")).arg(Started(series_.startTime)) +
+                   "    " + QCoreApplication::translate("Report", "%n 回", nullptr, jumps);
     if (series_.rebound)
         line += "    " + Report(QT_TRANSLATE_NOOP("Report", "連続跳躍 (リバウンド ジャンプ)"));
     if (formula_ != PowerFormula::kNone) {
         line += "    " + Report(QT_TRANSLATE_NOOP("Report", "パワー: %1"))
-                             .arg(QString::fromLatin1(PowerFormulas::Name(formula_).data(),
-                                                      PowerFormulas::Name(formula_).size()));
+                             .arg(QCoreApplication::translate("PowerFormula",
+                                                              PowerFormulas::Title(formula_)));
     }
-    p.setFont(Font(9));
-    p.drawText(QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, line);
+    ReportText::Fitted(p, QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                       line, 9);
 }
 
 void SeriesReport::PaintGraphs(QPainter& p, double top, double height) const {
@@ -173,6 +202,7 @@ void SeriesReport::PaintGraphs(QPainter& p, double top, double height) const {
                                          st.FittedRj(st.lastJump), View("傾き %1 /回").arg(slope)};
     }
     graphs[2].axisLabels = true;
+    if (powered && !rebound) graphs[2].decimals = JumpTable::Column(JumpField::kPower).decimals;
     const QFont font = Font(8);
     for (int k = 0; k < 3; ++k) {
         const double h = k == 2 ? height + 10.0 : height - 6.0;
@@ -184,8 +214,9 @@ void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t f
                               uint32_t last) const {
     if (first > last) return;
     const std::vector<JumpField> fields = TableFields();
+    const std::vector<double>& widths = ColumnWidths();
     const int rows = static_cast<int>((bottom - top) / kRow) - 2;
-    const double block = kNumberWidth + (fields.size() - 1) * kValueWidth;
+    const double block = BlockWidth();
     p.setFont(Font(8));
     const QPen grid(QColor(160, 160, 160), 0.4);
     uint32_t k = first;
@@ -193,15 +224,10 @@ void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t f
         const double left = kMargin + b * (block + kBlockGap);
         double x = left;
         for (size_t c = 0; c < fields.size(); ++c) {
-            const double w = c == 0 ? kNumberWidth : kValueWidth;
-            const JumpColumn column = JumpTable::Column(fields[c]);
+            const double w = widths[c];
             p.setPen(Qt::black);
-            p.drawText(QRectF(x, top, w, kRow), Qt::AlignCenter,
-                       QCoreApplication::translate("JumpTable", column.title));
-            if (*column.unit) {
-                p.drawText(QRectF(x, top + kRow, w, kRow), Qt::AlignCenter,
-                           QStringLiteral("(%1)").arg(QLatin1String(column.unit)));
-            }
+            p.drawText(QRectF(x, top, w, kRow), Qt::AlignCenter, Title(fields[c]));
+            p.drawText(QRectF(x, top + kRow, w, kRow), Qt::AlignCenter, Unit(fields[c]));
             x += w;
         }
         p.setPen(grid);
@@ -212,12 +238,13 @@ void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t f
             x = left;
             p.setPen(Qt::black);
             for (size_t c = 0; c < fields.size(); ++c) {
-                const double w = c == 0 ? kNumberWidth : kValueWidth;
+                const double w = widths[c];
                 double v = 0;
-                const JumpColumn column = JumpTable::Column(fields[c]);
-                const QString text =
-                    table_.Value(k, fields[c], v) ? Fixed(v, column.decimals) : QStringLiteral("-");
-                p.drawText(QRectF(x, y, w - 4, kRow), Qt::AlignRight | Qt::AlignVCenter, text);
+                const QString text = table_.Value(k, fields[c], v)
+                                         ? Fixed(v, JumpTable::Column(fields[c]).decimals)
+                                         : QStringLiteral("-");
+                p.drawText(QRectF(x, y, w - kCellPad / 2, kRow), Qt::AlignRight | Qt::AlignVCenter,
+                           text);
                 x += w;
             }
         }
@@ -229,36 +256,52 @@ void SeriesReport::PaintJumps(QPainter& p, double top, double bottom, uint32_t f
 void SeriesReport::PaintStatistics(QPainter& p, double top) const {
     const std::vector<SeriesStatistics::Column> columns =
         statistics_.Columns(formula_ != PowerFormula::kNone, series_.rebound);
-    const double label = 70.0;
-    const double w = std::min(80.0, (kWidth - label) / static_cast<double>(columns.size()));
-    const double width = label + w * columns.size();
-    p.setFont(Font(8));
+    // Measured: the row titles' column and each value column as wide as
+    // its widest text, the values with the jump table's decimals.
+    const QFont font = Font(8);
+    QStringList titles;
+    for (int r = 0; r < MainViewDisplay::kStatisticsRows; ++r)
+        titles << View(MainViewDisplay::StatisticsRowTitle(r));
+    const double label = ReportText::Widest(font, titles) + 2 * kCellPad;
+    std::vector<QStringList> cells(columns.size());
+    std::vector<double> widths;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int decimals = JumpTable::Column(columns[c].field).decimals;
+        for (int r = 0; r < 6; ++r) {
+            cells[c] << QString::fromStdString(MainViewDisplay::StatisticsText(
+                *columns[c].values, r + 2, columns[c].scale, decimals));
+        }
+        widths.push_back(std::max(
+            60.0, ReportText::Widest(font, QStringList(cells[c]) << Title(columns[c].field)
+                                                                 << Unit(columns[c].field)) +
+                      kCellPad));
+    }
+    double width = label;
+    for (double w : widths) width += w;
+    p.setFont(font);
     p.setPen(QPen(QColor(160, 160, 160), 0.4));
     for (int r = 0; r <= 8; ++r)
         p.drawLine(QPointF(kMargin, top + r * kRow), QPointF(kMargin + width, top + r * kRow));
     p.drawLine(QPointF(kMargin, top), QPointF(kMargin, top + 8 * kRow));
+    double x = kMargin + label;
     for (size_t c = 0; c <= columns.size(); ++c) {
-        const double x = kMargin + label + c * w;
         p.drawLine(QPointF(x, top), QPointF(x, top + 8 * kRow));
+        if (c < widths.size()) x += widths[c];
     }
     p.setPen(Qt::black);
     for (int r = 0; r < MainViewDisplay::kStatisticsRows; ++r) {
-        p.drawText(QRectF(kMargin, top + r * kRow, label, kRow), Qt::AlignCenter,
-                   View(MainViewDisplay::StatisticsRowTitle(r)));
+        p.drawText(QRectF(kMargin, top + r * kRow, label, kRow), Qt::AlignCenter, titles[r]);
     }
+    x = kMargin + label;
     for (size_t c = 0; c < columns.size(); ++c) {
-        const double x = kMargin + label + c * w;
-        const JumpColumn column = JumpTable::Column(columns[c].field);
-        p.drawText(QRectF(x, top, w, kRow), Qt::AlignCenter,
-                   QCoreApplication::translate("JumpTable", column.title));
-        p.drawText(QRectF(x, top + kRow, w, kRow), Qt::AlignCenter,
-                   QStringLiteral("(%1)").arg(QLatin1String(column.unit)));
+        const double w = widths[c];
+        p.drawText(QRectF(x, top, w, kRow), Qt::AlignCenter, Title(columns[c].field));
+        p.drawText(QRectF(x, top + kRow, w, kRow), Qt::AlignCenter, Unit(columns[c].field));
         for (int r = 0; r < 6; ++r) {
-            const std::string text =
-                MainViewDisplay::StatisticsText(*columns[c].values, r + 2, columns[c].scale);
-            p.drawText(QRectF(x, top + (2 + r) * kRow, w - 4, kRow),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(text));
+            p.drawText(QRectF(x, top + (2 + r) * kRow, w - kCellPad / 2, kRow),
+                       Qt::AlignRight | Qt::AlignVCenter, cells[c][r]);
         }
+        x += w;
     }
 }
 

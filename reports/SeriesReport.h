@@ -12,6 +12,7 @@
 
 #include <QPainter>
 #include <QString>
+#include <vector>
 
 #include "core/JumpTable.h"
 #include "core/PowerFormula.h"
@@ -39,6 +40,10 @@ private:
     // rows side by side.
     int RowsPerBlock(bool firstPage) const;
     int Blocks() const;
+    // The jump table's columns, each as wide as its widest text (measured
+    // once, with the page's font), and their sum.
+    const std::vector<double>& ColumnWidths() const;
+    double BlockWidth() const;
     void PaintHeader(QPainter& p) const;
     void PaintGraphs(QPainter& p, double top, double height) const;
     void PaintJumps(QPainter& p, double top, double bottom, uint32_t first, uint32_t last) const;
@@ -51,6 +56,7 @@ private:
     PowerFormula formula_;
     QString source_;
     JumpTable table_;
+    mutable std::vector<double> widths_;
 };
 
 }  // namespace brumo

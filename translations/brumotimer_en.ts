@@ -315,26 +315,6 @@
         <translation>&amp;Power formula</translation>
     </message>
     <message>
-        <source>なし</source>
-        <translation>None</translation>
-    </message>
-    <message>
-        <source>Sayers (反動あり)</source>
-        <translation>Sayers (countermovement)</translation>
-    </message>
-    <message>
-        <source>Sayers (スクワット ジャンプ)</source>
-        <translation>Sayers (squat jump)</translation>
-    </message>
-    <message>
-        <source>Harman</source>
-        <translation>Harman</translation>
-    </message>
-    <message>
-        <source>Lewis</source>
-        <translation>Lewis</translation>
-    </message>
-    <message>
         <source>パワー (W) を跳躍高と体重からこの式で求めます。</source>
         <translation>Estimates power (W) from the jump height and the body weight by this formula.</translation>
     </message>
@@ -543,6 +523,13 @@
     <message>
         <source>跳躍 (回目)</source>
         <translation>Jump (no.)</translation>
+    </message>
+</context>
+<context>
+    <name>DateText</name>
+    <message>
+        <source>yyyy/MM/dd</source>
+        <translation>yyyy-MM-dd</translation>
     </message>
 </context>
 <context>
@@ -945,6 +932,10 @@
     <message>
         <source>最高RJ指数 (m/s)</source>
         <translation>Best RJ index (m/s)</translation>
+    </message>
+    <message>
+        <source>体重 (kg)</source>
+        <translation>Body weight (kg)</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +1654,29 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     </message>
 </context>
 <context>
+    <name>PowerFormula</name>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Sayers (反動あり)</source>
+        <translation>Sayers (countermovement)</translation>
+    </message>
+    <message>
+        <source>Sayers (スクワット ジャンプ)</source>
+        <translation>Sayers (squat jump)</translation>
+    </message>
+    <message>
+        <source>Harman</source>
+        <translation>Harman</translation>
+    </message>
+    <message>
+        <source>Lewis</source>
+        <translation>Lewis</translation>
+    </message>
+</context>
+<context>
     <name>Report</name>
     <message>
         <source>跳躍測定レポート</source>
@@ -1686,7 +1700,7 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     </message>
     <message>
         <source>期間 %1    %2 件</source>
-        <translation>Span %1    %2 series</translation>
+        <translation>Period: %1    %2 series</translation>
     </message>
     <message>
         <source>計測開始</source>
@@ -1719,6 +1733,13 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>すべての系列</source>
         <translation>all series</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 回</source>
+        <translation>
+            <numerusform>%n jump</numerusform>
+            <numerusform>%n jumps</numerusform>
+        </translation>
     </message>
 </context>
 <context>

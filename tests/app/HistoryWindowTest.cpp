@@ -333,17 +333,21 @@ TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
     from->setDate(QDate(2026, 6, 1).addDays(20 * 13));
     target = fx.Dir().Join("athlete");
     wanted = QStringLiteral("(*.pdf)");
+    // The dialog opens in the athlete's folder of the station's result
+    // folder, the athlete's name in the file name as in that folder's: no
+    // spaces, no path separators.
+    const std::string results = fx.Dir().Join("results");
+    fx.Dir().MakeDirs("results/No1-山田太郎");
+    w.HandOuts().resultFolder = [&] { return results; };
     ASSERT_EQ(w.WriteReport(), fx.Dir().Join("athlete.pdf"));
-    // The athlete's name in the proposed file name as in a result file's
-    // folder: no spaces, no path separators.
     ASSERT_FALSE(proposed.empty());
-    EXPECT_EQ(proposed.back(), QString::fromUtf8("No1-山田太郎.pdf"));
+    EXPECT_EQ(proposed.back(), QString::fromStdString(results + "/No1-山田太郎/No1-山田太郎.pdf"));
     const std::string text =
         test::RunProgram({"pdftotext", "-layout", fx.Dir().Join("athlete.pdf"), "-"}).out;
     EXPECT_NE(text.find("山田 太郎"), std::string::npos);
-    EXPECT_NE(text.find("2027-02-16 – 2027-03-01"), std::string::npos) << text;
-    EXPECT_NE(text.find("2027-03-01 09:30"), std::string::npos) << text;
-    EXPECT_EQ(text.find("2027-02-03 09:30"), std::string::npos) << text;  // before the span
+    EXPECT_NE(text.find("2027/02/16 – 2027/03/01"), std::string::npos) << text;
+    EXPECT_NE(text.find("2027/03/01 09:30"), std::string::npos) << text;
+    EXPECT_EQ(text.find("2027/02/03 09:30"), std::string::npos) << text;  // before the span
     // The span's two series, read from their files, as a workbook.
     target = fx.Dir().Join("span");
     wanted = QStringLiteral("(*.xlsx)");

@@ -14,6 +14,7 @@
 #include "app/ReportCommands.h"
 #include "files/CBrumoResultIo.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -154,6 +155,21 @@ TEST_F(Hand, ATargetThatCannotBeWrittenIsSaidAndLeavesNothing) {
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_NE(host.messages[1].find(target), std::string::npos) << host.messages[1];
     EXPECT_EQ(test::RunProgram({"ls", "-A", dir.Path()}).out, "");
+}
+
+// A hand-out's dialog opens where the athlete's results are, or where the
+// station keeps results when the athlete has no folder yet.
+TEST(HandOutFolder, TheAthletesFolderWhereItIsElseTheResultFolder) {
+    test::TempDir dir;
+    dir.MakeDirs("results/No7-山田");
+    const std::string results = dir.Join("results");
+    const struct {
+        const char* stem;
+        std::string expected;
+    } cases[] = {{"No7-山田", results + "/No7-山田/x.pdf"}, {"No8-佐藤", results + "/x.pdf"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportCommands::InAthletesFolder(results, c.stem, "x.pdf"), c.expected) << c.stem;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -45,8 +46,8 @@ protected:
         return RunProgram(args);
     }
     // What the station itself prints for a file: per jump the values of
-    // its data line, then power, contact time and RJ index ("" for none),
-    // as the texts written.
+    // its data line, then power (in whole watts), contact time and RJ index
+    // ("" for none), as the texts written.
     std::vector<std::vector<std::string>> Shown(const std::string& file) {
         std::vector<std::vector<std::string>> jumps, rebound;
         std::vector<std::string> power;
@@ -55,7 +56,11 @@ protected:
             std::stringstream in(line);
             for (std::string c; std::getline(in, c, ',');) cells.push_back(c);
             if (line.rfind("!power,", 0) == 0) {
-                power.push_back(cells[1]);
+                // A program's line keeps a decimal; sheets are for people,
+                // in whole watts.
+                char whole[32];
+                std::snprintf(whole, sizeof whole, "%.0f", std::stod(cells[1]));
+                power.push_back(whole);
             } else if (line.rfind("!contact,", 0) == 0) {
                 rebound.push_back(
                     {cells.size() > 3 ? cells[1] : "", cells.size() > 3 ? cells[3] : ""});
@@ -95,32 +100,36 @@ for ws in wb:
     const std::vector<std::string> lines = Lines(read.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "一覧|1 No.12 T1|2 No.7 T1");
-    // The summary: dates as dates, counts and heights as numbers.
-    EXPECT_EQ(lines[2].rfind("datetime:2026-12-17 06:30:10|int:12|str:佐藤 花子|int:1|int:10|"
-                             "float:32.554|float:37.229|str:1 No.12 T1|float:2.179",
-                             0),
-              0u)
-        << lines[2];
-    // The series' sheets: each jump's numbers are the station's, to the last
-    // decimal it writes (trailing zeros are a number's format, not its value).
+    // The summary: whose series first (dates as dates, the weight as a
+    // number), then counts and heights, the series' sheet last.
+    EXPECT_EQ(lines[2],
+              "datetime:2026-12-17 06:30:10|int:12|str:佐藤 花子|int:1|float:52.5|int:10|"
+              "float:32.554|float:37.229|float:2.179|str:1 No.12 T1");
+    // The series' sheets: the same identity columns first on every row,
+    // then each jump's numbers as the station's, to the last decimal it
+    // writes (trailing zeros are a number's format, not its value).
     auto number = [](const std::string& text) {
         return text.empty() ? "" : "float:" + std::to_string(std::stod(text));
     };
     size_t at = 0;
     for (const std::string& file : {kRebound, kThree}) {
-        while (at < lines.size() && lines[at].rfind("int:1|", 0) != 0) ++at;
+        while (at < lines.size() && lines[at] != "--") ++at;
+        at += 2;  // the sheet's header row
         for (const std::vector<std::string>& jump : Shown(file)) {
             ASSERT_LT(at, lines.size());
             std::vector<std::string> cells;
             std::stringstream in(lines[at++]);
             for (std::string c; std::getline(in, c, '|');) cells.push_back(c);
-            cells.resize(std::max(cells.size(), jump.size()));  // empty cells at the end
-            EXPECT_EQ(cells[0], "int:" + jump[0]);
+            cells.resize(std::max(cells.size(), 5 + jump.size()));  // empty cells at the end
+            EXPECT_EQ(cells[0].rfind("datetime:2026-", 0), 0u) << cells[0];
+            EXPECT_EQ(cells[2], file == kRebound ? "str:佐藤 花子" : "str:跳躍 花子") << file;
+            EXPECT_EQ(cells[5], "int:" + jump[0]);
             for (size_t c = 1; c < jump.size(); ++c) {
+                const std::string& written = cells[5 + c];
                 const std::string cell =
-                    cells[c].rfind("float:", 0) == 0
-                        ? "float:" + std::to_string(std::stod(cells[c].substr(6)))
-                        : cells[c];
+                    written.rfind("float:", 0) == 0 || written.rfind("int:", 0) == 0
+                        ? "float:" + std::to_string(std::stod(written.substr(written.find(':') + 1)))
+                        : written;
                 EXPECT_EQ(cell, number(jump[c])) << file << " jump " << jump[0] << " column " << c;
             }
         }
@@ -135,10 +144,15 @@ TEST_F(Export, ACsvFollowsTheLocalesMarksAndReadsBackExactly) {
         const char* separator;
         const char* decimal;
         const char* header;  // the first columns, in the locale's language
-    } cases[] = {{"C.UTF-8", ",", ".", "計測開始|被験者番号|被験者名|試技番号|No.|"},
-                 {"en_US.UTF-8", ",", ".", "Start|Subject No.|Subject name|Trial No.|No.|"},
+        const char* start;   // the language's date form
+    } cases[] = {{"C.UTF-8", ",", ".", "計測開始|被験者番号|被験者名|試技番号|体重 (kg)|No.|",
+                  "2026/12/17 06:30:10"},
+                 {"en_US.UTF-8", ",", ".",
+                  "Start|Subject No.|Subject name|Trial No.|Body weight (kg)|No.|",
+                  "2026-12-17 06:30:10"},
                  // No German catalog: the station's own texts, the German marks.
-                 {"de_DE.UTF-8", ";", ",", "計測開始|被験者番号|被験者名|試技番号|No.|"}};
+                 {"de_DE.UTF-8", ";", ",", "計測開始|被験者番号|被験者名|試技番号|体重 (kg)|No.|",
+                  "2026/12/17 06:30:10"}};
     const std::vector<std::vector<std::string>> shown = Shown(kRebound);
     for (const Case& c : cases) {
         const std::string csv = dir.Join(std::string(c.locale) + ".csv");
@@ -165,10 +179,12 @@ for row in csv.reader(text[1:].splitlines(), delimiter=sys.argv[2]):
             std::vector<std::string> cells;
             std::stringstream in(rows[k + 1]);
             for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
-            while (cells.size() < 4 + shown[k].size()) cells.push_back("");
+            while (cells.size() < 5 + shown[k].size()) cells.push_back("");
+            EXPECT_EQ(cells[0], c.start) << c.locale;
             EXPECT_EQ(cells[2], "佐藤 花子");
+            EXPECT_EQ(cells[4], "52.50") << c.locale;
             for (size_t i = 0; i < shown[k].size(); ++i) {
-                EXPECT_EQ(cells[4 + i], shown[k][i])
+                EXPECT_EQ(cells[5 + i], shown[k][i])
                     << c.locale << " jump " << k + 1 << " column " << i;
             }
         }

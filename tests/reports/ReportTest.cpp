@@ -109,7 +109,7 @@ TEST_F(Report, ARoundSeriesIsOneValidPageWithItsFontsEmbedded) {
     // Selectable text, the name as written, the values as the station gives them.
     const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
     for (const char* expected : {"佐藤 花子", "試技番号", "RJ指数", "接地時間", "2.179", "0.169",
-                                 "694.9", "36.825", "傾き +0.014", "BrumoTimerQv"}) {
+                                 " 695 ", "36.825", "傾き +0.014", "BrumoTimerQv"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
 }
@@ -132,6 +132,90 @@ TEST_F(Report, TheReportIsInTheInterfacesLanguage) {
         const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
         for (const char* expected : c.says) {
             EXPECT_NE(text.find(expected), std::string::npos) << c.locale << ": " << expected;
+        }
+    }
+}
+
+// A word on a page as poppler reads it back.
+struct PageWord {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+std::vector<PageWord> Words(const std::string& bbox) {
+    std::vector<PageWord> words;
+    static const std::regex kWord(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), kWord); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return words;
+}
+
+// Every text of the report measured before it is drawn: in either language,
+// with a long name, four-digit watts and every column a rebound series has,
+// no two words run into each other or off the page, and the header says
+// what a coach reads (the jumps counted, the formula's name, the language's
+// one date form).
+TEST_F(Report, NoTextRunsIntoAnotherInEitherLanguage) {
+    ResultSet s;
+    s.startTime = {26, 12, 17, 9, 30, 0};
+    s.subjectNumber = 12345;
+    s.subjectName = "Maximiliana Featherstonehaugh-Vandersteen";
+    s.subjectWeightKg = 123.45f;
+    s.trialNumber = 12;
+    s.rebound = true;
+    uint32_t t = 1000000;
+    for (uint32_t k = 0; k < 20; ++k) {
+        s.AppendInstant(t);
+        s.AppendInstant(t + 500000 + (k * 7919) % 150000);
+        t += 700000 + (k * 4001) % 100000;
+    }
+    const std::string file = dir.Join("wide.csv");
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(file, s, error)) << error;
+    struct Case {
+        const char* locale;
+        std::vector<std::vector<std::string>> phrases;  // words side by side on a line
+    } cases[] = {
+        {"C.UTF-8", {{"2026/12/17", "09:30:00"}, {"20", "回"}, {"パワー:", "Sayers", "(反動あり)"}}},
+        {"en_US.UTF-8",
+         {{"Started", "2026-12-17", "09:30:00"},
+          {"20", "jumps"},
+          {"Power:", "Sayers", "(countermovement)"},
+          {"Flight", "time", "Jump", "height", "Power", "Contact", "time"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const std::string pdf = dir.Join(std::string(c.locale) + ".pdf");
+        setenv("LC_ALL", c.locale, 1);
+        const test::ProgramRun run = Cli({"report", file, "--out", pdf, "--power", "sayers-cmj"});
+        unsetenv("LC_ALL");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<PageWord> words = Words(RunProgram({"pdftotext", "-bbox", pdf, "-"}).out);
+        ASSERT_GT(words.size(), 100u);
+        for (size_t i = 0; i < words.size(); ++i) {
+            const PageWord& a = words[i];
+            EXPECT_TRUE(a.x0 >= 0 && a.x1 <= 595 && a.y0 >= 0 && a.y1 <= 842) << a.text;
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                const PageWord& b = words[j];
+                const bool sameLine = std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 1.0;
+                const bool apart = a.x1 <= b.x0 + 0.5 || b.x1 <= a.x0 + 0.5;
+                EXPECT_TRUE(!sameLine || apart) << "\"" << a.text << "\" runs into \"" << b.text << "\"";
+            }
+        }
+        for (const std::vector<std::string>& phrase : c.phrases) {
+            // The phrase's words in order, each the next word on its line.
+            bool found = false;
+            for (size_t i = 0; i + phrase.size() <= words.size() && !found; ++i) {
+                size_t k = 0;
+                while (k < phrase.size() && words[i + k].text == phrase[k]) ++k;
+                found = k == phrase.size();
+            }
+            std::string said;
+            for (const std::string& w : phrase) said += w + " ";
+            EXPECT_TRUE(found) << said;
         }
     }
 }
@@ -230,14 +314,15 @@ TEST_F(Report, AnAthletesReportTakesTheSeriesWithinItsDates) {
     EXPECT_EQ(RunProgram({"qpdf", "--check", pdf}).status, 0);
     const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
     EXPECT_NE(text.find("山田 太郎"), std::string::npos);
-    EXPECT_NE(text.find("2026-12-05 – 2026-12-17"), std::string::npos) << text;
+    // Dates in the language's one form (Japanese here).
+    EXPECT_NE(text.find("2026/12/05 – 2026/12/17"), std::string::npos) << text;
     // Four series in the span, oldest first; the 1st and the 21st left out.
-    const size_t d5 = text.find("2026-12-05 09:30"), d17 = text.find("2026-12-17 09:30");
+    const size_t d5 = text.find("2026/12/05 09:30"), d17 = text.find("2026/12/17 09:30");
     EXPECT_NE(d5, std::string::npos);
     EXPECT_NE(d17, std::string::npos);
     EXPECT_LT(d5, d17);
-    EXPECT_EQ(text.find("2026-12-01 09:30"), std::string::npos);
-    EXPECT_EQ(text.find("2026-12-21 09:30"), std::string::npos);
+    EXPECT_EQ(text.find("2026/12/01 09:30"), std::string::npos);
+    EXPECT_EQ(text.find("2026/12/21 09:30"), std::string::npos);
     // Without dates: every series, and the report says so.
     ASSERT_EQ(Cli({"report", "--subject", "7", "--out", pdf, "--library", library}).status, 0);
     const std::string all = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
