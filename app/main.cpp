@@ -40,7 +40,8 @@ public:
 
 // What --help prints (also the source of the manual page).
 const char kHelp[] =
-    "usage: BrumoTimerQv [--help] [--version] [FILE.csv]\n"
+    "Usage: BrumoTimerQv [--help] [--version] [FILE.csv]\n"
+    "\n"
     "The measuring station for vertical jumps: a window that measures a series\n"
     "of jumps with the timing device, shows flight times, jump heights, graphs\n"
     "and statistics, and loads and saves Shift-JIS CSV result files.\n"
@@ -48,8 +49,8 @@ const char kHelp[] =
     "At start the conditions dialog opens; its OK searches the serial ports for\n"
     "the device (the account needs the dialout group). Enter or F12 measures the\n"
     "next jump, Space or F1 redoes the last one, Ctrl+S saves the series, Ctrl+N\n"
-    "renews the settings. A series that was never saved (the program or the\n"
-    "machine died) is offered at the next start.\n"
+    "begins a new series (the conditions dialog opens again). A series that was\n"
+    "never saved (the program or the machine died) is offered at the next start.\n"
     "\n"
     "FILE.csv, a result file, is loaded as the load command loads it (asking\n"
     "first when unsaved jumps would be lost); when the station runs already,\n"
@@ -58,6 +59,8 @@ const char kHelp[] =
     "Files: the settings file BrumoTimer.ini, the journal series.journal and the\n"
     "recovered/ folder in $XDG_CONFIG_HOME/qelmira/BrumoTimer/ (~/.config when\n"
     "XDG_CONFIG_HOME is not set); registered ports in its ports/ folder.\n"
+    "\n"
+    "Options:\n"
     "  --help     print this text\n"
     "  --version  print the version\n";
 

@@ -37,7 +37,7 @@ double Seconds(const std::string& command) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_library PATH-TO-brumotimer-cli\n");
+        std::fprintf(stderr, "Usage: bench_library PATH-TO-brumotimer-cli\n");
         return 2;
     }
     // TMPDIR on a real disk: the syncs are what a save costs.

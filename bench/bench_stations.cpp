@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         return Station(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), argv[4]);
     }
     if (argc < 2 || argc > 4) {
-        std::fputs("usage: bench_stations postgresql://... [SERIES [STATIONS]]\n", stderr);
+        std::fputs("Usage: bench_stations postgresql://... [SERIES [STATIONS]]\n", stderr);
         return 2;
     }
     const int kStations = argc == 4 ? std::atoi(argv[3]) : 10;

@@ -25,7 +25,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2) {
-        std::fputs("usage: bench_sync postgresql://...\n", stderr);
+        std::fputs("Usage: bench_sync postgresql://...\n", stderr);
         return 2;
     }
     const QString admin = QString::fromLocal8Bit(argv[1]);

@@ -51,5 +51,15 @@ for word in ports find measure show render recover demo-settings --port --jumps 
             --auto --out --force --quiet --png --size; do
   grep -q -- "$word" <<<"$page" || { echo "the manual page does not say $word"; exit 1; }
 done
+# Every manual page, English and Japanese, formats without a warning (groff's
+# and man's: a broken request, a line that cannot be set).
+for gz in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/ja/man1/*.1.gz; do
+  said="$(zcat "$gz" | LANG=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null || true)"
+  [ -z "$said" ] || { echo "the manual page $gz: $said"; exit 1; }
+done
+# Each English page begins with the program's synopsis (its --help's Usage line).
+for gz in "$root"/usr/share/man/man1/*.1.gz; do
+  zcat "$gz" | grep -q '^\.SH SYNOPSIS' || { echo "no synopsis in $gz"; exit 1; }
+done
 echo "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size) KiB"
 echo "package checks passed"

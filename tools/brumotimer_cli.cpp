@@ -26,7 +26,13 @@ namespace {
 #endif
 
 const char kMainHelp[] =
-    "usage: brumotimer-cli COMMAND [options]   (COMMAND --help for more)\n"
+    "Usage: brumotimer-cli COMMAND [options]\n"
+    "\n"
+    "The measuring station for vertical jumps on the command line: the timing\n"
+    "device, result files, the athlete library, reports and spreadsheets.\n"
+    "\"brumotimer-cli COMMAND --help\" says more of each command.\n"
+    "\n"
+    "Commands:\n"
     "  ports     list the serial ports: COM<n>, device path, friendly name\n"
     "  find      search the timing device and print its port\n"
     "  measure   measure a series of jumps\n"
@@ -34,6 +40,9 @@ const char kMainHelp[] =
     "  render    draw a result file as the station shows it, into a PNG\n"
     "  recover   write the series of a run that ended unsaved into a result file\n"
     "  demo-settings  make the demo's settings file (scripts/run.sh uses it)\n" BRUMO_LIBRARY_HELP
+    "\n"
+    "Options:\n"
+    "  --help    print this text\n"
     "  --version print the version\n";
 
 }  // namespace

@@ -17,9 +17,14 @@
 namespace {
 
 const char kUsage[] =
-    "usage: pulsewright-emu [options]\n"
+    "Usage: pulsewright-emu [options]\n"
+    "\n"
     "Opens a pseudo-terminal that answers like the timing device and registers\n"
     "it in the ports folder as COM<n>; the registration is removed on exit.\n"
+    "Prints \"COM<n> <device path>\" when ready; ends on SIGINT, SIGTERM, SIGHUP\n"
+    "or when a script hangs up.\n"
+    "\n"
+    "Options:\n"
     "  --com N              register as COM<N> (1..255, default 9)\n"
     "  --name TEXT          friendly name (default \"qelmira USB UART\")\n"
     "  --ports DIR          ports folder (default: the user's data folder)\n"
@@ -34,9 +39,7 @@ const char kUsage[] =
     "  --counter-start N    first value of the 32-bit microsecond counter\n"
     "  --tout MS            armed without a take-off for MS ms: reply TOUT\n"
     "  --script FILE        play timed replies from FILE instead of jumps\n"
-    "  --verbose            log what is received and sent on stderr\n"
-    "Prints \"COM<n> <device path>\" when ready; ends on SIGINT, SIGTERM, SIGHUP\n"
-    "or when a script hangs up.\n";
+    "  --verbose            log what is received and sent on stderr\n";
 
 bool Range(const char* text, uint32_t& lo, uint32_t& hi) {
     unsigned a = 0, b = 0;

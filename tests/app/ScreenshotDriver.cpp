@@ -34,7 +34,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::fputs("usage: station_screenshots OUTPUT_FOLDER [NAME_SUFFIX]\n", stderr);
+        std::fputs("Usage: station_screenshots OUTPUT_FOLDER [NAME_SUFFIX]\n", stderr);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);

@@ -124,7 +124,7 @@ TEST_F(SingleInstance, HelpVersionAndAnUnknownOptionEndBeforeAnyStation) {
         const char* says;  // on stdout for status 0, else on stderr
     };
     const Case cases[] = {
-        {{"--help"}, 0, "usage: BrumoTimerQv"},
+        {{"--help"}, 0, "Usage: BrumoTimerQv"},
         {{"--version"}, 0, "BrumoTimerQv "},
         {{"--bogus"}, 2, "BrumoTimerQv: unknown option --bogus\nTry 'BrumoTimerQv --help'.\n"},
         {{"a.csv", "-x"}, 2, "unknown option -x"},

@@ -377,14 +377,14 @@ TEST_F(CommandLine, UsageHelpAndVersion) {
     };
     const Case cases[] = {
         {{}, 2, "brumotimer-cli: expected a COMMAND"},
-        {{"--help"}, 0, "usage: brumotimer-cli"},
-        {{"-h"}, 0, "usage: brumotimer-cli"},
+        {{"--help"}, 0, "Usage: brumotimer-cli"},
+        {{"-h"}, 0, "Usage: brumotimer-cli"},
         {{"--version"}, 0, "brumotimer-cli 1."},
         {{"nonsense"}, 2, "brumotimer-cli: unknown command \"nonsense\""},
-        {{"ports", "--help"}, 0, "usage: brumotimer-cli ports"},
-        {{"find", "-h"}, 0, "usage: brumotimer-cli find"},
-        {{"measure", "--help"}, 0, "usage: brumotimer-cli measure"},
-        {{"show", "--help"}, 0, "usage: brumotimer-cli show"},
+        {{"ports", "--help"}, 0, "Usage: brumotimer-cli ports"},
+        {{"find", "-h"}, 0, "Usage: brumotimer-cli find"},
+        {{"measure", "--help"}, 0, "Usage: brumotimer-cli measure"},
+        {{"show", "--help"}, 0, "Usage: brumotimer-cli show"},
         {{"show"}, 2, "expected one FILE"},
         {{"measure", "--port", "0"}, 2, "--port: expected 1..255, got 0"},
         {{"measure", "--port=256"}, 2, "--port: expected 1..255, got 256"},
@@ -426,7 +426,7 @@ TEST_F(CommandLine, EveryUsageLineNamesEveryOption) {
                                    line.find_first_not_of(' ') < 40;
             const bool aCommand = std::string(command) == "library" && line.size() > 2 &&
                                   line.rfind("  ", 0) == 0 && std::islower(static_cast<unsigned char>(line[2]));
-            inUsage = inUsage && (line.rfind("usage:", 0) == 0 || continued);
+            inUsage = inUsage && (line.rfind("Usage:", 0) == 0 || continued);
             (inUsage || aCommand ? usage : described) += line + "\n";
         }
         for (std::sregex_iterator it(described.begin(), described.end(), option), end; it != end; ++it) {

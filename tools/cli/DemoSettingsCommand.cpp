@@ -17,7 +17,7 @@ namespace brumo::cli {
 namespace {
 
 const char kDemoHelp[] =
-    "usage: brumotimer-cli demo-settings --port N\n"
+    "Usage: brumotimer-cli demo-settings --port N\n"
     "Makes the settings file of a demo in the data folder: subject 1 \"山田 太郎\",\n"
     "60 kg, trial 1, five jumps a series, the device on COM<N>. A settings file\n"
     "that is there already is left as it is.\n";

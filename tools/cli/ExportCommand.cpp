@@ -17,7 +17,7 @@ namespace brumo::cli {
 namespace {
 
 const char kExportHelp[] =
-    "usage: brumotimer-cli export FILE... --format csv-utf8|xlsx --out OUT [--power NAME]\n"
+    "Usage: brumotimer-cli export FILE... --format csv-utf8|xlsx --out OUT [--power NAME]\n"
     "Writes the series of one or more result files as a spreadsheet:\n"
     "  csv-utf8  UTF-8 with a byte-order mark, the separator and decimal mark of\n"
     "            the locale (\",\" and \".\", or \";\" and \",\"), one header row\n"

@@ -16,7 +16,7 @@ namespace brumo::cli {
 namespace {
 
 const char kFindHelp[] =
-    "usage: brumotimer-cli find\n"
+    "Usage: brumotimer-cli find\n"
     "Asks each likely port to identify itself and prints the device's COM<n>.\n";
 
 }  // namespace

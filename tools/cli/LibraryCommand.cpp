@@ -33,7 +33,7 @@ namespace brumo::cli {
 namespace {
 
 const char kLibraryHelp[] =
-    "usage: brumotimer-cli library [--library PATH|URI] [--server-wait S] COMMAND ...\n"
+    "Usage: brumotimer-cli library [--library PATH|URI] [--server-wait S] COMMAND ...\n"
     "The athlete library: every saved, recovered or imported series. PATH is\n"
     "the library file (default: $BRUMO_LIBRARY, else library.sqlite in the data\n"
     "folder); a postgresql://[user@][host][:port][/database] URI is a club's\n"

@@ -34,7 +34,7 @@ namespace brumo::cli {
 namespace {
 
 const char kMeasureHelp[] =
-    "usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto]\n"
+    "Usage: brumotimer-cli measure [--port N] [--jumps N] [--unweight MS] [--auto]\n"
     "                              [--give-up S] [--out FILE]\n"
     "                              [--force] [--quiet] [--subject N] [--name TEXT]\n"
     "                              [--weight KG] [--trial N] [--library PATH]\n"

@@ -14,7 +14,7 @@ namespace brumo::cli {
 namespace {
 
 const char kPortsHelp[] =
-    "usage: brumotimer-cli ports\n"
+    "Usage: brumotimer-cli ports\n"
     "Lists the present serial ports, one a line: COM<n>, device path and\n"
     "friendly name, tab-separated.\n";
 

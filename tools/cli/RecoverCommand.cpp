@@ -22,7 +22,7 @@ namespace brumo::cli {
 namespace {
 
 const char kRecoverHelp[] =
-    "usage: brumotimer-cli recover [--out FILE] [--force]\n"
+    "Usage: brumotimer-cli recover [--out FILE] [--force]\n"
     "Writes the series that the journal in the data folder holds and that was\n"
     "never saved (a window or a measure run that ended before saving) as a result\n"
     "file, and prints its path. Without --out the file goes into the data folder's\n"

@@ -22,7 +22,7 @@ namespace brumo::cli {
 namespace {
 
 const char kRenderHelp[] =
-    "usage: brumotimer-cli render FILE --png OUT.png [--size WIDTHxHEIGHT] [--power NAME]\n"
+    "Usage: brumotimer-cli render FILE --png OUT.png [--size WIDTHxHEIGHT] [--power NAME]\n"
     "Loads a result file as the station's load command does (subject and series\n"
     "size from the file, automatic graph ranges from its data, graphs and display\n"
     "rows from the settings file) and writes the main view's picture at that\n"

@@ -19,7 +19,7 @@ namespace brumo::cli {
 namespace {
 
 const char kReportHelp[] =
-    "usage: brumotimer-cli report FILE --out OUT.pdf [--power NAME]\n"
+    "Usage: brumotimer-cli report FILE --out OUT.pdf [--power NAME]\n"
     "       brumotimer-cli report --subject N [--from DATE] [--to DATE] --out OUT.pdf\n"
     "                             [--library PATH|URI] [--server-wait S]\n"
     "Writes the series of a result file as a report a coach hands on: one A4\n"

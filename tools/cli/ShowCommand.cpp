@@ -19,7 +19,7 @@ namespace {
 
 const std::string kShowHelp =
     std::string(
-        "usage: brumotimer-cli show FILE [--power NAME]\n"
+        "Usage: brumotimer-cli show FILE [--power NAME]\n"
         "Prints the subject, the data lines recomputed from the instants and the\n"
         "statistics of a result file. A rebound series adds \"!contact,S,rj,INDEX\"\n"
         "(or \"!contact,-\" for a jump without a contact time) after each data line.\n") +
