@@ -322,7 +322,7 @@ void CMainFrame::CreateActions() {
          [this] {
              const std::string saved = results_.Save();
              if (!saved.empty()) {
-                 statusBar()->showMessage(tr("保存しました: %1").arg(QString::fromStdString(saved)),
+                 statusBar()->showMessage(tr("保存しました: %1").arg(Homed(saved)),
                                           kNewsMs);
              }
          });
@@ -334,7 +334,7 @@ void CMainFrame::CreateActions() {
              const std::string written = reports_.ExportReport();
              if (!written.empty()) {
                  statusBar()->showMessage(
-                     tr("書き出しました: %1").arg(QString::fromStdString(written)), kNewsMs);
+                     tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
              }
          });
     make(Command::kExport, tr("表計算ファイルへの書き出し(&E)..."),
@@ -342,7 +342,7 @@ void CMainFrame::CreateActions() {
              const std::string written = reports_.Export();
              if (!written.empty()) {
                  statusBar()->showMessage(
-                     tr("書き出しました: %1").arg(QString::fromStdString(written)), kNewsMs);
+                     tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
              }
          });
     make(Command::kPrint, tr("印刷(&P)..."), tr("表示中の計測のレポートを印刷します。"), [this] {
@@ -439,11 +439,12 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    // Empty until the station has something to say there (a placeholder
-    // would read as a message).
+    // Empty, and out of the way of pane 0's news, until the station has
+    // something to say there (a placeholder would read as a message).
     pane122_ = new QLabel(this);
     pane122_->setObjectName(QString::fromLatin1(kStatusPaneName));
     pane122_->setFixedWidth(400);
+    pane122_->hide();
     warning_ = new QLabel(this);
     warning_->setObjectName(QString::fromLatin1(kWarningPaneName));
     warning_->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
@@ -555,7 +556,7 @@ void CMainFrame::InitialUpdate() {
     ApplyFlightLimit();
     if (session_.MadeDefaults()) {
         statusBar()->showMessage(tr("設定ファイルはまだありません。条件設定の OK で作ります: %1")
-                                     .arg(QString::fromStdString(session_.SettingsPath())),
+                                     .arg(Homed(session_.SettingsPath())),
                                  kNewsMs);
         firstStartNews_ = true;
     }
@@ -627,6 +628,7 @@ bool CMainFrame::AskYesNo(const std::string& text) {
 void CMainFrame::SetStatusText(const std::string& text) {
     // Shown with the view in the one repaint that follows the report.
     pane122_->setText(QString::fromStdString(text));
+    pane122_->setVisible(!text.empty());
 }
 
 void CMainFrame::Repaint() {
@@ -715,6 +717,14 @@ QMargins Decorations(const QRect& inside, const QRect& outside) {
 }
 
 }  // namespace
+
+QString CMainFrame::Homed(const std::string& path) {
+    // "~/..." for a path in the home folder: the part a coach reads.
+    const QString whole = QString::fromStdString(path);
+    const QString home = QDir::homePath();
+    if (home.size() > 1 && whole.startsWith(home + u'/')) return u'~' + whole.mid(home.size());
+    return whole;
+}
 
 void CMainFrame::FitToScreen() {
     const QScreen* s = screen();

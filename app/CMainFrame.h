@@ -157,6 +157,7 @@ private:
     // Keeps the whole window (statistics and status bar included) on the
     // screen's available area; the view lays out at what it gets.
     void FitToScreen();
+    static QString Homed(const std::string& path);
     // The athlete library (the profile value "Library", BRUMO_LIBRARY or the
     // data folder's), every file written or loaded recorded in it; one that
     // cannot be opened is said in the status bar and the station goes on.

@@ -5,8 +5,8 @@
 # (docs/conditions.png) and a short series measured with Enter
 # (docs/station.png), the history window light and dark over half a year and
 # over one morning (docs/history*.png);
-# then the same in English (docs/*-en.png), and a first
-# start on a 1366 x 768 screen (docs/first-start.png), and a series with power
+# then the same in English (docs/*-en.png), the station on a 1366 x 768
+# screen under a window manager (docs/desktop-*.png), and a series with power
 # by a formula (docs/power.png), ten rebound jumps (docs/rebound.png) and the
 # first page of their PDF report (docs/report.png). Run it when the
 # picture changes; CI runs it too.
@@ -18,7 +18,9 @@ out="${1:-$here/docs}"
 mkdir -p "$out"
 pictures=(station.png conditions.png history.png history-dark.png history-day.png compare.png
   station-en.png conditions-en.png history-en.png history-dark-en.png history-day-en.png
-  compare-en.png first-start.png power.png rebound.png report.png)
+  compare-en.png power.png rebound.png report.png
+  desktop-first-start.png desktop-conditions.png desktop-series.png desktop-history.png
+  desktop-first-start-en.png desktop-conditions-en.png desktop-series-en.png desktop-history-en.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
 shoot() {
   xvfb-run -a -s "-screen 0 1280x1024x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
@@ -26,23 +28,15 @@ shoot() {
 }
 shoot LANG=C.UTF-8 "$here/build/tests/station_screenshots" "$out"
 shoot LANG=en_US.UTF-8 LANGUAGE=en "$here/build/tests/station_screenshots" "$out" -en
-# A first start on a new account on a 1366 x 768 laptop screen: the window
-# fits, no error box, the conditions dialog waits for the subject's name.
-home="$(mktemp -d)"
-runtime="$(mktemp -d)"
-chmod 700 "$runtime"
-xvfb-run -a -s "-screen 0 1366x768x24" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 \
-  XDG_CONFIG_HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb bash -c '
-    "$1" & app=$!
-    for i in $(seq 50); do
-      xdotool search --name "条件設定" >/dev/null 2>&1 && break
-      sleep 0.2
-    done
-    sleep 1
-    import -window root "$2"
-    kill $app
-    wait $app || true' _ "$here/build/app/BrumoTimerQv" "$out/first-start.png"
-rm -rf "$home" "$runtime"
+# On a 1366 x 768 laptop screen under a window manager (openbox, a panel's
+# margin), in Japanese and in English: a first start on a new account, the
+# conditions dialog filled in, a series and the history
+# (docs/desktop-*.png; scripts/desktop-shots.sh).
+for language in "LANG=C.UTF-8|" "LANG=en_US.UTF-8 LANGUAGE=en|-en"; do
+  # shellcheck disable=SC2086
+  "$here/scripts/with-xvfb.sh" -s "-screen 0 1366x768x24" -wm env -u LC_ALL -u LC_MESSAGES \
+    -u LANGUAGE ${language%|*} QT_QPA_PLATFORM=xcb "$here/scripts/desktop-shots.sh" "$out" "${language#*|}"
+done
 # A series with power by a formula (watts on the power graph and in the table).
 home="$(mktemp -d)"
 XDG_CONFIG_HOME="$home" QT_QPA_PLATFORM=offscreen "$here/build/tools/brumotimer-cli" render \
