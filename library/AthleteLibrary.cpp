@@ -82,6 +82,20 @@ const char* const kSchema4[] = {
     "ALTER TABLE series ADD COLUMN conflict BIGINT NOT NULL DEFAULT 0",
 };
 
+// Version 5: groups of athletes (a team, a training group; an athlete may be
+// in several) and testing sessions, each series in at most one.
+const char* const kSchema5[] = {
+    "CREATE TABLE athlete_groups (name TEXT PRIMARY KEY, created_at TEXT NOT NULL)",
+    "CREATE TABLE group_members (group_name TEXT NOT NULL REFERENCES athlete_groups(name), "
+    "subject_number BIGINT NOT NULL REFERENCES athletes(subject_number), "
+    "PRIMARY KEY (group_name, subject_number))",
+    "CREATE TABLE testing_sessions (id TEXT PRIMARY KEY, day TEXT NOT NULL, "
+    "group_name TEXT NOT NULL DEFAULT '', numbers TEXT NOT NULL DEFAULT '', "
+    "kind TEXT NOT NULL DEFAULT 'cmj', series_size BIGINT NOT NULL DEFAULT 0, "
+    "notes TEXT NOT NULL DEFAULT '', station TEXT NOT NULL DEFAULT '')",
+    "ALTER TABLE series ADD COLUMN session_id TEXT NOT NULL DEFAULT ''",
+};
+
 // A club's server holds no outbox: that is each station's own.
 const char* const kServerOnly[] = {
     "DROP TABLE IF EXISTS outbox",
@@ -352,6 +366,9 @@ bool AthleteLibrary::Upgrade(int version, int& folded, QString& error) {
     if (version < 4) {
         for (const char* sql : kSchema4) ok = ok && Exec(QString::fromLatin1(sql), error);
     }
+    if (version < 5) {
+        for (const char* sql : kSchema5) ok = ok && Exec(QString::fromLatin1(sql), error);
+    }
     if (server_) {
         for (const char* sql : kServerOnly) ok = ok && Exec(QString::fromLatin1(sql), error);
     }
@@ -458,6 +475,9 @@ QString AthleteLibrary::ServerGrants(const QString& database) {
                "GRANT SELECT ON library_info, athletes, series, instants TO brumo_station;\n"
                "GRANT INSERT ON athletes, series, instants TO brumo_station;\n"
                "GRANT UPDATE (weight_kg, latest_at) ON athletes TO brumo_station;\n"
+               "-- Groups and testing sessions are the coaches' working lists.\n"
+               "GRANT SELECT, INSERT, DELETE ON athlete_groups, group_members TO brumo_station;\n"
+               "GRANT SELECT, INSERT, UPDATE ON testing_sessions TO brumo_station;\n"
                "-- A coach: a station that may also rename athletes and settle conflicts.\n"
                "CREATE ROLE brumo_coach NOLOGIN IN ROLE brumo_station;\n"
                "GRANT UPDATE, DELETE ON athletes, series, instants TO brumo_coach;\n"

@@ -80,7 +80,7 @@ struct RecordedFile {
 
 class AthleteLibrary {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     static constexpr const char* kFileName = "library.sqlite";
 
     enum class Recorded { kAdded, kKnown };
@@ -207,6 +207,8 @@ public:
     bool Sent(const QString& key, QString& error);
 
 private:
+    friend class AthleteGroups;  // works on this connection, in its transactions
+
     bool OpenServer(const QString& location, QString& error);
     // The server's connection alone, its schema not looked at.
     bool Connect(const QString& location, QString& error);

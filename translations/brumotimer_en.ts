@@ -1652,6 +1652,18 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>)。</source>
         <translation>).</translation>
     </message>
+    <message>
+        <source>番号 %1 の選手はライブラリにいません。</source>
+        <translation>The library has no athlete number %1.</translation>
+    </message>
+    <message>
+        <source>グループの名前 &quot;%1&quot; は使えません (1..100 文字、制御文字なし)。</source>
+        <translation>&quot;%1&quot; cannot be a group&apos;s name (1..100 characters, no control characters).</translation>
+    </message>
+    <message>
+        <source>グループ &quot;%1&quot; はありません。</source>
+        <translation>There is no group &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>

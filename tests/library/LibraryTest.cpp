@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/AthleteGroups.h"
 #include "library/AthleteLibrary.h"
 
 #include <QSqlDatabase>
@@ -430,7 +431,8 @@ TEST_F(LibraryFile, FilesThatAreNotLibrariesAreRefusedAndLeftAlone) {
 // Another program's database and a library of a newer version are refused
 // by name and not migrated or touched.
 TEST_P(Library, ForeignAndNewerLibrariesAreRefusedAndLeftAlone) {
-    for (const char* table : {"instants", "series", "athletes", "library_info"}) {
+    for (const char* table : {"group_members", "athlete_groups", "testing_sessions", "instants",
+                              "series", "athletes", "library_info"}) {
         if (!database.isEmpty()) {
             ASSERT_TRUE(Raw(QStringLiteral("DROP TABLE %1").arg(table)));
         }
@@ -465,7 +467,10 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
     // What the first version had: no outbox, no mode, type, station or reading.
-    for (const char* sql : {"DROP TABLE IF EXISTS outbox", "ALTER TABLE series DROP COLUMN mode",
+    for (const char* sql : {"DROP TABLE group_members", "DROP TABLE athlete_groups",
+                            "DROP TABLE testing_sessions",
+                            "ALTER TABLE series DROP COLUMN session_id",
+                            "DROP TABLE IF EXISTS outbox", "ALTER TABLE series DROP COLUMN mode",
                             "ALTER TABLE series DROP COLUMN breaks",
                             "ALTER TABLE series DROP COLUMN kind",
                             "ALTER TABLE series DROP COLUMN station",
@@ -482,7 +487,8 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
     library.Close();
     EXPECT_EQ(Raw(QStringLiteral("SELECT * FROM outbox")), database.isEmpty());  // the station's own
-    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks, kind, station FROM series")));
+    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks, kind, station, session_id FROM series")));
+    EXPECT_TRUE(Raw(QStringLiteral("SELECT * FROM group_members")));
 }
 
 // A station's library that holds one measurement twice (an earlier key
@@ -507,6 +513,10 @@ TEST_F(LibraryFile, AnOlderLibraryWithDuplicatesIsFoldedAtOpenAfterACopyIsKept) 
         "'a.csv', '', '2020-01-01T00:00:00', mode, breaks FROM series WHERE subject_number = 1",
         "INSERT INTO instants SELECT 'old-a', position, instant_us + 7 FROM instants "
         "WHERE series_id = (SELECT id FROM series WHERE subject_number = 1 AND id <> 'old-a')",
+        "DROP TABLE group_members",
+        "DROP TABLE athlete_groups",
+        "DROP TABLE testing_sessions",
+        "ALTER TABLE series DROP COLUMN session_id",
         "ALTER TABLE series DROP COLUMN kind",
         "ALTER TABLE series DROP COLUMN station",
         "ALTER TABLE series DROP COLUMN conflict",
@@ -614,6 +624,11 @@ TEST_P(Library, AStationNeedsOnlyTheStationsGrants) {
     EXPECT_EQ(RecordInto(station, Series(1, 16, {1000000, 1450000})), AthleteLibrary::Recorded::kAdded);
     EXPECT_EQ(RecordInto(station, Series(1, 17, {1000000, 1460000})), AthleteLibrary::Recorded::kAdded);
     EXPECT_EQ(station.History(1, error).size(), 2u) << error.toStdString();
+    {
+        AthleteGroups groups(station);  // a coach's working list, kept from a station
+        EXPECT_TRUE(groups.Add(QStringLiteral("U18"), {1}, error)) << error.toStdString();
+        EXPECT_TRUE(groups.Remove(QStringLiteral("U18"), {}, error)) << error.toStdString();
+    }
     station.Close();
     // What a station may not do, tried as that account.
     bool renamed = true, altered = true;
@@ -631,6 +646,48 @@ TEST_P(Library, AStationNeedsOnlyTheStationsGrants) {
     EXPECT_FALSE(renamed);
     EXPECT_FALSE(altered);
     EXPECT_TRUE(ServerDatabases::Run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM brumo_station").arg(database)));
+}
+
+// Groups hold athletes the library knows, an athlete in several; adding is
+// all or nothing, a removed group leaves its athletes and series.
+TEST_P(Library, GroupsHoldTheLibrarysAthletes) {
+    Open();
+    Record(Series(1, 16, {1000000, 1450000}));
+    Record(Series(2, 16, {1000000, 1300000}, "跳躍 花子"));
+    Record(Series(3, 16, {1000000, 1350000}, "鈴木 一郎"));
+    AthleteGroups groups(library);
+    QString error;
+    const QString u18 = QString::fromUtf8("U18 跳躍"), sprint = QStringLiteral("Sprint");
+    EXPECT_TRUE(groups.Add(u18, {1, 2}, error)) << error.toStdString();
+    EXPECT_TRUE(groups.Add(u18, {2, 3}, error)) << error.toStdString();  // 2 once
+    EXPECT_TRUE(groups.Add(sprint, {2}, error)) << error.toStdString();
+    // An unknown number: nothing is added, the number is named.
+    EXPECT_FALSE(groups.Add(sprint, {1, 99}, error));
+    EXPECT_NE(error.indexOf(QStringLiteral("99")), -1) << error.toStdString();
+    for (const QString& bad : {QString(), QStringLiteral("   "), QStringLiteral("a\tb"),
+                               QString(101, QLatin1Char('x'))}) {
+        EXPECT_FALSE(groups.Add(bad, {1}, error)) << bad.toStdString();
+    }
+    std::vector<GroupRow> listed = groups.List(error);
+    ASSERT_EQ(listed.size(), 2u) << error.toStdString();
+    EXPECT_EQ(listed[0].name, sprint);
+    EXPECT_EQ(listed[0].members, 1);
+    EXPECT_EQ(listed[1].name, u18);
+    EXPECT_EQ(listed[1].members, 3);
+    std::vector<AthleteRow> members;
+    ASSERT_TRUE(groups.Members(u18, members, error)) << error.toStdString();
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[1].subjectNumber, 2u);
+    EXPECT_EQ(members[1].name, QString::fromUtf8("跳躍 花子"));
+    // One out, then the whole group; its athletes and series stay.
+    EXPECT_TRUE(groups.Remove(u18, {2}, error)) << error.toStdString();
+    ASSERT_TRUE(groups.Members(u18, members, error));
+    EXPECT_EQ(members.size(), 2u);
+    EXPECT_TRUE(groups.Remove(u18, {}, error)) << error.toStdString();
+    EXPECT_FALSE(groups.Members(u18, members, error));
+    EXPECT_FALSE(groups.Remove(u18, {}, error));
+    EXPECT_EQ(groups.List(error).size(), 1u);
+    EXPECT_EQ(library.History(2, error).size(), 1u);
 }
 
 // A library the account may only read is read; recording says so.

@@ -981,6 +981,44 @@ TEST_F(CommandLine, AJumpHasOneHeightWhateverReadsIt) {
 }
 
 // The reading commands never make a library where there is none.
+// Groups of the library's athletes: made by adding, listed, their members
+// by number; an unknown number changes nothing and is said; a wrong word is
+// a usage error.
+TEST_F(CommandLine, LibraryGroupsHoldItsAthletes) {
+    const std::string library = dir.Join("lib.sqlite");
+    dir.MakeDirs("results");
+    for (uint32_t n : {3u, 4u}) {
+        ResultSet s;
+        s.startTime = {26, 12, 15, 9, static_cast<uint8_t>(n), 0};
+        s.subjectNumber = n;
+        s.subjectName = Cp932::Bytes(n == 3 ? "山田 太郎" : "跳躍 花子");
+        s.subjectWeightKg = 61.5f;
+        s.trialNumber = 1;
+        s.instants = {1000000, 1500000};
+        int32_t code = 0;
+        ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/" + std::to_string(n) + ".csv"), s, code));
+    }
+    ASSERT_EQ(Cli({"library", "--library", library, "import", dir.Join("results")}).status, 0);
+    auto group = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {"library", "--library", library, "group"});
+        return Cli(words);
+    };
+    EXPECT_EQ(group({"add", "U18", "3", "4"}).status, 0);
+    Outcome unknown = group({"add", "U18", "99"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("99"), std::string::npos) << unknown.err;
+    EXPECT_EQ(group({"list"}).out, "U18\t2\n");
+    EXPECT_EQ(group({"members", "U18"}).out, "3\t山田 太郎\t61.50\n4\t跳躍 花子\t61.50\n");
+    EXPECT_EQ(group({"remove", "U18", "3"}).status, 0);
+    EXPECT_EQ(group({"members", "U18"}).out, "4\t跳躍 花子\t61.50\n");
+    EXPECT_EQ(group({"remove", "U18"}).status, 0);
+    EXPECT_EQ(group({"members", "U18"}).status, 1);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"rename", "U18"}, {"add", "U18"}, {"add", "U18", "x"}, {"list", "more"}}) {
+        EXPECT_EQ(group(wrong).status, 2) << wrong[0];
+    }
+}
+
 TEST_F(CommandLine, ReadingALibraryThatIsNotThereMakesNone) {
     const std::string missing = dir.Join("typo.sqlite");
     for (const std::vector<std::string>& args :

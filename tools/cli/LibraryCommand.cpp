@@ -27,6 +27,7 @@
 #include "tools/cli/LibraryChart.h"
 #include "tools/cli/LibraryReader.h"
 #include "tools/cli/OffscreenGui.h"
+#include "tools/cli/GroupCommand.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -94,6 +95,11 @@ const char kLibraryHelp[] =
     "  sync                           sends the series that wait for the server:\n"
     "                                 prints sent and still waiting (status 1 while\n"
     "                                 any wait)\n";
+
+// The whole help: the commands above and the groups'.
+std::string LibraryHelp() {
+    return std::string(kLibraryHelp) + kGroupHelp;
+}
 
 // A message about one subject number ("番号 %1 …") on stderr.
 void SaySubject(const std::string& text, uint32_t subject) {
@@ -338,7 +344,7 @@ int Library(int argc, char** argv) {
                    error)) {
         return UsageError("library", error);
     }
-    if (args.help) return std::fputs(kLibraryHelp, stdout), kOk;
+    if (args.help) return std::fputs(LibraryHelp().c_str(), stdout), kOk;
     if (args.positional.empty()) return UsageError("library", "expected a COMMAND");
     const std::string command = args.positional[0];
     uint32_t subject = 0, versus = 0, readingOf = 0, renumber = 0;
@@ -372,7 +378,7 @@ int Library(int argc, char** argv) {
     if (command != "athletes" && command != "history" && command != "import" &&
         command != "check" && command != "export" && command != "merge" && command != "sync" &&
         command != "chart" && command != "setup-server" && command != "conflicts" &&
-        command != "settle") {
+        command != "settle" && command != "group") {
         return UsageError("library", "unknown command " + command);
     }
     if ((command == "history" || command == "chart") && subject == 0) {
@@ -414,6 +420,15 @@ int Library(int argc, char** argv) {
     const bool writes = command == "import" || command == "merge" || command == "sync";
     if (!opened.Open(args, writes ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo))
         return kFailed;
+    if (command == "group") {
+        // Groups are the library's the command names: with a club's server,
+        // the server's (a change never goes to the local copy in its place).
+        const std::vector<std::string> words(args.positional.begin() + 1, args.positional.end());
+        AthleteLibrary& reader = opened.Reader();
+        if (GroupReads(words)) return opened.Status(Group(reader, words));
+        if (opened.FellBack()) return kFailed;
+        return Group(reader, words);
+    }
     if (reading || command == "settle") {
         // A change of the club's athletes is the server's to make, never
         // the local copy's in its place.
