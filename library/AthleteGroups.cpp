@@ -24,7 +24,7 @@ bool AthleteGroups::ValidName(const QString& name) {
     return true;
 }
 
-bool AthleteGroups::Exists(const QString& group, bool& exists, QString& error) const {
+bool AthleteGroups::Known(const QString& group, QString& error) const {
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
     q.prepare(QStringLiteral("SELECT 1 FROM athlete_groups WHERE name = ?"));
     q.addBindValue(group);
@@ -32,8 +32,9 @@ bool AthleteGroups::Exists(const QString& group, bool& exists, QString& error) c
         error = library_.Failure(q.lastError().text());
         return false;
     }
-    exists = q.next();
-    return true;
+    if (q.next()) return true;
+    error = Said(BRUMO_TR_NOOP("Messages", "グループ \"%1\" はありません。"), group);
+    return false;
 }
 
 bool AthleteGroups::Write(const std::function<bool(QSqlQuery&)>& change, QString& error) {
@@ -94,12 +95,7 @@ bool AthleteGroups::Add(const QString& group, const std::vector<uint32_t>& numbe
 bool AthleteGroups::Remove(const QString& group, const std::vector<uint32_t>& numbers,
                            QString& error) {
     error.clear();
-    bool exists = false;
-    if (!Exists(group, exists, error)) return false;
-    if (!exists) {
-        error = Said(BRUMO_TR_NOOP("Messages", "グループ \"%1\" はありません。"), group);
-        return false;
-    }
+    if (!Known(group, error)) return false;
     return Write(
         [&](QSqlQuery& q) {
             for (uint32_t n : numbers) {
@@ -138,12 +134,7 @@ bool AthleteGroups::Members(const QString& group, std::vector<AthleteRow>& membe
                             QString& error) const {
     error.clear();
     members.clear();
-    bool exists = false;
-    if (!Exists(group, exists, error)) return false;
-    if (!exists) {
-        error = Said(BRUMO_TR_NOOP("Messages", "グループ \"%1\" はありません。"), group);
-        return false;
-    }
+    if (!Known(group, error)) return false;
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
     q.prepare(QStringLiteral("SELECT a.subject_number, a.name, a.weight_kg, a.reading "
                              "FROM group_members m JOIN athletes a "

@@ -41,7 +41,8 @@ public:
     static bool ValidName(const QString& name);
 
 private:
-    bool Exists(const QString& group, bool& exists, QString& error) const;
+    // Whether `group` is there; false says why (not there, or a failure).
+    bool Known(const QString& group, QString& error) const;
     bool Write(const std::function<bool(QSqlQuery&)>& change, QString& error);
 
     AthleteLibrary& library_;
