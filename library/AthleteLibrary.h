@@ -207,7 +207,8 @@ public:
     bool Sent(const QString& key, QString& error);
 
 private:
-    friend class AthleteGroups;  // works on this connection, in its transactions
+    friend class AthleteGroups;    // work on this connection, in its transactions
+    friend class TestingSessions;
 
     bool OpenServer(const QString& location, QString& error);
     // The server's connection alone, its schema not looked at.

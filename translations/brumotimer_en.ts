@@ -1664,6 +1664,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>グループ &quot;%1&quot; はありません。</source>
         <translation>There is no group &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>テストの日付、グループか番号の一覧のどちらか一方、1 回以上の跳躍数が必要です。</source>
+        <translation>A session needs a date, either a group or a list of numbers, and at least 1 jump a series.</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>

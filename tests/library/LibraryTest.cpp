@@ -19,6 +19,7 @@
 
 #include "files/CBrumoResultIo.h"
 #include "library/LibraryImport.h"
+#include "library/TestingSessions.h"
 #include "library/LibrarySync.h"
 #include "library/NameSearch.h"
 #include "library/SeriesKey.h"
@@ -688,6 +689,48 @@ TEST_P(Library, GroupsHoldTheLibrarysAthletes) {
     EXPECT_FALSE(groups.Remove(u18, {}, error));
     EXPECT_EQ(groups.List(error).size(), 1u);
     EXPECT_EQ(library.History(2, error).size(), 1u);
+}
+
+// A testing session is kept for a group that is there or a typed list of
+// the library's athletes, newest day first; anything else is refused.
+TEST_P(Library, ASessionIsKeptForAGroupOrATypedList) {
+    Open();
+    Record(Series(1, 16, {1000000, 1450000}));
+    Record(Series(2, 16, {1000000, 1300000}, "跳躍 花子"));
+    QString error;
+    ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("U18"), {1, 2}, error)) << error.toStdString();
+    TestingSessions sessions(library);
+    TestingSession grouped{QString(), QStringLiteral("2026-12-10"), QStringLiteral("U18"), {},
+                           JumpType::kCmj, 3, QString::fromUtf8("週 1 回のテスト")};
+    ASSERT_TRUE(sessions.Start(grouped, error)) << error.toStdString();
+    EXPECT_FALSE(grouped.id.isEmpty());
+    TestingSession listed{QString(), QStringLiteral("2026-12-17"), QString(), {2, 1}, JumpType::kRj, 10,
+                          QString()};
+    ASSERT_TRUE(sessions.Start(listed, error)) << error.toStdString();
+    const struct {
+        const char* what;
+        TestingSession session;
+    } refused[] = {
+        {"no such group", {QString(), QStringLiteral("2026-12-17"), QStringLiteral("U20"), {}, JumpType::kCmj, 3, {}}},
+        {"an unknown number", {QString(), QStringLiteral("2026-12-17"), QString(), {1, 99}, JumpType::kCmj, 3, {}}},
+        {"both", {QString(), QStringLiteral("2026-12-17"), QStringLiteral("U18"), {1}, JumpType::kCmj, 3, {}}},
+        {"neither", {QString(), QStringLiteral("2026-12-17"), QString(), {}, JumpType::kCmj, 3, {}}},
+        {"no date", {QString(), QStringLiteral("17.12.2026"), QString(), {1}, JumpType::kCmj, 3, {}}},
+        {"no jumps", {QString(), QStringLiteral("2026-12-17"), QString(), {1}, JumpType::kCmj, 0, {}}},
+    };
+    for (const auto& c : refused) {
+        TestingSession session = c.session;
+        EXPECT_FALSE(sessions.Start(session, error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+    const std::vector<TestingSession> all = sessions.List(error);
+    ASSERT_EQ(all.size(), 2u) << error.toStdString();
+    EXPECT_EQ(all[0].id, listed.id);
+    EXPECT_EQ(all[0].numbers, (std::vector<uint32_t>{2, 1}));
+    EXPECT_EQ(all[0].type, JumpType::kRj);
+    EXPECT_EQ(all[0].seriesSize, 10u);
+    EXPECT_EQ(all[1].group, QStringLiteral("U18"));
+    EXPECT_EQ(all[1].notes, QString::fromUtf8("週 1 回のテスト"));
 }
 
 // A library the account may only read is read; recording says so.

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/TestingSessions.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+
+#include "library/AthleteGroups.h"
+#include "platform/TextCatalog.h"
+
+namespace brumo {
+namespace {
+
+QString NumbersText(const std::vector<uint32_t>& numbers) {
+    QStringList parts;
+    for (uint32_t n : numbers) parts << QString::number(n);
+    // An empty text, not a null one (which binds as SQL NULL).
+    return numbers.empty() ? QStringLiteral("") : parts.join(u',');
+}
+
+std::vector<uint32_t> NumbersOf(const QString& text) {
+    std::vector<uint32_t> numbers;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) numbers.push_back(part.toUInt());
+    return numbers;
+}
+
+}  // namespace
+
+bool TestingSessions::Start(TestingSession& session, QString& error) {
+    error.clear();
+    const bool grouped = !session.group.isEmpty();
+    if (grouped == !session.numbers.empty() ||
+        !QDate::fromString(session.day, Qt::ISODate).isValid() || session.seriesSize == 0) {
+        error = QString::fromStdString(Tr(
+            "Messages", "テストの日付、グループか番号の一覧のどちらか一方、1 回以上の跳躍数が必要です。"));
+        return false;
+    }
+    AthleteGroups groups(library_);
+    if (grouped) {
+        std::vector<AthleteRow> members;
+        if (!groups.Members(session.group, members, error)) return false;
+    }
+    for (uint32_t n : session.numbers) {
+        AthleteRow row;
+        uint32_t next = 0;
+        if (!library_.Athlete(n, row, next)) {
+            error = QString::fromStdString(Tr("Messages", "番号 %1 の選手はライブラリにいません。"))
+                        .arg(n);
+            return false;
+        }
+    }
+    session.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
+    q.prepare(QStringLiteral("INSERT INTO testing_sessions (id, day, group_name, numbers, kind, "
+                             "series_size, notes) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(session.id);
+    q.addBindValue(session.day);
+    q.addBindValue(grouped ? session.group : QStringLiteral(""));
+    q.addBindValue(NumbersText(session.numbers));
+    const std::string_view code = JumpTypes::Code(session.type);
+    q.addBindValue(QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
+    q.addBindValue(static_cast<qlonglong>(session.seriesSize));
+    q.addBindValue(session.notes.isNull() ? QStringLiteral("") : session.notes);
+    if (!q.exec()) {
+        error = library_.Failure(q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+std::vector<TestingSession> TestingSessions::List(QString& error) const {
+    error.clear();
+    std::vector<TestingSession> sessions;
+    QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
+    if (!q.exec(QStringLiteral("SELECT id, day, group_name, numbers, kind, series_size, notes "
+                               "FROM testing_sessions ORDER BY day DESC, id"))) {
+        error = library_.Failure(q.lastError().text());
+        return sessions;
+    }
+    while (q.next()) {
+        TestingSession s;
+        s.id = q.value(0).toString();
+        s.day = q.value(1).toString();
+        s.group = q.value(2).toString();
+        s.numbers = NumbersOf(q.value(3).toString());
+        s.type = JumpTypes::Parse(q.value(4).toString().toStdString()).value_or(JumpType::kCmj);
+        s.seriesSize = static_cast<uint32_t>(q.value(5).toLongLong());
+        s.notes = q.value(6).toString();
+        sessions.push_back(std::move(s));
+    }
+    return sessions;
+}
+
+}  // namespace brumo

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A testing day's sessions: a date, the group tested (or a typed list of
+// numbers), the jump type, the series' size and the coach's notes; every
+// series measured in one belongs to it. Kept in the library they are
+// started in (a station's file or a club's server).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "core/JumpType.h"
+#include "library/AthleteLibrary.h"
+
+namespace brumo {
+
+struct TestingSession {
+    QString id;                     // given by Start
+    QString day;                    // "YYYY-MM-DD"
+    QString group;                  // empty for a typed list
+    std::vector<uint32_t> numbers;  // the typed list (without a group)
+    JumpType type = JumpType::kCmj;
+    uint32_t seriesSize = 0;        // jumps per series
+    QString notes;
+};
+
+class TestingSessions {
+public:
+    explicit TestingSessions(AthleteLibrary& library) : library_(library) {}
+
+    // Keeps `session` (its id is given here): a group must be there, a
+    // typed list must name athletes the library knows; one of the two.
+    bool Start(TestingSession& session, QString& error);
+    // Every session, newest day first.
+    std::vector<TestingSession> List(QString& error) const;
+
+private:
+    AthleteLibrary& library_;
+};
+
+}  // namespace brumo
