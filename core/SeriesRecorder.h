@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/ResultSet.h"
 
@@ -13,8 +14,11 @@ namespace brumo {
 // What a series was begun with beyond its own fields: kept with it, so that a
 // series taken back after a crash can be finished as it was begun.
 struct SeriesTerms {
-    uint32_t jumpsPerSet = 0;
-    uint32_t unweightCancelMs = 0;
+    SeriesTerms(uint32_t jumps = 0, uint32_t unweightMs = 0, std::string inSession = {})
+        : jumpsPerSet(jumps), unweightCancelMs(unweightMs), session(std::move(inSession)) {}
+    uint32_t jumpsPerSet;
+    uint32_t unweightCancelMs;
+    std::string session;  // the testing session it was measured in; "" none
 };
 
 class SeriesRecorder {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/PowerFormula.h"
 #include "core/ResultSet.h"
@@ -25,6 +26,9 @@ struct StationDocument {
     PowerFormula powerFormula = PowerFormula::kNone;
     // New series are rebound jumps (the profile or --rebound; off by default).
     bool rebound = false;
+    // The testing session the series are measured in (its library id; empty
+    // outside a testing day): the library records each series under it.
+    std::string testingSession;
 };
 
 }  // namespace brumo

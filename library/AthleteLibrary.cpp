@@ -577,8 +577,8 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     q.addBindValue(row.weightKg);
     q.addBindValue(row.startedAt);
     if (!q.exec()) return fail(q);
-    q.prepare(QStringLiteral("INSERT INTO series (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                  .arg(QLatin1String(SeriesRow::Columns())));
+    q.prepare(QStringLiteral("INSERT INTO series (%1) VALUES (%2)")
+                  .arg(QLatin1String(SeriesRow::Columns()), SeriesRow::Placeholders()));
     for (const QVariant& v : row.Values()) q.addBindValue(v);
     if (!q.exec()) return fail(q);
     QVariantList ids, positions, instants;
@@ -879,7 +879,7 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     QSqlQuery s(db);
     s.prepare(QStringLiteral(
         "SELECT subject_number, started_at, trial, name_cp932, weight_kg, jumps_per_set, "
-        "unweight_ms, file_path, name, mode, breaks FROM series WHERE id = ?"));
+        "unweight_ms, file_path, name, mode, breaks, session_id FROM series WHERE id = ?"));
     s.addBindValue(key);
     if (!s.exec() || !s.next()) {
         error = Failure(s.lastError().isValid() ? s.lastError().text() : key);
@@ -896,7 +896,8 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     }
     series.subjectWeightKg = static_cast<float>(s.value(4).toDouble());
     terms = SeriesTerms{static_cast<uint32_t>(s.value(5).toLongLong()),
-                        static_cast<uint32_t>(s.value(6).toLongLong())};
+                        static_cast<uint32_t>(s.value(6).toLongLong()),
+                        s.value(11).toString().toStdString()};
     filePath = s.value(7).toString();
     series.rebound = s.value(9).toString() == QStringLiteral("rebound");
     for (const QString& k : s.value(10).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -1068,7 +1069,7 @@ bool AthleteLibrary::Settle(uint32_t subject, const QString& keepName, uint32_t 
         q.prepare(QStringLiteral(
             "INSERT INTO series (%1) SELECT CAST(? AS TEXT), CAST(? AS BIGINT), started_at, trial, name, "
             "name_cp932, weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, "
-            "mode, breaks, kind, station, 0 FROM series WHERE id = ? "
+            "mode, breaks, kind, station, 0, session_id FROM series WHERE id = ? "
             "ON CONFLICT (id) DO NOTHING")
                       .arg(QLatin1String(SeriesRow::Columns())));
         q.addBindValue(key);
@@ -1123,7 +1124,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "SELECT id, started_at, trial, weight_kg, file_path, kind, breaks FROM series "
+        "SELECT id, started_at, trial, weight_kg, file_path, kind, breaks, session_id FROM series "
         "WHERE subject_number = ? AND conflict = 0 ORDER BY started_at DESC, id"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
@@ -1140,6 +1141,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         r.weightKg = q.value(3).toDouble();
         r.filePath = q.value(4).toString();
         r.kind = JumpTypes::Parse(q.value(5).toString().toStdString()).value_or(JumpType::kCmj);
+        r.session = q.value(7).toString();
         byKey.insert(r.key, rows.size());
         rows.push_back(r);
         ResultSet withBreaks;

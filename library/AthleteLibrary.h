@@ -46,6 +46,7 @@ struct HistoryRow {
     double weightKg = 0.0;
     QString filePath;
     JumpType kind = JumpType::kCmj;
+    QString session;  // the testing session's id, empty for none
     // Rebound series: the RJ index's best, mean and spread over the jumps
     // with a contact time (0 without one).
     double bestRj = 0.0;

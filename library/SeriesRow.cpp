@@ -58,17 +58,27 @@ SeriesRow SeriesRow::Of(const ResultSet& s, const SeriesTerms& terms, const QStr
     r.breaks = Text(breaks.join(QLatin1Char(',')));
     r.kind = QString::fromLatin1(JumpTypes::Code(JumpTypes::Of(s)).data());
     r.station = Text(QSysInfo::machineHostName());
+    r.session = Text(QString::fromStdString(terms.session));
     return r;
 }
 
 const char* SeriesRow::Columns() {
     return "id, subject_number, started_at, trial, name, name_cp932, weight_kg, jumps_per_set, "
-           "unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind, station, conflict";
+           "unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind, station, conflict, "
+           "session_id";
+}
+
+QString SeriesRow::Placeholders() {
+    const qsizetype columns = QString::fromLatin1(Columns()).count(u',') + 1;
+    QStringList marks;
+    for (qsizetype i = 0; i < columns; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
 }
 
 QVariantList SeriesRow::Values() const {
     return {key,      subject,    startedAt, trial,      name,  nameHex, weightKg, jumpsPerSet,
-            unweightMs, filePath, fileHash,  recordedAt, mode,  breaks,  kind,     station, conflict};
+            unweightMs, filePath, fileHash,  recordedAt, mode,  breaks,  kind,     station, conflict,
+            session};
 }
 
 }  // namespace brumo

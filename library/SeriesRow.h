@@ -30,6 +30,7 @@ struct SeriesRow {
     QString kind;
     QString station;
     qlonglong conflict = 0;  // 1: not its number's athlete's name (a club's server)
+    QString session;         // the testing session's id, empty for none
 
     // The hash of a result file's bytes, to tell later whether it is
     // unchanged; empty when there is no file.
@@ -38,6 +39,8 @@ struct SeriesRow {
     // The series table's columns in the order Values() gives them.
     static const char* Columns();
     QVariantList Values() const;
+    // "?, ?, ..." for each column.
+    static QString Placeholders();
 };
 
 }  // namespace brumo

@@ -93,4 +93,22 @@ std::vector<TestingSession> TestingSessions::List(QString& error) const {
     return sessions;
 }
 
+std::vector<SessionSeries> TestingSessions::Series(const QString& id, QString& error) const {
+    error.clear();
+    std::vector<SessionSeries> series;
+    QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
+    q.prepare(QStringLiteral("SELECT subject_number, id, started_at, trial FROM series "
+                             "WHERE session_id = ? AND conflict = 0 ORDER BY started_at, id"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        error = library_.Failure(q.lastError().text());
+        return series;
+    }
+    while (q.next()) {
+        series.push_back({static_cast<uint32_t>(q.value(0).toLongLong()), q.value(1).toString(),
+                          q.value(2).toString(), static_cast<uint32_t>(q.value(3).toLongLong())});
+    }
+    return series;
+}
+
 }  // namespace brumo

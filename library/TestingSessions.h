@@ -24,6 +24,14 @@ struct TestingSession {
     QString notes;
 };
 
+// A series measured in a session.
+struct SessionSeries {
+    uint32_t subject = 0;
+    QString key;
+    QString startedAt;  // "YYYY-MM-DD HH:MM:SS"
+    uint32_t trial = 0;
+};
+
 class TestingSessions {
 public:
     explicit TestingSessions(AthleteLibrary& library) : library_(library) {}
@@ -33,6 +41,9 @@ public:
     bool Start(TestingSession& session, QString& error);
     // Every session, newest day first.
     std::vector<TestingSession> List(QString& error) const;
+    // The series measured in session `id` (recorded with it in their
+    // terms), in the order they were measured.
+    std::vector<SessionSeries> Series(const QString& id, QString& error) const;
 
 private:
     AthleteLibrary& library_;

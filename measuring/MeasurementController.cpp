@@ -85,7 +85,7 @@ void MeasurementController::ShowSeriesCodes() {
 }
 
 SeriesTerms MeasurementController::Terms() const {
-    return SeriesTerms{doc_.settings.jumpsPerSet, doc_.settings.unweightCancelMs};
+    return SeriesTerms{doc_.settings.jumpsPerSet, doc_.settings.unweightCancelMs, doc_.testingSession};
 }
 
 bool MeasurementController::ArchiveUnsaved() {

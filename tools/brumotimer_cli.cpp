@@ -19,6 +19,7 @@ namespace {
 #ifdef BRUMO_WITH_DISPLAY
 #define BRUMO_LIBRARY_HELP                                                               \
     "  library   the athlete library: athletes, history, import, check, export, merge\n" \
+    "  session   a testing day's sessions: start, list, show\n"                           \
     "  report    write a result file's series as a PDF report\n"                         \
     "  export    write result files as a spreadsheet (CSV in UTF-8, XLSX)\n"
 #else
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     if (command == "demo-settings") return DemoSettings(argc - 2, argv + 2);
 #ifdef BRUMO_WITH_DISPLAY
     if (command == "library") return Library(argc - 2, argv + 2);
+    if (command == "session") return Session(argc - 2, argv + 2);
     if (command == "report") return Report(argc - 2, argv + 2);
     if (command == "export") return Export(argc - 2, argv + 2);
 #endif

@@ -517,6 +517,10 @@
         <source>COM%1 の装置が応答しなくなりました。</source>
         <translation>The device on COM%1 stopped answering.</translation>
     </message>
+    <message>
+        <source>テストのセッション %1 はありません。</source>
+        <translation>There is no testing session %1.</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>

@@ -731,6 +731,33 @@ TEST_P(Library, ASessionIsKeptForAGroupOrATypedList) {
     EXPECT_EQ(all[0].seriesSize, 10u);
     EXPECT_EQ(all[1].group, QStringLiteral("U18"));
     EXPECT_EQ(all[1].notes, QString::fromUtf8("週 1 回のテスト"));
+    // Its series: recorded under it (alone, and many at once as a station's
+    // outbox is sent), in the history and read back with it.
+    AthleteLibrary::Recorded outcome{};
+    const std::string id = grouped.id.toStdString();
+    ASSERT_TRUE(library.Record(Series(2, 10, {1000000, 1400000}, "跳躍 花子"), SeriesTerms{3, 200, id},
+                               QString(), outcome, error))
+        << error.toStdString();
+    std::vector<bool> added;
+    std::vector<NameConflict> conflicts;
+    ResultSet later = Series(1, 10, {2000000, 2450000});
+    later.startTime = {26, 12, 10, 9, 35, 0};  // the next athlete on the mat
+    ASSERT_TRUE(library.RecordMany({{later, SeriesTerms{3, 200, id}, QString()}}, added, conflicts, error))
+        << error.toStdString();
+    const std::vector<SessionSeries> measured = sessions.Series(grouped.id, error);
+    ASSERT_EQ(measured.size(), 2u) << error.toStdString();
+    EXPECT_EQ(measured[0].subject, 2u);
+    EXPECT_EQ(measured[1].subject, 1u);
+    EXPECT_TRUE(sessions.Series(listed.id, error).empty());
+    ResultSet back;
+    SeriesTerms terms;
+    QString file;
+    ASSERT_TRUE(library.Read(measured[1].key, back, terms, file, error)) << error.toStdString();
+    EXPECT_EQ(terms.session, id);
+    const std::vector<HistoryRow> history = library.History(1, error);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].session, QString());  // the 16th's, outside a session
+    EXPECT_EQ(history[1].session, grouped.id);
 }
 
 // A library the account may only read is read; recording says so.

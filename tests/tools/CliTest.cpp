@@ -416,7 +416,7 @@ TEST_F(CommandLine, UsageHelpAndVersion) {
 TEST_F(CommandLine, EveryUsageLineNamesEveryOption) {
     const std::regex option("(^|[^-\\w])(--[a-z][a-z0-9-]*)");
     for (const char* command : {"ports", "find", "measure", "show", "render", "recover",
-                                "demo-settings", "library", "report", "export"}) {
+                                "demo-settings", "library", "session", "report", "export"}) {
         const Outcome help = Cli({command, "--help"});
         ASSERT_EQ(help.status, 0) << command;
         std::string usage, described;
@@ -424,7 +424,8 @@ TEST_F(CommandLine, EveryUsageLineNamesEveryOption) {
         for (const std::string& line : Lines(help.out)) {
             const bool continued = line.rfind("       ", 0) == 0 && line.find("--", 0) != 7 &&
                                    line.find_first_not_of(' ') < 40;
-            const bool aCommand = std::string(command) == "library" && line.size() > 2 &&
+            const bool aCommand = (std::string(command) == "library" || std::string(command) == "session") &&
+                                  line.size() > 2 &&
                                   line.rfind("  ", 0) == 0 && std::islower(static_cast<unsigned char>(line[2]));
             inUsage = inUsage && (line.rfind("Usage:", 0) == 0 || continued);
             (inUsage || aCommand ? usage : described) += line + "\n";
@@ -1016,6 +1017,50 @@ TEST_F(CommandLine, LibraryGroupsHoldItsAthletes) {
     for (const std::vector<std::string>& wrong :
          {std::vector<std::string>{"rename", "U18"}, {"add", "U18"}, {"add", "U18", "x"}, {"list", "more"}}) {
         EXPECT_EQ(group(wrong).status, 2) << wrong[0];
+    }
+}
+
+// A testing day's sessions: started for a group or a list of the library's
+// athletes, listed newest first, their series shown; what is wrong is said.
+TEST_F(CommandLine, SessionsAreStartedListedAndShown) {
+    const std::string library = dir.Join("lib.sqlite");
+    dir.MakeDirs("results");
+    ResultSet s;
+    s.startTime = {26, 12, 15, 9, 0, 0};
+    s.subjectNumber = 3;
+    s.subjectName = Cp932::Bytes("山田 太郎");
+    s.subjectWeightKg = 61.5f;
+    s.trialNumber = 1;
+    s.instants = {1000000, 1500000};
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/3.csv"), s, code));
+    ASSERT_EQ(Cli({"library", "--library", library, "import", dir.Join("results")}).status, 0);
+    ASSERT_EQ(Cli({"library", "--library", library, "group", "add", "U18", "3"}).status, 0);
+    auto session = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {"session", "--library", library});
+        return Cli(words);
+    };
+    const Outcome grouped = session({"start", "--group", "U18", "--date", "2026-12-10", "--notes", "週 1 回"});
+    ASSERT_EQ(grouped.status, 0) << grouped.err;
+    const std::string id = Lines(grouped.out).at(0);
+    const Outcome listed = session({"start", "--subjects", "3", "--date", "2026-12-17", "--type", "rj", "--jumps", "10"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const std::vector<std::string> all = Lines(session({"list"}).out);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], Lines(listed.out).at(0) + "\t2026-12-17\t3\trj\t10\t");
+    EXPECT_EQ(all[1], id + "\t2026-12-10\tU18\tcmj\t3\t週 1 回");
+    const Outcome shown = session({"show", id});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, "");  // nothing measured in it yet
+    EXPECT_EQ(session({"show", "no-such-id"}).status, 1);
+    const Outcome unknown = session({"start", "--subjects", "3,99"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("99"), std::string::npos) << unknown.err;
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"start"}, {"start", "--group", "U18", "--subjects", "3"},
+          {"start", "--subjects", "3,x"}, {"start", "--group", "U18", "--type", "hop"},
+          {"start", "--group", "U18", "--date", "17.12.2026"}, {"show"}, {"stop"}}) {
+        EXPECT_EQ(session(wrong).status, 2) << wrong.back();
     }
 }
 

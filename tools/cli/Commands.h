@@ -13,6 +13,7 @@ int Render(int argc, char** argv);
 int Recover(int argc, char** argv);
 int DemoSettings(int argc, char** argv);
 int Library(int argc, char** argv);
+int Session(int argc, char** argv);
 int Report(int argc, char** argv);
 int Export(int argc, char** argv);
 

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// `brumotimer-cli session ...`: a testing day's sessions in the library.
+#include <QCoreApplication>
+#include <QDate>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/JumpType.h"
+#include "library/TestingSessions.h"
+#include "tools/cli/CliArgs.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/LibraryReader.h"
+#include "tools/cli/OffscreenGui.h"
+#include "platform/TextCatalog.h"
+
+namespace brumo::cli {
+namespace {
+
+const char kSessionHelp[] =
+    "Usage: brumotimer-cli session [--library PATH|URI] [--server-wait S] COMMAND ...\n"
+    "A testing day's sessions in the athlete library (where --library says, as\n"
+    "for brumotimer-cli library): a day, the group tested or a list of numbers,\n"
+    "the jump type, the series' size and notes; every series measured in one\n"
+    "belongs to it.\n"
+    "  start --group NAME|--subjects N,... [--date D] [--type T] [--jumps N] [--notes TEXT]\n"
+    "                                 keeps a new session and prints its id; the\n"
+    "                                 date D (YYYY-MM-DD) is today's, the type T cmj\n"
+    "                                 (cmj, sj, cmj-arms, dj, rj, rj-time), 3 jumps\n"
+    "                                 a series\n"
+    "  list                           every session, newest first: id, date, group\n"
+    "                                 or numbers, type, jumps, notes (tab-separated)\n"
+    "  show ID                        the session's series in the order measured:\n"
+    "                                 subject, start, trial (tab-separated)\n";
+
+std::vector<uint32_t> Numbers(const std::string& text, bool& ok) {
+    std::vector<uint32_t> numbers;
+    ok = !text.empty();
+    size_t from = 0;
+    while (ok && from <= text.size()) {
+        size_t comma = text.find(',', from);
+        if (comma == std::string::npos) comma = text.size();
+        uint32_t n = 0;
+        ok = ParseNumber(text.substr(from, comma - from), 1, 0xFFFFFFFFu, n);
+        numbers.push_back(n);
+        from = comma + 1;
+    }
+    return numbers;
+}
+
+QString Listed(const TestingSession& s) {
+    if (!s.group.isEmpty()) return s.group;
+    QStringList parts;
+    for (uint32_t n : s.numbers) parts << QString::number(n);
+    return parts.join(u',');
+}
+
+}  // namespace
+
+int Session(int argc, char** argv) {
+    ParsedArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv,
+                   {"--library", "--server-wait", "--group", "--subjects", "--date", "--type",
+                    "--jumps", "--notes"},
+                   {}, args, error)) {
+        return UsageError("session", error);
+    }
+    if (args.help) return std::fputs(kSessionHelp, stdout), kOk;
+    if (args.positional.empty()) return UsageError("session", "expected a COMMAND");
+    const std::string command = args.positional[0];
+    TestingSession session;
+    session.day = QDate::currentDate().toString(Qt::ISODate);
+    session.seriesSize = 3;
+    std::chrono::milliseconds wait{0};
+    for (const auto& [name, value] : args.values) {
+        if (name == "--group") session.group = QString::fromStdString(value);
+        if (name == "--notes") session.notes = QString::fromStdString(value);
+        if (name == "--date") {
+            if (!QDate::fromString(QString::fromStdString(value), Qt::ISODate).isValid()) {
+                return UsageError("session", "--date: expected YYYY-MM-DD, got " + value);
+            }
+            session.day = QString::fromStdString(value);
+        }
+        if (name == "--type") {
+            const std::optional<JumpType> type = JumpTypes::Parse(value);
+            if (!type) return UsageError("session", "--type: expected cmj, sj, cmj-arms, dj, rj or rj-time");
+            session.type = *type;
+        }
+        if (name == "--jumps" && !ParseNumber(value, 1, 10000, session.seriesSize)) {
+            return UsageError("session", "--jumps: expected 1..10000, got " + value);
+        }
+        if (name == "--subjects") {
+            bool ok = false;
+            session.numbers = Numbers(value, ok);
+            if (!ok) return UsageError("session", "--subjects: expected numbers N,N,..., got " + value);
+        }
+        if (name == "--server-wait" && !ParseWait(value, wait)) {
+            return UsageError("session", kWaitExpected + value);
+        }
+    }
+    if (command != "start" && command != "list" && command != "show") {
+        return UsageError("session", "unknown command " + command);
+    }
+    if (command == "start" && session.group.isEmpty() == session.numbers.empty()) {
+        return UsageError("session", "start: expected one of --group NAME, --subjects N,N,...");
+    }
+    if ((command == "show") != (args.positional.size() == 2) || args.positional.size() > 2) {
+        return UsageError("session", command == "show" ? "show: expected one ID" : command + ": takes no more");
+    }
+    const std::unique_ptr<QCoreApplication> app = OffscreenGui::StartCore();
+    LibraryReader opened;
+    if (!opened.Open(args, command == "start" ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo)) {
+        return kFailed;
+    }
+    AthleteLibrary& library = opened.Reader();
+    TestingSessions sessions(library);
+    QString failure;
+    if (command == "start") {
+        // A session is the server's when there is one, never the local copy's in its place.
+        if (opened.FellBack()) return kFailed;
+        if (!sessions.Start(session, failure)) return LibraryReader::Said(failure), kFailed;
+        std::printf("%s\n", session.id.toStdString().c_str());
+        return kOk;
+    }
+    if (command == "list") {
+        const std::vector<TestingSession> all = sessions.List(failure);
+        if (LibraryReader::Said(failure)) return kFailed;
+        for (const TestingSession& s : all) {
+            std::printf("%s\t%s\t%s\t%s\t%u\t%s\n", s.id.toStdString().c_str(), s.day.toStdString().c_str(),
+                        Listed(s).toStdString().c_str(), std::string(JumpTypes::Code(s.type)).c_str(),
+                        s.seriesSize, s.notes.toStdString().c_str());
+        }
+        return opened.Status(kOk);
+    }
+    const QString id = QString::fromStdString(args.positional[1]);
+    bool known = false;
+    for (const TestingSession& s : sessions.List(failure)) known = known || s.id == id;
+    if (LibraryReader::Said(failure)) return kFailed;
+    if (!known) {
+        std::fprintf(stderr, "brumotimer-cli: %s\n",
+                     QString::fromStdString(Tr("Cli", "テストのセッション %1 はありません。")).arg(id).toStdString().c_str());
+        return kFailed;
+    }
+    const std::vector<SessionSeries> series = sessions.Series(id, failure);
+    if (LibraryReader::Said(failure)) return kFailed;
+    for (const SessionSeries& s : series) {
+        std::printf("%u\t%s\t%u\n", s.subject, s.startedAt.toStdString().c_str(), s.trial);
+    }
+    return opened.Status(kOk);
+}
+
+}  // namespace brumo::cli
