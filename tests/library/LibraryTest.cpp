@@ -19,6 +19,7 @@
 
 #include "files/CBrumoResultIo.h"
 #include "library/LibraryImport.h"
+#include "library/SessionDay.h"
 #include "library/TestingSessions.h"
 #include "library/LibrarySync.h"
 #include "library/NameSearch.h"
@@ -758,6 +759,47 @@ TEST_P(Library, ASessionIsKeptForAGroupOrATypedList) {
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0].session, QString());  // the 16th's, outside a session
     EXPECT_EQ(history[1].session, grouped.id);
+}
+
+// The leaderboard's inputs from the library: the roster in the session's
+// order, each athlete's jumps measured in it, and the best of each earlier
+// day (two series on one day: the better).
+TEST_P(Library, ASessionDayHoldsTheRosterItsJumpsAndTheEarlierDailyBests) {
+    Open();
+    Record(Series(1, 14, {1000000, 1450000}));                    // 14th: one series
+    Record(Series(1, 15, {1000000, 1400000}));                    // 15th: two, the better counts
+    ResultSet better = Series(1, 15, {1000000, 1500000});
+    better.startTime = {26, 12, 15, 10, 0, 0};
+    Record(better);
+    Record(Series(2, 15, {1000000, 1300000}, "跳躍 花子"));
+    QString error;
+    TestingSessions sessions(library);
+    TestingSession day{QString(), QStringLiteral("2026-12-17"), QString(), {2, 1}, JumpType::kCmj, 2, {}};
+    ASSERT_TRUE(sessions.Start(day, error)) << error.toStdString();
+    AthleteLibrary::Recorded outcome{};
+    ASSERT_TRUE(library.Record(Series(1, 17, {1000000, 1480000, 3000000, 3420000}),
+                               SeriesTerms{2, 200, day.id.toStdString()}, QString(), outcome, error));
+    Record(Series(1, 17, {1000000, 1600000}));  // the same day, outside the session
+    std::vector<BoardEntry> entries;
+    ASSERT_TRUE(SessionDay::Entries(library, day, entries, error)) << error.toStdString();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].subject, 2u);  // the typed order
+    EXPECT_TRUE(entries[0].values.empty());
+    EXPECT_EQ(entries[0].previousDailyBests.size(), 1u);
+    EXPECT_EQ(entries[1].subject, 1u);
+    auto height = [](uint32_t flightUs) {
+        ResultSet one;
+        one.instants = {1000000, 1000000 + flightUs};
+        JumpValues v;
+        one.GetJumpValues(1, v);
+        return v.heightMetres * 100.0;
+    };
+    ASSERT_EQ(entries[1].values.size(), 2u);
+    EXPECT_DOUBLE_EQ(entries[1].values[0], height(480000));
+    EXPECT_DOUBLE_EQ(entries[1].values[1], height(420000));
+    ASSERT_EQ(entries[1].previousDailyBests.size(), 2u);
+    EXPECT_NEAR(entries[1].previousDailyBests[0], height(450000), 1e-3);
+    EXPECT_NEAR(entries[1].previousDailyBests[1], height(500000), 1e-3);
 }
 
 // A library the account may only read is read; recording says so.

@@ -1051,7 +1051,7 @@ TEST_F(CommandLine, SessionsAreStartedListedAndShown) {
     EXPECT_EQ(all[1], id + "\t2026-12-10\tU18\tcmj\t3\t週 1 回");
     const Outcome shown = session({"show", id});
     EXPECT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out, "");  // nothing measured in it yet
+    EXPECT_EQ(shown.out, "3\t山田 太郎\t0\t-\t-\t-\t-\t\n");  // the roster, nothing measured yet
     EXPECT_EQ(session({"show", "no-such-id"}).status, 1);
     const Outcome unknown = session({"start", "--subjects", "3,99"});
     EXPECT_EQ(unknown.status, 1);

@@ -2,13 +2,16 @@
 // `brumotimer-cli session ...`: a testing day's sessions in the library.
 #include <QCoreApplication>
 #include <QDate>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/JumpType.h"
+#include "library/SessionDay.h"
 #include "library/TestingSessions.h"
+#include "platform/NumberText.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/LibraryReader.h"
@@ -31,8 +34,13 @@ const char kSessionHelp[] =
     "                                 a series\n"
     "  list                           every session, newest first: id, date, group\n"
     "                                 or numbers, type, jumps, notes (tab-separated)\n"
-    "  show ID                        the session's series in the order measured:\n"
-    "                                 subject, start, trial (tab-separated)\n";
+    "  show ID                        the session's leaderboard, in the roster's\n"
+    "                                 order: subject, name, jumps, best, mean, rank,\n"
+    "                                 change against the athlete's baseline, and\n"
+    "                                 \"below\" when the change is beyond the smallest\n"
+    "                                 worthwhile change or the typical error (heights\n"
+    "                                 in cm, the RJ index for rebound types; \"-\" for\n"
+    "                                 none; tab-separated)\n";
 
 std::vector<uint32_t> Numbers(const std::string& text, bool& ok) {
     std::vector<uint32_t> numbers;
@@ -135,18 +143,24 @@ int Session(int argc, char** argv) {
         return opened.Status(kOk);
     }
     const QString id = QString::fromStdString(args.positional[1]);
-    bool known = false;
-    for (const TestingSession& s : sessions.List(failure)) known = known || s.id == id;
+    const std::vector<TestingSession> all = sessions.List(failure);
     if (LibraryReader::Said(failure)) return kFailed;
-    if (!known) {
+    const auto found = std::find_if(all.begin(), all.end(), [&](const TestingSession& s) { return s.id == id; });
+    if (found == all.end()) {
         std::fprintf(stderr, "brumotimer-cli: %s\n",
                      QString::fromStdString(Tr("Cli", "テストのセッション %1 はありません。")).arg(id).toStdString().c_str());
         return kFailed;
     }
-    const std::vector<SessionSeries> series = sessions.Series(id, failure);
-    if (LibraryReader::Said(failure)) return kFailed;
-    for (const SessionSeries& s : series) {
-        std::printf("%u\t%s\t%u\n", s.subject, s.startedAt.toStdString().c_str(), s.trial);
+    std::vector<BoardEntry> entries;
+    if (!SessionDay::Entries(library, *found, entries, failure)) return LibraryReader::Said(failure), kFailed;
+    auto value = [](const std::optional<double>& v) { return v ? NumberText::Fixed(*v, 3) : std::string("-"); };
+    for (const BoardRow& r : SessionBoard::Of(entries)) {
+        const std::string change =
+            r.best && r.baseline ? NumberText::Fixed(r.flag.change, 3) : std::string("-");
+        std::printf("%u\t%s\t%d\t%s\t%s\t%s\t%s\t%s\n", r.subject, r.name.c_str(), r.jumps,
+                    value(r.best).c_str(), value(r.mean).c_str(),
+                    r.rank > 0 ? std::to_string(r.rank).c_str() : "-", change.c_str(),
+                    r.flag.flagged ? "below" : "");
     }
     return opened.Status(kOk);
 }

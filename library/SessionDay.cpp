@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/SessionDay.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/ReboundJumps.h"
+#include "library/AthleteGroups.h"
+
+namespace brumo {
+
+std::vector<double> SessionDay::PreviousDailyBests(const std::vector<HistoryRow>& rows, JumpType type,
+                                                   const QString& day) {
+    std::map<QString, double> best;  // by day, in order
+    const bool rebound = JumpTypes::Rebound(type);
+    for (const HistoryRow& r : rows) {
+        const QString on = r.startedAt.left(10);
+        if (r.kind != type || on >= day || r.jumps == 0) continue;
+        const double value = rebound ? r.bestRj : r.bestHeightCm;
+        if (rebound && r.rjJumps == 0) continue;
+        auto [at, fresh] = best.emplace(on, value);
+        if (!fresh) at->second = std::max(at->second, value);
+    }
+    std::vector<double> bests;
+    for (const auto& [on, value] : best) bests.push_back(value);
+    return bests;
+}
+
+bool SessionDay::Entries(AthleteLibrary& library, const TestingSession& session,
+                         std::vector<BoardEntry>& entries, QString& error) {
+    entries.clear();
+    std::vector<AthleteRow> roster;
+    if (!session.group.isEmpty()) {
+        if (!AthleteGroups(library).Members(session.group, roster, error)) return false;
+    } else {
+        for (uint32_t n : session.numbers) {
+            AthleteRow row;
+            uint32_t next = 0;
+            if (!library.Athlete(n, row, next)) row.subjectNumber = n;
+            roster.push_back(row);
+        }
+    }
+    const bool rebound = JumpTypes::Rebound(session.type);
+    for (const AthleteRow& athlete : roster) {
+        BoardEntry e;
+        e.subject = athlete.subjectNumber;
+        e.name = athlete.name.toStdString();
+        const std::vector<HistoryRow> rows = library.History(athlete.subjectNumber, error);
+        if (!error.isEmpty()) return false;
+        e.previousDailyBests = PreviousDailyBests(rows, session.type, session.day);
+        // The session's series, oldest first, jump by jump.
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+            if (r->session != session.id || session.id.isEmpty()) continue;
+            ResultSet series;
+            SeriesTerms terms;
+            QString file;
+            if (!library.Read(r->key, series, terms, file, error)) return false;
+            for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+                if (rebound) {
+                    const ReboundValues v = ReboundJumps::Of(series, k, series.breaks);
+                    if (v.hasContact) e.values.push_back(v.rjIndex);
+                } else {
+                    JumpValues v;
+                    if (series.GetJumpValues(k, v)) e.values.push_back(v.heightMetres * 100.0);
+                }
+            }
+        }
+        entries.push_back(std::move(e));
+    }
+    return true;
+}
+
+}  // namespace brumo
