@@ -69,6 +69,8 @@ public:
     // The user's choices kept beyond the settings file (the profile, the
     // command line).
     void SetRebound(bool on) { doc_.rebound = on; }
+    // The testing session the next series are measured in ("" none).
+    void SetTestingSession(const std::string& id) { doc_.testingSession = id; }
     void SetPowerFormula(PowerFormula formula) { controller_.SetPowerFormula(formula); }
     // The whole name the settings file cannot hold, taken while it is still
     // the name the file has.

@@ -1761,6 +1761,58 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
             <numerusform>%n jumps</numerusform>
         </translation>
     </message>
+    <message>
+        <source>テストのセッション</source>
+        <translation>Testing session</translation>
+    </message>
+    <message>
+        <source>番号 %1</source>
+        <translation>Nos. %1</translation>
+    </message>
+    <message>
+        <source>その日の最高 RJ指数 (m/s)</source>
+        <translation>The day&apos;s best RJ index (m/s)</translation>
+    </message>
+    <message>
+        <source>その日の最高跳躍高 (cm)</source>
+        <translation>The day&apos;s best jump height (cm)</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>順位</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>変化</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation>Readiness</translation>
+    </message>
+    <message>
+        <source>欠席</source>
+        <translation>Absent</translation>
+    </message>
+    <message>
+        <source>基準値より低い</source>
+        <translation>Below baseline</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommands</name>

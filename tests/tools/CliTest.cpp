@@ -15,6 +15,7 @@
 #include <functional>
 #include <cctype>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "files/JournalFormat.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ThrowawayServer.h"
 
@@ -1062,6 +1064,56 @@ TEST_F(CommandLine, SessionsAreStartedListedAndShown) {
           {"start", "--group", "U18", "--date", "17.12.2026"}, {"show"}, {"stop"}}) {
         EXPECT_EQ(session(wrong).status, 2) << wrong.back();
     }
+}
+
+// Series measured in a session belong to it: its leaderboard ranks them, its
+// report (read back by pdftotext) and its spreadsheet (by openpyxl) hold them.
+TEST_F(CommandLine, ASessionsSeriesMakeItsBoardReportAndSpreadsheet) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "300-550", "--seed", "4"});
+    const std::string library = dir.Join("lib.sqlite");
+    for (const char* n : {"1", "2"}) {
+        ASSERT_EQ(Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--subject", n, "--name",
+                       std::string("選手 ") + n, "--weight", "60", "--out", dir.Join(std::string("p") + n + ".csv"),
+                       "--library", library})
+                      .status,
+                  0);
+    }
+    const Outcome started = Cli({"session", "--library", library, "start", "--subjects", "2,1"});
+    ASSERT_EQ(started.status, 0) << started.err;
+    const std::string id = Lines(started.out).at(0);
+    for (const char* n : {"2", "1"}) {
+        const Outcome m = Cli({"measure", "--port", "9", "--auto", "--jumps", "3", "--subject", n, "--trial", "2",
+                               "--out", dir.Join(std::string("s") + n + ".csv"), "--library", library, "--session", id});
+        ASSERT_EQ(m.status, 0) << m.err;
+    }
+    const std::vector<std::string> board = Lines(Cli({"session", "--library", library, "show", id}).out);
+    ASSERT_EQ(board.size(), 2u);
+    std::set<std::string> ranks;
+    for (size_t i = 0; i < board.size(); ++i) {
+        std::vector<std::string> cells;
+        std::stringstream in(board[i]);
+        for (std::string c; std::getline(in, c, '\t');) cells.push_back(c);
+        ASSERT_GE(cells.size(), 6u) << board[i];
+        EXPECT_EQ(cells[0], i == 0 ? "2" : "1");  // the session's order
+        EXPECT_EQ(cells[2], "3");                 // its own three jumps, not the earlier one
+        ranks.insert(cells[5]);
+    }
+    EXPECT_EQ(ranks, (std::set<std::string>{"1", "2"}));
+    const std::string pdf = dir.Join("session.pdf");
+    ASSERT_EQ(Cli({"session", "--library", library, "report", id, "--out", pdf}).status, 0);
+    const std::string text = test::RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+    for (const char* said : {"テストのセッション", "選手 1", "選手 2", "順位"}) {
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+    }
+    const std::string xlsx = dir.Join("session.xlsx");
+    ASSERT_EQ(Cli({"session", "--library", library, "export", id, "--out", xlsx}).status, 0);
+    const test::ProgramRun sheets = test::RunProgram(
+        {"/usr/bin/python3", "-c",
+         "import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
+         "print(len(wb.sheetnames), sorted(r[1] for r in wb.worksheets[0].iter_rows(min_row=2, values_only=True)))",
+         xlsx});
+    ASSERT_EQ(sheets.status, 0) << sheets.err;  // python3-openpyxl comes with scripts/setup.sh
+    EXPECT_EQ(sheets.out, "3 [1, 2]\n");        // the summary and the session's two series
 }
 
 TEST_F(CommandLine, ReadingALibraryThatIsNotThereMakesNone) {

@@ -39,6 +39,7 @@ const char kMeasureHelp[] =
     "                              [--force] [--quiet] [--subject N] [--name TEXT]\n"
     "                              [--weight KG] [--trial N] [--library PATH]\n"
     "                              [--rebound] [--power NAME] [--server-wait S]\n"
+    "                              [--session ID]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
@@ -69,6 +70,8 @@ const char kMeasureHelp[] =
     "                 wait for it (0.1..600 s; default the profile's\n"
     "                 ServerWaitSeconds, else 1); what is not sent by then\n"
     "                 stays queued for the next send\n"
+    "  --session ID   the testing session the series is measured in (brumotimer-cli\n"
+    "                 session start): the library records it under it\n"
     "  --rebound      rebound jumps: the device is armed again at each landing;\n"
     "                 each data line is followed by \"!contact,S,rj,INDEX\" (the\n"
     "                 contact time on the ground and the RJ index), or \"!contact,-\"\n"
@@ -109,6 +112,7 @@ struct MeasureOptions {
     float weightKg = 0.0f;
     PowerFormula power = PowerFormula::kNone;
     bool rebound = false;
+    std::string testingSession;
     bool hasGiveUp = false;
     uint32_t giveUpSeconds = 60;  // --auto: the longest silence of an armed device
 };
@@ -176,6 +180,10 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         }
         if (name == "--library") {
             o.library = value;
+            continue;
+        }
+        if (name == "--session") {
+            o.testingSession = value;
             continue;
         }
         if (name == "--server-wait") {
@@ -256,7 +264,7 @@ int Measure(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--port", "--jumps", "--unweight", "--out", "--library", "--server-wait", "--subject", "--name",
-                    "--weight", "--trial", "--power", "--give-up"},
+                    "--weight", "--trial", "--power", "--give-up", "--session"},
                    {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
         return UsageError("measure", error);
     }
@@ -284,6 +292,7 @@ int Measure(int argc, char** argv) {
     StationSession session(doc, host, sink);
     session.SetPowerFormula(o.power);
     session.SetRebound(o.rebound);
+    session.SetTestingSession(o.testingSession);
     // Rebound jumps: a flight that long is the athlete stepping off.
     session.SetFlightLimits(MeasurementController::kDefaultFlightLimitUs / 1e6,
                             MeasurementController::kReboundFlightLimitUs / 1e6);

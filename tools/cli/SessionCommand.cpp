@@ -2,6 +2,8 @@
 // `brumotimer-cli session ...`: a testing day's sessions in the library.
 #include <QCoreApplication>
 #include <QDate>
+#include <QLocale>
+#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/JumpType.h"
+#include "exports/SpreadsheetFile.h"
 #include "library/SessionDay.h"
 #include "library/TestingSessions.h"
 #include "platform/NumberText.h"
@@ -16,6 +19,10 @@
 #include "tools/cli/Commands.h"
 #include "tools/cli/LibraryReader.h"
 #include "tools/cli/OffscreenGui.h"
+#include "tools/cli/CliSeries.h"
+#include "tools/cli/TerminalHost.h"
+#include "reports/PdfReport.h"
+#include "reports/SessionReport.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo::cli {
@@ -40,7 +47,12 @@ const char kSessionHelp[] =
     "                                 \"below\" when the change is beyond the smallest\n"
     "                                 worthwhile change or the typical error (heights\n"
     "                                 in cm, the RJ index for rebound types; \"-\" for\n"
-    "                                 none; tab-separated)\n";
+    "                                 none; tab-separated)\n"
+    "  report ID --out OUT.pdf        the session's report: its athletes' table with\n"
+    "                                 the flags in words and a chart of the day's bests\n"
+    "  export ID --out OUT.csv|OUT.xlsx [--power NAME]\n"
+    "                                 the session's series as a spreadsheet, as\n"
+    "                                 brumotimer-cli export writes result files\n";
 
 std::vector<uint32_t> Numbers(const std::string& text, bool& ok) {
     std::vector<uint32_t> numbers;
@@ -71,7 +83,7 @@ int Session(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--library", "--server-wait", "--group", "--subjects", "--date", "--type",
-                    "--jumps", "--notes"},
+                    "--jumps", "--notes", "--out", "--power"},
                    {}, args, error)) {
         return UsageError("session", error);
     }
@@ -82,7 +94,11 @@ int Session(int argc, char** argv) {
     session.day = QDate::currentDate().toString(Qt::ISODate);
     session.seriesSize = 3;
     std::chrono::milliseconds wait{0};
+    std::string out;
+    PowerFormula formula = PowerFormula::kNone;
     for (const auto& [name, value] : args.values) {
+        if (name == "--out") out = value;
+        if (name == "--power" && !ParsePower(value, formula, error)) return UsageError("session", error);
         if (name == "--group") session.group = QString::fromStdString(value);
         if (name == "--notes") session.notes = QString::fromStdString(value);
         if (name == "--date") {
@@ -108,16 +124,26 @@ int Session(int argc, char** argv) {
             return UsageError("session", kWaitExpected + value);
         }
     }
-    if (command != "start" && command != "list" && command != "show") {
+    const bool aSession = command == "show" || command == "report" || command == "export";
+    if (command != "start" && command != "list" && !aSession) {
         return UsageError("session", "unknown command " + command);
     }
     if (command == "start" && session.group.isEmpty() == session.numbers.empty()) {
         return UsageError("session", "start: expected one of --group NAME, --subjects N,N,...");
     }
-    if ((command == "show") != (args.positional.size() == 2) || args.positional.size() > 2) {
-        return UsageError("session", command == "show" ? "show: expected one ID" : command + ": takes no more");
+    if (aSession != (args.positional.size() == 2) || args.positional.size() > 2) {
+        return UsageError("session", aSession ? command + ": expected one ID" : command + ": takes no more");
     }
-    const std::unique_ptr<QCoreApplication> app = OffscreenGui::StartCore();
+    if ((command == "report" || command == "export") && out.empty()) {
+        return UsageError("session", command + ": expected --out FILE");
+    }
+    // A report draws (fonts, no display); the rest needs the SQL drivers only.
+    std::unique_ptr<QCoreApplication> app;
+    if (command == "report") {
+        app = OffscreenGui::Start();
+    } else {
+        app = OffscreenGui::StartCore();
+    }
     LibraryReader opened;
     if (!opened.Open(args, command == "start" ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo)) {
         return kFailed;
@@ -153,8 +179,41 @@ int Session(int argc, char** argv) {
     }
     std::vector<BoardEntry> entries;
     if (!SessionDay::Entries(library, *found, entries, failure)) return LibraryReader::Said(failure), kFailed;
+    const std::vector<BoardRow> board = SessionBoard::Of(entries);
+    if (command == "report") {
+        SessionReport report(*found, board);
+        std::string why;
+        if (!PdfReport::Write(
+                out, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
+                found->day + QStringLiteral(" ") + found->group, why)) {
+            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(why).c_str());
+            return kFailed;
+        }
+        std::printf("%s\n", out.c_str());
+        return opened.Status(kOk);
+    }
+    if (command == "export") {
+        std::vector<ExportSeries> all;
+        for (const SessionSeries& s : sessions.Series(id, failure)) {
+            ExportSeries e;
+            SeriesTerms terms;
+            QString file;
+            if (!library.Read(s.key, e.series, terms, file, failure)) break;
+            e.source = file.isEmpty() ? s.startedAt : file.section(u'/', -1);
+            all.push_back(std::move(e));
+        }
+        if (LibraryReader::Said(failure)) return kFailed;
+        std::string path = out, why;
+        const SpreadsheetFile::Format as = SpreadsheetFile::ForName(path, SpreadsheetFile::Format::kXlsx);
+        if (!SpreadsheetFile::Write(path, as, all, formula, QLocale::system(), why)) {
+            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(why).c_str());
+            return kFailed;
+        }
+        std::printf("%s\n", path.c_str());
+        return opened.Status(kOk);
+    }
     auto value = [](const std::optional<double>& v) { return v ? NumberText::Fixed(*v, 3) : std::string("-"); };
-    for (const BoardRow& r : SessionBoard::Of(entries)) {
+    for (const BoardRow& r : board) {
         const std::string change =
             r.best && r.baseline ? NumberText::Fixed(r.flag.change, 3) : std::string("-");
         std::printf("%u\t%s\t%d\t%s\t%s\t%s\t%s\t%s\n", r.subject, r.name.c_str(), r.jumps,
