@@ -66,6 +66,20 @@ protected:
         return pid;
     }
 
+    // A one-jump result file of athlete `subject` at `relative` (for the
+    // library's commands to import).
+    void SaveSeries(const std::string& relative, uint32_t subject, const char* name) {
+        ResultSet s;
+        s.startTime = {26, 12, 15, 9, static_cast<uint8_t>(subject % 60), 0};
+        s.subjectNumber = subject;
+        s.subjectName = Cp932::Bytes(name);
+        s.subjectWeightKg = 61.5f;
+        s.trialNumber = 1;
+        s.instants = {1000000, 1500000};
+        int32_t code = 0;
+        ASSERT_TRUE(CBrumoResultIo::Save(dir.Join(relative), s, code)) << code;
+    }
+
     // Runs brumotimer-cli to its end (at most 60 s) and collects its output;
     // `watch` sees the output so far after each read and may signal the run.
     // With `keepStdin` the input stays open after `input` (liveStdin, for
@@ -990,17 +1004,8 @@ TEST_F(CommandLine, AJumpHasOneHeightWhateverReadsIt) {
 TEST_F(CommandLine, LibraryGroupsHoldItsAthletes) {
     const std::string library = dir.Join("lib.sqlite");
     dir.MakeDirs("results");
-    for (uint32_t n : {3u, 4u}) {
-        ResultSet s;
-        s.startTime = {26, 12, 15, 9, static_cast<uint8_t>(n), 0};
-        s.subjectNumber = n;
-        s.subjectName = Cp932::Bytes(n == 3 ? "山田 太郎" : "跳躍 花子");
-        s.subjectWeightKg = 61.5f;
-        s.trialNumber = 1;
-        s.instants = {1000000, 1500000};
-        int32_t code = 0;
-        ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/" + std::to_string(n) + ".csv"), s, code));
-    }
+    SaveSeries("results/3.csv", 3, "山田 太郎");
+    SaveSeries("results/4.csv", 4, "跳躍 花子");
     ASSERT_EQ(Cli({"library", "--library", library, "import", dir.Join("results")}).status, 0);
     auto group = [&](std::vector<std::string> words) {
         words.insert(words.begin(), {"library", "--library", library, "group"});
@@ -1027,15 +1032,7 @@ TEST_F(CommandLine, LibraryGroupsHoldItsAthletes) {
 TEST_F(CommandLine, SessionsAreStartedListedAndShown) {
     const std::string library = dir.Join("lib.sqlite");
     dir.MakeDirs("results");
-    ResultSet s;
-    s.startTime = {26, 12, 15, 9, 0, 0};
-    s.subjectNumber = 3;
-    s.subjectName = Cp932::Bytes("山田 太郎");
-    s.subjectWeightKg = 61.5f;
-    s.trialNumber = 1;
-    s.instants = {1000000, 1500000};
-    int32_t code = 0;
-    ASSERT_TRUE(CBrumoResultIo::Save(dir.Join("results/3.csv"), s, code));
+    SaveSeries("results/3.csv", 3, "山田 太郎");
     ASSERT_EQ(Cli({"library", "--library", library, "import", dir.Join("results")}).status, 0);
     ASSERT_EQ(Cli({"library", "--library", library, "group", "add", "U18", "3"}).status, 0);
     auto session = [&](std::vector<std::string> words) {
