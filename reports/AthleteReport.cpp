@@ -3,26 +3,24 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QPaintDevice>
 #include <QPalette>
 #include <algorithm>
 #include <array>
 
 #include "display/TrendChart.h"
 #include "language/DateText.h"
+#include "reports/ReportPage.h"
 #include "reports/ReportText.h"
-#include "reports/SeriesReport.h"
-#include "reports/StationFooter.h"
 
 namespace brumo {
 namespace {
 
-constexpr double kMargin = 42.0;
-constexpr double kWidth = SeriesReport::kPageWidth - 2 * kMargin;
+constexpr double kMargin = ReportPage::kMargin;
+constexpr double kWidth = ReportPage::kWidth - 2 * kMargin;
 constexpr double kRow = 11.0;
 constexpr double kChartTop = 100.0, kChartHeight = 240.0;
 constexpr double kFirstTableTop = kChartTop + kChartHeight + 16.0;
-constexpr double kFooterTop = SeriesReport::kPageHeight - kMargin + 8.0;
+constexpr double kFooterTop = ReportPage::kFooterTop;
 
 QString Translated(const char* context, const char* text) {
     return QCoreApplication::translate(context, text);
@@ -80,19 +78,12 @@ int AthleteReport::RowsOn(bool firstPage) const {
 }
 
 int AthleteReport::PageCount() const {
-    const size_t first = static_cast<size_t>(RowsOn(true));
-    if (rows_.size() <= first) return 1;
-    const size_t later = static_cast<size_t>(RowsOn(false));
-    return 1 + static_cast<int>((rows_.size() - first + later - 1) / later);
+    return ReportPage::Pages(rows_.size(), static_cast<size_t>(RowsOn(true)),
+                             static_cast<size_t>(RowsOn(false)));
 }
 
 void AthleteReport::Paint(QPainter& p, int index) const {
-    p.save();
-    const QPaintDevice* device = p.device();
-    p.scale(device->width() / SeriesReport::kPageWidth,
-            device->height() / SeriesReport::kPageHeight);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
+    ReportPage::Begin(p);
     const size_t first = static_cast<size_t>(RowsOn(true));
     const size_t later = static_cast<size_t>(RowsOn(false));
     if (index == 0) {
@@ -123,13 +114,7 @@ void AthleteReport::Paint(QPainter& p, int index) const {
         const size_t start = first + static_cast<size_t>(index - 1) * later;
         PaintTable(p, kMargin, kFooterTop - 8.0, start, std::min(rows_.size(), start + later));
     }
-    p.setFont(Font(7));
-    p.setPen(QColor(90, 90, 90));
-    const QRectF band(kMargin, kFooterTop, kWidth, 10);
-    p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kMargin + kWidth, kFooterTop - 2));
-    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, StationFooter::Text());
-    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("%1 / %2").arg(index + 1).arg(PageCount()));
+    ReportPage::Footer(p, index, PageCount());
     p.restore();
 }
 

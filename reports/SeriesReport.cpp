@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
-#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 
@@ -13,17 +12,17 @@
 #include "language/DateText.h"
 #include "platform/PersonName.h"
 #include "reports/ReportGraph.h"
+#include "reports/ReportPage.h"
 #include "reports/ReportText.h"
-#include "reports/StationFooter.h"
 
 namespace brumo {
 namespace {
 
-constexpr double kMargin = 42.0;
-constexpr double kWidth = SeriesReport::kPageWidth - 2 * kMargin;
+constexpr double kMargin = ReportPage::kMargin;
+constexpr double kWidth = ReportPage::kWidth - 2 * kMargin;
 constexpr double kGraphsTop = 100.0, kGraphHeight = 92.0;
 constexpr double kRow = 11.0;
-constexpr double kFooterTop = SeriesReport::kPageHeight - kMargin + 8.0;
+constexpr double kFooterTop = ReportPage::kFooterTop;
 constexpr double kStatisticsRows = 8;
 constexpr double kStatisticsTop = kFooterTop - 14.0 - kStatisticsRows * kRow;
 constexpr double kFirstTableTop = kGraphsTop + 3 * kGraphHeight + 14.0;
@@ -121,12 +120,8 @@ int SeriesReport::PageCount() const {
 }
 
 void SeriesReport::Paint(QPainter& p, int index) const {
-    p.save();
     // Points on the page whatever the device's resolution.
-    const QPaintDevice* device = p.device();
-    p.scale(device->width() / kPageWidth, device->height() / kPageHeight);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
+    ReportPage::Begin(p);
     const uint32_t firstRows = static_cast<uint32_t>(RowsPerBlock(true) * Blocks());
     const uint32_t laterRows = static_cast<uint32_t>(RowsPerBlock(false) * Blocks());
     const uint32_t jumps = series_.GetJumpCount();
@@ -306,14 +301,7 @@ void SeriesReport::PaintStatistics(QPainter& p, double top) const {
 }
 
 void SeriesReport::PaintFooter(QPainter& p, int index) const {
-    p.setFont(Font(7));
-    p.setPen(QColor(90, 90, 90));
-    const QRectF band(kMargin, kFooterTop, kWidth, 10);
-    p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kMargin + kWidth, kFooterTop - 2));
-    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, StationFooter::Text());
-    p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, source_);
-    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("%1 / %2").arg(index + 1).arg(PageCount()));
+    ReportPage::Footer(p, index, PageCount(), source_);
 }
 
 }  // namespace brumo

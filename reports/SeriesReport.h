@@ -23,9 +23,6 @@ namespace brumo {
 
 class SeriesReport {
 public:
-    // The page in points (A4).
-    static constexpr double kPageWidth = 595.0, kPageHeight = 842.0;
-
     // `series` and `statistics` are read while painting; `source` names the
     // file in the footer (may be empty).
     SeriesReport(const ResultSet& series, const SeriesStatistics& statistics, PowerFormula formula,

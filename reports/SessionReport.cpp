@@ -4,25 +4,23 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFontMetricsF>
-#include <QPaintDevice>
 #include <algorithm>
 #include <array>
 
 #include "display/JumpTypeText.h"
 #include "language/DateText.h"
 #include "reports/ReportText.h"
-#include "reports/SeriesReport.h"
-#include "reports/StationFooter.h"
+#include "reports/ReportPage.h"
 
 namespace brumo {
 namespace {
 
-constexpr double kMargin = 42.0;
-constexpr double kWidth = SeriesReport::kPageWidth - 2 * kMargin;
+constexpr double kMargin = ReportPage::kMargin;
+constexpr double kWidth = ReportPage::kWidth - 2 * kMargin;
 constexpr double kRow = 12.0;
 constexpr double kBarsTop = 96.0, kBarsHeight = 200.0;
 constexpr double kFirstTableTop = kBarsTop + kBarsHeight + 24.0;
-constexpr double kFooterTop = SeriesReport::kPageHeight - kMargin + 8.0;
+constexpr double kFooterTop = ReportPage::kFooterTop;
 constexpr double kCellPad = 8.0;
 const QColor kFlagged(192, 0, 0);
 
@@ -45,18 +43,12 @@ int SessionReport::RowsOn(bool firstPage) const {
 }
 
 int SessionReport::PageCount() const {
-    const size_t first = static_cast<size_t>(RowsOn(true));
-    if (rows_.size() <= first) return 1;
-    const size_t later = static_cast<size_t>(RowsOn(false));
-    return 1 + static_cast<int>((rows_.size() - first + later - 1) / later);
+    return ReportPage::Pages(rows_.size(), static_cast<size_t>(RowsOn(true)),
+                             static_cast<size_t>(RowsOn(false)));
 }
 
 void SessionReport::Paint(QPainter& p, int index) const {
-    p.save();
-    const QPaintDevice* device = p.device();
-    p.scale(device->width() / SeriesReport::kPageWidth, device->height() / SeriesReport::kPageHeight);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
+    ReportPage::Begin(p);
     const size_t first = static_cast<size_t>(RowsOn(true)), later = static_cast<size_t>(RowsOn(false));
     if (index == 0) {
         p.setPen(Qt::black);
@@ -85,12 +77,7 @@ void SessionReport::Paint(QPainter& p, int index) const {
         const size_t start = first + static_cast<size_t>(index - 1) * later;
         PaintTable(p, kMargin, start, std::min(rows_.size(), start + later));
     }
-    p.setFont(ReportText::Font(7));
-    p.setPen(QColor(90, 90, 90));
-    const QRectF band(kMargin, kFooterTop, kWidth, 10);
-    p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kMargin + kWidth, kFooterTop - 2));
-    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, StationFooter::Text());
-    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(index + 1).arg(PageCount()));
+    ReportPage::Footer(p, index, PageCount());
     p.restore();
 }
 

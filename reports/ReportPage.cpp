@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reports/ReportPage.h"
+
+#include <QPaintDevice>
+
+#include "reports/ReportText.h"
+#include "reports/StationFooter.h"
+
+namespace brumo {
+
+void ReportPage::Begin(QPainter& p) {
+    p.save();
+    const QPaintDevice* device = p.device();
+    p.scale(device->width() / kWidth, device->height() / kHeight);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void ReportPage::Footer(QPainter& p, int index, int pages, const QString& middle) {
+    p.setFont(ReportText::Font(7));
+    p.setPen(QColor(90, 90, 90));
+    const QRectF band(kMargin, kFooterTop, kWidth - 2 * kMargin, 10);
+    p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kWidth - kMargin, kFooterTop - 2));
+    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, StationFooter::Text());
+    if (!middle.isEmpty()) p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, middle);
+    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(index + 1).arg(pages));
+}
+
+int ReportPage::Pages(size_t rows, size_t first, size_t later) {
+    if (rows <= first || later == 0) return 1;
+    return 1 + static_cast<int>((rows - first + later - 1) / later);
+}
+
+}  // namespace brumo
