@@ -18,7 +18,7 @@ out="${1:-$here/docs}"
 mkdir -p "$out"
 pictures=(station.png conditions.png history.png history-dark.png history-day.png compare.png
   station-en.png conditions-en.png history-en.png history-dark-en.png history-day-en.png
-  compare-en.png power.png rebound.png report.png
+  compare-en.png power.png rebound.png report.png session-report.png session-report-en.png
   desktop-first-start.png desktop-conditions.png desktop-series.png desktop-history.png
   desktop-first-start-en.png desktop-conditions-en.png desktop-series-en.png desktop-history-en.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
@@ -28,6 +28,11 @@ shoot() {
 }
 shoot LANG=C.UTF-8 "$here/build/tests/station_screenshots" "$out"
 shoot LANG=en_US.UTF-8 LANGUAGE=en "$here/build/tests/station_screenshots" "$out" -en
+# A squad's testing session, two athletes flagged: its report's page.
+for suffix in "" -en; do
+  pdftoppm -r 90 -png -singlefile "$out/session-report$suffix.pdf" "$out/session-report$suffix"
+  rm -f "$out/session-report$suffix.pdf"
+done
 # On a 1366 x 768 laptop screen under a window manager (openbox, a panel's
 # margin), in Japanese and in English: a first start on a new account, the
 # conditions dialog filled in, a series and the history

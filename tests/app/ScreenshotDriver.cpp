@@ -5,7 +5,8 @@
 // (docs/station.png), then the history window of a stocked library, light
 // and dark (docs/history.png, docs/history-dark.png), one athlete's single
 // morning (docs/history-day.png) and two of its series
-// compared (docs/compare.png), in the language the
+// compared (docs/compare.png), a squad's testing session as its report
+// (session-report.pdf, drawn by the script), in the language the
 // environment asks for; a second
 // argument is added to the names (docs/station-en.png). Run by
 // scripts/screenshots.sh on Xvfb.
@@ -29,6 +30,7 @@
 #include "dialogs/CCommDlg.h"
 #include "dialogs/ControlId.h"
 #include "tests/app/HistoryStock.h"
+#include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
 
 int main(int argc, char** argv) {
@@ -135,6 +137,13 @@ int main(int argc, char** argv) {
     QTest::mouseMove(chart, QPoint(1, 1));
     QTest::qWait(300);
     if (!history.grab().save(folder + QStringLiteral("/history-day") + suffix + QStringLiteral(".png"))) {
+        return 1;
+    }
+    // A squad's testing session, two athletes below their usual level, as its
+    // report (screenshots.sh draws its page).
+    if (!brumo::test::WriteSquadReport(QString::fromStdString(doc.dataFolder) + QStringLiteral("squad.sqlite"),
+                                       (folder + QStringLiteral("/session-report") + suffix + QStringLiteral(".pdf"))
+                                           .toStdString())) {
         return 1;
     }
     // The series is left unsaved on purpose: the picture shows it; nothing is kept.
