@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A testing day's leaderboard as a table the window's views show and sort
+// (the dock beside the roster, the history's sessions): one row an athlete
+// in the roster's order, the numbers sorted as numbers, a flagged athlete's
+// readiness said in words and drawn in red (never colour alone).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "core/SessionBoard.h"
+
+namespace brumo {
+
+class SessionBoardModel : public QAbstractTableModel {
+public:
+    enum Column { kNumber, kName, kJumps, kBest, kMean, kRank, kChange, kReadiness, kColumns };
+    // The value a column sorts by (numbers as numbers; none last).
+    static constexpr int kSortRole = Qt::UserRole + 1;
+
+    explicit SessionBoardModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    // The board anew (a jump landed, the roster moved on).
+    void SetRows(std::vector<BoardRow> rows);
+    const std::vector<BoardRow>& Rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<BoardRow> rows_;
+};
+
+}  // namespace brumo
