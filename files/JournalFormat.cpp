@@ -196,6 +196,8 @@ bool StartV2(const std::string_view* w, size_t n, Reading& r) {
             ok = FromHex(value, s.personName);
         } else if (key == "mode") {
             s.rebound = value == "rebound";
+        } else if (key == "session") {
+            ok = FromHex(value, terms.session);
         }
         // Any other key belongs to a later version: skipped.
         if (!ok) return false;
@@ -315,6 +317,8 @@ std::string JournalFormat::Start(const ResultSet& s, const SeriesTerms& terms) {
     // The whole name (UTF-8) when the file's bytes cannot hold it.
     if (!s.personName.empty()) line += " person=" + Hex(s.personName);
     if (s.rebound) line += " mode=rebound";
+    // The testing session it is measured in, so a recovered series keeps it.
+    if (!terms.session.empty()) line += " session=" + Hex(terms.session);
     return line;
 }
 

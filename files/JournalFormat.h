@@ -5,6 +5,8 @@
 //     jumps=N unweight=N name=HEX     a new series (named fields; unknown
 //                                      ones are skipped, so later versions
 //                                      can add fields)
+//     [person=HEX] [mode=rebound] [session=HEX]   the whole name, a rebound
+//                                      series, the testing session
 //   T i t      instant number i (0-based) is t microseconds
 //   R n        the series was cut back to n instants
 //   K          the series as it stands is kept in a result file

@@ -259,6 +259,8 @@ void MeasurementController::InitialUpdate(ResultSet* restored, const SeriesTerms
             doc_.phase.Reopen();
         }
         if (terms.unweightCancelMs != 0) s.unweightCancelMs = terms.unweightCancelMs;
+        // Measured in a testing session: it is recorded under it when saved.
+        doc_.testingSession = terms.session;
         restored_ = true;
         Journal();
         host_.RebuildDisplay(true);

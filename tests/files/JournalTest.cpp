@@ -541,6 +541,20 @@ TEST_F(Journal, ARecoveredSeriesNeverReplacesAFile) {
 
 // A journal written by this version (kept in the test data, also the
 // fuzzer's seed) reads back the same in every later one.
+// A series measured in a testing session keeps it through a crash; a
+// journal without the field (an older station's) reads as no session.
+TEST_F(Journal, TheTestingSessionComesBackWithTheSeries) {
+    const SeriesTerms inSession{3, 200, "6f1c2d3e-aaaa-4bbb-8ccc-0123456789ab"};
+    for (const SeriesTerms& terms : {inSession, kTerms}) {
+        const JournalContents c = SeriesJournal::Parse(
+            L::Line(L::Start(Subject(), terms)) + L::Line(L::Instant(0, 1000000)) + L::Line(L::Instant(1, 1450000)));
+        EXPECT_EQ(c.terms.session, terms.session);
+        EXPECT_EQ(c.terms.jumpsPerSet, terms.jumpsPerSet);
+        EXPECT_EQ(c.series.GetJumpCount(), 1u);
+        EXPECT_FALSE(c.Damaged());
+    }
+}
+
 TEST_F(Journal, AJournalOfThisVersionReadsBack) {
     const JournalContents c = SeriesJournal::Parse(test::Golden("series_two_jumps.journal"));
     EXPECT_EQ(c.series.instants, (std::vector<uint32_t>{1000000, 1450000, 3000000, 3500000}));

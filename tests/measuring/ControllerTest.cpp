@@ -857,10 +857,11 @@ TEST_F(Controller, ARestoredSeriesIsFinishedAndNeverDroppedUnfiled) {
     restored.instants = {1000000, 1500000, 2000000, 2600000};
     const std::vector<uint32_t> jumps = restored.instants;
     host.dialogOk = false;
-    controller.InitialUpdate(&restored, SeriesTerms{5, 150});
+    controller.InitialUpdate(&restored, SeriesTerms{5, 150, "day-1"});
     EXPECT_EQ(doc.series.instants, jumps);
     EXPECT_EQ(doc.settings.jumpsPerSet, 5u);
     EXPECT_EQ(doc.settings.unweightCancelMs, 150u);
+    EXPECT_EQ(doc.testingSession, "day-1");  // recorded under its session when saved
     EXPECT_TRUE(controller.UnsavedJumps());
     EXPECT_TRUE(doc.phase.ResultSaved());  // not finished: Enter measures on without a question
     host.dialogOk = true;
