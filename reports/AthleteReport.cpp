@@ -72,20 +72,17 @@ AthleteReport::AthleteReport(AthleteRow athlete, std::vector<HistoryRow> rows, Q
               [](const HistoryRow& a, const HistoryRow& b) { return a.startedAt < b.startedAt; });
 }
 
-int AthleteReport::RowsOn(bool firstPage) const {
-    const double top = firstPage ? kFirstTableTop : kMargin;
-    return std::max(1, static_cast<int>((kFooterTop - 8.0 - top) / kRow) - 1);
+size_t AthleteReport::RowsOn(bool firstPage) const {
+    return ReportPage::RowsFrom(firstPage ? kFirstTableTop : kMargin, kRow);
 }
 
 int AthleteReport::PageCount() const {
-    return ReportPage::Pages(rows_.size(), static_cast<size_t>(RowsOn(true)),
-                             static_cast<size_t>(RowsOn(false)));
+    return ReportPage::Pages(rows_.size(), RowsOn(true), RowsOn(false));
 }
 
 void AthleteReport::Paint(QPainter& p, int index) const {
     ReportPage::Begin(p);
-    const size_t first = static_cast<size_t>(RowsOn(true));
-    const size_t later = static_cast<size_t>(RowsOn(false));
+    const size_t first = RowsOn(true), later = RowsOn(false);
     if (index == 0) {
         p.setPen(Qt::black);
         ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,

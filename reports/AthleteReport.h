@@ -29,7 +29,7 @@ public:
 
 private:
     void PaintTable(QPainter& p, double top, double bottom, size_t first, size_t last) const;
-    int RowsOn(bool firstPage) const;
+    size_t RowsOn(bool firstPage) const;
 
     AthleteRow athlete_;
     std::vector<HistoryRow> rows_;

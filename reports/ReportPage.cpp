@@ -26,6 +26,11 @@ void ReportPage::Footer(QPainter& p, int index, int pages, const QString& middle
     p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(index + 1).arg(pages));
 }
 
+size_t ReportPage::RowsFrom(double top, double row) {
+    const int rows = static_cast<int>((kFooterTop - 8.0 - top) / row) - 1;
+    return static_cast<size_t>(rows < 1 ? 1 : rows);
+}
+
 int ReportPage::Pages(size_t rows, size_t first, size_t later) {
     if (rows <= first || later == 0) return 1;
     return 1 + static_cast<int>((rows - first + later - 1) / later);

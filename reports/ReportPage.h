@@ -20,6 +20,9 @@ public:
     static void Begin(QPainter& p);
     // The footer of page `index` (0-based) of `pages`, `middle` centred.
     static void Footer(QPainter& p, int index, int pages, const QString& middle = QString());
+    // The table rows of height `row` from `top` to the footer, under one
+    // title row (at least one).
+    static size_t RowsFrom(double top, double row);
     // Pages for `rows` rows, `first` on the first page and `later` on each next.
     static int Pages(size_t rows, size_t first, size_t later);
 };

@@ -37,19 +37,17 @@ QString Value(const std::optional<double>& v) {
 SessionReport::SessionReport(TestingSession session, std::vector<BoardRow> rows)
     : session_(std::move(session)), rows_(std::move(rows)), rebound_(JumpTypes::Rebound(session_.type)) {}
 
-int SessionReport::RowsOn(bool firstPage) const {
-    const double top = firstPage ? kFirstTableTop : kMargin;
-    return std::max(1, static_cast<int>((kFooterTop - 8.0 - top) / kRow) - 1);
+size_t SessionReport::RowsOn(bool firstPage) const {
+    return ReportPage::RowsFrom(firstPage ? kFirstTableTop : kMargin, kRow);
 }
 
 int SessionReport::PageCount() const {
-    return ReportPage::Pages(rows_.size(), static_cast<size_t>(RowsOn(true)),
-                             static_cast<size_t>(RowsOn(false)));
+    return ReportPage::Pages(rows_.size(), RowsOn(true), RowsOn(false));
 }
 
 void SessionReport::Paint(QPainter& p, int index) const {
     ReportPage::Begin(p);
-    const size_t first = static_cast<size_t>(RowsOn(true)), later = static_cast<size_t>(RowsOn(false));
+    const size_t first = RowsOn(true), later = RowsOn(false);
     if (index == 0) {
         p.setPen(Qt::black);
         ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,

@@ -26,7 +26,7 @@ public:
 private:
     void PaintTable(QPainter& p, double top, size_t first, size_t last) const;
     void PaintBars(QPainter& p, double top, double height) const;
-    int RowsOn(bool firstPage) const;
+    size_t RowsOn(bool firstPage) const;
 
     TestingSession session_;
     std::vector<BoardRow> rows_;
