@@ -92,7 +92,8 @@ const char* const kSchema5[] = {
     "CREATE TABLE testing_sessions (id TEXT PRIMARY KEY, day TEXT NOT NULL, "
     "group_name TEXT NOT NULL DEFAULT '', numbers TEXT NOT NULL DEFAULT '', "
     "kind TEXT NOT NULL DEFAULT 'cmj', series_size BIGINT NOT NULL DEFAULT 0, "
-    "notes TEXT NOT NULL DEFAULT '', station TEXT NOT NULL DEFAULT '')",
+    "notes TEXT NOT NULL DEFAULT '', station TEXT NOT NULL DEFAULT '', "
+    "absent TEXT NOT NULL DEFAULT '')",
     "ALTER TABLE series ADD COLUMN session_id TEXT NOT NULL DEFAULT ''",
 };
 

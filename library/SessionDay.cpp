@@ -45,6 +45,8 @@ bool SessionDay::Entries(AthleteLibrary& library, const TestingSession& session,
         BoardEntry e;
         e.subject = athlete.subjectNumber;
         e.name = athlete.name.toStdString();
+        e.absent = std::find(session.absent.begin(), session.absent.end(), athlete.subjectNumber) !=
+                   session.absent.end();
         const std::vector<HistoryRow> rows = library.History(athlete.subjectNumber, error);
         if (!error.isEmpty()) return false;
         e.previousDailyBests = PreviousDailyBests(rows, session.type, session.day);

@@ -74,7 +74,7 @@ std::vector<TestingSession> TestingSessions::List(QString& error) const {
     error.clear();
     std::vector<TestingSession> sessions;
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
-    if (!q.exec(QStringLiteral("SELECT id, day, group_name, numbers, kind, series_size, notes "
+    if (!q.exec(QStringLiteral("SELECT id, day, group_name, numbers, kind, series_size, notes, absent "
                                "FROM testing_sessions ORDER BY day DESC, id"))) {
         error = library_.Failure(q.lastError().text());
         return sessions;
@@ -88,9 +88,36 @@ std::vector<TestingSession> TestingSessions::List(QString& error) const {
         s.type = JumpTypes::Parse(q.value(4).toString().toStdString()).value_or(JumpType::kCmj);
         s.seriesSize = static_cast<uint32_t>(q.value(5).toLongLong());
         s.notes = q.value(6).toString();
+        s.absent = NumbersOf(q.value(7).toString());
         sessions.push_back(std::move(s));
     }
     return sessions;
+}
+
+bool TestingSessions::SetAbsent(const QString& id, uint32_t subject, bool absent, QString& error) {
+    error.clear();
+    QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
+    q.prepare(QStringLiteral("SELECT absent FROM testing_sessions WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        error = library_.Failure(q.lastError().text());
+        return false;
+    }
+    if (!q.next()) {
+        error = QString::fromStdString(Tr("Cli", "テストのセッション %1 はありません。")).arg(id);
+        return false;
+    }
+    std::vector<uint32_t> numbers = NumbersOf(q.value(0).toString());
+    std::erase(numbers, subject);
+    if (absent) numbers.push_back(subject);
+    q.prepare(QStringLiteral("UPDATE testing_sessions SET absent = ? WHERE id = ?"));
+    q.addBindValue(NumbersText(numbers));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        error = library_.Failure(q.lastError().text());
+        return false;
+    }
+    return true;
 }
 
 std::vector<SessionSeries> TestingSessions::Series(const QString& id, QString& error) const {

@@ -22,6 +22,7 @@ struct TestingSession {
     JumpType type = JumpType::kCmj;
     uint32_t seriesSize = 0;        // jumps per series
     QString notes;
+    std::vector<uint32_t> absent;   // marked absent (they stay on the roster)
 };
 
 // A series measured in a session.
@@ -41,6 +42,8 @@ public:
     bool Start(TestingSession& session, QString& error);
     // Every session, newest day first.
     std::vector<TestingSession> List(QString& error) const;
+    // Marks athlete `subject` of session `id` absent or back.
+    bool SetAbsent(const QString& id, uint32_t subject, bool absent, QString& error);
     // The series measured in session `id` (recorded with it in their
     // terms), in the order they were measured.
     std::vector<SessionSeries> Series(const QString& id, QString& error) const;

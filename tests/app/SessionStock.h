@@ -61,7 +61,7 @@ inline bool WriteSquadReport(const QString& libraryPath, const std::string& pdf)
     std::vector<uint32_t> all = {1, 2, 3, 4, 5, 6, 7, 8};
     if (!AthleteGroups(library).Add(QStringLiteral("U18"), all, error)) return false;
     TestingSession session{QString(), today.toString(Qt::ISODate), QStringLiteral("U18"), {},
-                           JumpType::kCmj, 3, QString::fromUtf8("週 1 回の計測")};
+                           JumpType::kCmj, 3, QString::fromUtf8("週 1 回の計測"), {}};
     if (!TestingSessions(library).Start(session, error)) return false;
     for (uint32_t subject = 1; subject <= 8; ++subject) {
         const double usual = 30.0 + subject * 2.5;

@@ -702,22 +702,22 @@ TEST_P(Library, ASessionIsKeptForAGroupOrATypedList) {
     ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("U18"), {1, 2}, error)) << error.toStdString();
     TestingSessions sessions(library);
     TestingSession grouped{QString(), QStringLiteral("2026-12-10"), QStringLiteral("U18"), {},
-                           JumpType::kCmj, 3, QString::fromUtf8("週 1 回のテスト")};
+                           JumpType::kCmj, 3, QString::fromUtf8("週 1 回のテスト"), {}};
     ASSERT_TRUE(sessions.Start(grouped, error)) << error.toStdString();
     EXPECT_FALSE(grouped.id.isEmpty());
     TestingSession listed{QString(), QStringLiteral("2026-12-17"), QString(), {2, 1}, JumpType::kRj, 10,
-                          QString()};
+                          QString(), {}};
     ASSERT_TRUE(sessions.Start(listed, error)) << error.toStdString();
     const struct {
         const char* what;
         TestingSession session;
     } refused[] = {
-        {"no such group", {QString(), QStringLiteral("2026-12-17"), QStringLiteral("U20"), {}, JumpType::kCmj, 3, {}}},
-        {"an unknown number", {QString(), QStringLiteral("2026-12-17"), QString(), {1, 99}, JumpType::kCmj, 3, {}}},
-        {"both", {QString(), QStringLiteral("2026-12-17"), QStringLiteral("U18"), {1}, JumpType::kCmj, 3, {}}},
-        {"neither", {QString(), QStringLiteral("2026-12-17"), QString(), {}, JumpType::kCmj, 3, {}}},
-        {"no date", {QString(), QStringLiteral("17.12.2026"), QString(), {1}, JumpType::kCmj, 3, {}}},
-        {"no jumps", {QString(), QStringLiteral("2026-12-17"), QString(), {1}, JumpType::kCmj, 0, {}}},
+        {"no such group", {QString(), QStringLiteral("2026-12-17"), QStringLiteral("U20"), {}, JumpType::kCmj, 3, {}, {}}},
+        {"an unknown number", {QString(), QStringLiteral("2026-12-17"), QString(), {1, 99}, JumpType::kCmj, 3, {}, {}}},
+        {"both", {QString(), QStringLiteral("2026-12-17"), QStringLiteral("U18"), {1}, JumpType::kCmj, 3, {}, {}}},
+        {"neither", {QString(), QStringLiteral("2026-12-17"), QString(), {}, JumpType::kCmj, 3, {}, {}}},
+        {"no date", {QString(), QStringLiteral("17.12.2026"), QString(), {1}, JumpType::kCmj, 3, {}, {}}},
+        {"no jumps", {QString(), QStringLiteral("2026-12-17"), QString(), {1}, JumpType::kCmj, 0, {}, {}}},
     };
     for (const auto& c : refused) {
         TestingSession session = c.session;
@@ -732,6 +732,17 @@ TEST_P(Library, ASessionIsKeptForAGroupOrATypedList) {
     EXPECT_EQ(all[0].seriesSize, 10u);
     EXPECT_EQ(all[1].group, QStringLiteral("U18"));
     EXPECT_EQ(all[1].notes, QString::fromUtf8("週 1 回のテスト"));
+    // An athlete marked absent stays on the roster, and can come back.
+    ASSERT_TRUE(sessions.SetAbsent(grouped.id, 2, true, error)) << error.toStdString();
+    ASSERT_TRUE(sessions.SetAbsent(grouped.id, 1, true, error));
+    ASSERT_TRUE(sessions.SetAbsent(grouped.id, 1, false, error));
+    EXPECT_FALSE(sessions.SetAbsent(QStringLiteral("no-such-id"), 1, true, error));
+    EXPECT_EQ(sessions.List(error)[1].absent, (std::vector<uint32_t>{2}));
+    std::vector<BoardEntry> roster;
+    ASSERT_TRUE(SessionDay::Entries(library, sessions.List(error)[1], roster, error));
+    ASSERT_EQ(roster.size(), 2u);
+    EXPECT_FALSE(roster[0].absent);
+    EXPECT_TRUE(roster[1].absent);
     // Its series: recorded under it (alone, and many at once as a station's
     // outbox is sent), in the history and read back with it.
     AthleteLibrary::Recorded outcome{};
@@ -774,7 +785,7 @@ TEST_P(Library, ASessionDayHoldsTheRosterItsJumpsAndTheEarlierDailyBests) {
     Record(Series(2, 15, {1000000, 1300000}, "跳躍 花子"));
     QString error;
     TestingSessions sessions(library);
-    TestingSession day{QString(), QStringLiteral("2026-12-17"), QString(), {2, 1}, JumpType::kCmj, 2, {}};
+    TestingSession day{QString(), QStringLiteral("2026-12-17"), QString(), {2, 1}, JumpType::kCmj, 2, {}, {}};
     ASSERT_TRUE(sessions.Start(day, error)) << error.toStdString();
     AthleteLibrary::Recorded outcome{};
     ASSERT_TRUE(library.Record(Series(1, 17, {1000000, 1480000, 3000000, 3420000}),
