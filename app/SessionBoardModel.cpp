@@ -24,23 +24,15 @@ int SessionBoardModel::columnCount(const QModelIndex& parent) const {
 QVariant SessionBoardModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     // The session report's titles: one wording for the day on paper and on screen.
-    static const char* const kTitles[kColumns] = {
-        QT_TRANSLATE_NOOP("Report", "番号"), QT_TRANSLATE_NOOP("Report", "名前"),
-        QT_TRANSLATE_NOOP("Report", "跳躍数"), QT_TRANSLATE_NOOP("Report", "最高"),
-        QT_TRANSLATE_NOOP("Report", "平均"), QT_TRANSLATE_NOOP("Report", "順位"),
-        QT_TRANSLATE_NOOP("Report", "変化"), QT_TRANSLATE_NOOP("Report", "判定"),
-    };
-    return section >= 0 && section < kColumns ? QCoreApplication::translate("Report", kTitles[section])
-                                              : QVariant();
+    return section >= 0 && section < kColumns
+               ? QCoreApplication::translate("Report", SessionBoard::Title(section))
+               : QVariant();
 }
 
 QVariant SessionBoardModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
     const BoardRow& r = rows_[static_cast<size_t>(index.row())];
     const double none = std::numeric_limits<double>::lowest();  // sorts last, descending
-    auto number = [](const std::optional<double>& v) {
-        return v ? QString::number(*v, 'f', 2) : QStringLiteral("-");
-    };
     const bool changed = r.best && r.baseline;
     if (role == Qt::ForegroundRole && r.flag.flagged && index.column() >= kChange) {
         return QColor(192, 0, 0);
@@ -63,21 +55,10 @@ QVariant SessionBoardModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (role != Qt::DisplayRole) return {};
-    switch (index.column()) {
-        case kNumber: return QString::number(r.subject);
-        case kName: return QString::fromStdString(r.name);
-        case kJumps: return QString::number(r.jumps);
-        case kBest: return number(r.best);
-        case kMean: return number(r.mean);
-        case kRank: return r.rank > 0 ? QString::number(r.rank) : QStringLiteral("-");
-        case kChange:
-            return changed ? (r.flag.change >= 0 ? QStringLiteral("+") : QString()) + QString::number(r.flag.change, 'f', 2)
-                           : QStringLiteral("-");
-        case kReadiness:
-            if (r.flag.flagged) return QCoreApplication::translate("Report", "基準値より低い");
-            return r.absent ? QCoreApplication::translate("Report", "欠席") : QString();
-        default: return {};
+    if (index.column() == kReadiness) {
+        return QCoreApplication::translate("Report", SessionBoard::Verdict(r));
     }
+    return QString::fromStdString(SessionBoard::Cell(r, index.column()));
 }
 
 }  // namespace brumo

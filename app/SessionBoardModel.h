@@ -14,7 +14,18 @@ namespace brumo {
 
 class SessionBoardModel : public QAbstractTableModel {
 public:
-    enum Column { kNumber, kName, kJumps, kBest, kMean, kRank, kChange, kReadiness, kColumns };
+    // The board's columns (SessionBoard's, one table rule with the report).
+    enum Column {
+        kNumber = SessionBoard::kNumber,
+        kName = SessionBoard::kName,
+        kJumps = SessionBoard::kJumps,
+        kBest = SessionBoard::kBest,
+        kMean = SessionBoard::kMean,
+        kRank = SessionBoard::kRank,
+        kChange = SessionBoard::kChange,
+        kReadiness = SessionBoard::kReadiness,
+        kColumns = SessionBoard::kColumns
+    };
     // The value a column sorts by (numbers as numbers; none last).
     static constexpr int kSortRole = Qt::UserRole + 1;
 

@@ -3,7 +3,44 @@
 
 #include <algorithm>
 
+#include "platform/NumberText.h"
+#include "platform/TextCatalog.h"
+
 namespace brumo {
+
+const char* SessionBoard::Title(int column) {
+    static const char* const kTitles[kColumns] = {
+        BRUMO_TR_NOOP("Report", "番号"), BRUMO_TR_NOOP("Report", "名前"),
+        BRUMO_TR_NOOP("Report", "跳躍数"), BRUMO_TR_NOOP("Report", "最高"),
+        BRUMO_TR_NOOP("Report", "平均"), BRUMO_TR_NOOP("Report", "順位"),
+        BRUMO_TR_NOOP("Report", "変化"), BRUMO_TR_NOOP("Report", "判定"),
+    };
+    return column >= 0 && column < kColumns ? kTitles[column] : "";
+}
+
+const char* SessionBoard::Verdict(const BoardRow& row) {
+    if (row.flag.flagged) return BRUMO_TR_NOOP("Report", "基準値より低い");
+    return row.absent ? BRUMO_TR_NOOP("Report", "欠席") : "";
+}
+
+std::string SessionBoard::Cell(const BoardRow& row, int column) {
+    auto value = [](const std::optional<double>& v) {
+        return v ? NumberText::Fixed(*v, 2) : std::string("-");
+    };
+    switch (column) {
+        case kNumber: return std::to_string(row.subject);
+        case kName: return row.name;
+        case kJumps: return std::to_string(row.jumps);
+        case kBest: return value(row.best);
+        case kMean: return value(row.mean);
+        case kRank: return row.rank > 0 ? std::to_string(row.rank) : std::string("-");
+        case kChange:
+            if (!row.best || !row.baseline) return "-";
+            return (row.flag.change >= 0 ? "+" : "") + NumberText::Fixed(row.flag.change, 2);
+        case kReadiness: return Verdict(row);
+        default: return {};
+    }
+}
 
 std::vector<BoardRow> SessionBoard::Of(const std::vector<BoardEntry>& entries) {
     std::vector<BoardRow> rows;

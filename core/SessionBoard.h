@@ -36,6 +36,18 @@ struct BoardRow {
 
 class SessionBoard {
 public:
+    // The board's table as people read it, on paper and on screen.
+    enum Column { kNumber, kName, kJumps, kBest, kMean, kRank, kChange, kReadiness, kColumns };
+    // A column's title, in the station's Japanese (translated in the
+    // context "Report").
+    static const char* Title(int column);
+    // A cell's text: numbers with two decimals, a change with its sign, "-"
+    // for none; the readiness column's is Verdict's source text.
+    static std::string Cell(const BoardRow& row, int column);
+    // The readiness said in words, in the station's Japanese (context
+    // "Report"): below the baseline, absent, or "" for neither.
+    static const char* Verdict(const BoardRow& row);
+
     // The rows in the entries' order (the roster's); ranks by the day's
     // best, equal bests sharing a rank (1, 2, 2, 4). The group's smallest
     // worthwhile change comes from the baselines of all its entries.

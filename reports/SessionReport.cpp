@@ -28,10 +28,6 @@ QString Report(const char* text) {
     return QCoreApplication::translate("Report", text);
 }
 
-QString Value(const std::optional<double>& v) {
-    return v ? ReportText::Fixed(*v, 2) : QStringLiteral("-");
-}
-
 }  // namespace
 
 SessionReport::SessionReport(TestingSession session, std::vector<BoardRow> rows)
@@ -116,41 +112,35 @@ void SessionReport::PaintBars(QPainter& p, double top, double height) const {
 }
 
 void SessionReport::PaintTable(QPainter& p, double top, size_t first, size_t last) const {
-    const char* kTitles[] = {
-        QT_TRANSLATE_NOOP("Report", "番号"),   QT_TRANSLATE_NOOP("Report", "名前"),
-        QT_TRANSLATE_NOOP("Report", "跳躍数"), QT_TRANSLATE_NOOP("Report", "最高"),
-        QT_TRANSLATE_NOOP("Report", "平均"),   QT_TRANSLATE_NOOP("Report", "順位"),
-        QT_TRANSLATE_NOOP("Report", "変化"),   QT_TRANSLATE_NOOP("Report", "判定"),
-    };
-    constexpr size_t kCount = std::size(kTitles);
+    constexpr size_t kCount = SessionBoard::kColumns;
+    auto title = [](size_t c) { return Report(SessionBoard::Title(static_cast<int>(c))); };
     std::vector<std::array<QString, kCount>> cells;
     for (size_t i = first; i < last; ++i) {
-        const BoardRow& r = rows_[i];
-        QString change = QStringLiteral("-");
-        if (r.best && r.baseline) change = (r.flag.change >= 0 ? QStringLiteral("+") : QString()) + ReportText::Fixed(r.flag.change, 2);
-        QString verdict;
-        if (r.absent) verdict = Report(QT_TRANSLATE_NOOP("Report", "欠席"));
-        if (r.flag.flagged) verdict = Report(QT_TRANSLATE_NOOP("Report", "基準値より低い"));
-        cells.push_back({QString::number(r.subject), QString::fromStdString(r.name), QString::number(r.jumps),
-                         Value(r.best), Value(r.mean), r.rank > 0 ? QString::number(r.rank) : QStringLiteral("-"),
-                         change, verdict});
+        std::array<QString, kCount>& row = cells.emplace_back();
+        for (size_t c = 0; c < kCount; ++c) {
+            row[c] = c == SessionBoard::kReadiness
+                         ? Report(SessionBoard::Verdict(rows_[i]))
+                         : QString::fromStdString(SessionBoard::Cell(rows_[i], static_cast<int>(c)));
+        }
     }
     const QFont font = ReportText::Font(8);
     double widths[kCount];
     double total = 0;
     for (size_t c = 0; c < kCount; ++c) {
-        QStringList texts = {Report(kTitles[c])};
+        QStringList texts = {title(c)};
         for (const auto& row : cells) texts << row[c];
         widths[c] = ReportText::Widest(font, texts) + kCellPad;
         total += widths[c];
     }
     // A name too long for the page gives way (it is elided, the numbers never).
-    if (total > kWidth) widths[1] = std::max(40.0, widths[1] - (total - kWidth));
+    if (total > kWidth) {
+        widths[SessionBoard::kName] = std::max(40.0, widths[SessionBoard::kName] - (total - kWidth));
+    }
     p.setFont(font);
     double x = kMargin;
     p.setPen(Qt::black);
     for (size_t c = 0; c < kCount; ++c) {
-        p.drawText(QRectF(x, top, widths[c], kRow), Qt::AlignCenter, Report(kTitles[c]));
+        p.drawText(QRectF(x, top, widths[c], kRow), Qt::AlignCenter, title(c));
         x += widths[c];
     }
     const double width = x - kMargin;
@@ -162,8 +152,8 @@ void SessionReport::PaintTable(QPainter& p, double top, size_t first, size_t las
         const bool flagged = rows_[first + i].flag.flagged;
         x = kMargin;
         for (size_t c = 0; c < kCount; ++c) {
-            p.setPen(flagged && c >= 6 ? kFlagged : Qt::black);
-            const bool left = c == 1 || c == 7;
+            p.setPen(flagged && c >= SessionBoard::kChange ? kFlagged : Qt::black);
+            const bool left = c == SessionBoard::kName || c == SessionBoard::kReadiness;
             const QRectF cell = left ? QRectF(x + kCellPad / 2, y, widths[c] - kCellPad, kRow)
                                      : QRectF(x, y, widths[c] - kCellPad / 2, kRow);
             p.drawText(cell, (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
