@@ -521,6 +521,14 @@
         <source>テストのセッション %1 はありません。</source>
         <translation>There is no testing session %1.</translation>
     </message>
+    <message>
+        <source>(被験者はステーションの手元の写しから調べました)</source>
+        <translation>(the subject from the station&apos;s local copy)</translation>
+    </message>
+    <message>
+        <source>(ステーションの手元の写しを読みました)</source>
+        <translation>(read from the station&apos;s local copy)</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>

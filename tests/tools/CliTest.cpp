@@ -1434,7 +1434,7 @@ TEST_F(CommandLine, SeriesSavedWhileTheServerIsDownReachItOnceWhenItIsBack) {
     Outcome local = Cli({"library", "--library", uri, kPatient, "10", "athletes"});
     EXPECT_EQ(local.status, 3) << local.err;
     EXPECT_EQ(local.out.substr(0, 2), "1\t");
-    EXPECT_NE(local.err.find("local copy"), std::string::npos) << local.err;
+    EXPECT_NE(local.err.find("手元の写し"), std::string::npos) << local.err;
     EXPECT_EQ(Cli({"library", "--library", uri, kPatient, "10", "settle", "1", "--keep", "x"}).status, 1);
     ASSERT_TRUE(server.Restart());
     Outcome back = Cli({"library", "--library", uri, kPatient, "10", "sync"});
@@ -1492,7 +1492,7 @@ TEST_F(CommandLine, AFrozenServerHoldsAStartAndASaveOnlyForTheirWait) {
     EXPECT_EQ(access(out.c_str(), F_OK), 0);
     EXPECT_NE(Slurp(out).find(Cp932::Bytes("七番 花子")), std::string::npos);  // the copy knew
     EXPECT_NE(run.err.find("0.5"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("local copy"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("手元の写し"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("1 series wait for the server"), std::string::npos) << run.err;
     std::printf("a run with a frozen server took %.2f s\n", took);
     Outcome athletes = Cli({"library", "--library", uri, "--server-wait", "0.5", "athletes"});

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/TextCatalog.h"
 #include "tools/cli/CliLibrary.h"
 
 #include <cstdio>
@@ -89,8 +90,8 @@ bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
             if (p.start->Fired()) error = p.start->Said();
         }
         if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n(the subject from the station's local copy)\n",
-                         TerminalHost::ForTerminal(error.toStdString()).c_str());
+            std::fprintf(stderr, "%s\n%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str(),
+                         Tr("Cli", "(被験者はステーションの手元の写しから調べました)").c_str());
         }
     }
     // Known here only (its series wait to be sent), or the server silent.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/TextCatalog.h"
 #include "profile/StationProfile.h"
 #include "session/CBrumoTimerQvDoc.h"
 #include "tools/cli/TerminalHost.h"
@@ -41,7 +42,7 @@ AthleteLibrary& LibraryReader::Reader() {
     AthleteLibrary& library = reading_.Reader(unreachable);
     if (reading_.WaitRanOut()) unreachable = reading_.WaitSaid();
     if (Said(unreachable)) {
-        std::fprintf(stderr, "(the station's local copy)\n");
+        std::fprintf(stderr, "%s\n", Tr("Cli", "(ステーションの手元の写しを読みました)").c_str());
         fellBack_ = true;
     }
     return library;
