@@ -18,6 +18,10 @@ public:
     // Writes `series` to `path`; false with the operator's text.
     virtual bool SaveAs(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
                         std::string& failure) = 0;
+    // `series` was written to `path` by the host itself (off the owning
+    // thread): remembered as SaveAs remembers what it writes.
+    virtual void Written(const ResultSet& series, const SeriesTerms& terms,
+                         const std::string& path) = 0;
     // Files `series` where the operator finds it again; `where` is the file
     // written, `failure` the operator's text when it could not be.
     virtual bool Keep(const ResultSet& series, const SeriesTerms& terms, std::string& where,

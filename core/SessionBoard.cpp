@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/ReboundJumps.h"
 #include "platform/NumberText.h"
 #include "platform/TextCatalog.h"
 
@@ -40,6 +41,20 @@ std::string SessionBoard::Cell(const BoardRow& row, int column) {
         case kReadiness: return Verdict(row);
         default: return {};
     }
+}
+
+std::vector<double> SessionBoard::Values(const ResultSet& series, JumpType type) {
+    std::vector<double> values;
+    for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+        if (JumpTypes::Rebound(type)) {
+            const ReboundValues v = ReboundJumps::Of(series, k, series.breaks);
+            if (v.hasContact) values.push_back(v.rjIndex);
+        } else {
+            JumpValues v;
+            if (series.GetJumpValues(k, v)) values.push_back(v.heightMetres * 100.0);
+        }
+    }
+    return values;
 }
 
 std::vector<BoardRow> SessionBoard::Of(const std::vector<BoardEntry>& entries) {

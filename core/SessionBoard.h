@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/JumpType.h"
 #include "core/Readiness.h"
+#include "core/ResultSet.h"
 
 namespace brumo {
 
@@ -52,6 +54,9 @@ public:
     // best, equal bests sharing a rank (1, 2, 2, 4). The group's smallest
     // worthwhile change comes from the baselines of all its entries.
     static std::vector<BoardRow> Of(const std::vector<BoardEntry>& entries);
+    // A series' values on the board, jump by jump: heights in cm, or the
+    // RJ indices of the jumps with a contact time for rebound types.
+    static std::vector<double> Values(const ResultSet& series, JumpType type);
 };
 
 }  // namespace brumo

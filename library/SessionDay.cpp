@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <map>
 
-#include "core/ReboundJumps.h"
 #include "library/AthleteGroups.h"
 
 namespace brumo {
@@ -40,7 +39,6 @@ bool SessionDay::Entries(AthleteLibrary& library, const TestingSession& session,
             roster.push_back(row);
         }
     }
-    const bool rebound = JumpTypes::Rebound(session.type);
     for (const AthleteRow& athlete : roster) {
         BoardEntry e;
         e.subject = athlete.subjectNumber;
@@ -57,15 +55,8 @@ bool SessionDay::Entries(AthleteLibrary& library, const TestingSession& session,
             SeriesTerms terms;
             QString file;
             if (!library.Read(r->key, series, terms, file, error)) return false;
-            for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
-                if (rebound) {
-                    const ReboundValues v = ReboundJumps::Of(series, k, series.breaks);
-                    if (v.hasContact) e.values.push_back(v.rjIndex);
-                } else {
-                    JumpValues v;
-                    if (series.GetJumpValues(k, v)) e.values.push_back(v.heightMetres * 100.0);
-                }
-            }
+            const std::vector<double> values = SessionBoard::Values(series, session.type);
+            e.values.insert(e.values.end(), values.begin(), values.end());
         }
         entries.push_back(std::move(e));
     }

@@ -202,6 +202,29 @@ void MeasurementController::SeriesSaved() {
     host_.RebuildDisplay(true);
 }
 
+bool MeasurementController::SeriesWritten(const std::string& path, const SeriesTerms& terms,
+                                          uint32_t jumps) {
+    if (doc_.series.GetJumpCount() != jumps || !UnsavedJumps()) return false;
+    if (filing_ != nullptr) {
+        filing_->Written(doc_.series, terms, path);
+        if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
+    }
+    SeriesSaved();
+    return true;
+}
+
+bool MeasurementController::BeginSubject(const MeasurementSettings& next) {
+    const ChangeNotice notice(*this);
+    if (!ArchiveUnsaved()) return false;
+    MeasurementSettings& s = doc_.settings;
+    s.TakeDialogFields(next);
+    host_.SettingsAccepted();
+    ResetSeries(false);
+    s.ResetGraphAxes();
+    host_.RebuildDisplay(true);
+    return true;
+}
+
 bool MeasurementController::ResetSeries(bool clearPlots) {
     if (!ArchiveUnsaved()) return false;
     statistics_ = SeriesStatistics{};

@@ -123,6 +123,18 @@ public:
     SaveOutcome SaveSeries(const std::string& path);
     // The series was written to a result file: recorded so, then a new one.
     void SeriesSaved();
+    // The host wrote the series, as it was when `terms` were taken, to
+    // `path` itself (off the owning thread): remembered through the
+    // filing, recorded so, then a new one. False, and nothing happens,
+    // when the series has changed since (`jumps`: its jump count then).
+    bool SeriesWritten(const std::string& path, const SeriesTerms& terms, uint32_t jumps);
+    // The next athlete of a testing day: the subject fields of `next`
+    // taken as the conditions dialog's OK takes them, and a new series
+    // begun on the open link (no dialog; unsaved jumps filed first).
+    // False when they could not be filed: the series stays.
+    bool BeginSubject(const MeasurementSettings& next);
+    // The terms the current series is recorded with.
+    SeriesTerms Terms() const;
 
     // After a link failure: true until the device is back.
     bool LinkLost() const { return linkLost_; }
@@ -170,8 +182,6 @@ private:
     // Files unsaved jumps before the series is replaced; false (said) when
     // they could not be filed and the series must stay.
     bool ArchiveUnsaved();
-    // The terms the current series is recorded with.
-    SeriesTerms Terms() const;
     // Takes the answer to the configuration command just sent; false when
     // none came in time or the link failed.
     bool AwaitAnswer();

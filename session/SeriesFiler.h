@@ -20,6 +20,10 @@ public:
 
     bool SaveAs(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
                 std::string& failure) override;
+    void Written(const ResultSet& series, const SeriesTerms& terms,
+                 const std::string& path) override {
+        Remember(series, terms, path);
+    }
     bool Keep(const ResultSet& series, const SeriesTerms& terms, std::string& where,
               std::string& failure) override;
     std::string TakeNotice() override { return std::exchange(notice_, std::string()); }

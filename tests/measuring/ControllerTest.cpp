@@ -805,6 +805,9 @@ public:
         saved.push_back(path);
         return true;
     }
+    void Written(const ResultSet&, const SeriesTerms&, const std::string& path) override {
+        saved.push_back(path);
+    }
     bool Keep(const ResultSet& series, const SeriesTerms&, std::string& where,
               std::string& failure) override {
         if (!works) {
@@ -882,6 +885,48 @@ TEST_F(Controller, ARestoredSeriesIsFinishedAndNeverDroppedUnfiled) {
     EXPECT_TRUE(doc.series.instants.empty());
     EXPECT_EQ(doc.settings.trialNumber, 2u);
     EXPECT_NE(host.messages.back().find("/kept/1.csv"), std::string::npos);
+}
+
+// A testing day moves from athlete to athlete without the dialog: the host
+// writes the series itself and hands the path back, and the next athlete's
+// series begins on the link that stays open. A write of a series that has
+// changed since is not taken for it.
+TEST_F(Controller, ATestingDayMovesOnWithoutTheDialog) {
+    Device();
+    RecordingArchive archive;
+    controller.SetFiling(&archive);
+    controller.InitialUpdate();
+    ASSERT_TRUE(controller.LinkOpen());
+    PumpQuiet();
+    doc.series.instants = {1000000, 1500000};
+    const SeriesTerms terms = controller.Terms();
+    const uint32_t trial = doc.series.trialNumber;
+    EXPECT_FALSE(controller.SeriesWritten("/out/a.csv", terms, 2));  // changed since
+    EXPECT_TRUE(archive.saved.empty());
+    EXPECT_TRUE(controller.UnsavedJumps());
+    EXPECT_TRUE(controller.SeriesWritten("/out/a.csv", terms, 1));
+    EXPECT_EQ(archive.saved, std::vector<std::string>{"/out/a.csv"});
+    EXPECT_FALSE(controller.UnsavedJumps());
+    EXPECT_EQ(doc.settings.trialNumber, trial + 1);
+
+    MeasurementSettings next = doc.settings;
+    next.subjectNumber = 7;
+    next.trialNumber = 4;
+    next.jumpsPerSet = 5;
+    doc.series.instants = {3000000, 3400000};  // jumps of the last athlete not yet saved
+    EXPECT_TRUE(controller.BeginSubject(next));
+    EXPECT_TRUE(controller.LinkOpen());
+    EXPECT_EQ(archive.kept.size(), 1u);  // filed, never dropped
+    EXPECT_TRUE(doc.series.instants.empty());
+    EXPECT_EQ(doc.series.subjectNumber, 7u);
+    EXPECT_EQ(doc.series.trialNumber, 4u);
+    EXPECT_EQ(doc.settings.jumpsPerSet, 5u);
+    archive.works = false;
+    doc.series.instants = {5000000, 5400000};
+    next.subjectNumber = 8;
+    EXPECT_FALSE(controller.BeginSubject(next));  // cannot be filed: the athlete stays
+    EXPECT_EQ(doc.series.subjectNumber, 7u);
+    EXPECT_EQ(doc.series.instants.size(), 2u);
 }
 
 }  // namespace
