@@ -415,6 +415,19 @@ void CMainFrame::CreateMenus() {
     settings->addMenu(menus_.Arming());
     settings->addSeparator();
     settings->addMenu(menus_.Power());
+    day_ = std::make_unique<TestingDayPanels>(session_, this);
+    day_->library = [this]() -> AthleteLibrary* {
+        AthleteLibrary& local = library_.Library().Local();
+        return local.IsOpen() ? &local : nullptr;
+    };
+    day_->resultFolder = [this] { return ResultFolder(); };
+    day_->news = [this](const QString& text) { ShowNews(text); };
+    day_->failed = [this](const std::string& text) { ShowMessage(text, true); };
+    day_->modal = [this](const std::function<void()>& body) {
+        Modal modal(*this);
+        body();
+    };
+    menuBar()->addMenu(day_->Menu());
     QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
     help->addAction(Action(Command::kAbout));
     help->addAction(Action(Command::kToolBar));
@@ -565,14 +578,24 @@ void CMainFrame::InitialUpdate() {
         TakeJournal();
         if (session_.FoundUnsaved()) {
             OfferUnsaved();
-            UpdateCommands();
-            view_->setFocus();
-            return;
+        } else {
+            controller_.InitialUpdate();
         }
+        // A testing day still open (the station stopped during it) goes on
+        // at the athlete whose jumps the journal held.
+        day_->Resume();
+        UpdateCommands();
+        view_->setFocus();
+        return;
     }
     controller_.InitialUpdate();
     UpdateCommands();
     view_->setFocus();
+}
+
+void CMainFrame::StateChanged() {
+    UpdateCommands();
+    if (day_ && day_->Day().Active()) day_->Refresh();
 }
 
 void CMainFrame::Renew() {
@@ -791,6 +814,12 @@ void CMainFrame::SettingsAccepted() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
+    if (day_->Day().Saving()) {
+        // An athlete's series is being written: the close waits for it.
+        ShowNews(tr("前の選手の計測結果を保存しています。"));
+        e->ignore();
+        return;
+    }
     if (!session_.MayClose()) {
         e->ignore();
         return;

@@ -20,6 +20,7 @@
 #include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
 #include "app/SettingsMenus.h"
+#include "app/TestingDayPanels.h"
 #include "measuring/ControllerHost.h"
 #include "device/PortSearch.h"
 #include "display/MainViewDisplay.h"
@@ -92,7 +93,7 @@ public:
     void ClearDisplay(bool clearPlots) override { display_.ClearDisplay(clearPlots); }
     void RebuildDisplay(bool erase) override { display_.RebuildDisplay(erase); }
     void PlotJump(uint32_t n) override { display_.PlotJump(n); }
-    void StateChanged() override { UpdateCommands(); }
+    void StateChanged() override;
     void ShowWarning(const std::string& text) override;
     void DeviceLeft(int port, const std::string& code) override;
     void ShowNotice(const std::string& text) override;
@@ -121,6 +122,8 @@ public:
     QLabel* OutboxPane() const { return outbox_; }
     static constexpr const char* kOutboxPaneName = "outbox";
     QToolBar* ToolBar() const { return toolBar_; }
+    // The testing day: its menu, roster, leaderboard and athletes' screen.
+    TestingDayPanels& TestingDays() { return *day_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
     // The application look 210..218 (a style and palette), stored in the
@@ -209,6 +212,7 @@ private:
                              UpdateCommands();
                          },
                          [this](const QString& text) { ShowNews(text); }};
+    std::unique_ptr<TestingDayPanels> day_;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;

@@ -25,6 +25,29 @@ std::vector<double> SessionDay::PreviousDailyBests(const std::vector<HistoryRow>
     return bests;
 }
 
+bool SessionDay::Entry(AthleteLibrary& library, const TestingSession& session,
+                      const AthleteRow& athlete, BoardEntry& e, QString& error) {
+    e = BoardEntry{};
+    e.subject = athlete.subjectNumber;
+    e.name = athlete.name.toStdString();
+    e.absent = std::find(session.absent.begin(), session.absent.end(), athlete.subjectNumber) !=
+               session.absent.end();
+    const std::vector<HistoryRow> rows = library.History(athlete.subjectNumber, error);
+    if (!error.isEmpty()) return false;
+    e.previousDailyBests = PreviousDailyBests(rows, session.type, session.day);
+    // The session's series, oldest first, jump by jump.
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+        if (r->session != session.id || session.id.isEmpty()) continue;
+        ResultSet series;
+        SeriesTerms terms;
+        QString file;
+        if (!library.Read(r->key, series, terms, file, error)) return false;
+        const std::vector<double> values = SessionBoard::Values(series, session.type);
+        e.values.insert(e.values.end(), values.begin(), values.end());
+    }
+    return true;
+}
+
 bool SessionDay::Entries(AthleteLibrary& library, const TestingSession& session,
                          std::vector<BoardEntry>& entries, QString& error) {
     entries.clear();
@@ -39,25 +62,25 @@ bool SessionDay::Entries(AthleteLibrary& library, const TestingSession& session,
             roster.push_back(row);
         }
     }
+    // Walk-ins: athletes measured in the session who are not on its list,
+    // after it in the order they first jumped.
+    if (!session.id.isEmpty()) {
+        const std::vector<SessionSeries> measured = TestingSessions(library).Series(session.id, error);
+        if (!error.isEmpty()) return false;
+        for (const SessionSeries& m : measured) {
+            const bool listed = std::any_of(roster.begin(), roster.end(), [&](const AthleteRow& a) {
+                return a.subjectNumber == m.subject;
+            });
+            if (listed) continue;
+            AthleteRow row;
+            uint32_t next = 0;
+            if (!library.Athlete(m.subject, row, next)) row.subjectNumber = m.subject;
+            roster.push_back(row);
+        }
+    }
     for (const AthleteRow& athlete : roster) {
         BoardEntry e;
-        e.subject = athlete.subjectNumber;
-        e.name = athlete.name.toStdString();
-        e.absent = std::find(session.absent.begin(), session.absent.end(), athlete.subjectNumber) !=
-                   session.absent.end();
-        const std::vector<HistoryRow> rows = library.History(athlete.subjectNumber, error);
-        if (!error.isEmpty()) return false;
-        e.previousDailyBests = PreviousDailyBests(rows, session.type, session.day);
-        // The session's series, oldest first, jump by jump.
-        for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
-            if (r->session != session.id || session.id.isEmpty()) continue;
-            ResultSet series;
-            SeriesTerms terms;
-            QString file;
-            if (!library.Read(r->key, series, terms, file, error)) return false;
-            const std::vector<double> values = SessionBoard::Values(series, session.type);
-            e.values.insert(e.values.end(), values.begin(), values.end());
-        }
+        if (!Entry(library, session, athlete, e, error)) return false;
         entries.push_back(std::move(e));
     }
     return true;

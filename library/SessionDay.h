@@ -16,9 +16,13 @@ namespace brumo {
 
 class SessionDay {
 public:
-    // false (with why) when the library cannot be read.
+    // false (with why) when the library cannot be read. Athletes measured
+    // in the session who are not on its list (walk-ins) follow the list.
     static bool Entries(AthleteLibrary& library, const TestingSession& session,
                         std::vector<BoardEntry>& entries, QString& error);
+    // One athlete's entry (a walk-in added on the day).
+    static bool Entry(AthleteLibrary& library, const TestingSession& session,
+                      const AthleteRow& athlete, BoardEntry& entry, QString& error);
     // The day's best of each earlier day among `rows` of `type` before `day`
     // ("YYYY-MM-DD"), oldest first.
     static std::vector<double> PreviousDailyBests(const std::vector<HistoryRow>& rows, JumpType type,

@@ -138,4 +138,18 @@ std::vector<SessionSeries> TestingSessions::Series(const QString& id, QString& e
     return series;
 }
 
+std::vector<TestingSessions::ReadSeries> TestingSessions::Read(const QString& id,
+                                                             QString& error) const {
+    std::vector<ReadSeries> all;
+    for (const SessionSeries& s : Series(id, error)) {
+        ReadSeries r;
+        SeriesTerms terms;
+        QString file;
+        if (!library_.Read(s.key, r.series, terms, file, error)) return {};
+        r.source = file.isEmpty() ? s.startedAt : file.section(u'/', -1);
+        all.push_back(std::move(r));
+    }
+    return all;
+}
+
 }  // namespace brumo

@@ -48,6 +48,14 @@ public:
     // terms), in the order they were measured.
     std::vector<SessionSeries> Series(const QString& id, QString& error) const;
 
+    // Those series read back, each with where it came from (its file's
+    // name, else its start), for the session's spreadsheets.
+    struct ReadSeries {
+        ResultSet series;
+        QString source;
+    };
+    std::vector<ReadSeries> Read(const QString& id, QString& error) const;
+
 private:
     AthleteLibrary& library_;
 };

@@ -213,9 +213,15 @@ bool MeasurementController::SeriesWritten(const std::string& path, const SeriesT
     return true;
 }
 
+void MeasurementController::Disarm() {
+    const ChangeNotice notice(*this);
+    if (linkOpen_ && state_ == ControllerState::kStarted) Prepare();
+}
+
 bool MeasurementController::BeginSubject(const MeasurementSettings& next) {
     const ChangeNotice notice(*this);
     if (!ArchiveUnsaved()) return false;
+    Disarm();
     MeasurementSettings& s = doc_.settings;
     s.TakeDialogFields(next);
     host_.SettingsAccepted();

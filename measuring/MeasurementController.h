@@ -128,6 +128,10 @@ public:
     // filing, recorded so, then a new one. False, and nothing happens,
     // when the series has changed since (`jumps`: its jump count then).
     bool SeriesWritten(const std::string& path, const SeriesTerms& terms, uint32_t jumps);
+    // The device armed and nothing in the air: it waits prepared again, so
+    // no jump lands until the next arming (before the series is written
+    // elsewhere).
+    void Disarm();
     // The next athlete of a testing day: the subject fields of `next`
     // taken as the conditions dialog's OK takes them, and a new series
     // begun on the open link (no dialog; unsaved jumps filed first).

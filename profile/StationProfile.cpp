@@ -20,6 +20,10 @@ constexpr const char* kPersonNameKey = "PersonName";
 constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
 constexpr const char* kSteppedOffKey = "SteppedOffSeconds";
 constexpr const char* kServerWaitKey = "ServerWaitSeconds";
+constexpr const char* kTestingSessionKey = "TestingSession";
+constexpr const char* kAthletesScreenKey = "AthletesScreen";
+constexpr const char* kAthletesScreenShownKey = "AthletesScreenShown";
+constexpr const char* kAthletesScreenFlagsKey = "AthletesScreenFlags";
 
 // A store of its own for each call: written to disk when it goes.
 class Store : public QSettings {
@@ -34,6 +38,38 @@ public:
 };
 
 }  // namespace
+
+QString StationProfile::TestingSession() {
+    return Store().Get(kTestingSessionKey).toString();
+}
+
+void StationProfile::SetTestingSession(const QString& id) {
+    Store().Set(kTestingSessionKey, id);
+}
+
+QString StationProfile::AthletesScreen() {
+    return Store().Get(kAthletesScreenKey).toString();
+}
+
+void StationProfile::SetAthletesScreen(const QString& name) {
+    Store().Set(kAthletesScreenKey, name);
+}
+
+bool StationProfile::AthletesScreenShown() {
+    return Store().Get(kAthletesScreenShownKey, false).toBool();
+}
+
+void StationProfile::SetAthletesScreenShown(bool shown) {
+    Store().Set(kAthletesScreenShownKey, shown);
+}
+
+bool StationProfile::AthletesScreenFlags() {
+    return Store().Get(kAthletesScreenFlagsKey, false).toBool();
+}
+
+void StationProfile::SetAthletesScreenFlags(bool on) {
+    Store().Set(kAthletesScreenFlagsKey, on);
+}
 
 QString StationProfile::ResultFolder() {
     return Store().Get(kResultFolderKey).toString();

@@ -50,6 +50,19 @@ public:
     // The subject's whole name when the settings file holds its nearest form.
     static QString PersonName();
     static void SetPersonName(const QString& name);
+    // The testing session the window has open (empty for none): a start
+    // after a crash reopens it.
+    static QString TestingSession();
+    static void SetTestingSession(const QString& id);
+    // The athletes' screen: the screen it fills (its name; empty for the
+    // one beside the window's), whether it was shown at the last exit and
+    // whether it shows the readiness flags (off when absent).
+    static QString AthletesScreen();
+    static void SetAthletesScreen(const QString& name);
+    static bool AthletesScreenShown();
+    static void SetAthletesScreenShown(bool shown);
+    static bool AthletesScreenFlags();
+    static void SetAthletesScreenFlags(bool on);
     // The longest flight taken for a jump (10 s when absent), and, arming
     // by itself, the flight that is the athlete stepping off (1.5 s).
     static double MaxFlightSeconds();

@@ -194,13 +194,8 @@ int Session(int argc, char** argv) {
     }
     if (command == "export") {
         std::vector<ExportSeries> all;
-        for (const SessionSeries& s : sessions.Series(id, failure)) {
-            ExportSeries e;
-            SeriesTerms terms;
-            QString file;
-            if (!library.Read(s.key, e.series, terms, file, failure)) break;
-            e.source = file.isEmpty() ? s.startedAt : file.section(u'/', -1);
-            all.push_back(std::move(e));
+        for (TestingSessions::ReadSeries& r : sessions.Read(id, failure)) {
+            all.push_back(ExportSeries{std::move(r.series), r.source});
         }
         if (LibraryReader::Said(failure)) return kFailed;
         std::string path = out, why;

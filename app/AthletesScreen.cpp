@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AthletesScreen.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace brumo {
+namespace {
+
+QString Value(const std::optional<double>& v, bool rebound) {
+    if (!v) return QStringLiteral("-");
+    return QString::number(*v, 'f', rebound ? 2 : 1);
+}
+
+// The largest pixel size at which `text` fits `box` (at most `pixels`).
+QFont Fitted(QFont font, const QString& text, const QRectF& box, int pixels) {
+    font.setPixelSize(std::max(pixels, 1));
+    for (int size = pixels; size > 8; size = size * 9 / 10) {
+        font.setPixelSize(size);
+        const QFontMetricsF m(font);
+        if (m.horizontalAdvance(text) <= box.width() && m.height() <= box.height()) break;
+    }
+    return font;
+}
+
+}  // namespace
+
+AthletesScreen::AthletesScreen() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QString::fromLatin1(kObjectName));
+    setWindowTitle(tr("選手用画面 - BrumoTimerQv"));
+    setAutoFillBackground(true);
+    resize(960, 540);
+}
+
+void AthletesScreen::Show(const Shown& shown) {
+    shown_ = shown;
+    update();
+}
+
+void AthletesScreen::SetFlags(bool on) {
+    flags_ = on;
+    update();
+}
+
+QString AthletesScreen::LastText() const { return Value(shown_.last, shown_.rebound); }
+
+void AthletesScreen::FillScreen(const QString& name, const QWidget* beside) {
+    QScreen* target = nullptr;
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (!name.isEmpty() && s->name() == name) target = s;
+    }
+    if (target == nullptr && beside != nullptr) {
+        for (QScreen* s : QGuiApplication::screens()) {
+            if (s != beside->screen()) target = s;
+        }
+        if (target == nullptr) target = beside->screen();
+    }
+    if (target != nullptr) {
+        setGeometry(target->geometry());
+        if (windowHandle() != nullptr) windowHandle()->setScreen(target);
+    }
+    showFullScreen();
+}
+
+void AthletesScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QPalette& pal = palette();
+    p.fillRect(rect(), pal.color(QPalette::Window));
+    const QColor ink = pal.color(QPalette::WindowText);
+    const qreal w = width(), h = height();
+    const qreal margin = h * 0.04;
+    // Name on top, the last value in the middle (a third of the height),
+    // the best and the rank below, the flag last.
+    const QRectF nameBox(margin, margin, w - 2 * margin, h * 0.14);
+    const QRectF lastBox(margin, h * 0.2, w - 2 * margin, h * 0.42);
+    const QRectF bestBox(margin, h * 0.66, w - 2 * margin, h * 0.14);
+    const QRectF flagBox(margin, h * 0.82, w - 2 * margin, h * 0.12);
+
+    p.setPen(ink);
+    const QString athlete = shown_.athlete.isEmpty() ? tr("選手を待っています") : shown_.athlete;
+    p.setFont(Fitted(font(), athlete, nameBox, static_cast<int>(h * 0.09)));
+    p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, athlete);
+
+    const QString unit = shown_.rebound ? tr("RJ 指数") : QStringLiteral("cm");
+    QFont big = font();
+    big.setBold(true);
+    const QString last = LastText();
+    p.setFont(Fitted(big, last, lastBox, static_cast<int>(h * 0.34)));
+    const QFontMetricsF lastMetrics(p.font());
+    const qreal lastWidth = lastMetrics.horizontalAdvance(last);
+    p.drawText(lastBox, Qt::AlignHCenter | Qt::AlignVCenter, last);
+    QFont small = font();
+    small.setPixelSize(static_cast<int>(h * 0.06));
+    p.setFont(small);
+    const QRectF unitBox(lastBox.center().x() + lastWidth / 2 + margin / 2, lastBox.top(),
+                         std::max<qreal>(lastBox.right() - lastBox.center().x() - lastWidth / 2, 1),
+                         lastBox.height() * 0.8);
+    p.drawText(unitBox, Qt::AlignLeft | Qt::AlignBottom, unit);
+
+    const QString rank = shown_.rank > 0 ? tr("順位 %1 / %2").arg(shown_.rank).arg(shown_.ranked)
+                                         : tr("順位 -");
+    const QString best = tr("本日の最高 %1 %2").arg(Value(shown_.best, shown_.rebound), unit) +
+                         QStringLiteral("    ") + rank;
+    p.setFont(Fitted(font(), best, bestBox, static_cast<int>(h * 0.08)));
+    p.drawText(bestBox, Qt::AlignHCenter | Qt::AlignVCenter, best);
+
+    if (flags_ && shown_.flagged) {
+        // Said in words, the colour only underlining them.
+        const QString flag = QCoreApplication::translate("Report", "基準値より低い");
+        p.setFont(Fitted(font(), flag, flagBox, static_cast<int>(h * 0.07)));
+        const QColor red = pal.color(QPalette::Window).lightness() < 128 ? QColor(255, 110, 110)
+                                                                          : QColor(192, 0, 0);
+        p.setPen(red);
+        p.drawText(flagBox, Qt::AlignHCenter | Qt::AlignVCenter, flag);
+    }
+}
+
+}  // namespace brumo

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/TestingDayPanels.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+#include "exports/SpreadsheetFile.h"
+#include "profile/StationProfile.h"
+#include "reports/PdfReport.h"
+#include "reports/SessionReport.h"
+#include "app/SessionStartDialog.h"
+
+namespace brumo {
+namespace {
+
+QString Number(const std::optional<double>& v, bool rebound) {
+    return v ? QString::number(*v, 'f', rebound ? 2 : 1) : QStringLiteral("-");
+}
+
+}  // namespace
+
+TestingDayPanels::TestingDayPanels(StationSession& session, QMainWindow* window)
+    : session_(session), window_(window), day_(session, window) {
+    day_.changed = [this] { Refresh(); };
+    day_.news = [this](const QString& text) {
+        if (news) news(text);
+    };
+    day_.failed = [this](const std::string& text) {
+        if (failed) failed(text);
+    };
+    day_.resultFolder = [this] { return resultFolder ? resultFolder() : std::string("."); };
+
+    menu_ = new QMenu(tr("テスト日(&D)"), window_);
+    menu_->setObjectName(QStringLiteral("testingDay"));
+    auto add = [this](const char* name, const QString& text, const QKeySequence& key,
+                      std::function<void()> run) {
+        QAction* a = menu_->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+            window_->addAction(a);
+        }
+        QObject::connect(a, &QAction::triggered, window_, std::move(run));
+        return a;
+    };
+    add("startDay", tr("テスト日を始める(&S)..."), {}, [this] { Start(); });
+    add("reopenDay", tr("テスト日を再開する(&O)..."), {}, [this] { ReopenChosen(); });
+    add("endDay", tr("テスト日を終える(&E)"), {}, [this] { End(); });
+    menu_->addSeparator();
+    add("nextAthlete", tr("次の選手(&N)"), QKeySequence(Qt::Key_PageDown), [this] { day_.Next(); });
+    add("previousAthlete", tr("前の選手(&P)"), QKeySequence(Qt::Key_PageUp),
+        [this] { day_.Previous(); });
+    add("goToAthlete", tr("番号で選手へ(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+        [this] { GoTo(); });
+    add("markAbsent", tr("欠席にする(&A)"), QKeySequence(Qt::Key_Delete),
+        [this] { day_.MarkAbsent(); });
+    menu_->addSeparator();
+    add("sessionReport", tr("セッションのレポート(&R)..."), {}, [this] { Report(); });
+    add("sessionExport", tr("セッションを書き出す(&X)..."), {}, [this] { Export(); });
+    menu_->addSeparator();
+    QAction* shown = add("athletesScreen", tr("選手用画面(&V)"), {}, [] {});
+    shown->setCheckable(true);
+    QObject::connect(shown, &QAction::toggled, window_, [this](bool on) { ShowScreen(on); });
+    screens_ = menu_->addMenu(tr("選手用画面の表示先(&W)"));
+    QObject::connect(screens_, &QMenu::aboutToShow, window_, [this] { FillScreenMenu(); });
+    QAction* flags = add("athletesScreenFlags", tr("選手用画面に判定を表示(&F)"), {}, [] {});
+    flags->setCheckable(true);
+    flags->setChecked(StationProfile::AthletesScreenFlags());
+    QObject::connect(flags, &QAction::toggled, window_, [this](bool on) {
+        StationProfile::SetAthletesScreenFlags(on);
+        screen_->SetFlags(on);
+    });
+
+    roster_ = new QListWidget;
+    roster_->setObjectName(QString::fromLatin1(kRosterName));
+    roster_->setFocusPolicy(Qt::NoFocus);  // PageDown and Delete stay the window's
+    roster_->setSelectionMode(QAbstractItemView::NoSelection);
+    rosterDock_ = new QDockWidget(tr("名簿"), window_);
+    rosterDock_->setObjectName(QStringLiteral("rosterDock"));
+    rosterDock_->setWidget(roster_);
+    window_->addDockWidget(Qt::LeftDockWidgetArea, rosterDock_);
+    rosterDock_->hide();
+
+    model_ = new SessionBoardModel(window_);
+    sorted_ = new QSortFilterProxyModel(window_);
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(SessionBoardModel::kSortRole);
+    board_ = new QTableView;
+    board_->setObjectName(QString::fromLatin1(kBoardName));
+    board_->setModel(sorted_);
+    board_->setSortingEnabled(true);
+    board_->sortByColumn(SessionBoardModel::kRank, Qt::AscendingOrder);
+    board_->setFocusPolicy(Qt::NoFocus);
+    board_->setSelectionMode(QAbstractItemView::NoSelection);
+    board_->verticalHeader()->hide();
+    board_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    boardDock_ = new QDockWidget(tr("リーダーボード"), window_);
+    boardDock_->setObjectName(QStringLiteral("leaderboardDock"));
+    boardDock_->setWidget(board_);
+    window_->addDockWidget(Qt::BottomDockWidgetArea, boardDock_);
+    boardDock_->hide();
+
+    screen_ = std::make_unique<AthletesScreen>();
+    screen_->SetFlags(StationProfile::AthletesScreenFlags());
+    UpdateCommands();
+}
+
+TestingDayPanels::~TestingDayPanels() = default;
+
+QAction* TestingDayPanels::Action(const char* name) const {
+    return menu_->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TestingDayPanels::RunModal(const std::function<void()>& body) {
+    if (modal) {
+        modal(body);
+    } else {
+        body();
+    }
+}
+
+void TestingDayPanels::UpdateCommands() {
+    const bool on = day_.Active();
+    for (const char* name : {"endDay", "nextAthlete", "previousAthlete", "goToAthlete", "markAbsent",
+                             "sessionReport", "sessionExport"}) {
+        Action(name)->setEnabled(on);
+    }
+    Action("startDay")->setEnabled(!on && library && library() != nullptr);
+    Action("reopenDay")->setEnabled(!on && library && library() != nullptr);
+}
+
+void TestingDayPanels::Start() {
+    AthleteLibrary* lib = library ? library() : nullptr;
+    if (lib == nullptr || day_.Active()) return;
+    TestingSession s;
+    bool ok = false;
+    RunModal([&] {
+        if (startDialog) {
+            QString error;
+            ok = startDialog(s) && TestingSessions(*lib).Start(s, error);
+            return;
+        }
+        SessionStartDialog dialog(*lib, session_.Document().rebound, window_);
+        ok = dialog.exec() == QDialog::Accepted;
+        if (ok) s = dialog.Session();
+    });
+    if (ok) Open(s, 0);
+}
+
+void TestingDayPanels::ReopenChosen() {
+    AthleteLibrary* lib = library ? library() : nullptr;
+    if (lib == nullptr || day_.Active()) return;
+    QString error;
+    const std::vector<TestingSession> all = TestingSessions(*lib).List(error);
+    if (all.empty()) {
+        if (news) news(error.isEmpty() ? tr("テストのセッションはまだありません。") : error);
+        return;
+    }
+    QStringList items;
+    for (const TestingSession& s : all) {
+        QStringList numbers;
+        for (uint32_t n : s.numbers) numbers << QString::number(n);
+        items << QStringLiteral("%1  %2  %3").arg(s.day, s.group.isEmpty() ? numbers.join(u',') : s.group,
+                                                   s.notes);
+    }
+    bool ok = false;
+    QString chosen;
+    RunModal([&] {
+        chosen = QInputDialog::getItem(window_, tr("テスト日を再開する"), tr("セッション(&S)"), items, 0,
+                                       false, &ok);
+    });
+    if (!ok) return;
+    Open(all[static_cast<size_t>(items.indexOf(chosen))], 0);
+}
+
+void TestingDayPanels::Open(const TestingSession& s, uint32_t onMat) {
+    AthleteLibrary* lib = library ? library() : nullptr;
+    QString error;
+    if (lib == nullptr || !day_.Open(*lib, s, onMat, error)) {
+        if (failed) failed(error.toStdString());
+        return;
+    }
+    StationProfile::SetTestingSession(s.id);
+    rosterDock_->show();
+    boardDock_->show();
+    if (StationProfile::AthletesScreenShown()) Action("athletesScreen")->setChecked(true);
+    UpdateCommands();
+    Refresh();
+}
+
+void TestingDayPanels::Resume() {
+    const QString id = StationProfile::TestingSession();
+    AthleteLibrary* lib = library ? library() : nullptr;
+    if (id.isEmpty() || lib == nullptr) return;
+    QString error;
+    for (const TestingSession& s : TestingSessions(*lib).List(error)) {
+        if (s.id == id) return Open(s, session_.Series().subjectNumber);
+    }
+    StationProfile::SetTestingSession(QString());  // gone from the library
+}
+
+void TestingDayPanels::End() {
+    day_.End([this] {
+        StationProfile::SetTestingSession(QString());
+        rosterDock_->hide();
+        boardDock_->hide();
+        Action("athletesScreen")->setChecked(false);
+        StationProfile::SetAthletesScreenShown(false);
+        UpdateCommands();
+    });
+}
+
+void TestingDayPanels::GoTo() {
+    if (!day_.Active()) return;
+    uint32_t number = 0;
+    bool ok = false;
+    RunModal([&] {
+        if (askNumber) {
+            ok = askNumber(number);
+            return;
+        }
+        const int n = QInputDialog::getInt(window_, tr("番号で選手へ"), tr("選手の番号(&N)"), 1, 1,
+                                           std::numeric_limits<int>::max(), 1, &ok);
+        number = static_cast<uint32_t>(n);
+    });
+    if (!ok) return;
+    QString error;
+    if (!day_.GoTo(number, error) && failed) failed(error.toStdString());
+}
+
+void TestingDayPanels::Refresh() {
+    const bool active = day_.Active();
+    const bool rebound = JumpTypes::Rebound(day_.Session().type);
+    const std::vector<BoardRow> rows = active ? day_.Board() : std::vector<BoardRow>{};
+    model_->SetRows(rows);
+    roster_->clear();
+    const std::optional<size_t> current = day_.Athletes().Current();
+    const uint32_t size = day_.Athletes().SeriesSize();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BoardRow& r = rows[i];
+        const bool onMat = current && *current == i;
+        QString text = QStringLiteral("%1 No.%2 %3   %4/%5   %6")
+                           .arg(onMat ? QStringLiteral("▶") : QStringLiteral("  "))
+                           .arg(r.subject)
+                           .arg(QString::fromStdString(r.name))
+                           .arg(r.jumps)
+                           .arg(size)
+                           .arg(Number(r.best, rebound));
+        if (r.absent) text += QStringLiteral("   ") + QCoreApplication::translate("Report", "欠席");
+        if (onMat && day_.Saving()) text += QStringLiteral("   ") + tr("保存中");
+        auto* item = new QListWidgetItem(text, roster_);
+        QFont f = item->font();
+        f.setBold(onMat);
+        item->setFont(f);
+        if (onMat) {
+            item->setBackground(roster_->palette().color(QPalette::Highlight));
+            item->setForeground(roster_->palette().color(QPalette::HighlightedText));
+        } else if (r.absent) {
+            item->setForeground(roster_->palette().color(QPalette::Disabled, QPalette::Text));
+        }
+    }
+    if (current && *current < rows.size()) roster_->scrollToItem(roster_->item(static_cast<int>(*current)));
+
+    AthletesScreen::Shown shown;
+    shown.rebound = rebound;
+    if (active && current && *current < rows.size()) {
+        const BoardRow& r = rows[*current];
+        shown.athlete = QStringLiteral("No.%1 %2").arg(r.subject).arg(QString::fromStdString(r.name));
+        shown.last = day_.LastValue();
+        shown.best = r.best;
+        shown.rank = r.rank;
+        shown.flagged = r.flag.flagged;
+        for (const BoardRow& other : rows) shown.ranked += other.rank > 0 ? 1 : 0;
+    }
+    screen_->Show(shown);
+    UpdateCommands();
+}
+
+void TestingDayPanels::ShowScreen(bool on) {
+    StationProfile::SetAthletesScreenShown(on);
+    if (!on) {
+        screen_->hide();
+        return;
+    }
+    screen_->setPalette(window_->palette());
+    screen_->FillScreen(StationProfile::AthletesScreen(), window_);
+    Refresh();
+}
+
+void TestingDayPanels::FillScreenMenu() {
+    screens_->clear();
+    auto* group = new QActionGroup(screens_);
+    const QString chosen = StationProfile::AthletesScreen();
+    for (QScreen* s : QGuiApplication::screens()) {
+        QAction* a = screens_->addAction(QStringLiteral("%1 (%2 x %3)")
+                                             .arg(s->name())
+                                             .arg(s->geometry().width())
+                                             .arg(s->geometry().height()));
+        a->setCheckable(true);
+        a->setChecked(s->name() == chosen);
+        group->addAction(a);
+        const QString name = s->name();
+        QObject::connect(a, &QAction::triggered, window_, [this, name] {
+            StationProfile::SetAthletesScreen(name);
+            if (screen_->isVisible()) screen_->FillScreen(name, window_);
+        });
+    }
+}
+
+void TestingDayPanels::Report() {
+    AthleteLibrary* lib = library ? library() : nullptr;
+    if (lib == nullptr || !day_.Active()) return;
+    QString path;
+    RunModal([&] {
+        path = chooseFile ? chooseFile(tr("セッションのレポート"), tr("PDF (*.pdf)"))
+                          : QFileDialog::getSaveFileName(
+                                window_, tr("セッションのレポート"),
+                                QString::fromStdString(day_.resultFolder()) + QStringLiteral("/") +
+                                    day_.Session().day + QStringLiteral(".pdf"),
+                                tr("PDF (*.pdf)"));
+    });
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    SessionReport report(day_.Session(), day_.Board());
+    std::string why;
+    if (!PdfReport::Write(
+            path.toStdString(), report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
+            day_.Session().day + QStringLiteral(" ") + day_.Session().group, why)) {
+        if (failed) failed(why);
+        return;
+    }
+    if (news) news(tr("保存しました: %1").arg(path));
+}
+
+void TestingDayPanels::Export() {
+    AthleteLibrary* lib = library ? library() : nullptr;
+    if (lib == nullptr || !day_.Active()) return;
+    QString path;
+    const QString filter = tr("Excel ブック (*.xlsx);;CSV (*.csv)");
+    RunModal([&] {
+        path = chooseFile ? chooseFile(tr("セッションを書き出す"), filter)
+                          : QFileDialog::getSaveFileName(
+                                window_, tr("セッションを書き出す"),
+                                QString::fromStdString(day_.resultFolder()) + QStringLiteral("/") +
+                                    day_.Session().day + QStringLiteral(".xlsx"),
+                                filter);
+    });
+    if (path.isEmpty()) return;
+    QString error;
+    std::vector<ExportSeries> all;
+    for (TestingSessions::ReadSeries& r : TestingSessions(*lib).Read(day_.Session().id, error)) {
+        all.push_back(ExportSeries{std::move(r.series), r.source});
+    }
+    std::string out = path.toStdString(), why = error.toStdString();
+    const SpreadsheetFile::Format as = SpreadsheetFile::ForName(out, SpreadsheetFile::Format::kXlsx);
+    if (!why.empty() ||
+        !SpreadsheetFile::Write(out, as, all, session_.Document().powerFormula, QLocale::system(), why)) {
+        if (failed) failed(why);
+        return;
+    }
+    if (news) news(tr("保存しました: %1").arg(QString::fromStdString(out)));
+}
+
+}  // namespace brumo

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The testing day in the main window: its menu and keys (PageDown / PageUp
+// the next / previous athlete, Ctrl+G an athlete by number, Delete absent),
+// the roster beside the graphs, the leaderboard dock (sortable), the
+// athletes' screen and the session's report and spreadsheets. A host of
+// TestingDay: it shows what the day holds and asks it to move. The open
+// session and the screen's choices are kept in the profile. Lives on the UI
+// thread.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/AthletesScreen.h"
+#include "app/SessionBoardModel.h"
+#include "app/TestingDay.h"
+
+class QAction;
+class QDockWidget;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace brumo {
+
+class TestingDayPanels {
+    Q_DECLARE_TR_FUNCTIONS(TestingDayPanels)
+
+public:
+    // Object names tests find the parts by.
+    static constexpr const char* kRosterName = "roster";
+    static constexpr const char* kBoardName = "leaderboard";
+
+    TestingDayPanels(StationSession& session, QMainWindow* window);
+    ~TestingDayPanels();
+
+    // Set by the window: the library (null before it is open), where
+    // result files go, a line of news, a box for what failed, and a modal
+    // run (the listener's reports wait while it is open).
+    std::function<AthleteLibrary*()> library;
+    std::function<std::string()> resultFolder;
+    std::function<void(const QString&)> news;
+    std::function<void(const std::string&)> failed;
+    std::function<void(const std::function<void()>&)> modal;
+    // Seams for tests: the session a start dialog would keep (false:
+    // cancelled), the number Ctrl+G would take, a file a save dialog picks.
+    std::function<bool(TestingSession&)> startDialog;
+    std::function<bool(uint32_t&)> askNumber;
+    std::function<QString(const QString& title, const QString& filter)> chooseFile;
+
+    QMenu* Menu() const { return menu_; }
+    TestingDay& Day() { return day_; }
+    const TestingDay& Day() const { return day_; }
+    AthletesScreen& Screen() { return *screen_; }
+    QAction* Action(const char* name) const;
+
+    // At the start, after the journal's series is back: the session the
+    // profile says was open reopened, at the athlete whose series that is.
+    void Resume();
+    // A jump landed, a redo, a new series: the roster, the board and the
+    // athletes' screen follow at once.
+    void Refresh();
+    // The keys and commands enabled with the day.
+    void UpdateCommands();
+
+private:
+    void Start();
+    void ReopenChosen();
+    void Open(const TestingSession& session, uint32_t onMat);
+    void End();
+    void GoTo();
+    void Report();
+    void Export();
+    void ShowScreen(bool on);
+    void FillScreenMenu();
+    void RunModal(const std::function<void()>& body);
+
+    StationSession& session_;
+    QMainWindow* window_;
+    TestingDay day_;
+    QMenu* menu_ = nullptr;
+    QMenu* screens_ = nullptr;
+    QDockWidget* rosterDock_ = nullptr;
+    QListWidget* roster_ = nullptr;
+    QDockWidget* boardDock_ = nullptr;
+    QTableView* board_ = nullptr;
+    SessionBoardModel* model_ = nullptr;
+    QSortFilterProxyModel* sorted_ = nullptr;
+    std::unique_ptr<AthletesScreen> screen_;
+};
+
+}  // namespace brumo
