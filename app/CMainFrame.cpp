@@ -612,6 +612,7 @@ void CMainFrame::Renew() {
 }
 
 void CMainFrame::UpdateCommands() {
+    if (day_) day_->UpdateCommands();
     if (controller_.LinkLost() && !deviceWatch_->isActive()) deviceWatch_->start();
     if (reconnectNews_ && (controller_.LinkLost() || controller_.SeriesComplete())) {
         statusBar()->clearMessage();  // the news is old

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QDate>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,9 @@
 #include "platform/Cp932.h"
 #include "dialogs/CCommDlg.h"
 #include "dialogs/ControlId.h"
+#include "library/AthleteGroups.h"
+#include "library/TestingSessions.h"
+#include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
 
 namespace brumo {
@@ -125,6 +130,98 @@ TEST(EndToEnd, TheWholeFrameIsInsideTheWorkArea) {
         const QRect bar(frame.statusBar()->mapToGlobal(QPoint(0, 0)), frame.statusBar()->size());
         EXPECT_TRUE(available.contains(bar)) << c.what;
     }
+}
+
+// A testing day as a coach runs it: ten athletes of a group, three jumps
+// each, measured through the emulator with nothing but keys sent to the
+// window — PageDown for the next athlete, Enter for each jump — and counted.
+// Each athlete's series is saved as the operator moves on and the library
+// then holds the ten series in the session, each athlete's next trial.
+TEST(EndToEnd, ATestingDayOfTenAthletesTakesOneKeyAnAthleteAndOneEnterAJump) {
+    EmulatorOptions o;
+    o.waitMinMs = o.waitMaxMs = 30;
+    o.flightMinMs = 350;
+    o.flightMaxMs = 450;
+    test::StationHarness station(9, o);
+    const QString libraryPath = QString::fromStdString(station.fx.Dir().Join("data/library.sqlite"));
+    const std::string results = station.fx.Dir().Join("results");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(results)));
+    StationProfile::SetResultFolder(QString::fromStdString(results));
+    constexpr uint32_t kAthletes = 10;
+    {
+        // Known athletes: one earlier series each (their trial 1), and the group.
+        AthleteLibrary library;
+        QString error;
+        ASSERT_TRUE(library.Open(libraryPath, error)) << error.toStdString();
+        std::vector<uint32_t> squad;
+        for (uint32_t n = 1; n <= kAthletes; ++n) {
+            AthleteLibrary::Recorded outcome{};
+            ASSERT_TRUE(library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0 + n, 1),
+                                       SeriesTerms{3, 200}, QString(), outcome, error));
+            squad.push_back(n);
+        }
+        ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("Squad"), squad, error));
+    }
+    std::unique_ptr<CMainFrame> window = station.MakeFrame();
+    CMainFrame& frame = *window;
+    frame.conditionsDialog = [](MeasurementSettings& s) {
+        s.portNumber = 9;
+        s.baudRate = 256000;
+        return true;
+    };
+    TestingDayPanels& day = frame.TestingDays();
+    QString sessionId;
+    day.startDialog = [&](TestingSession& s) {
+        s.day = QDate::currentDate().toString(Qt::ISODate);
+        s.group = QStringLiteral("Squad");
+        s.seriesSize = 3;
+        return true;
+    };
+    frame.show();
+    frame.InitialUpdate();
+    ASSERT_TRUE(frame.Controller().LinkOpen());
+    ASSERT_TRUE(day.Action("startDay")->isEnabled());
+    day.Action("startDay")->trigger();
+    ASSERT_TRUE(day.Day().Active());
+    sessionId = day.Day().Session().id;
+
+    const CBrumoTimerQvDoc& doc = station.doc;
+    int keys = 0;
+    auto press = [&](Qt::Key key) {
+        QTest::keyClick(frame.View(), key);
+        ++keys;
+    };
+    for (uint32_t athlete = 1; athlete <= kAthletes; ++athlete) {
+        if (athlete > 1) press(Qt::Key_PageDown);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.subjectNumber == athlete && !day.Day().Saving(); },
+                                    10000))
+            << athlete;
+        EXPECT_EQ(doc.settings.trialNumber, 2u) << athlete;
+        for (uint32_t jump = 1; jump <= 3; ++jump) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return frame.Controller().State() == ControllerState::kPrepared; }, 10000));
+            press(Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= jump; }, 10000))
+                << athlete << "/" << jump;
+        }
+        const std::vector<BoardRow> board = day.Day().Board();
+        EXPECT_EQ(board[athlete - 1].jumps, 3) << athlete;
+    }
+    EXPECT_EQ(keys, static_cast<int>(kAthletes * 3 + kAthletes - 1));
+    day.Action("endDay")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !day.Day().Active(); }, 10000));
+    EXPECT_TRUE(station.messages.messages.empty()) << station.messages.messages.front();
+
+    AthleteLibrary library;
+    QString error;
+    ASSERT_TRUE(library.Open(libraryPath, error));
+    const std::vector<SessionSeries> measured = TestingSessions(library).Series(sessionId, error);
+    ASSERT_EQ(measured.size(), kAthletes) << error.toStdString();
+    for (uint32_t n = 1; n <= kAthletes; ++n) {
+        EXPECT_EQ(measured[n - 1].subject, n);
+        EXPECT_EQ(measured[n - 1].trial, 2u) << n;  // the trial after the earlier one
+    }
+    EXPECT_TRUE(frame.close());  // everything saved: no question
 }
 
 }  // namespace
