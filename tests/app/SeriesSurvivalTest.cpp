@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QDate>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,8 +25,12 @@
 #include "app/CBrumoTimerQvView.h"
 #include "files/CBrumoResultIo.h"
 #include "files/SeriesJournal.h"
+#include "library/AthleteGroups.h"
 #include "library/AthleteLibrary.h"
+#include "library/TestingSessions.h"
+#include "tests/app/SessionStock.h"
 #include "platform/Cp932.h"
+#include "profile/StationProfile.h"
 #include "dialogs/CCommDlg.h"
 #include "dialogs/ControlId.h"
 #include "tests/support/LinkFixture.h"
@@ -49,7 +54,10 @@ EmulatorOptions Jumping() {
 class SeriesSurvival : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
+        // A child station shares the profile when asked (a testing day's
+        // open session is kept there).
+        const char* profile = std::getenv("BRUMO_KILL_PROFILE");
+        setenv("XDG_CONFIG_HOME", profile != nullptr ? profile : fx.Dir().Join("config").c_str(), 1);
         const char* data = std::getenv("BRUMO_KILL_DATA");  // set for the child run
         dataFolder = data != nullptr ? data : fx.Dir().Join("data/");
         doc.folderLookup = [this] { return dataFolder; };
@@ -86,10 +94,12 @@ protected:
     // Runs the disabled case `filter` as a station of its own, waits until it
     // writes `marker` in the data folder and kills it with SIGKILL; the
     // marker's first line (empty when the station never wrote it).
-    std::string KillChildOnceItWrites(const char* filter, const std::string& marker) {
+    std::string KillChildOnceItWrites(const char* filter, const std::string& marker,
+                                      bool shareProfile = false) {
         pid_t child = fork();
         if (child == 0) {
             setenv("BRUMO_KILL_DATA", dataFolder.c_str(), 1);
+            if (shareProfile) setenv("BRUMO_KILL_PROFILE", fx.Dir().Join("config").c_str(), 1);
             setenv("TMPDIR", fx.Dir().Path().c_str(), 1);  // its leftovers go with ours
             const std::string only = std::string("--gtest_filter=") + filter;
             execl("/proc/self/exe", "test_app", "--gtest_also_run_disabled_tests", only.c_str(),
@@ -167,6 +177,90 @@ TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
     ASSERT_TRUE(MeasureTo(3));
     EXPECT_EQ(std::vector<uint32_t>(doc.series.instants.begin(), doc.series.instants.begin() + 4),
               instants);
+}
+
+// Not a test of its own: the station a testing day's kill test kills. Three
+// athletes of a group in a testing day of three jumps each: the first one's
+// series measured and saved by PageDown, two jumps of the second one; their
+// instants go to BRUMO_KILL_DATA/measured, then it waits.
+TEST_F(SeriesSurvival, DISABLED_TestingDayToBeKilled) {
+    {
+        AthleteLibrary library;
+        QString error;
+        ASSERT_TRUE(library.Open(QString::fromStdString(dataFolder) + "library.sqlite", error));
+        for (uint32_t n = 1; n <= 3; ++n) {
+            AthleteLibrary::Recorded outcome{};
+            ASSERT_TRUE(library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1),
+                                       SeriesTerms{3, 200}, QString(), outcome, error));
+        }
+        ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("Trio"), {1, 2, 3}, error));
+    }
+    fx.AddDevice(5, Jumping());
+    chosen = dataFolder;
+    StationProfile::SetResultFolder(QString::fromStdString(dataFolder));
+    Frame();
+    ASSERT_TRUE(frame->Controller().LinkOpen());
+    TestingDayPanels& day = frame->TestingDays();
+    day.startDialog = [](TestingSession& s) {
+        s.day = QDate::currentDate().toString(Qt::ISODate);
+        s.group = QStringLiteral("Trio");
+        s.seriesSize = 3;
+        return true;
+    };
+    day.Action("startDay")->trigger();
+    ASSERT_TRUE(day.Day().Active());
+    for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(MeasureTo(n));
+    QTest::keyClick(frame->View(), Qt::Key_PageDown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.subjectNumber == 2 && !day.Day().Saving(); }, 10000));
+    ASSERT_TRUE(MeasureTo(1));
+    ASSERT_TRUE(MeasureTo(2));
+    {
+        std::ofstream out(dataFolder + "measured.tmp");
+        for (uint32_t v : doc.series.instants) out << v << ' ';
+    }
+    std::rename((dataFolder + "measured.tmp").c_str(), (dataFolder + "measured").c_str());
+    QTest::qWait(60000);
+}
+
+// A window killed in a testing day: the next start takes the journal's
+// jumps back and the day goes on at the athlete who was on the mat, the
+// first athlete's saved series on the board; moving on saves the second.
+TEST_F(SeriesSurvival, AKilledTestingDayGoesOnAtTheAthleteOnTheMat) {
+    const std::string measured =
+        KillChildOnceItWrites("SeriesSurvival.DISABLED_TestingDayToBeKilled", "measured", true);
+    ASSERT_FALSE(measured.empty()) << "the child station measured nothing";
+    std::vector<uint32_t> instants;
+    std::istringstream in(measured);
+    for (uint32_t v; in >> v;) instants.push_back(v);
+    ASSERT_EQ(instants.size(), 4u);
+
+    fx.AddDevice(5, Jumping());
+    ASSERT_TRUE(doc.LoadSettings());
+    recorded.answers = {true};  // Yes: take the series back
+    dialogOk = false;           // then Cancel in the conditions dialog
+    Frame();
+    EXPECT_EQ(recorded.questions.front(), kRestoreTwo);
+    TestingDayPanels& day = frame->TestingDays();
+    ASSERT_TRUE(day.Day().Active());
+    ASSERT_TRUE(day.Day().Athletes().Current());
+    EXPECT_EQ(*day.Day().Athletes().Current(), 1u);  // the second athlete
+    EXPECT_EQ(doc.series.instants, instants);
+    const std::vector<BoardRow> board = day.Day().Board();
+    ASSERT_EQ(board.size(), 3u);
+    EXPECT_EQ(board[0].jumps, 3);
+    EXPECT_EQ(board[1].jumps, 2);
+    EXPECT_EQ(board[2].jumps, 0);
+    ASSERT_TRUE(frame->Controller().LinkOpen());
+    ASSERT_TRUE(MeasureTo(3));
+    QTest::keyClick(frame->View(), Qt::Key_PageDown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.subjectNumber == 3 && !day.Day().Saving(); }, 10000));
+    AthleteLibrary library;
+    QString error;
+    ASSERT_TRUE(library.Open(QString::fromStdString(dataFolder) + "library.sqlite", error));
+    const std::vector<SessionSeries> series = TestingSessions(library).Series(day.Day().Session().id, error);
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[1].subject, 2u);
+    EXPECT_EQ(series[1].trial, 2u);
 }
 
 // Not a test of its own: the station that a save's kill test kills. Measures
