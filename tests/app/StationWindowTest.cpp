@@ -4,7 +4,10 @@
 // pseudo-terminal, with files in a temporary folder.
 #include "app/CMainFrame.h"
 #include "app/HistoryWindow.h"
+#include "library/AthleteGroups.h"
 #include "library/LibraryImport.h"
+#include "library/TestingSessions.h"
+#include "tests/app/SessionStock.h"
 #include "profile/StationProfile.h"
 
 #include <QAction>
@@ -737,6 +740,98 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
         EXPECT_GT(strokes, 10) << n;
     }
     f.SetApplicationLook(Look::kFusion);
+}
+
+// A testing day's keys beside PageDown: a save that fails keeps the athlete
+// on the mat with their jumps and says why; Delete marks the athlete on the
+// mat absent (kept in the library, still listed); Ctrl+G goes to a number,
+// adds a walk-in the library knows and refuses one it does not; with
+// automatic arming each athlete's first jump arms by itself.
+TEST_F(StationWindow, ATestingDaysKeys) {
+    const QString libraryPath = QString::fromStdString(fx.Dir().Join("data/library.sqlite"));
+    {
+        AthleteLibrary library;
+        QString error;
+        ASSERT_TRUE(library.Open(libraryPath, error));
+        for (uint32_t n = 1; n <= 4; ++n) {
+            AthleteLibrary::Recorded outcome{};
+            ASSERT_TRUE(library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1),
+                                       SeriesTerms{3, 200}, QString(), outcome, error));
+        }
+        ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("Three"), {1, 2, 3}, error));
+    }
+    // Where the athletes' folders cannot be made: a file in the way.
+    const std::string blocked = fx.Dir().Join("blocked");
+    std::ofstream(blocked) << "x";
+    const std::string results = fx.Dir().Join("results");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(results)));
+    std::string folder = blocked;
+    CMainFrame& f = Frame();
+    TestingDayPanels& day = f.TestingDays();
+    day.resultFolder = [&] { return folder; };
+    day.Day().resultFolder = [&] { return folder; };
+    day.startDialog = [](TestingSession& s) {
+        s.day = QDate::currentDate().toString(Qt::ISODate);
+        s.group = QStringLiteral("Three");
+        s.seriesSize = 2;
+        return true;
+    };
+    uint32_t asked = 0;
+    day.askNumber = [&](uint32_t& n) {
+        n = asked;
+        return true;
+    };
+    day.Action("startDay")->trigger();
+    ASSERT_TRUE(day.Day().Active());
+    auto onMat = [&] { return doc.series.subjectNumber; };
+    auto settled = [&](uint32_t subject) {
+        return QTest::qWaitFor([&] { return onMat() == subject && !day.Day().Saving(); }, 10000);
+    };
+    ASSERT_TRUE(Measure(1));
+    recorded.messages.clear();
+    Key(Qt::Key_PageDown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorded.messages.empty(); }, 10000));
+    EXPECT_NE(recorded.messages.back().find(blocked), std::string::npos) << recorded.messages.back();
+    EXPECT_EQ(onMat(), 1u);  // still on the mat, their jump kept
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_TRUE(f.Controller().UnsavedJumps());
+
+    folder = results;
+    Key(Qt::Key_PageDown);
+    ASSERT_TRUE(settled(2));
+    Key(Qt::Key_Delete);  // 2 is absent today
+    ASSERT_TRUE(settled(3));
+    EXPECT_TRUE(day.Day().Athletes().Athletes()[1].absent);
+    Key(Qt::Key_PageUp);  // back past the absent one
+    ASSERT_TRUE(settled(1));
+    asked = 4;  // a walk-in
+    QTest::keyClick(f.View(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(settled(4));
+    EXPECT_EQ(day.Day().Athletes().Athletes().size(), 4u);
+    EXPECT_TRUE(day.Day().Athletes().Athletes()[3].walkIn);
+    asked = 99;
+    recorded.messages.clear();
+    QTest::keyClick(f.View(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_FALSE(recorded.messages.empty());
+    EXPECT_NE(recorded.messages.back().find("99"), std::string::npos);
+    EXPECT_EQ(onMat(), 4u);
+
+    // Arming by itself: no key at all for the athlete's first jump.
+    f.Session().Arming().Configure(true, 300);
+    asked = 3;
+    QTest::keyClick(f.View(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(settled(3));
+    ASSERT_TRUE(WaitJumps(2));
+
+    AthleteLibrary library;
+    QString error;
+    ASSERT_TRUE(library.Open(libraryPath, error));
+    const std::vector<TestingSession> sessions = TestingSessions(library).List(error);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].absent, std::vector<uint32_t>{2});
+    const std::vector<SessionSeries> series = TestingSessions(library).Series(sessions[0].id, error);
+    ASSERT_EQ(series.size(), 1u);  // athlete 1's one jump, saved when the folder was there
+    EXPECT_EQ(series[0].subject, 1u);
 }
 
 }  // namespace
