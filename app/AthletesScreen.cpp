@@ -74,10 +74,10 @@ void AthletesScreen::paintEvent(QPaintEvent*) {
     const qreal margin = h * 0.04;
     // Name on top, the last value in the middle (a third of the height),
     // the best and the rank below, the flag last.
-    const QRectF nameBox(margin, margin, w - 2 * margin, h * 0.14);
-    const QRectF lastBox(margin, h * 0.2, w - 2 * margin, h * 0.42);
-    const QRectF bestBox(margin, h * 0.66, w - 2 * margin, h * 0.14);
-    const QRectF flagBox(margin, h * 0.82, w - 2 * margin, h * 0.12);
+    const QRectF nameBox(margin, margin, w - 2 * margin, h * 0.13);
+    const QRectF lastBox(margin, h * 0.18, w - 2 * margin, h * 0.5);
+    const QRectF bestBox(margin, h * 0.69, w - 2 * margin, h * 0.13);
+    const QRectF flagBox(margin, h * 0.83, w - 2 * margin, h * 0.12);
 
     p.setPen(ink);
     const QString athlete = shown_.athlete.isEmpty() ? tr("選手を待っています") : shown_.athlete;
@@ -88,7 +88,7 @@ void AthletesScreen::paintEvent(QPaintEvent*) {
     QFont big = font();
     big.setBold(true);
     const QString last = LastText();
-    p.setFont(Fitted(big, last, lastBox, static_cast<int>(h * 0.34)));
+    p.setFont(Fitted(big, last, lastBox, static_cast<int>(h * 0.42)));
     const QFontMetricsF lastMetrics(p.font());
     const qreal lastWidth = lastMetrics.horizontalAdvance(last);
     p.drawText(lastBox, Qt::AlignHCenter | Qt::AlignVCenter, last);

@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
@@ -83,8 +83,15 @@ TestingDayPanels::TestingDayPanels(StationSession& session, QMainWindow* window)
         screen_->SetFlags(on);
     });
 
-    roster_ = new QListWidget;
+    roster_ = new QTreeWidget;
     roster_->setObjectName(QString::fromLatin1(kRosterName));
+    roster_->setRootIsDecorated(false);
+    roster_->setColumnCount(4);
+    roster_->setHeaderLabels({QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kNumber)),
+                              QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kName)),
+                              QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kJumps)),
+                              QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kBest))});
+    roster_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     roster_->setFocusPolicy(Qt::NoFocus);  // PageDown and Delete stay the window's
     roster_->setSelectionMode(QAbstractItemView::NoSelection);
     rosterDock_ = new QDockWidget(tr("名簿"), window_);
@@ -251,27 +258,30 @@ void TestingDayPanels::Refresh() {
     for (size_t i = 0; i < rows.size(); ++i) {
         const BoardRow& r = rows[i];
         const bool onMat = current && *current == i;
-        QString text = QStringLiteral("%1 No.%2 %3   %4/%5   %6")
-                           .arg(onMat ? QStringLiteral("▶") : QStringLiteral("  "))
-                           .arg(r.subject)
-                           .arg(QString::fromStdString(r.name))
-                           .arg(r.jumps)
-                           .arg(size)
-                           .arg(Number(r.best, rebound));
-        if (r.absent) text += QStringLiteral("   ") + QCoreApplication::translate("Report", "欠席");
-        if (onMat && day_.Saving()) text += QStringLiteral("   ") + tr("保存中");
-        auto* item = new QListWidgetItem(text, roster_);
-        QFont f = item->font();
-        f.setBold(onMat);
-        item->setFont(f);
-        if (onMat) {
-            item->setBackground(roster_->palette().color(QPalette::Highlight));
-            item->setForeground(roster_->palette().color(QPalette::HighlightedText));
-        } else if (r.absent) {
-            item->setForeground(roster_->palette().color(QPalette::Disabled, QPalette::Text));
+        QString name = QString::fromStdString(r.name);
+        if (r.absent) name += QStringLiteral(" (") + QCoreApplication::translate("Report", "欠席") + u')';
+        if (onMat && day_.Saving()) name += QStringLiteral(" (") + tr("保存中") + u')';
+        auto* item = new QTreeWidgetItem(
+            roster_, {(onMat ? QStringLiteral("▶ ") : QString()) + QString::number(r.subject), name,
+                      QStringLiteral("%1/%2").arg(r.jumps).arg(size), Number(r.best, rebound)});
+        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        for (int c = 0; c < 4; ++c) {
+            QFont f = item->font(c);
+            f.setBold(onMat);
+            item->setFont(c, f);
+            if (onMat) {
+                item->setBackground(c, roster_->palette().color(QPalette::Highlight));
+                item->setForeground(c, roster_->palette().color(QPalette::HighlightedText));
+            } else if (r.absent) {
+                item->setForeground(c, roster_->palette().color(QPalette::Disabled, QPalette::Text));
+            }
         }
     }
-    if (current && *current < rows.size()) roster_->scrollToItem(roster_->item(static_cast<int>(*current)));
+    if (current && *current < rows.size()) {
+        roster_->scrollToItem(roster_->topLevelItem(static_cast<int>(*current)));
+    }
 
     AthletesScreen::Shown shown;
     shown.rebound = rebound;

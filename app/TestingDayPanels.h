@@ -19,7 +19,7 @@
 
 class QAction;
 class QDockWidget;
-class QListWidget;
+class QTreeWidget;
 class QMainWindow;
 class QMenu;
 class QSortFilterProxyModel;
@@ -85,7 +85,7 @@ private:
     QMenu* menu_ = nullptr;
     QMenu* screens_ = nullptr;
     QDockWidget* rosterDock_ = nullptr;
-    QListWidget* roster_ = nullptr;
+    QTreeWidget* roster_ = nullptr;
     QDockWidget* boardDock_ = nullptr;
     QTableView* board_ = nullptr;
     SessionBoardModel* model_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <QDate>
 
 #include <cstdio>
 #include <string>
@@ -146,6 +147,66 @@ int main(int argc, char** argv) {
                                            .toStdString())) {
         return 1;
     }
+    // A testing day of the squad: three athletes measured, the fourth on the
+    // mat with two jumps; the roster, the leaderboard and the athletes'
+    // screen (light and dark).
+    {
+        brumo::AthleteLibrary stock;
+        QString error;
+        if (!stock.Open(QString::fromStdString(doc.dataFolder) + QStringLiteral("library.sqlite"), error) ||
+            !brumo::test::StockSquad(stock, 21, QStringLiteral("U18"), 22.0)) {
+            return 1;
+        }
+    }
+    history.close();
+    brumo::TestingDayPanels& day = frame.TestingDays();
+    day.resultFolder = [&] { return doc.dataFolder + "results"; };
+    day.Day().resultFolder = day.resultFolder;
+    day.startDialog = [](brumo::TestingSession& s) {
+        s.day = QDate::currentDate().toString(Qt::ISODate);
+        s.group = QStringLiteral("U18");
+        s.seriesSize = 3;
+        s.notes = QString::fromUtf8("週 1 回の計測");
+        return true;
+    };
+    frame.resize(1366, 768);
+    frame.activateWindow();  // PageDown is the window's key
+    (void)QTest::qWaitForWindowActive(&frame, 5000);
+    day.Action("startDay")->trigger();
+    if (!day.Day().Active()) {
+        std::fputs("the testing day did not start\n", stderr);
+        return 1;
+    }
+    for (uint32_t athlete = 1; athlete <= 4; ++athlete) {
+        if (athlete > 1) QTest::keyClick(frame.View(), Qt::Key_PageDown);
+        if (!QTest::qWaitFor([&] { return doc.series.subjectNumber == 20 + athlete && !day.Day().Saving(); }, 10000)) {
+            std::fprintf(stderr, "athlete %u never came on the mat (%u is)\n", athlete, doc.series.subjectNumber);
+            return 1;
+        }
+        for (uint32_t n = 1; n <= (athlete == 4 ? 2u : 3u); ++n) {
+            if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 10000)) return 1;
+            QTest::keyClick(frame.View(), Qt::Key_Return);
+            if (!QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) return 1;
+        }
+    }
+    QTest::qWait(300);
+    if (!frame.grab().save(folder + QStringLiteral("/testing-day") + suffix + QStringLiteral(".png"))) return 1;
+    brumo::AthletesScreen& screen = day.Screen();
+    screen.SetFlags(true);
+    screen.setPalette(frame.palette());
+    screen.resize(1280, 720);
+    screen.show();
+    if (!QTest::qWaitForWindowExposed(&screen, 5000)) return 1;
+    QTest::qWait(200);
+    if (!screen.grab().save(folder + QStringLiteral("/athletes-screen") + suffix + QStringLiteral(".png"))) return 1;
+    frame.SetApplicationLook(brumo::Look::kDark);
+    screen.setPalette(frame.palette());
+    QTest::qWait(200);
+    if (!screen.grab().save(folder + QStringLiteral("/athletes-screen-dark") + suffix + QStringLiteral(".png"))) {
+        return 1;
+    }
+    frame.SetApplicationLook(brumo::Look::kFusion);
+    screen.hide();
     // The series is left unsaved on purpose: the picture shows it; nothing is kept.
     doc.phase.Reopen();
     doc.series.Reset();

@@ -41,25 +41,36 @@ inline ResultSet SquadSeries(uint32_t subject, const QDate& day, double cm, uint
     return s;
 }
 
-// The session's report as a PDF at `pdf`; false when the library or the
-// file would not take it.
-inline bool WriteSquadReport(const QString& libraryPath, const std::string& pdf) {
-    AthleteLibrary library;
+// Eight athletes numbered from `first` tested weekly for six weeks before
+// 2026-12-17 (their usual heights from `base` + 2.5 cm up), in the group
+// `group`.
+inline bool StockSquad(AthleteLibrary& library, uint32_t first, const QString& group,
+                       double base = 30.0) {
     QString error;
-    if (!library.Open(libraryPath, error)) return false;
     const QDate today(2026, 12, 17);
     AthleteLibrary::Recorded outcome{};
-    for (uint32_t subject = 1; subject <= 8; ++subject) {
-        const double usual = 30.0 + subject * 2.5;
+    std::vector<uint32_t> all;
+    for (uint32_t subject = first; subject < first + 8; ++subject) {
+        const double usual = base + (subject - first + 1) * 2.5;
         for (int week = 6; week >= 1; --week) {
             if (!library.Record(SquadSeries(subject, today.addDays(-7 * week), usual, 7 - week),
                                 SeriesTerms{3, 200}, QString(), outcome, error)) {
                 return false;
             }
         }
+        all.push_back(subject);
     }
-    std::vector<uint32_t> all = {1, 2, 3, 4, 5, 6, 7, 8};
-    if (!AthleteGroups(library).Add(QStringLiteral("U18"), all, error)) return false;
+    return AthleteGroups(library).Add(group, all, error);
+}
+
+// The session's report as a PDF at `pdf`; false when the library or the
+// file would not take it.
+inline bool WriteSquadReport(const QString& libraryPath, const std::string& pdf) {
+    AthleteLibrary library;
+    QString error;
+    if (!library.Open(libraryPath, error) || !StockSquad(library, 1, QStringLiteral("U18"))) return false;
+    const QDate today(2026, 12, 17);
+    AthleteLibrary::Recorded outcome{};
     TestingSession session{QString(), today.toString(Qt::ISODate), QStringLiteral("U18"), {},
                            JumpType::kCmj, 3, QString::fromUtf8("週 1 回の計測"), {}};
     if (!TestingSessions(library).Start(session, error)) return false;
