@@ -14,20 +14,26 @@ QString Value(const std::optional<double>& v, bool rebound) {
     return QString::number(*v, 'f', rebound ? 2 : 1);
 }
 
-// The largest pixel size at which `text` fits `box` (at most `pixels`).
+// The largest pixel size at which `text` fits `box` (at most `pixels`),
+// measured once at `pixels` and scaled: a font engine per size tried would
+// cost a landing's worth of time.
 QFont Fitted(QFont font, const QString& text, const QRectF& box, int pixels) {
     font.setPixelSize(std::max(pixels, 1));
-    for (int size = pixels; size > 8; size = size * 9 / 10) {
-        font.setPixelSize(size);
-        const QFontMetricsF m(font);
-        if (m.horizontalAdvance(text) <= box.width() && m.height() <= box.height()) break;
-    }
+    const QFontMetricsF m(font);
+    const qreal wide = m.horizontalAdvance(text), high = m.height();
+    qreal scale = 1.0;
+    if (wide > box.width() && wide > 0) scale = std::min(scale, box.width() / wide);
+    if (high > box.height() && high > 0) scale = std::min(scale, box.height() / high);
+    font.setPixelSize(std::max(static_cast<int>(pixels * scale), 1));
     return font;
 }
 
 }  // namespace
 
-AthletesScreen::AthletesScreen() : QWidget(nullptr, Qt::Window) {
+AthletesScreen::AthletesScreen() : QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus) {
+    // The operator's keys (a presenter remote's PageDown) stay the main
+    // window's while this one is shown.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QString::fromLatin1(kObjectName));
     setWindowTitle(tr("選手用画面 - BrumoTimerQv"));
     setAutoFillBackground(true);
@@ -116,6 +122,8 @@ void AthletesScreen::paintEvent(QPaintEvent*) {
         p.setPen(red);
         p.drawText(flagBox, Qt::AlignHCenter | Qt::AlignVCenter, flag);
     }
+    p.end();
+    if (painted) painted();
 }
 
 }  // namespace brumo

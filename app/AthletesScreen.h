@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace brumo {
@@ -40,6 +41,8 @@ public:
     void FillScreen(const QString& screen, const QWidget* beside);
     // The last value's text as drawn ("34.5", "-").
     QString LastText() const;
+    // Called after each paint (benchmarks time the screen by it).
+    std::function<void()> painted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

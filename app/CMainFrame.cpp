@@ -692,9 +692,11 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
 bool CMainFrame::event(QEvent* e) {
     if (e->type() == LinkReportEvent::EventType()) {
         HandleReport(static_cast<LinkReportEvent*>(e)->report);
-        // What the report changed (the picture, the status pane) is painted
-        // now, in one pass, not behind whatever else is queued.
+        // What the report changed (the picture, the status pane, the
+        // athletes' screen) is painted now, in one pass, not behind whatever
+        // else is queued.
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+        if (day_->Day().Active()) day_->PaintNow();
         return true;
     }
     return QMainWindow::event(e);

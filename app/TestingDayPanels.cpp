@@ -248,6 +248,14 @@ void TestingDayPanels::GoTo() {
 }
 
 void TestingDayPanels::Refresh() {
+    if (refreshDue_) return;
+    refreshDue_ = true;
+    QMetaObject::invokeMethod(window_, [this] { RefreshNow(); }, Qt::QueuedConnection);
+}
+
+void TestingDayPanels::RefreshNow() {
+    if (!refreshDue_) return;
+    refreshDue_ = false;
     const bool active = day_.Active();
     const bool rebound = JumpTypes::Rebound(day_.Session().type);
     const std::vector<BoardRow> rows = active ? day_.Board() : std::vector<BoardRow>{};
@@ -296,6 +304,11 @@ void TestingDayPanels::Refresh() {
     }
     screen_->Show(shown);
     UpdateCommands();
+}
+
+void TestingDayPanels::PaintNow() {
+    RefreshNow();
+    if (screen_->isVisible()) QCoreApplication::sendPostedEvents(screen_.get(), QEvent::UpdateRequest);
 }
 
 void TestingDayPanels::ShowScreen(bool on) {

@@ -62,8 +62,10 @@ public:
     // profile says was open reopened, at the athlete whose series that is.
     void Resume();
     // A jump landed, a redo, a new series: the roster, the board and the
-    // athletes' screen follow at once.
+    // athletes' screen follow, once for all the changes of one event.
     void Refresh();
+    // The athletes' screen painted now with what changed (after a report).
+    void PaintNow();
     // The keys and commands enabled with the day.
     void UpdateCommands();
 
@@ -78,6 +80,7 @@ private:
     void ShowScreen(bool on);
     void FillScreenMenu();
     void RunModal(const std::function<void()>& body);
+    void RefreshNow();
 
     StationSession& session_;
     QMainWindow* window_;
@@ -91,6 +94,7 @@ private:
     SessionBoardModel* model_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;
     std::unique_ptr<AthletesScreen> screen_;
+    bool refreshDue_ = false;
 };
 
 }  // namespace brumo

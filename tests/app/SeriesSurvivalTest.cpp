@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -96,10 +99,16 @@ protected:
     // marker's first line (empty when the station never wrote it).
     std::string KillChildOnceItWrites(const char* filter, const std::string& marker,
                                       bool shareProfile = false) {
+        // This process keeps the profile's folder it used first: the child
+        // is given that one.
+        const QString file = QSettings(QString::fromUtf8(StationProfile::kOrganization),
+                                       QString::fromLatin1(StationProfile::kApplication))
+                                 .fileName();
+        const std::string profileHome = QFileInfo(file).dir().absolutePath().section(u'/', 0, -2).toStdString();
         pid_t child = fork();
         if (child == 0) {
             setenv("BRUMO_KILL_DATA", dataFolder.c_str(), 1);
-            if (shareProfile) setenv("BRUMO_KILL_PROFILE", fx.Dir().Join("config").c_str(), 1);
+            if (shareProfile) setenv("BRUMO_KILL_PROFILE", profileHome.c_str(), 1);
             setenv("TMPDIR", fx.Dir().Path().c_str(), 1);  // its leftovers go with ours
             const std::string only = std::string("--gtest_filter=") + filter;
             execl("/proc/self/exe", "test_app", "--gtest_also_run_disabled_tests", only.c_str(),
