@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>AthletesScreen</name>
+    <message>
+        <source>選手用画面 - BrumoTimerQv</source>
+        <translation>Athletes&apos; screen - BrumoTimerQv</translation>
+    </message>
+    <message>
+        <source>選手を待っています</source>
+        <translation>Waiting for the athlete</translation>
+    </message>
+    <message>
+        <source>RJ 指数</source>
+        <translation>RJ index</translation>
+    </message>
+    <message>
+        <source>順位 %1 / %2</source>
+        <translation>Rank %1 / %2</translation>
+    </message>
+    <message>
+        <source>順位 -</source>
+        <translation>Rank -</translation>
+    </message>
+    <message>
+        <source>本日の最高 %1 %2</source>
+        <translation>Today&apos;s best %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>CCommDlg</name>
     <message>
         <source>装置が未接続です。装置を接続してからＯＫボタンを押してください</source>
@@ -429,6 +456,10 @@
     <message>
         <source>装置が接続されていません (COM%1)</source>
         <translation>No device connected (COM%1)</translation>
+    </message>
+    <message>
+        <source>前の選手の計測結果を保存しています。</source>
+        <translation>Saving the last athlete&apos;s results.</translation>
     </message>
 </context>
 <context>
@@ -1897,6 +1928,179 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>差 (%)</source>
         <translation>Difference (%)</translation>
+    </message>
+</context>
+<context>
+    <name>SessionStartDialog</name>
+    <message>
+        <source>テスト日を始める</source>
+        <translation>Start a testing day</translation>
+    </message>
+    <message>
+        <source>%1 (%2 人)</source>
+        <translation>%1 (%2 athletes)</translation>
+    </message>
+    <message>
+        <source>番号で指定</source>
+        <translation>By numbers</translation>
+    </message>
+    <message>
+        <source>グループ(&amp;G)</source>
+        <translation>&amp;Group</translation>
+    </message>
+    <message>
+        <source>例: 3, 5, 12</source>
+        <translation>e.g. 3, 5, 12</translation>
+    </message>
+    <message>
+        <source>番号(&amp;N)</source>
+        <translation>&amp;Numbers</translation>
+    </message>
+    <message>
+        <source>跳躍の種類(&amp;T)</source>
+        <translation>Jump &amp;type</translation>
+    </message>
+    <message>
+        <source>一人の跳躍数(&amp;J)</source>
+        <translation>&amp;Jumps per athlete</translation>
+    </message>
+    <message>
+        <source>メモ(&amp;M)</source>
+        <translation>&amp;Notes</translation>
+    </message>
+    <message>
+        <source>番号をカンマで区切って入力してください (例: 3, 5, 12)。</source>
+        <translation>Type the numbers separated by commas (e.g. 3, 5, 12).</translation>
+    </message>
+</context>
+<context>
+    <name>TestingDay</name>
+    <message>
+        <source>番号 %1 の選手はライブラリにありません。</source>
+        <translation>The library has no athlete number %1.</translation>
+    </message>
+    <message>
+        <source>前の選手の計測結果を保存しています。</source>
+        <translation>Saving the last athlete&apos;s results.</translation>
+    </message>
+    <message>
+        <source>跳躍の途中です。着地してから次へ進んでください。</source>
+        <translation>A jump is under way. Move on after the landing.</translation>
+    </message>
+    <message>
+        <source>保存しました: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>名簿の端です。</source>
+        <translation>End of the roster.</translation>
+    </message>
+</context>
+<context>
+    <name>TestingDayPanels</name>
+    <message>
+        <source>テスト日(&amp;D)</source>
+        <translation>Testing &amp;day</translation>
+    </message>
+    <message>
+        <source>テスト日を始める(&amp;S)...</source>
+        <translation>&amp;Start a testing day...</translation>
+    </message>
+    <message>
+        <source>テスト日を再開する(&amp;O)...</source>
+        <translation>Re&amp;open a testing day...</translation>
+    </message>
+    <message>
+        <source>テスト日を終える(&amp;E)</source>
+        <translation>&amp;End the testing day</translation>
+    </message>
+    <message>
+        <source>次の選手(&amp;N)</source>
+        <translation>&amp;Next athlete</translation>
+    </message>
+    <message>
+        <source>前の選手(&amp;P)</source>
+        <translation>&amp;Previous athlete</translation>
+    </message>
+    <message>
+        <source>番号で選手へ(&amp;G)...</source>
+        <translation>&amp;Go to an athlete...</translation>
+    </message>
+    <message>
+        <source>欠席にする(&amp;A)</source>
+        <translation>Mark &amp;absent</translation>
+    </message>
+    <message>
+        <source>セッションのレポート(&amp;R)...</source>
+        <translation>Session &amp;report...</translation>
+    </message>
+    <message>
+        <source>セッションを書き出す(&amp;X)...</source>
+        <translation>E&amp;xport the session...</translation>
+    </message>
+    <message>
+        <source>選手用画面(&amp;V)</source>
+        <translation>Athletes&apos; scree&amp;n</translation>
+    </message>
+    <message>
+        <source>選手用画面の表示先(&amp;W)</source>
+        <translation>Athletes&apos; screen &amp;on</translation>
+    </message>
+    <message>
+        <source>選手用画面に判定を表示(&amp;F)</source>
+        <translation>&amp;Flags on the athletes&apos; screen</translation>
+    </message>
+    <message>
+        <source>名簿</source>
+        <translation>Roster</translation>
+    </message>
+    <message>
+        <source>リーダーボード</source>
+        <translation>Leaderboard</translation>
+    </message>
+    <message>
+        <source>テストのセッションはまだありません。</source>
+        <translation>There is no testing session yet.</translation>
+    </message>
+    <message>
+        <source>テスト日を再開する</source>
+        <translation>Reopen a testing day</translation>
+    </message>
+    <message>
+        <source>セッション(&amp;S)</source>
+        <translation>&amp;Session</translation>
+    </message>
+    <message>
+        <source>番号で選手へ</source>
+        <translation>Go to an athlete</translation>
+    </message>
+    <message>
+        <source>選手の番号(&amp;N)</source>
+        <translation>Athlete&apos;s &amp;number</translation>
+    </message>
+    <message>
+        <source>保存中</source>
+        <translation>saving</translation>
+    </message>
+    <message>
+        <source>セッションのレポート</source>
+        <translation>Session report</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>保存しました: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Excel ブック (*.xlsx);;CSV (*.csv)</source>
+        <translation>Excel workbook (*.xlsx);;CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>セッションを書き出す</source>
+        <translation>Export the session</translation>
     </message>
 </context>
 <context>
