@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -15,10 +14,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
-#include "exports/SpreadsheetFile.h"
 #include "profile/StationProfile.h"
-#include "reports/PdfReport.h"
-#include "reports/SessionReport.h"
 #include "app/SessionStartDialog.h"
 
 namespace brumo {
@@ -31,7 +27,7 @@ QString Number(const std::optional<double>& v, bool rebound) {
 }  // namespace
 
 TestingDayPanels::TestingDayPanels(StationSession& session, QMainWindow* window)
-    : session_(session), window_(window), day_(session, window) {
+    : session_(session), window_(window), day_(session, window), handOuts_(window) {
     day_.changed = [this] { Refresh(); };
     day_.news = [this](const QString& text) {
         if (news) news(text);
@@ -343,57 +339,31 @@ void TestingDayPanels::FillScreenMenu() {
 }
 
 void TestingDayPanels::Report() {
-    AthleteLibrary* lib = library ? library() : nullptr;
-    if (lib == nullptr || !day_.Active()) return;
-    QString path;
-    RunModal([&] {
-        path = chooseFile ? chooseFile(tr("セッションのレポート"), tr("PDF (*.pdf)"))
-                          : QFileDialog::getSaveFileName(
-                                window_, tr("セッションのレポート"),
-                                QString::fromStdString(day_.resultFolder()) + QStringLiteral("/") +
-                                    day_.Session().day + QStringLiteral(".pdf"),
-                                tr("PDF (*.pdf)"));
-    });
-    if (path.isEmpty()) return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    SessionReport report(day_.Session(), day_.Board());
+    if (!day_.Active()) return;
     std::string why;
-    if (!PdfReport::Write(
-            path.toStdString(), report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
-            day_.Session().day + QStringLiteral(" ") + day_.Session().group, why)) {
-        if (failed) failed(why);
-        return;
-    }
-    if (news) news(tr("保存しました: %1").arg(path));
+    QString written;
+    RunModal([&] {
+        written = handOuts_.Report(day_.Session(), day_.Board(),
+                                   QString::fromStdString(day_.resultFolder()), why);
+    });
+    Said(written, why);
 }
 
 void TestingDayPanels::Export() {
     AthleteLibrary* lib = library ? library() : nullptr;
     if (lib == nullptr || !day_.Active()) return;
-    QString path;
-    const QString filter = tr("Excel ブック (*.xlsx);;CSV (*.csv)");
+    std::string why;
+    QString written;
     RunModal([&] {
-        path = chooseFile ? chooseFile(tr("セッションを書き出す"), filter)
-                          : QFileDialog::getSaveFileName(
-                                window_, tr("セッションを書き出す"),
-                                QString::fromStdString(day_.resultFolder()) + QStringLiteral("/") +
-                                    day_.Session().day + QStringLiteral(".xlsx"),
-                                filter);
+        written = handOuts_.Export(*lib, day_.Session(), session_.Document().powerFormula,
+                                   QString::fromStdString(day_.resultFolder()), why);
     });
-    if (path.isEmpty()) return;
-    QString error;
-    std::vector<ExportSeries> all;
-    for (TestingSessions::ReadSeries& r : TestingSessions(*lib).Read(day_.Session().id, error)) {
-        all.push_back(ExportSeries{std::move(r.series), r.source});
-    }
-    std::string out = path.toStdString(), why = error.toStdString();
-    const SpreadsheetFile::Format as = SpreadsheetFile::ForName(out, SpreadsheetFile::Format::kXlsx);
-    if (!why.empty() ||
-        !SpreadsheetFile::Write(out, as, all, session_.Document().powerFormula, QLocale::system(), why)) {
-        if (failed) failed(why);
-        return;
-    }
-    if (news) news(tr("保存しました: %1").arg(QString::fromStdString(out)));
+    Said(written, why);
+}
+
+void TestingDayPanels::Said(const QString& written, const std::string& why) {
+    if (!why.empty() && failed) failed(why);
+    if (!written.isEmpty() && news) news(tr("保存しました: %1").arg(written));
 }
 
 }  // namespace brumo

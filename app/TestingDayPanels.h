@@ -15,6 +15,7 @@
 
 #include "app/AthletesScreen.h"
 #include "app/SessionBoardModel.h"
+#include "app/SessionHandOuts.h"
 #include "app/TestingDay.h"
 
 class QAction;
@@ -47,11 +48,11 @@ public:
     std::function<void(const std::string&)> failed;
     std::function<void(const std::function<void()>&)> modal;
     // Seams for tests: the session a start dialog would keep (false:
-    // cancelled), the number Ctrl+G would take, a file a save dialog picks.
+    // cancelled), the number Ctrl+G would take; the hand-outs' file dialog.
     std::function<bool(TestingSession&)> startDialog;
     std::function<bool(uint32_t&)> askNumber;
-    std::function<QString(const QString& title, const QString& filter)> chooseFile;
 
+    SessionHandOuts& HandOuts() { return handOuts_; }
     QMenu* Menu() const { return menu_; }
     TestingDay& Day() { return day_; }
     const TestingDay& Day() const { return day_; }
@@ -80,6 +81,8 @@ private:
     void ShowScreen(bool on);
     void FillScreenMenu();
     void RunModal(const std::function<void()>& body);
+    // What a hand-out wrote, or why it did not.
+    void Said(const QString& written, const std::string& why);
     void RefreshNow();
 
     StationSession& session_;
@@ -94,6 +97,7 @@ private:
     SessionBoardModel* model_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;
     std::unique_ptr<AthletesScreen> screen_;
+    SessionHandOuts handOuts_;
     bool refreshDue_ = false;
 };
 

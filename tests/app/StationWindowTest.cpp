@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QProcess>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -822,6 +823,21 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     QTest::keyClick(f.View(), Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(settled(3));
     ASSERT_TRUE(WaitJumps(2));
+
+    // The day handed on from its menu: the report and the spreadsheet.
+    day.HandOuts().chooseFile = [&](const QString&, const QString&, const QString& proposed) {
+        return QString::fromStdString(results) + (proposed.endsWith(QStringLiteral(".pdf")) ? "/day.pdf" : "/day.csv");
+    };
+    day.Action("sessionReport")->trigger();
+    day.Action("sessionExport")->trigger();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(results) + "/day.pdf", QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(QStringLiteral("Three"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("欠席"))) << page.toStdString();
+    std::ifstream csv(results + "/day.csv");
+    EXPECT_TRUE(csv.good());
 
     AthleteLibrary library;
     QString error;
