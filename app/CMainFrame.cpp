@@ -24,6 +24,7 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/HistoryWindow.h"
+#include "app/HistoryTestingDays.h"
 #include "session/ResultFileTexts.h"
 #include "profile/StationProfile.h"
 #include "app/WindowFit.h"
@@ -257,6 +258,14 @@ void CMainFrame::ShowHistory() {
         history_->imported = [this] { library_.Send(); };
         history_->HandOuts().powerFormula = [this] { return doc_.powerFormula; };
         history_->HandOuts().resultFolder = [this] { return ResultFolder(); };
+        HistoryTestingDays& days = history_->TestingDays();
+        days.reopen = [this](const TestingSession& s) {
+            day_->Reopen(s);
+            raise();
+            activateWindow();
+        };
+        days.folder = [this] { return QString::fromStdString(ResultFolder()); };
+        days.said = [this](const QString& text) { ShowNews(text); };
     } else {
         history_->Refresh();
     }

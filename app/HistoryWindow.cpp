@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HistoryWindow.h"
 
+#include "app/HistoryGroups.h"
+#include "app/HistoryTestingDays.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -218,6 +222,7 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     emptyLayout->addStretch(1);
 
     pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QString::fromLatin1(kPagesName));
     pages_->addWidget(split);
     pages_->addWidget(empty);
     notice_ = new QLabel(this);
@@ -229,9 +234,21 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     imported_->setWordWrap(true);
     imported_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     imported_->hide();
+    // Beside the athletes: the testing days and the groups, read from the
+    // same library.
+    days_ = new HistoryTestingDays([this]() -> AthleteLibrary& { return Reader(); }, this);
+    groups_ = new HistoryGroups([this]() -> AthleteLibrary& { return Reader(); }, this);
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(pages_, tr("選手(&T)"));
+    tabs_->addTab(days_, tr("テスト日(&D)"));
+    tabs_->addTab(groups_, tr("グループ(&G)"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1) days_->Refresh();
+        if (tab == 2) groups_->Refresh();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notice_);
-    layout->addWidget(pages_, 1);
+    layout->addWidget(tabs_, 1);
     layout->addWidget(imported_);
     resize(1000, 640);
 
@@ -320,6 +337,7 @@ void HistoryWindow::Refresh() {
     ShowAthletes();
     ShowSeries();
     ShowChart();
+    if (tabs_->currentIndex() == 1) days_->Refresh();
 }
 
 uint32_t HistoryWindow::Selected() const {

@@ -29,11 +29,14 @@ class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
 class QStackedWidget;
+class QTabWidget;
 class QTableView;
 
 namespace brumo {
 
 class ChartView;
+class HistoryGroups;
+class HistoryTestingDays;
 
 class HistoryWindow final : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(HistoryWindow)
@@ -49,6 +52,8 @@ public:
     static constexpr const char* kCompareName = "historyCompare";
     static constexpr const char* kNoticeName = "historyNotice";
     static constexpr const char* kEmptyName = "historyEmpty";
+    // The athletes' page or the empty library's.
+    static constexpr const char* kPagesName = "historyPages";
     static constexpr const char* kImportName = "historyImport";
     static constexpr const char* kImportedName = "historyImported";
     static constexpr const char* kChartName = "historyChart";
@@ -93,6 +98,10 @@ public:
     // the path written, or empty after saying why.
     std::string WriteReport();
     std::string WriteExport();
+    // The tabs beside the athletes': the testing days and the groups.
+    HistoryTestingDays& TestingDays() { return *days_; }
+    HistoryGroups& Groups() { return *groups_; }
+    QTabWidget* Tabs() const { return tabs_; }
 
 private:
     // The library shown: the club's server once it answered, else the
@@ -134,6 +143,9 @@ private:
     QLabel* notice_ = nullptr;
     QLabel* imported_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    HistoryTestingDays* days_ = nullptr;
+    HistoryGroups* groups_ = nullptr;
     ChartView* chartView_ = nullptr;
     TrendChart chart_;
     uint32_t shown_ = 0;

@@ -203,6 +203,14 @@ void TestingDayPanels::Open(const TestingSession& s, uint32_t onMat) {
     Refresh();
 }
 
+void TestingDayPanels::Reopen(const TestingSession& session) {
+    if (day_.Active()) {
+        if (news) news(tr("テスト日を終えてから別のセッションを開いてください。"));
+        return;
+    }
+    Open(session, 0);
+}
+
 void TestingDayPanels::Resume() {
     const QString id = StationProfile::TestingSession();
     AthleteLibrary* lib = library ? library() : nullptr;

@@ -59,6 +59,8 @@ public:
     AthletesScreen& Screen() { return *screen_; }
     QAction* Action(const char* name) const;
 
+    // A session chosen in the history reopened (said when a day is open).
+    void Reopen(const TestingSession& session);
     // At the start, after the journal's series is back: the session the
     // profile says was open reopened, at the athlete whose series that is.
     void Resume();

@@ -2,6 +2,10 @@
 // The history window against a library made in the test: what its lists
 // show and in which order, the search, a series opened into the main view,
 // two series compared, the update after a save, and an empty library.
+#include <QPushButton>
+#include <QTabWidget>
+#include <deque>
+#include <QDate>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -22,7 +26,10 @@
 #include "app/HistoryWindow.h"
 #include "app/SeriesComparison.h"
 #include "files/CBrumoResultIo.h"
+#include "app/HistoryGroups.h"
+#include "app/HistoryTestingDays.h"
 #include "tests/app/HistoryStock.h"
+#include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
@@ -242,7 +249,7 @@ TEST_F(History, ASaveShowsInTheOpenWindow) {
 // what it took and what it refused, with the reason.
 TEST_F(History, AnEmptyLibraryOffersTheImport) {
     HistoryWindow& w = Open();
-    auto* pages = w.findChild<QStackedWidget*>();
+    auto* pages = w.findChild<QStackedWidget*>(QString::fromLatin1(HistoryWindow::kPagesName));
     ASSERT_EQ(pages->currentWidget()->objectName(), HistoryWindow::kEmptyName);
     const std::string folder = fx.Dir().Join("results");
     fx.Dir().MakeDirs("results");
@@ -371,6 +378,88 @@ TEST_F(History, TheSpansReportAndItsSeriesAsASpreadsheet) {
     QFile csv(QString::fromStdString(fx.Dir().Join("all.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QString::fromUtf8("パワー")));
+}
+
+// The history's testing days: the sessions listed newest first, the board
+// of one with its flags in words, two compared athlete by athlete, one
+// reopened in the main window's testing day.
+TEST_F(History, TestingDaysAreListedComparedAndReopened) {
+    Stock([](AthleteLibrary& library) {
+        ASSERT_TRUE(test::StockSquad(library, 21, QStringLiteral("U18")));
+        QString error;
+        AthleteLibrary::Recorded outcome{};
+        for (const char* day : {"2026-12-10", "2026-12-17"}) {
+            TestingSession s{QString(), QString::fromLatin1(day), QStringLiteral("U18"), {}, JumpType::kCmj, 3,
+                             QString(), {}};
+            ASSERT_TRUE(TestingSessions(library).Start(s, error));
+            const QDate on = QDate::fromString(s.day, Qt::ISODate);
+            for (uint32_t n = 21; n <= 28; ++n) {
+                // 23 is well below the usual level on the 17th.
+                const double cm = 30.0 + (n - 20) * 2.5 + (n == 23 && on.day() == 17 ? -6.0 : 0.3);
+                ASSERT_TRUE(library.Record(test::SquadSeries(n, on, cm, 8 + on.day()),
+                                           SeriesTerms{3, 200, s.id.toStdString()}, QString(), outcome, error));
+            }
+        }
+    });
+    HistoryWindow& history = Open();
+    history.Tabs()->setCurrentIndex(1);
+    HistoryTestingDays& days = history.TestingDays();
+    ASSERT_EQ(days.Sessions().size(), 2u);
+    EXPECT_EQ(days.Sessions()[0].day, QStringLiteral("2026-12-17"));
+    days.Select({0});
+    const SessionBoardModel& board = days.Board();
+    ASSERT_EQ(board.rowCount(), 8);
+    EXPECT_EQ(board.index(2, SessionBoardModel::kReadiness).data().toString(), QString::fromUtf8("基準値より低い"));
+    EXPECT_EQ(board.index(0, SessionBoardModel::kReadiness).data().toString(), QString());
+    days.Select({0, 1});
+    const QStandardItemModel& compared = days.Comparison();
+    ASSERT_EQ(compared.rowCount(), 8);
+    EXPECT_EQ(compared.horizontalHeaderItem(2)->text(), QStringLiteral("2026-12-10"));
+    EXPECT_TRUE(compared.item(2, 4)->text().startsWith(u'-')) << compared.item(2, 4)->text().toStdString();
+    EXPECT_TRUE(compared.item(0, 4)->text().startsWith(u'+') || compared.item(0, 4)->text().startsWith(u'-'));
+    days.Select({0});
+    history.findChild<QPushButton*>(QString::fromLatin1(HistoryTestingDays::kReopenName))->click();
+    TestingDay& day = frame->TestingDays().Day();
+    ASSERT_TRUE(day.Active());
+    EXPECT_EQ(day.Session().id, days.Sessions()[0].id);
+    EXPECT_EQ(doc.series.subjectNumber, 21u);
+}
+
+// Groups kept from the history: a new one with its athletes, one added,
+// one taken out, a number the library does not know refused and said, the
+// group removed (its athletes stay).
+TEST_F(History, GroupsAreMadeChangedAndRemoved) {
+    Stock([](AthleteLibrary& library) { ASSERT_TRUE(test::StockSquad(library, 21, QStringLiteral("U18"))); });
+    HistoryWindow& history = Open();
+    history.Tabs()->setCurrentIndex(2);
+    HistoryGroups& groups = history.Groups();
+    ASSERT_EQ(groups.Groups().rowCount(), 1);
+    std::deque<QString> answers = {QStringLiteral("Sprint"), QStringLiteral("21, 22")};
+    groups.askText = [&](const QString&, const QString&, QString& text) {
+        if (answers.empty()) return false;
+        text = answers.front();
+        answers.pop_front();
+        return true;
+    };
+    ASSERT_TRUE(groups.NewGroup());
+    ASSERT_EQ(groups.Groups().rowCount(), 2);
+    EXPECT_EQ(groups.Members().rowCount(), 2);
+    answers = {QStringLiteral("23")};
+    ASSERT_TRUE(groups.AddMembers());
+    EXPECT_EQ(groups.Members().rowCount(), 3);
+    answers = {QStringLiteral("999")};
+    EXPECT_FALSE(groups.AddMembers());  // the library does not know 999
+    EXPECT_EQ(groups.Members().rowCount(), 3);
+    answers = {QStringLiteral("x, 3")};
+    EXPECT_FALSE(groups.AddMembers());
+    auto* members = history.findChild<QTableView*>(QString::fromLatin1(HistoryGroups::kMembersName));
+    members->selectionModel()->select(members->model()->index(0, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(groups.RemoveMembers());
+    EXPECT_EQ(groups.Members().rowCount(), 2);
+    ASSERT_TRUE(groups.RemoveGroup());
+    EXPECT_EQ(groups.Groups().rowCount(), 1);
+    EXPECT_EQ(Athletes()->model()->rowCount() > 0, true);
 }
 
 }  // namespace
