@@ -982,6 +982,120 @@
     </message>
 </context>
 <context>
+    <name>HistoryGroups</name>
+    <message>
+        <source>グループ</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>人数</source>
+        <translation>Athletes</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>新しいグループ(&amp;N)...</source>
+        <translation>&amp;New group...</translation>
+    </message>
+    <message>
+        <source>グループを削除(&amp;D)</source>
+        <translation>&amp;Delete the group</translation>
+    </message>
+    <message>
+        <source>選手を加える(&amp;A)...</source>
+        <translation>&amp;Add athletes...</translation>
+    </message>
+    <message>
+        <source>選手を外す(&amp;R)</source>
+        <translation>&amp;Remove athletes</translation>
+    </message>
+    <message>
+        <source>新しいグループ</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>グループの名前(&amp;N)</source>
+        <translation>Group &amp;name</translation>
+    </message>
+    <message>
+        <source>グループの名前は 1 から 100 文字で入力してください。</source>
+        <translation>A group&apos;s name is 1 to 100 characters.</translation>
+    </message>
+    <message>
+        <source>選手の番号 (例: 3, 5, 12)(&amp;A)</source>
+        <translation>&amp;Athletes&apos; numbers (e.g. 3, 5, 12)</translation>
+    </message>
+    <message>
+        <source>番号をカンマで区切って入力してください (例: 3, 5, 12)。</source>
+        <translation>Type the numbers separated by commas (e.g. 3, 5, 12).</translation>
+    </message>
+    <message>
+        <source>加える選手の番号 (例: 3, 5, 12)(&amp;A)</source>
+        <translation>Numbers of the &amp;athletes to add (e.g. 3, 5, 12)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTestingDays</name>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>グループ / 番号</source>
+        <translation>Group / numbers</translation>
+    </message>
+    <message>
+        <source>跳躍の種類</source>
+        <translation>Jump type</translation>
+    </message>
+    <message>
+        <source>一人の跳躍数</source>
+        <translation>Jumps per athlete</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>テスト日を再開(&amp;O)</source>
+        <translation>Re&amp;open the testing day</translation>
+    </message>
+    <message>
+        <source>レポート(&amp;R)...</source>
+        <translation>&amp;Report...</translation>
+    </message>
+    <message>
+        <source>書き出し(&amp;X)...</source>
+        <translation>E&amp;xport...</translation>
+    </message>
+    <message>
+        <source>二つ選ぶと比較します。</source>
+        <translation>Select two to compare them.</translation>
+    </message>
+    <message>
+        <source>保存しました: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>変化</source>
+        <translation>Change</translation>
+    </message>
+</context>
+<context>
     <name>HistoryWindow</name>
     <message>
         <source>履歴 - BrumoTimerQv</source>
@@ -1130,6 +1244,18 @@
     <message>
         <source>No.%1 %2 — %3 (試技 %4)</source>
         <translation>No.%1 %2 — %3 (trial %4)</translation>
+    </message>
+    <message>
+        <source>選手(&amp;T)</source>
+        <translation>A&amp;thletes</translation>
+    </message>
+    <message>
+        <source>テスト日(&amp;D)</source>
+        <translation>Testing &amp;days</translation>
+    </message>
+    <message>
+        <source>グループ(&amp;G)</source>
+        <translation>&amp;Groups</translation>
     </message>
 </context>
 <context>
@@ -1931,6 +2057,25 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     </message>
 </context>
 <context>
+    <name>SessionHandOuts</name>
+    <message>
+        <source>セッションのレポート</source>
+        <translation>Session report</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>セッションを書き出す</source>
+        <translation>Export the session</translation>
+    </message>
+    <message>
+        <source>Excel ブック (*.xlsx);;CSV (*.csv)</source>
+        <translation>Excel workbook (*.xlsx);;CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>SessionStartDialog</name>
     <message>
         <source>テスト日を始める</source>
@@ -2083,24 +2228,12 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <translation>saving</translation>
     </message>
     <message>
-        <source>セッションのレポート</source>
-        <translation>Session report</translation>
-    </message>
-    <message>
-        <source>PDF (*.pdf)</source>
-        <translation>PDF (*.pdf)</translation>
-    </message>
-    <message>
         <source>保存しました: %1</source>
         <translation>Saved: %1</translation>
     </message>
     <message>
-        <source>Excel ブック (*.xlsx);;CSV (*.csv)</source>
-        <translation>Excel workbook (*.xlsx);;CSV (*.csv)</translation>
-    </message>
-    <message>
-        <source>セッションを書き出す</source>
-        <translation>Export the session</translation>
+        <source>テスト日を終えてから別のセッションを開いてください。</source>
+        <translation>End the testing day before opening another session.</translation>
     </message>
 </context>
 <context>
