@@ -3,6 +3,7 @@
 // language each environment gets, every text of the window and the dialog,
 // Qt's own buttons, messages composed by the headless code, and files that
 // stay the same bytes whatever language wrote them.
+#include <QDockWidget>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -215,8 +216,9 @@ TEST_F(TranslatedStation, TheWindowAndTheDialogInEnglish) {
                 texts << a->text() << a->statusTip() << a->toolTip();
         }
         for (QAction* a : frame->actions()) texts << a->text();
+        for (QDockWidget* d : frame->findChildren<QDockWidget*>()) texts << d->windowTitle();
         EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Settings"),
-                                      QStringLiteral("&Help")}));
+                                      QStringLiteral("Testing &day"), QStringLiteral("&Help")}));
         EXPECT_EQ(frame->StatePane()->text(), QStringLiteral("Ready"));
         {
             CCommDlg dialog(doc.settings, frame->Search(), frame.get(), &recorded);
