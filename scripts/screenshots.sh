@@ -19,6 +19,8 @@ mkdir -p "$out"
 pictures=(station.png conditions.png history.png history-dark.png history-day.png compare.png
   station-en.png conditions-en.png history-en.png history-dark-en.png history-day-en.png
   compare-en.png power.png rebound.png report.png session-report.png session-report-en.png
+  testing-day.png testing-day-en.png athletes-screen.png athletes-screen-en.png
+  athletes-screen-dark.png athletes-screen-dark-en.png
   desktop-first-start.png desktop-conditions.png desktop-series.png desktop-history.png
   desktop-first-start-en.png desktop-conditions-en.png desktop-series-en.png desktop-history-en.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done

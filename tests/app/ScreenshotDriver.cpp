@@ -6,7 +6,9 @@
 // and dark (docs/history.png, docs/history-dark.png), one athlete's single
 // morning (docs/history-day.png) and two of its series
 // compared (docs/compare.png), a squad's testing session as its report
-// (session-report.pdf, drawn by the script), in the language the
+// (session-report.pdf, drawn by the script), a testing day with its roster
+// and leaderboard (docs/testing-day.png) and the athletes' screen, light and
+// dark (docs/athletes-screen*.png), in the language the
 // environment asks for; a second
 // argument is added to the names (docs/station-en.png). Run by
 // scripts/screenshots.sh on Xvfb.
