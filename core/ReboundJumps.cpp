@@ -25,7 +25,7 @@ ReboundValues ReboundJumps::Of(const ResultSet& series, uint32_t k,
     if (!(contact > 0.0) || contact > contactLimitSeconds) return v;
     v.hasContact = true;
     v.contactSeconds = contact;
-    v.rjIndex = jump.heightMetres / contact;
+    v.rjIndex = Index(jump.heightMetres, contact);
     return v;
 }
 

@@ -41,6 +41,11 @@ public:
     static constexpr double kDefaultContactLimitSeconds = 1.0;
 
     static double ContactSeconds(uint32_t landing, uint32_t takeOff);
+    // The reactive strength: a height (m) over the contact before it (s);
+    // the RJ index of a rebound jump and a drop jump's RSI alike.
+    static double Index(double heightMetres, double contactSeconds) {
+        return contactSeconds > 0.0 ? heightMetres / contactSeconds : 0.0;
+    }
     // Jump k of `series`; `breaks` lists the jumps that follow a break.
     static ReboundValues Of(const ResultSet& series, uint32_t k, const std::vector<uint32_t>& breaks,
                             double contactLimitSeconds = kDefaultContactLimitSeconds);

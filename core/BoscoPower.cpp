@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/BoscoPower.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brumo {
+
+std::optional<double> BoscoPower::WattsPerKg(double flightSeconds, double testSeconds, uint32_t jumps) {
+    if (jumps == 0 || !(testSeconds > flightSeconds) || flightSeconds <= 0.0) return std::nullopt;
+    return kGravity * kGravity * flightSeconds * testSeconds /
+           (4.0 * jumps * (testSeconds - flightSeconds));
+}
+
+std::optional<double> BoscoPower::Of(const ResultSet& series, double testSeconds) {
+    const std::vector<BoscoPart> whole = Parts(series, testSeconds, testSeconds);
+    if (whole.empty()) return std::nullopt;
+    return whole.front().wattsPerKg;
+}
+
+std::vector<BoscoPart> BoscoPower::Parts(const ResultSet& series, double testSeconds, double partSeconds) {
+    std::vector<BoscoPart> parts;
+    if (!(testSeconds > 0.0) || !(partSeconds > 0.0) || series.instants.size() < 2) return parts;
+    const auto count = static_cast<size_t>(std::ceil(testSeconds / partSeconds - 1e-9));
+    for (size_t i = 0; i < count; ++i) {
+        BoscoPart p;
+        p.fromSeconds = static_cast<double>(i) * partSeconds;
+        p.toSeconds = std::min(testSeconds, p.fromSeconds + partSeconds);
+        parts.push_back(p);
+    }
+    const uint32_t start = series.instants.front();
+    for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+        const uint32_t takeOff = series.instants[2 * (k - 1)];
+        const uint32_t landing = series.instants[2 * (k - 1) + 1];
+        // On the device's free-running clock, as every interval is.
+        const double landsAt = static_cast<double>(static_cast<uint32_t>(landing - start)) / 1e6;
+        if (landsAt > testSeconds) continue;  // after the limit: not the test's
+        const auto at = std::min(parts.size() - 1, static_cast<size_t>(landsAt / partSeconds));
+        parts[at].jumps += 1;
+        parts[at].flightSeconds += ResultSet::FlightSeconds(takeOff, landing);
+    }
+    for (BoscoPart& p : parts) p.wattsPerKg = WattsPerKg(p.flightSeconds, p.toSeconds - p.fromSeconds, p.jumps);
+    return parts;
+}
+
+}  // namespace brumo
