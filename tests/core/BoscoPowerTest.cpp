@@ -34,7 +34,9 @@ TEST(BoscoPower, TheMeanPowerOfAHandWorkedTest) {
     for (const auto& c : cases) {
         const std::optional<double> p = BoscoPower::WattsPerKg(c.flight, c.test, c.jumps);
         ASSERT_EQ(p.has_value(), c.watts.has_value()) << c.flight;
-        if (p) EXPECT_NEAR(*p, *c.watts, 1e-9);
+        if (p) {
+            EXPECT_NEAR(*p, *c.watts, 1e-9);
+        }
     }
     EXPECT_NEAR(*BoscoPower::WattsPerKg(9.0, 15.0, 30), 18.04351, 1e-5);
 }
