@@ -19,7 +19,7 @@ ResultSet Steady(uint32_t jumps, uint32_t flightUs, uint32_t contactUs, uint32_t
 }
 
 // Against the formula worked by hand: 15 s, 30 jumps of 0.3 s flight:
-// Tf = 9 s, P = 9.81² · 9 · 15 / (4 · 30 · 6) = 18.04351... W/kg.
+// Tf = 9 s, P = 9.81² · 9 · 15 / (4 · 30 · 6) = 18.04427... W/kg.
 TEST(BoscoPower, TheMeanPowerOfAHandWorkedTest) {
     const struct {
         double flight, test;
@@ -38,7 +38,7 @@ TEST(BoscoPower, TheMeanPowerOfAHandWorkedTest) {
             EXPECT_NEAR(*p, *c.watts, 1e-9);
         }
     }
-    EXPECT_NEAR(*BoscoPower::WattsPerKg(9.0, 15.0, 30), 18.04351, 1e-5);
+    EXPECT_NEAR(*BoscoPower::WattsPerKg(9.0, 15.0, 30), 18.0442688, 1e-5);
 }
 
 // A series measured on the device's clock: 30 jumps of 0.3 s flight and
@@ -60,7 +60,7 @@ TEST(BoscoPower, ATimedSeriesAndItsParts) {
         EXPECT_EQ(p.jumps, 30u) << p.fromSeconds;
         EXPECT_NEAR(p.flightSeconds, 9.0, 1e-9);
         ASSERT_TRUE(p.wattsPerKg);
-        EXPECT_NEAR(*p.wattsPerKg, 18.04351, 1e-5);
+        EXPECT_NEAR(*p.wattsPerKg, 18.0442688, 1e-5);
     }
     EXPECT_DOUBLE_EQ(parts[3].toSeconds, 60.0);
     EXPECT_TRUE(BoscoPower::Parts(ResultSet{}, 15.0, 15.0).empty());
