@@ -24,23 +24,13 @@
 #include "dialogs/CCommDlg.h"
 #include "tests/app/StationHarness.h"
 
+#include "BenchTiming.h"
+
 namespace {
 
-
-std::string Putd(int user, int capture, uint32_t timeUs) {
-    char line[48];
-    std::snprintf(line, sizeof line, "PUTD,%3d,%3d,%u\r\n", user, capture % 256, timeUs);
-    return line;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double P99(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() * 99 / 100];
-}
+using brumo::bench::Median;
+using brumo::bench::P99;
+using brumo::bench::Putd;
 
 }  // namespace
 

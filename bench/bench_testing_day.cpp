@@ -23,24 +23,17 @@
 #include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
 
+#include "BenchTiming.h"
+
 namespace {
+
+using brumo::bench::Max;
+using brumo::bench::Median;
+using brumo::bench::Putd;
 
 using Clock = std::chrono::steady_clock;
 
-std::string Putd(int user, int capture, uint32_t timeUs) {
-    char line[48];
-    std::snprintf(line, sizeof line, "PUTD,%3d,%3d,%u\r\n", user, capture % 256, timeUs);
-    return line;
-}
-
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 }  // namespace
 
@@ -72,12 +65,7 @@ int main(int argc, char** argv) {
     const std::string results = station.fx.Dir().Join("results");
     day.resultFolder = [&] { return results; };
     day.Day().resultFolder = day.resultFolder;
-    day.startDialog = [](brumo::TestingSession& s) {
-        s.day = QDate::currentDate().toString(Qt::ISODate);
-        s.group = QStringLiteral("Squad");
-        s.seriesSize = 3;
-        return true;
-    };
+    day.startDialog = brumo::test::StartsDay(QStringLiteral("Squad"), 3);
     frame.show();
     frame.InitialUpdate();
     day.Action("startDay")->trigger();

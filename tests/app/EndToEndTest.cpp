@@ -171,12 +171,7 @@ TEST(EndToEnd, ATestingDayOfTenAthletesTakesOneKeyAnAthleteAndOneEnterAJump) {
     };
     TestingDayPanels& day = frame.TestingDays();
     QString sessionId;
-    day.startDialog = [&](TestingSession& s) {
-        s.day = QDate::currentDate().toString(Qt::ISODate);
-        s.group = QStringLiteral("Squad");
-        s.seriesSize = 3;
-        return true;
-    };
+    day.startDialog = test::StartsDay(QStringLiteral("Squad"), 3);
     frame.show();
     frame.InitialUpdate();
     ASSERT_TRUE(frame.Controller().LinkOpen());

@@ -128,6 +128,21 @@ protected:
         EXPECT_TRUE(WIFSIGNALED(status));
         return written;
     }
+    // A child station's instants, for the test that kills it: written
+    // whole, then renamed into "measured".
+    void WriteMeasured() {
+        {
+            std::ofstream out(dataFolder + "measured.tmp");
+            for (uint32_t v : doc.series.instants) out << v << ' ';
+        }
+        std::rename((dataFolder + "measured.tmp").c_str(), (dataFolder + "measured").c_str());
+    }
+    static std::vector<uint32_t> Instants(const std::string& measured) {
+        std::vector<uint32_t> instants;
+        std::istringstream in(measured);
+        for (uint32_t v; in >> v;) instants.push_back(v);
+        return instants;
+    }
     static bool Contains(const std::vector<std::string>& list, const std::string& text) {
         return std::find(list.begin(), list.end(), text) != list.end();
     }
@@ -150,11 +165,7 @@ TEST_F(SeriesSurvival, DISABLED_StationToBeKilled) {
     ASSERT_TRUE(frame->Controller().LinkOpen());
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(MeasureTo(2));
-    {
-        std::ofstream out(dataFolder + "measured.tmp");
-        for (uint32_t v : doc.series.instants) out << v << ' ';
-    }
-    std::rename((dataFolder + "measured.tmp").c_str(), (dataFolder + "measured").c_str());
+    WriteMeasured();
     QTest::qWait(60000);
 }
 
@@ -162,9 +173,7 @@ TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
     const std::string measured = KillChildOnceItWrites(
         "SeriesSurvival.DISABLED_StationToBeKilled", "measured");
     ASSERT_FALSE(measured.empty()) << "the child station measured nothing";
-    std::vector<uint32_t> instants;
-    std::istringstream in(measured);
-    for (uint32_t v; in >> v;) instants.push_back(v);
+    const std::vector<uint32_t> instants = Instants(measured);
     ASSERT_EQ(instants.size(), 4u);
 
     fx.AddDevice(5, Jumping());
@@ -210,12 +219,7 @@ TEST_F(SeriesSurvival, DISABLED_TestingDayToBeKilled) {
     Frame();
     ASSERT_TRUE(frame->Controller().LinkOpen());
     TestingDayPanels& day = frame->TestingDays();
-    day.startDialog = [](TestingSession& s) {
-        s.day = QDate::currentDate().toString(Qt::ISODate);
-        s.group = QStringLiteral("Trio");
-        s.seriesSize = 3;
-        return true;
-    };
+    day.startDialog = test::StartsDay(QStringLiteral("Trio"), 3);
     day.Action("startDay")->trigger();
     ASSERT_TRUE(day.Day().Active());
     for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(MeasureTo(n));
@@ -223,11 +227,7 @@ TEST_F(SeriesSurvival, DISABLED_TestingDayToBeKilled) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.subjectNumber == 2 && !day.Day().Saving(); }, 10000));
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(MeasureTo(2));
-    {
-        std::ofstream out(dataFolder + "measured.tmp");
-        for (uint32_t v : doc.series.instants) out << v << ' ';
-    }
-    std::rename((dataFolder + "measured.tmp").c_str(), (dataFolder + "measured").c_str());
+    WriteMeasured();
     QTest::qWait(60000);
 }
 
@@ -238,9 +238,7 @@ TEST_F(SeriesSurvival, AKilledTestingDayGoesOnAtTheAthleteOnTheMat) {
     const std::string measured =
         KillChildOnceItWrites("SeriesSurvival.DISABLED_TestingDayToBeKilled", "measured", true);
     ASSERT_FALSE(measured.empty()) << "the child station measured nothing";
-    std::vector<uint32_t> instants;
-    std::istringstream in(measured);
-    for (uint32_t v; in >> v;) instants.push_back(v);
+    const std::vector<uint32_t> instants = Instants(measured);
     ASSERT_EQ(instants.size(), 4u);
 
     fx.AddDevice(5, Jumping());

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "core/SessionBoard.h"
@@ -61,6 +62,17 @@ inline bool StockSquad(AthleteLibrary& library, uint32_t first, const QString& g
         all.push_back(subject);
     }
     return AthleteGroups(library).Add(group, all, error);
+}
+
+// What the testing day's start dialog answers in tests: today's session of
+// `group`, `jumps` a series.
+inline std::function<bool(TestingSession&)> StartsDay(const QString& group, uint32_t jumps) {
+    return [group, jumps](TestingSession& s) {
+        s.day = QDate::currentDate().toString(Qt::ISODate);
+        s.group = group;
+        s.seriesSize = jumps;
+        return true;
+    };
 }
 
 // The session's report as a PDF at `pdf`; false when the library or the

@@ -771,12 +771,7 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     TestingDayPanels& day = f.TestingDays();
     day.resultFolder = [&] { return folder; };
     day.Day().resultFolder = [&] { return folder; };
-    day.startDialog = [](TestingSession& s) {
-        s.day = QDate::currentDate().toString(Qt::ISODate);
-        s.group = QStringLiteral("Three");
-        s.seriesSize = 2;
-        return true;
-    };
+    day.startDialog = test::StartsDay(QStringLiteral("Three"), 2);
     uint32_t asked = 0;
     day.askNumber = [&](uint32_t& n) {
         n = asked;
