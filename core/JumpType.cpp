@@ -20,7 +20,7 @@ std::optional<JumpType> JumpTypes::Parse(std::string_view code) {
 }
 
 JumpType JumpTypes::Of(const ResultSet& series) {
-    return series.rebound ? JumpType::kRj : JumpType::kCmj;
+    return series.type == JumpType::kCmj ? Implied(series) : series.type;
 }
 
 }  // namespace brumo

@@ -32,6 +32,9 @@ void ResultSet::Reset() {
     personName.clear();
     rebound = false;
     breaks.clear();
+    type = JumpType::kCmj;
+    dropCm = 0;
+    testSeconds = 0;
     subjectWeightKg = 0.0f;
     trialNumber = 0;
     instantCapacity = 0;

@@ -11,6 +11,7 @@
 #include "core/JumpStatistics.h"
 #include "core/PowerFormula.h"
 #include "core/StartTime.h"
+#include "core/JumpTypeId.h"
 #include "settings/MeasurementSettings.h"
 
 namespace brumo {
@@ -58,6 +59,12 @@ public:
     // an unweighting, a missed landing): no contact time.
     bool rebound = false;
     std::vector<uint32_t> breaks;
+    // The kind of jump (JumpTypes::Of reads it); the countermovement jump
+    // unless the operator chose another. A drop jump's box height and a
+    // timed rebound test's time, 0 for other types.
+    JumpType type = JumpType::kCmj;
+    uint32_t dropCm = 0;
+    uint32_t testSeconds = 0;
     void Break() {
         const uint32_t next = GetJumpCount() + 1;
         if (rebound && (breaks.empty() || breaks.back() != next)) breaks.push_back(next);

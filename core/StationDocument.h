@@ -26,6 +26,12 @@ struct StationDocument {
     PowerFormula powerFormula = PowerFormula::kNone;
     // New series are rebound jumps (the profile or --rebound; off by default).
     bool rebound = false;
+    // The jump type of new series (countermovement by default; a rebound
+    // type goes with `rebound`), a drop jump's box height and a timed
+    // test's seconds.
+    JumpType jumpType = JumpType::kCmj;
+    uint32_t dropCm = 0;
+    uint32_t testSeconds = 0;
     // The testing session the series are measured in (its library id; empty
     // outside a testing day): the library records each series under it.
     std::string testingSession;

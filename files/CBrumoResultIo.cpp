@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/JumpType.h"
 #include "core/ResultErrorText.h"
 #include "core/SeriesStatistics.h"
 #include "core/StartTime.h"
@@ -109,6 +110,14 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
         lines.push_back(StationComment::Line(StationComment::kMode, "rebound"));
         const std::string breaks = NumberText::Joined(series.breaks, ',');
         if (!breaks.empty()) lines.push_back(StationComment::Line(StationComment::kBreaks, breaks));
+    }
+    // The jump type where the mode does not say it, with its own terms.
+    if (JumpTypes::Named(series)) {
+        lines.push_back(StationComment::Line(StationComment::kType, JumpTypes::Code(JumpTypes::Of(series))));
+    }
+    if (series.dropCm != 0) lines.push_back(StationComment::Line(StationComment::kDrop, std::to_string(series.dropCm)));
+    if (series.testSeconds != 0) {
+        lines.push_back(StationComment::Line(StationComment::kSeconds, std::to_string(series.testSeconds)));
     }
     // The device's microseconds: what is read back is what was measured,
     // so the heights of the data lines and of everything that reads the
@@ -329,6 +338,12 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
             series.personName = value;
         } else if (key == StationComment::kMode) {
             series.rebound = value == "rebound";
+        } else if (key == StationComment::kType) {
+            series.type = JumpTypes::Parse(value).value_or(JumpType::kCmj);
+        } else if (key == StationComment::kDrop) {
+            series.dropCm = NumberText::Strtoul32(value);
+        } else if (key == StationComment::kSeconds) {
+            series.testSeconds = NumberText::Strtoul32(value);
         } else if (key == StationComment::kBreaks) {
             series.breaks.clear();
             for (size_t at = 0; at < value.size();) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/JumpType.h"
 #include "platform/NumberText.h"
 
 namespace brumo {
@@ -196,6 +197,14 @@ bool StartV2(const std::string_view* w, size_t n, Reading& r) {
             ok = FromHex(value, s.personName);
         } else if (key == "mode") {
             s.rebound = value == "rebound";
+        } else if (key == "type") {
+            const std::optional<JumpType> type = JumpTypes::Parse(value);
+            ok = type.has_value();
+            if (ok) s.type = *type;
+        } else if (key == "drop") {
+            ok = Number32(value, s.dropCm);
+        } else if (key == "seconds") {
+            ok = Number32(value, s.testSeconds);
         } else if (key == "session") {
             ok = FromHex(value, terms.session);
         }
@@ -317,6 +326,9 @@ std::string JournalFormat::Start(const ResultSet& s, const SeriesTerms& terms) {
     // The whole name (UTF-8) when the file's bytes cannot hold it.
     if (!s.personName.empty()) line += " person=" + Hex(s.personName);
     if (s.rebound) line += " mode=rebound";
+    if (JumpTypes::Named(s)) line += " type=" + std::string(JumpTypes::Code(JumpTypes::Of(s)));
+    if (s.dropCm != 0) line += " drop=" + std::to_string(s.dropCm);
+    if (s.testSeconds != 0) line += " seconds=" + std::to_string(s.testSeconds);
     // The testing session it is measured in, so a recovered series keeps it.
     if (!terms.session.empty()) line += " session=" + Hex(terms.session);
     return line;

@@ -16,6 +16,11 @@ public:
     static constexpr const char* kName = "name";
     static constexpr const char* kMode = "mode";      // "rebound"
     static constexpr const char* kBreaks = "breaks";  // jump numbers, "2,5"
+    // The jump type's code where the mode does not say it ("sj"), a drop
+    // jump's box height in cm and a timed test's seconds.
+    static constexpr const char* kType = "type";
+    static constexpr const char* kDrop = "drop";
+    static constexpr const char* kSeconds = "seconds";
     // The instants in microseconds as the device gave them ("12345678,..."),
     // at least kInstantsPerLine a line and on at most kMicrosecondLines lines
     // (readers pass over 50 comment lines in a row at most): the data lines

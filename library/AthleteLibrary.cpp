@@ -880,7 +880,7 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     QSqlQuery s(db);
     s.prepare(QStringLiteral(
         "SELECT subject_number, started_at, trial, name_cp932, weight_kg, jumps_per_set, "
-        "unweight_ms, file_path, name, mode, breaks, session_id FROM series WHERE id = ?"));
+        "unweight_ms, file_path, name, mode, breaks, session_id, kind FROM series WHERE id = ?"));
     s.addBindValue(key);
     if (!s.exec() || !s.next()) {
         error = Failure(s.lastError().isValid() ? s.lastError().text() : key);
@@ -901,6 +901,7 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
                         s.value(11).toString().toStdString()};
     filePath = s.value(7).toString();
     series.rebound = s.value(9).toString() == QStringLiteral("rebound");
+    series.type = JumpTypes::Parse(s.value(12).toString().toStdString()).value_or(JumpType::kCmj);
     for (const QString& k : s.value(10).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         series.breaks.push_back(k.toUInt());
     }

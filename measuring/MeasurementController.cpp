@@ -114,6 +114,9 @@ bool MeasurementController::BeginSeriesWithMessages() {
     redone_.reset();
     seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
     doc_.series.rebound = doc_.rebound;
+    doc_.series.type = doc_.jumpType;
+    doc_.series.dropCm = doc_.jumpType == JumpType::kDj ? doc_.dropCm : 0;
+    doc_.series.testSeconds = doc_.jumpType == JumpType::kRjTime ? doc_.testSeconds : 0;
     reboundStopped_ = false;
     doc_.phase.Begin();
     restored_ = false;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "core/JumpType.h"
 #include "core/PowerFormula.h"
 #include "core/StationDocument.h"
 #include "files/SeriesJournal.h"
@@ -68,7 +69,15 @@ public:
 
     // The user's choices kept beyond the settings file (the profile, the
     // command line).
-    void SetRebound(bool on) { doc_.rebound = on; }
+    void SetRebound(bool on) { SetJumpType(on ? JumpType::kRj : JumpType::kCmj); }
+    // The jump type of new series (a rebound type measures rebound jumps),
+    // with a drop jump's box height or a timed test's seconds.
+    void SetJumpType(JumpType type, uint32_t dropCm = 0, uint32_t testSeconds = 0) {
+        doc_.jumpType = type;
+        doc_.rebound = JumpTypes::Rebound(type);
+        doc_.dropCm = dropCm;
+        doc_.testSeconds = testSeconds;
+    }
     // The testing session the next series are measured in ("" none).
     void SetTestingSession(const std::string& id) { doc_.testingSession = id; }
     void SetPowerFormula(PowerFormula formula) { controller_.SetPowerFormula(formula); }

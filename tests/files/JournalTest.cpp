@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "core/JumpType.h"
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -553,6 +555,30 @@ TEST_F(Journal, TheTestingSessionComesBackWithTheSeries) {
         EXPECT_EQ(c.series.GetJumpCount(), 1u);
         EXPECT_FALSE(c.Damaged());
     }
+}
+
+// A series' jump type and its terms come back from the journal; a type
+// code this version does not know is a damaged line, not a guess.
+TEST_F(Journal, TheJumpTypeComesBackWithTheSeries) {
+    const struct {
+        JumpType type;
+        uint32_t drop, seconds;
+    } cases[] = {{JumpType::kCmj, 0, 0}, {JumpType::kSj, 0, 0}, {JumpType::kDj, 30, 0}, {JumpType::kRjTime, 0, 60}};
+    for (const auto& c : cases) {
+        ResultSet s = Subject();
+        s.type = c.type;
+        s.rebound = JumpTypes::Rebound(c.type);
+        s.dropCm = c.drop;
+        s.testSeconds = c.seconds;
+        const JournalContents back = SeriesJournal::Parse(L::Line(L::Start(s, kTerms)) + L::Line(L::Instant(0, 1000000)) +
+                                                          L::Line(L::Instant(1, 1450000)));
+        EXPECT_EQ(JumpTypes::Of(back.series), c.type);
+        EXPECT_EQ(back.series.dropCm, c.drop);
+        EXPECT_EQ(back.series.testSeconds, c.seconds);
+        EXPECT_FALSE(back.Damaged());
+    }
+    std::string start = L::Start(Subject(), kTerms) + " type=pogo";
+    EXPECT_TRUE(SeriesJournal::Parse(L::Line(start)).Damaged());
 }
 
 TEST_F(Journal, AJournalOfThisVersionReadsBack) {

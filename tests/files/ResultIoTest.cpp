@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/CBrumoResultIo.h"
 
+#include "core/JumpType.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -384,6 +386,56 @@ TEST_F(ResultFile, AReboundSeriesCarriesItsModeInCommentLines) {
         EXPECT_EQ(la, lb);
     }
     EXPECT_FALSE(b.Read(lb, eb));
+}
+
+// Every jump type travels in the file: a countermovement series and a
+// rebound series write no type line (their files are as they always were);
+// the other types name themselves, a drop jump with its box height, a
+// timed test with its seconds; a reader that knows nothing of the lines
+// reads the same data.
+TEST_F(ResultFile, EveryJumpTypeTravelsInCommentLinesOnlyWhereTheModeDoesNotSayIt) {
+    const struct {
+        JumpType type;
+        bool rebound;
+        uint32_t drop, seconds;
+        const char* lines;  // the type's comment lines, "" for none
+    } cases[] = {
+        {JumpType::kCmj, false, 0, 0, ""},
+        {JumpType::kRj, true, 0, 0, "!brumo:mode=rebound\r\n"},
+        {JumpType::kSj, false, 0, 0, "!brumo:type=sj\r\n"},
+        {JumpType::kCmjArms, false, 0, 0, "!brumo:type=cmj-arms\r\n"},
+        {JumpType::kDj, false, 40, 0, "!brumo:type=dj\r\n!brumo:drop=40\r\n"},
+        {JumpType::kRjTime, true, 0, 15, "!brumo:mode=rebound\r\n!brumo:type=rj-time\r\n!brumo:seconds=15\r\n"},
+    };
+    ResultSet plain = TwoJumps();
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), plain, error)) << error;
+    const std::string cmjBytes = test::ReadBytes(Path());
+    for (const auto& c : cases) {
+        ResultSet s = TwoJumps();
+        s.type = c.type;
+        s.rebound = c.rebound;
+        s.dropCm = c.drop;
+        s.testSeconds = c.seconds;
+        ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
+        std::string bytes = test::ReadBytes(Path());
+        const std::string lines = c.lines;
+        if (lines.empty()) {
+            EXPECT_EQ(bytes, cmjBytes);
+        } else {
+            const size_t at = bytes.find(lines);
+            ASSERT_NE(at, std::string::npos) << lines;
+            // Without the type's lines the file is the countermovement one.
+            bytes.erase(at, lines.size());
+            EXPECT_EQ(bytes, cmjBytes) << lines;
+        }
+        ResultSet loaded;
+        ASSERT_TRUE(CBrumoResultIo::Load(Path(), loaded, error)) << error;
+        EXPECT_EQ(JumpTypes::Of(loaded), c.type) << lines;
+        EXPECT_EQ(loaded.rebound, c.rebound);
+        EXPECT_EQ(loaded.dropCm, c.drop);
+        EXPECT_EQ(loaded.testSeconds, c.seconds);
+        EXPECT_EQ(loaded.instants, s.instants);
+    }
 }
 
 TEST_F(ResultFile, TheStartTimeFieldsAreCountedInBytes) {

@@ -319,6 +319,17 @@ TEST_P(Library, AReboundSeriesKeepsItsMode) {
     EXPECT_TRUE(back.rebound);
     EXPECT_EQ(back.breaks, s.breaks);
     EXPECT_EQ(back.instants, s.instants);
+    // Every other type is kept by its code and comes back with the series.
+    for (JumpType type : {JumpType::kSj, JumpType::kCmjArms, JumpType::kDj, JumpType::kRjTime}) {
+        ResultSet typed = Series(1, 17 + static_cast<int>(type), {1000000, 1450000});
+        typed.type = type;
+        typed.rebound = JumpTypes::Rebound(type);
+        Record(typed);
+        ASSERT_TRUE(library.Read(SeriesKey::Of(typed), back, terms, file, error)) << error.toStdString();
+        EXPECT_EQ(JumpTypes::Of(back), type);
+        const std::vector<HistoryRow> rows = library.History(1, error);
+        EXPECT_EQ(rows.front().kind, type);
+    }
 }
 
 // The identity is what was measured as its result file keeps it: the
