@@ -35,6 +35,7 @@ void ResultSet::Reset() {
     type = JumpType::kCmj;
     dropCm = 0;
     testSeconds = 0;
+    drops.clear();
     subjectWeightKg = 0.0f;
     trialNumber = 0;
     instantCapacity = 0;

@@ -65,6 +65,13 @@ public:
     JumpType type = JumpType::kCmj;
     uint32_t dropCm = 0;
     uint32_t testSeconds = 0;
+    // Drop jumps: the landing from the box before jump k's take-off at
+    // k-1 (one past the jumps while the athlete is on the mat after it).
+    std::vector<uint32_t> drops;
+    // Drops of jumps no longer stored are dropped too.
+    void KeepDropsOfJumps() {
+        if (drops.size() > GetJumpCount()) drops.resize(GetJumpCount());
+    }
     void Break() {
         const uint32_t next = GetJumpCount() + 1;
         if (rebound && (breaks.empty() || breaks.back() != next)) breaks.push_back(next);

@@ -119,6 +119,13 @@ bool CBrumoResultIo::WriteHeader(int32_t& error) {
     if (series.testSeconds != 0) {
         lines.push_back(StationComment::Line(StationComment::kSeconds, std::to_string(series.testSeconds)));
     }
+    if (!series.drops.empty()) {
+        std::vector<uint32_t> drops = series.drops;
+        if (drops.size() > series.GetJumpCount()) drops.resize(series.GetJumpCount());
+        if (!drops.empty()) {
+            lines.push_back(StationComment::Line(StationComment::kDrops, NumberText::Joined(drops, ',')));
+        }
+    }
     // The device's microseconds: what is read back is what was measured,
     // so the heights of the data lines and of everything that reads the
     // file are one and the same.
@@ -344,6 +351,13 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
             series.dropCm = NumberText::Strtoul32(value);
         } else if (key == StationComment::kSeconds) {
             series.testSeconds = NumberText::Strtoul32(value);
+        } else if (key == StationComment::kDrops) {
+            series.drops.clear();
+            for (size_t at = 0; at < value.size() && series.drops.size() < series.GetJumpCount();) {
+                const size_t comma = std::min(value.find(',', at), value.size());
+                series.drops.push_back(NumberText::Strtoul32(std::string_view(value).substr(at, comma - at)));
+                at = comma + 1;
+            }
         } else if (key == StationComment::kBreaks) {
             series.breaks.clear();
             for (size_t at = 0; at < value.size();) {

@@ -278,6 +278,25 @@ bool Apply(std::string_view payload, Reading& r) {
         r.series.breaks = std::move(jumps);
         return true;
     }
+    if (w[0] == "L" && n == 2) {
+        // At most one more than the instants could pair, so no line can ask
+        // for more memory than the file holds.
+        std::vector<uint32_t> drops;
+        if (w[1] != "-") {
+            std::string_view rest = w[1];
+            while (true) {
+                const size_t comma = rest.find(',');
+                if (!Number32(rest.substr(0, comma), a) || drops.size() > r.values.size() + r.damaged) {
+                    return false;
+                }
+                drops.push_back(a);
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+        }
+        r.series.drops = std::move(drops);
+        return true;
+    }
     return false;
 }
 
@@ -290,7 +309,11 @@ void ApplyCaptures(const std::vector<Capture>& captures, const SeriesTerms& term
     for (const Capture& c : captures) {
         auto& instants = series.instants;
         const bool inAir = instants.size() % 2 == 1;
-        if (c.user == 2 && !inAir) {
+        const bool awaitingDrop = series.type == JumpType::kDj && !inAir && series.drops.size() <= series.GetJumpCount();
+        if (awaitingDrop) {
+            // A drop jump begins with the landing from the box.
+            if (c.user == 1) series.drops.push_back(c.timeUs);
+        } else if (c.user == 2 && !inAir) {
             if (terms.jumpsPerSet != 0 && series.GetJumpCount() >= terms.jumpsPerSet) continue;
             instants.push_back(c.timeUs);
         } else if (c.user == 1 && inAir) {
@@ -342,6 +365,10 @@ std::string JournalFormat::Instant(size_t index, uint32_t instant) {
 
 std::string JournalFormat::Breaks(const std::vector<uint32_t>& jumps) {
     return "X " + (jumps.empty() ? std::string("-") : NumberText::Joined(jumps, ','));
+}
+
+std::string JournalFormat::Drops(const std::vector<uint32_t>& instants) {
+    return "L " + (instants.empty() ? std::string("-") : NumberText::Joined(instants, ','));
 }
 
 std::string JournalFormat::Cut(size_t instants) {

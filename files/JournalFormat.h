@@ -59,6 +59,8 @@ public:
     static std::string Cut(size_t instants);
     static std::string Capture(uint8_t user, uint32_t timeUs);
     static std::string Breaks(const std::vector<uint32_t>& jumps);
+    // A drop jump's landings from the box, all of them ("L -" for none).
+    static std::string Drops(const std::vector<uint32_t>& instants);
 
     // Reads a journal's bytes back, in one pass. A torn last line (no line
     // end) is left out; a damaged line is skipped and counted.

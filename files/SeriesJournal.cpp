@@ -236,6 +236,7 @@ bool SeriesJournal::Rewrite(const ResultSet& series, const SeriesTerms& terms, b
         bytes += JournalFormat::Line(JournalFormat::Instant(i, series.instants[i]));
     }
     if (!series.breaks.empty()) bytes += JournalFormat::Line(JournalFormat::Breaks(series.breaks));
+    if (!series.drops.empty()) bytes += JournalFormat::Line(JournalFormat::Drops(series.drops));
     if (capturesApplied_) captures_.clear();
     for (const auto& [user, time] : captures_) {
         bytes += JournalFormat::Line(JournalFormat::Capture(user, time));
@@ -303,8 +304,10 @@ bool SeriesJournal::Record(const ResultSet& series, const SeriesTerms& terms) {
     }
     const size_t before = latest_.instants.size();
     const bool newBreaks = sameSeries && latest_.breaks != series.breaks;
+    const bool newDrops = sameSeries && latest_.drops != series.drops;
     if (sameSeries) {
         latest_.breaks = series.breaks;
+        latest_.drops = series.drops;
         latest_.instants.resize(common);
         latest_.instants.insert(latest_.instants.end(),
                                 series.instants.begin() + static_cast<std::ptrdiff_t>(common),
@@ -324,6 +327,7 @@ bool SeriesJournal::Record(const ResultSet& series, const SeriesTerms& terms) {
         lines += JournalFormat::Line(JournalFormat::Instant(i, series.instants[i]));
     }
     if (newBreaks) lines += JournalFormat::Line(JournalFormat::Breaks(series.breaks));
+    if (newDrops) lines += JournalFormat::Line(JournalFormat::Drops(series.drops));
     if (lines.empty()) return true;
     if (!Append(lines)) return false;
     if (capturesApplied_) captures_.clear();

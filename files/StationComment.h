@@ -21,6 +21,8 @@ public:
     static constexpr const char* kType = "type";
     static constexpr const char* kDrop = "drop";
     static constexpr const char* kSeconds = "seconds";
+    // A drop jump's landings from the box, in microseconds ("12345678,...").
+    static constexpr const char* kDrops = "drops";
     // The instants in microseconds as the device gave them ("12345678,..."),
     // at least kInstantsPerLine a line and on at most kMicrosecondLines lines
     // (readers pass over 50 comment lines in a row at most): the data lines

@@ -513,6 +513,9 @@ void MeasurementController::OnRedo() {
         instants.pop_back();
     } else if (instants.size() >= 2) {
         redone_ = {instants[instants.size() - 2], instants.back()};
+        std::vector<uint32_t>& drops = doc_.series.drops;
+        redoneDrop_.reset();
+        if (drops.size() >= doc_.series.GetJumpCount()) redoneDrop_ = drops[doc_.series.GetJumpCount() - 1];
         instants.resize(instants.size() - 2);
         // What the screen shows describes the stored jumps: the statistics
         // and automatic ranges without the discarded one, the graphs drawn
@@ -521,22 +524,31 @@ void MeasurementController::OnRedo() {
         if (!SeriesComplete()) doc_.phase.Reopen();
         host_.RebuildDisplay(false);
     }
+    // The discarded attempt's landing from the box goes with it.
+    doc_.series.KeepDropsOfJumps();
     doc_.series.Break();
     Journal();
     Arm();
 }
 
 bool MeasurementController::CanUndoRedo() const {
+    // A drop jump's athlete back on the mat for the next attempt is one
+    // landed since, too.
     return redone_.has_value() && doc_.series.instants.size() % 2 == 0 &&
-           state_ != ControllerState::kCapturing;
+           state_ != ControllerState::kCapturing &&
+           doc_.series.drops.size() <= doc_.series.GetJumpCount();
 }
 
 void MeasurementController::OnUndoRedo() {
     const ChangeNotice notice(*this);
     if (!CanUndoRedo()) return;
+    if (redoneDrop_ && doc_.series.drops.size() == doc_.series.GetJumpCount()) {
+        doc_.series.drops.push_back(*redoneDrop_);
+    }
     doc_.series.AppendInstant(redone_->first);
     doc_.series.AppendInstant(redone_->second);
     redone_.reset();
+    redoneDrop_.reset();
     doc_.phase.Changed();
     RecomputeStatistics();
     Journal();
@@ -704,8 +716,26 @@ void MeasurementController::HandleTimeout() {
     doc_.phase.Finish();
 }
 
+bool MeasurementController::AwaitingDrop() const {
+    const ResultSet& series = doc_.series;
+    return series.type == JumpType::kDj && series.instants.size() % 2 == 0 &&
+           series.drops.size() <= series.GetJumpCount();
+}
+
+bool MeasurementController::DropLanding(uint32_t timeUs) {
+    if (state_ != ControllerState::kStarted || !awaitingTakeOff_) return false;
+    doc_.series.drops.push_back(timeUs);
+    doc_.phase.Changed();
+    Journal();
+    return true;
+}
+
 void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedInBatch) {
-    const bool taken = r.user == 2   ? TakeOff(r.timeUs, completedInBatch)
+    // A drop jump's first edge is the landing from the box; a take-off
+    // before it (the athlete shifting on the box over the mat's edge) is none.
+    const bool drop = AwaitingDrop() && !completedInBatch;
+    const bool taken = drop          ? r.user == 1 && DropLanding(r.timeUs)
+                       : r.user == 2 ? TakeOff(r.timeUs, completedInBatch)
                        : r.user == 1 ? Landing(r.timeUs, completedInBatch)
                                      : true;
     if (!taken) return;

@@ -206,6 +206,10 @@ private:
     // is shown in pane 122), or given up.
     void HandleCapture(const DeviceReply& reply, bool& completedInBatch);
     bool TakeOff(uint32_t timeUs, bool& completedInBatch);
+    // A drop jump: armed, the landing from the box comes first and begins
+    // the contact (true: taken); a take-off before it is not the jump's.
+    bool DropLanding(uint32_t timeUs);
+    bool AwaitingDrop() const;
     // Rebound jumps: a take-off while one is in the air replaces it (the
     // device missed the landing between).
     bool ReplaceMissedLanding(uint32_t timeUs, bool completedInBatch);
@@ -270,6 +274,7 @@ private:
     std::deque<std::string> held_;
     // The jump the last redo discarded, until a new one lands.
     std::optional<std::pair<uint32_t, uint32_t>> redone_;
+    std::optional<uint32_t> redoneDrop_;  // a drop jump's landing from the box with it
     bool linkLost_ = false;
     // Whether a result waited to be saved before the link failed.
     bool savedBeforeLoss_ = true;

@@ -570,8 +570,13 @@ TEST_F(Journal, TheJumpTypeComesBackWithTheSeries) {
         s.rebound = JumpTypes::Rebound(c.type);
         s.dropCm = c.drop;
         s.testSeconds = c.seconds;
+        std::string drops;
+        if (c.type == JumpType::kDj) drops = L::Line(L::Drops({800000, 2000000}));  // the second on the mat now
         const JournalContents back = SeriesJournal::Parse(L::Line(L::Start(s, kTerms)) + L::Line(L::Instant(0, 1000000)) +
-                                                          L::Line(L::Instant(1, 1450000)));
+                                                          L::Line(L::Instant(1, 1450000)) + drops);
+        if (c.type == JumpType::kDj) {
+            EXPECT_EQ(back.series.drops, (std::vector<uint32_t>{800000, 2000000}));
+        }
         EXPECT_EQ(JumpTypes::Of(back.series), c.type);
         EXPECT_EQ(back.series.dropCm, c.drop);
         EXPECT_EQ(back.series.testSeconds, c.seconds);

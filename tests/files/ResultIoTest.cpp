@@ -404,7 +404,7 @@ TEST_F(ResultFile, EveryJumpTypeTravelsInCommentLinesOnlyWhereTheModeDoesNotSayI
         {JumpType::kRj, true, 0, 0, "!brumo:mode=rebound\r\n"},
         {JumpType::kSj, false, 0, 0, "!brumo:type=sj\r\n"},
         {JumpType::kCmjArms, false, 0, 0, "!brumo:type=cmj-arms\r\n"},
-        {JumpType::kDj, false, 40, 0, "!brumo:type=dj\r\n!brumo:drop=40\r\n"},
+        {JumpType::kDj, false, 40, 0, "!brumo:type=dj\r\n!brumo:drop=40\r\n!brumo:drops=%s\r\n"},
         {JumpType::kRjTime, true, 0, 15, "!brumo:mode=rebound\r\n!brumo:type=rj-time\r\n!brumo:seconds=15\r\n"},
     };
     ResultSet plain = TwoJumps();
@@ -416,9 +416,15 @@ TEST_F(ResultFile, EveryJumpTypeTravelsInCommentLinesOnlyWhereTheModeDoesNotSayI
         s.rebound = c.rebound;
         s.dropCm = c.drop;
         s.testSeconds = c.seconds;
+        std::string lines = c.lines;
+        if (c.type == JumpType::kDj) {
+            // Each jump's landing from the box, and one for an attempt not stored.
+            s.drops = {s.instants[0] - 200000, s.instants[2] - 250000, s.instants[3] + 900000};
+            const size_t at = lines.find("%s");
+            lines.replace(at, 2, std::to_string(s.drops[0]) + "%2C" + std::to_string(s.drops[1]));
+        }
         ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
         std::string bytes = test::ReadBytes(Path());
-        const std::string lines = c.lines;
         if (lines.empty()) {
             EXPECT_EQ(bytes, cmjBytes);
         } else {
@@ -435,6 +441,8 @@ TEST_F(ResultFile, EveryJumpTypeTravelsInCommentLinesOnlyWhereTheModeDoesNotSayI
         EXPECT_EQ(loaded.dropCm, c.drop);
         EXPECT_EQ(loaded.testSeconds, c.seconds);
         EXPECT_EQ(loaded.instants, s.instants);
+        s.KeepDropsOfJumps();
+        EXPECT_EQ(loaded.drops, s.drops);
     }
 }
 

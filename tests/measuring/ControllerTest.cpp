@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DropJumps.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -795,6 +797,48 @@ TEST_F(Controller, ARefusedStartIsSaid) {
     EXPECT_TRUE(host.Noticed("NG"));
     controller.OnNext();
     EXPECT_FALSE(controller.StartRefused());
+}
+
+// A drop jump: armed, the landing from the box comes first and a take-off
+// before it is not the jump's; the take-off after it ends the contact and
+// the next landing the flight. A redo takes the attempt's landing from the
+// box with it, Ctrl+Z brings it back; the journal keeps the landings.
+TEST_F(Controller, ADropJumpBeginsWithTheLandingFromTheBox) {
+    Device(
+        "expect STAR\n"
+        "sleep 20\nputd 2 900000\n"                                // before the box: ignored
+        "sleep 20\nputd 1 1000000\n"                               // off the box
+        "sleep 20\nputd 2 1200000\nsleep 20\nputd 1 1700000\n"     // 0.2 s contact, 0.5 s flight
+        "expect STAR\n"
+        "sleep 20\nputd 1 3000000\nsleep 20\nputd 2 3250000\nsleep 20\nputd 1 3700000\n"
+        "expect STAR\n"
+        "sleep 20\nputd 1 5000000\n");                             // on the mat for the third
+    doc.jumpType = JumpType::kDj;
+    doc.dropCm = 40;
+    controller.InitialUpdate();
+    PumpQuiet();
+    ASSERT_TRUE(controller.LinkOpen());
+    EXPECT_EQ(doc.series.type, JumpType::kDj);
+    EXPECT_EQ(doc.series.dropCm, 40u);
+    for (uint32_t jump = 1; jump <= 2; ++jump) {
+        controller.OnNext();
+        ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == jump; })) << jump;
+        PumpQuiet(100ms);
+    }
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1200000, 1700000, 3250000, 3700000}));
+    EXPECT_EQ(doc.series.drops, (std::vector<uint32_t>{1000000, 3000000}));
+    EXPECT_NEAR(DropJumps::Of(doc.series, 1).contactSeconds, 0.2, 1e-9);
+    EXPECT_NEAR(DropJumps::Of(doc.series, 2).contactSeconds, 0.25, 1e-9);
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.drops.size() == 3; }));
+    EXPECT_FALSE(controller.CanUndoRedo());
+    controller.OnRedo();  // the third attempt and the second jump go
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(doc.series.drops, (std::vector<uint32_t>{1000000}));
+    ASSERT_TRUE(controller.CanUndoRedo());
+    controller.OnUndoRedo();
+    EXPECT_EQ(doc.series.drops, (std::vector<uint32_t>{1000000, 3000000}));
+    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
 }
 
 // Files what it is given, or refuses.

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/DropJumps.h"
+
+#include "core/ReboundJumps.h"
+
+namespace brumo {
+
+DropValues DropJumps::Of(const ResultSet& series, uint32_t k) {
+    DropValues v;
+    JumpValues jump;
+    if (!series.GetJumpValues(k, jump)) return v;
+    v.heightMetres = jump.heightMetres;
+    if (k > series.drops.size()) return v;
+    v.hasContact = true;
+    v.contactSeconds = ReboundJumps::ContactSeconds(series.drops[k - 1], series.instants[2 * (k - 1)]);
+    v.rsi = ReboundJumps::Index(v.heightMetres, v.contactSeconds);
+    return v;
+}
+
+std::optional<DropStep> DropJumps::Best(const ResultSet& series) {
+    std::optional<DropStep> best;
+    for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+        const DropValues v = Of(series, k);
+        if (!v.hasContact || (best && v.rsi <= best->bestRsi)) continue;
+        best = DropStep{series.dropCm, v.rsi, v.heightMetres};
+    }
+    return best;
+}
+
+std::optional<uint32_t> DropJumps::BestDrop(const std::vector<DropStep>& profile) {
+    std::optional<uint32_t> drop;
+    double rsi = 0.0;
+    for (const DropStep& s : profile) {
+        if (!drop || s.bestRsi > rsi) {
+            drop = s.dropCm;
+            rsi = s.bestRsi;
+        }
+    }
+    return drop;
+}
+
+}  // namespace brumo

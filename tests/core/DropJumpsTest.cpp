@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/DropJumps.h"
+
+#include <gtest/gtest.h>
+
+namespace brumo {
+namespace {
+
+// A drop jump by hand: off the box at 1.000 s, take-off 0.200 s later, a
+// flight of 0.500 s: h = 9.81 · 0.5² / 8 = 0.3065625 m, RSI = h / 0.2 =
+// 1.5328125. A jump without its landing from the box has no contact; the
+// clock may wrap on the mat.
+TEST(DropJumps, ContactHeightAndReactiveStrength) {
+    ResultSet s;
+    s.type = JumpType::kDj;
+    s.dropCm = 40;
+    s.drops = {1000000, 0xFFFFFFFFu - 99999u};
+    s.instants = {1200000, 1700000, 100000, 550000, 9000000, 9400000};
+    const struct {
+        uint32_t k;
+        bool contact;
+        double contactS, heightM, rsi;
+    } cases[] = {
+        {1, true, 0.2, 0.3065625, 1.5328125},
+        {2, true, 0.2, 9.81 * 0.45 * 0.45 / 8, 9.81 * 0.45 * 0.45 / 8 / 0.2},  // wrapped
+        {3, false, 0.0, 9.81 * 0.4 * 0.4 / 8, 0.0},                            // no drop kept
+        {4, false, 0.0, 0.0, 0.0},                                             // no such jump
+    };
+    for (const auto& c : cases) {
+        const DropValues v = DropJumps::Of(s, c.k);
+        EXPECT_EQ(v.hasContact, c.contact) << c.k;
+        EXPECT_NEAR(v.contactSeconds, c.contactS, 1e-9) << c.k;
+        EXPECT_NEAR(v.heightMetres, c.heightM, 1e-6) << c.k;
+        EXPECT_NEAR(v.rsi, c.rsi, 1e-5) << c.k;
+    }
+    const std::optional<DropStep> best = DropJumps::Best(s);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->dropCm, 40u);
+    EXPECT_NEAR(best->bestRsi, 1.5328125, 1e-5);
+}
+
+// The box height that gives the highest RSI; equals keep the first.
+TEST(DropJumps, TheBestBoxHeightOfAProfile) {
+    EXPECT_FALSE(DropJumps::BestDrop({}));
+    EXPECT_EQ(DropJumps::BestDrop({{20, 1.2, 0.2}, {30, 1.6, 0.25}, {40, 1.5, 0.27}, {50, 1.6, 0.26}}), 30u);
+}
+
+}  // namespace
+}  // namespace brumo
