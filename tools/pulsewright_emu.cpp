@@ -34,6 +34,8 @@ const char kUsage[] =
     "  --wait MIN-MAX       wait from STAR to take-off in ms (default 400-1200)\n"
     "  --contact MIN-MAX    rebound jumps: armed again within this many ms of a\n"
     "                       landing, the take-off follows that long after it\n"
+    "  --drop-contact MIN-MAX  drop jumps: after the wait a landing from the box,\n"
+    "                       the take-off this many ms after it\n"
     "  --seed N             random seed (default 1)\n"
     "  --blip P             chance 0..1 of an unweighting blip before a jump\n"
     "  --counter-start N    first value of the 32-bit microsecond counter\n"
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
             ok = Range(v, o.waitMinMs, o.waitMaxMs);
         } else if (a == "--contact") {
             ok = Range(v, o.contactMinMs, o.contactMaxMs);
+        } else if (a == "--drop-contact") {
+            ok = Range(v, o.dropContactMinMs, o.dropContactMaxMs);
         } else if (a == "--seed") {
             ok = Number(v, 0xFFFFFFFFull, n);
             o.seed = static_cast<uint32_t>(n);

@@ -1392,6 +1392,42 @@ TEST_F(CommandLine, ReboundJumpsGiveContactTimesAndTheRjIndex) {
     }
 }
 
+// measure --type dj against an emulator whose athlete lands from a box
+// first: each data line followed by the contact from that landing to the
+// take-off and the RSI; the file names its type and box height, show
+// prints the same; the type's usage errors end with status 2.
+TEST_F(CommandLine, DropJumpsGiveTheContactFromTheBoxAndTheRsi) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "400-450", "--drop-contact", "250-250"});
+    const std::string out = dir.Join("drop.csv");
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--type", "dj", "--drop", "40", "--jumps", "3",
+                       "--quiet", "--out", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 6u);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string& drop = lines[2 * k - 1];
+        ASSERT_EQ(drop.rfind("!drop,", 0), 0u) << drop;
+        EXPECT_NEAR(std::stod(drop.substr(6)), 0.250, 0.030) << drop;
+        EXPECT_NE(drop.find(",rsi,"), std::string::npos);
+    }
+    const std::string file = Slurp(out);
+    EXPECT_NE(file.find("\r\n!brumo:type=dj\r\n!brumo:drop=40\r\n!brumo:drops="), std::string::npos);
+    const std::vector<std::string> again = Lines(Cli({"show", out}).out);
+    ASSERT_GE(again.size(), 7u);
+    for (size_t i = 0; i < 6; i += 2) {
+        EXPECT_EQ(again[i + 1], lines[i]) << i;
+        EXPECT_NEAR(std::stod(again[i + 2].substr(6)), std::stod(lines[i + 1].substr(6)), 0.0025) << i;
+    }
+    const std::vector<std::vector<std::string>> refused = {
+        {"measure", "--type", "pogo"},
+        {"measure", "--type", "dj"},
+        {"measure", "--drop", "40"},
+        {"measure", "--type", "sj", "--rebound"},
+        {"measure", "--type", "dj", "--drop", "0"},
+    };
+    for (const auto& args : refused) EXPECT_EQ(Cli(args).status, 2) << args[1] << " " << args[2];
+}
+
 // A server that answers may still be slow on a loaded machine (sanitizer
 // builds, two suites at once): the cases that do not freeze it wait long.
 constexpr const char* kPatient = "--server-wait";

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "session/ResultFileTexts.h"
+#include "core/DropJumps.h"
+#include "core/JumpType.h"
 #include "core/ReboundJumps.h"
 #include "core/SeriesStatistics.h"
 #include "files/CBrumoResultIo.h"
@@ -95,6 +97,16 @@ void PrintReboundLine(const ResultSet& series, uint32_t k) {
         return;
     }
     std::printf("!contact,%.3f,rj,%.3f\n", v.contactSeconds, v.rjIndex);
+}
+
+void PrintDropLine(const ResultSet& series, uint32_t k) {
+    if (JumpTypes::Of(series) != JumpType::kDj) return;
+    const DropValues v = DropJumps::Of(series, k);
+    if (!v.hasContact) {
+        std::printf("!drop,-\n");
+        return;
+    }
+    std::printf("!drop,%.3f,rsi,%.3f\n", v.contactSeconds, v.rsi);
 }
 
 bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error) {

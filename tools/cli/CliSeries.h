@@ -25,6 +25,9 @@ void PrintPowerStatistics(const ResultSet& series, PowerFormula formula);
 // For a rebound series, after a data line: "!contact,<s>,rj,<index>" (three
 // decimals), or "!contact,-" for a jump without a contact time.
 void PrintReboundLine(const ResultSet& series, uint32_t k);
+// A drop jump's "!drop,S,rsi,INDEX" line after its data line ("!drop,-"
+// without its landing from the box); nothing for other types.
+void PrintDropLine(const ResultSet& series, uint32_t k);
 // --power NAME: none, sayers-cmj, sayers-sj, harman, lewis.
 bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error);
 inline constexpr const char* kPowerHelp =

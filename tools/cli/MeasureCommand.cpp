@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/JumpType.h"
 #include "session/CBrumoTimerQvDoc.h"
 #include "session/ResultFileTexts.h"
 #include "session/StationSession.h"
@@ -39,7 +41,7 @@ const char kMeasureHelp[] =
     "                              [--force] [--quiet] [--subject N] [--name TEXT]\n"
     "                              [--weight KG] [--trial N] [--library PATH]\n"
     "                              [--rebound] [--power NAME] [--server-wait S]\n"
-    "                              [--session ID]\n"
+    "                              [--session ID] [--type TYPE] [--drop CM]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
@@ -77,6 +79,14 @@ const char kMeasureHelp[] =
     "                 contact time on the ground and the RJ index), or \"!contact,-\"\n"
     "                 for the first jump and one after a break; a flight above\n"
     "                 1.5 s is not a jump (the athlete stepped off)\n"
+    "  --type TYPE    the jump type: cmj (countermovement, the default), sj\n"
+    "                 (squat), cmj-arms (with arm swing), dj (drop jump, with\n"
+    "                 --drop) or rj (rebound, as --rebound); the result file says\n"
+    "                 it in a \"!brumo:type=\" comment line (data lines unchanged)\n"
+    "  --drop CM      with --type dj: the box height in cm (1..200); armed, the\n"
+    "                 landing from the box comes first; each data line is followed\n"
+    "                 by \"!drop,S,rsi,INDEX\" (the contact time from the landing\n"
+    "                 to the take-off and the reactive strength index)\n"
     "  --power NAME   power in watts by a formula: none (default), sayers-cmj,\n"
     "                 sayers-sj, harman, lewis; each data line is followed by\n"
     "                 \"!power,W\" and the statistics by \"!power-statistics,mean,\n"
@@ -112,6 +122,9 @@ struct MeasureOptions {
     float weightKg = 0.0f;
     PowerFormula power = PowerFormula::kNone;
     bool rebound = false;
+    std::optional<JumpType> type;
+    bool hasDrop = false;
+    uint32_t dropCm = 0;
     std::string testingSession;
     bool hasGiveUp = false;
     uint32_t giveUpSeconds = 60;  // --auto: the longest silence of an armed device
@@ -143,6 +156,7 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         {"--subject", 1, SubjectRules::kMaxNumber, &o.hasSubject, &o.subject},
         {"--trial", 1, SubjectRules::kMaxNumber, &o.hasTrial, &o.trial},
         {"--give-up", 1, 86400, &o.hasGiveUp, &o.giveUpSeconds},
+        {"--drop", 1, 200, &o.hasDrop, &o.dropCm},
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--name") {
@@ -186,6 +200,15 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
             o.testingSession = value;
             continue;
         }
+        if (name == "--type") {
+            const std::optional<JumpType> type = JumpTypes::Parse(value);
+            if (!type || *type == JumpType::kRjTime) {
+                error = "--type: expected cmj, sj, cmj-arms, dj or rj, got " + value;
+                return false;
+            }
+            o.type = type;
+            continue;
+        }
         if (name == "--server-wait") {
             if (!ParseWait(value, o.serverWait)) {
                 error = kWaitExpected + value;
@@ -210,6 +233,20 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
             }
             *r.has = true;
         }
+    }
+    // --rebound is --type rj; a drop jump has its box height, nothing else one.
+    if (o.rebound && o.type && *o.type != JumpType::kRj) {
+        error = "--rebound: the jump type is rj, not " + std::string(JumpTypes::Code(*o.type));
+        return false;
+    }
+    if (o.rebound) o.type = JumpType::kRj;
+    if (o.type == JumpType::kDj && !o.hasDrop) {
+        error = "--type dj: expected --drop CM, the box height";
+        return false;
+    }
+    if (o.hasDrop && o.type != JumpType::kDj) {
+        error = "--drop: only with --type dj";
+        return false;
     }
     return true;
 }
@@ -264,7 +301,7 @@ int Measure(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--port", "--jumps", "--unweight", "--out", "--library", "--server-wait", "--subject", "--name",
-                    "--weight", "--trial", "--power", "--give-up", "--session"},
+                    "--weight", "--trial", "--power", "--give-up", "--session", "--type", "--drop"},
                    {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
         return UsageError("measure", error);
     }
@@ -291,7 +328,7 @@ int Measure(int argc, char** argv) {
     }
     StationSession session(doc, host, sink);
     session.SetPowerFormula(o.power);
-    session.SetRebound(o.rebound);
+    session.SetJumpType(o.type.value_or(JumpType::kCmj), o.dropCm);
     session.SetTestingSession(o.testingSession);
     // Rebound jumps: a flight that long is the athlete stepping off.
     session.SetFlightLimits(MeasurementController::kDefaultFlightLimitUs / 1e6,
@@ -427,6 +464,7 @@ int Measure(int argc, char** argv) {
         for (; printed < jumps; ++printed) {
             PrintDataLine(series, printed + 1);
             PrintReboundLine(series, printed + 1);
+            PrintDropLine(series, printed + 1);
             PrintPowerLine(series, printed + 1, session.Document().powerFormula);
         }
         if (printed > jumps) printed = jumps;

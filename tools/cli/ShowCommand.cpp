@@ -53,6 +53,7 @@ int Show(int argc, char** argv) {
     for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
         PrintDataLine(series, k);
         PrintReboundLine(series, k);
+        PrintDropLine(series, k);
         PrintPowerLine(series, k, formula);
     }
     PrintStatistics(series);

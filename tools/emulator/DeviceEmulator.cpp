@@ -213,6 +213,11 @@ void DeviceEmulator::Arm() {
         pending_.push_back({at, Putd(1, CounterAt(at))});
         at += std::chrono::milliseconds(150);
     }
+    if (options_.dropContactMaxMs > 0 && !rebound) {
+        // Off the box: the landing first, the take-off after the contact.
+        pending_.push_back({at, Putd(1, CounterAt(at))});
+        at += std::chrono::milliseconds(pick(options_.dropContactMinMs, options_.dropContactMaxMs));
+    }
     pending_.push_back({at, Putd(2, CounterAt(at))});
     at += std::chrono::milliseconds(pick(options_.flightMinMs, options_.flightMaxMs));
     pending_.push_back({at, Putd(1, CounterAt(at))});

@@ -37,6 +37,9 @@ struct EmulatorOptions {
     // Rebound jumps: armed again within this long after a landing, the
     // athlete takes off that long after it (0-0: every jump after the wait).
     uint32_t contactMinMs = 0, contactMaxMs = 0;
+    // Drop jumps: after the wait the athlete lands from a box first, and
+    // takes off this long after it (0-0: jumps from standing).
+    uint32_t dropContactMinMs = 0, dropContactMaxMs = 0;
     std::vector<ScriptStep> script;  // non-empty: replaces the jump simulation
     bool verbose = false;
     // End the exclusive mode of a program that died holding the line, as a
