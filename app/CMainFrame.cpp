@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -451,6 +452,25 @@ void CMainFrame::CreateToolBar() {
     toolBar_->setIconSize(QSize(16, 16));
     DrawToolBarIcons();
     toolBar_->addAction(Action(Command::kConditions));
+    jumpType_ = new JumpTypeChoice(session_, toolBar_);
+    toolBar_->addWidget(jumpType_);
+    QAction* rebound = findChild<QAction*>(QStringLiteral("rebound"));
+    jumpType_->changed = [this, rebound] {
+        if (rebound != nullptr) {
+            const QSignalBlocker quiet(rebound);
+            rebound->setChecked(JumpTypes::Rebound(jumpType_->Chosen()));
+        }
+        ApplyFlightLimit();
+        UpdateCommands();
+    };
+    jumpType_->news = [this](const QString& text) { ShowNews(text); };
+    if (rebound != nullptr) {
+        rebound->setChecked(JumpTypes::Rebound(jumpType_->Chosen()));
+        connect(rebound, &QAction::toggled, this, [this](bool on) {
+            if (JumpTypes::Rebound(jumpType_->Chosen()) != on) jumpType_->Choose(on ? JumpType::kRj : JumpType::kCmj);
+        });
+    }
+    day_->typeChosen = [this](JumpType type) { jumpType_->Choose(type); };
     toolBar_->addSeparator();
     toolBar_->addAction(Action(Command::kSave));
     toolBar_->addAction(Action(Command::kHistory));

@@ -19,6 +19,7 @@
 #include "app/ReplyEventSink.h"
 #include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
+#include "app/JumpTypeChoice.h"
 #include "app/SettingsMenus.h"
 #include "app/TestingDayPanels.h"
 #include "measuring/ControllerHost.h"
@@ -124,6 +125,8 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     // The testing day: its menu, roster, leaderboard and athletes' screen.
     TestingDayPanels& TestingDays() { return *day_; }
+    // The next series' jump type on the toolbar.
+    JumpTypeChoice& TypeChoice() { return *jumpType_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
     // The application look 210..218 (a style and palette), stored in the
@@ -213,6 +216,7 @@ private:
                          },
                          [this](const QString& text) { ShowNews(text); }};
     std::unique_ptr<TestingDayPanels> day_;
+    JumpTypeChoice* jumpType_ = nullptr;
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;

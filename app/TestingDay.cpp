@@ -69,7 +69,7 @@ bool TestingDay::Open(AthleteLibrary& library, const TestingSession& session, ui
     entries_ = std::move(entries);
     roster_ = Roster(std::move(athletes), session.seriesSize);
     session_.SetTestingSession(session.id.toStdString());
-    session_.SetRebound(JumpTypes::Rebound(session.type));
+    session_.SetJumpType(session.type);
     // A start after a crash: the journal's series is the athlete's on the
     // mat, to be finished.
     const bool resumed = onMat != 0 && session_.Series().subjectNumber == onMat &&

@@ -196,10 +196,7 @@ void TestingDayPanels::Open(const TestingSession& s, uint32_t onMat) {
         return;
     }
     StationProfile::SetTestingSession(s.id);
-    // The station's jump-type choice follows the session's type.
-    if (auto* rebound = window_->findChild<QAction*>(QStringLiteral("rebound"))) {
-        rebound->setChecked(JumpTypes::Rebound(s.type));
-    }
+    if (typeChosen) typeChosen(s.type);
     rosterDock_->show();
     boardDock_->show();
     if (StationProfile::AthletesScreenShown()) Action("athletesScreen")->setChecked(true);

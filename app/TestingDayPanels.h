@@ -47,6 +47,8 @@ public:
     std::function<void(const QString&)> news;
     std::function<void(const std::string&)> failed;
     std::function<void(const std::function<void()>&)> modal;
+    // The station's jump-type choice follows an opened session's type.
+    std::function<void(JumpType)> typeChosen;
     // Seams for tests: the session a start dialog would keep (false:
     // cancelled), the number Ctrl+G would take; the hand-outs' file dialog.
     std::function<bool(TestingSession&)> startDialog;

@@ -113,10 +113,7 @@ bool MeasurementController::BeginSeriesWithMessages() {
     if (!ArchiveUnsaved()) return false;
     redone_.reset();
     seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
-    doc_.series.rebound = doc_.rebound;
-    doc_.series.type = doc_.jumpType;
-    doc_.series.dropCm = doc_.jumpType == JumpType::kDj ? doc_.dropCm : 0;
-    doc_.series.testSeconds = doc_.jumpType == JumpType::kRjTime ? doc_.testSeconds : 0;
+    TypeFromDocument();
     reboundStopped_ = false;
     doc_.phase.Begin();
     restored_ = false;
@@ -214,6 +211,24 @@ bool MeasurementController::SeriesWritten(const std::string& path, const SeriesT
     }
     SeriesSaved();
     return true;
+}
+
+void MeasurementController::TypeFromDocument() {
+    ResultSet& series = doc_.series;
+    series.rebound = doc_.rebound;
+    series.type = doc_.jumpType;
+    series.dropCm = doc_.jumpType == JumpType::kDj ? doc_.dropCm : 0;
+    series.testSeconds = doc_.jumpType == JumpType::kRjTime ? doc_.testSeconds : 0;
+}
+
+void MeasurementController::RetypeEmptySeries() {
+    ResultSet& series = doc_.series;
+    if (!series.instants.empty() || !series.drops.empty()) return;
+    const ChangeNotice notice(*this);
+    TypeFromDocument();
+    series.breaks.clear();
+    Journal();
+    host_.RebuildDisplay(true);
 }
 
 void MeasurementController::Disarm() {

@@ -128,6 +128,9 @@ public:
     // filing, recorded so, then a new one. False, and nothing happens,
     // when the series has changed since (`jumps`: its jump count then).
     bool SeriesWritten(const std::string& path, const SeriesTerms& terms, uint32_t jumps);
+    // A series without a jump yet takes the document's jump type at once
+    // (one under way keeps its own; the next series takes it).
+    void RetypeEmptySeries();
     // The device armed and nothing in the air: it waits prepared again, so
     // no jump lands until the next arming (before the series is written
     // elsewhere).
@@ -186,6 +189,8 @@ private:
     // Files unsaved jumps before the series is replaced; false (said) when
     // they could not be filed and the series must stay.
     bool ArchiveUnsaved();
+    // The series takes the document's jump type and its terms.
+    void TypeFromDocument();
     // Takes the answer to the configuration command just sent; false when
     // none came in time or the link failed.
     bool AwaitAnswer();

@@ -21,6 +21,8 @@ constexpr const char* kFlightLimitKey = "MaxFlightSeconds";
 constexpr const char* kSteppedOffKey = "SteppedOffSeconds";
 constexpr const char* kServerWaitKey = "ServerWaitSeconds";
 constexpr const char* kTestingSessionKey = "TestingSession";
+constexpr const char* kJumpTypeKey = "JumpType";
+constexpr const char* kDropCmKey = "DropCm";
 constexpr const char* kAthletesScreenKey = "AthletesScreen";
 constexpr const char* kAthletesScreenShownKey = "AthletesScreenShown";
 constexpr const char* kAthletesScreenFlagsKey = "AthletesScreenFlags";
@@ -38,6 +40,24 @@ public:
 };
 
 }  // namespace
+
+QString StationProfile::JumpType() {
+    return Store().Get(kJumpTypeKey).toString();
+}
+
+void StationProfile::SetJumpType(const QString& code) {
+    Store().Set(kJumpTypeKey, code);
+}
+
+int StationProfile::DropCm() {
+    bool ok = false;
+    const int cm = Store().Get(kDropCmKey, 30).toInt(&ok);
+    return ok && cm >= 1 && cm <= 200 ? cm : 30;
+}
+
+void StationProfile::SetDropCm(int cm) {
+    Store().Set(kDropCmKey, cm);
+}
 
 QString StationProfile::TestingSession() {
     return Store().Get(kTestingSessionKey).toString();

@@ -50,6 +50,12 @@ public:
     // The subject's whole name when the settings file holds its nearest form.
     static QString PersonName();
     static void SetPersonName(const QString& name);
+    // The jump type of new series (its code, "cmj" ...; empty when absent:
+    // Rebound() says) and a drop jump's box height (30 cm when absent).
+    static QString JumpType();
+    static void SetJumpType(const QString& code);
+    static int DropCm();
+    static void SetDropCm(int cm);
     // The testing session the window has open (empty for none): a start
     // after a crash reopens it.
     static QString TestingSession();

@@ -1321,6 +1321,21 @@
     </message>
 </context>
 <context>
+    <name>JumpTypeChoice</name>
+    <message>
+        <source>次の計測の跳躍の種類</source>
+        <translation>The jump type of the next series</translation>
+    </message>
+    <message>
+        <source>台の高さ</source>
+        <translation>Box height</translation>
+    </message>
+    <message>
+        <source>次の計測から %1 です。</source>
+        <translation>From the next series: %1.</translation>
+    </message>
+</context>
+<context>
     <name>MainViewDisplay</name>
     <message>
         <source>滞空時間</source>

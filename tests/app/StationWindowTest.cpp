@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QComboBox>
 #include <QDialog>
 #include <QStatusBar>
 #include <QTest>
@@ -27,6 +28,7 @@
 
 #include <deque>
 #include <fstream>
+#include <sstream>
 
 #include "app/CBrumoTimerQvView.h"
 #include "tests/support/TempDir.h"
@@ -586,14 +588,16 @@ TEST_F(StationWindow, TheToolBarHidesAndShows) {
     toggle->trigger();
     EXPECT_TRUE(f.ToolBar()->isVisible());
     EXPECT_EQ(f.ToolBar()->windowTitle(), QString::fromUtf8("標準"));
-    // The station's three buttons and separator, and the history beside save.
+    // The station's three buttons and separator, the jump type beside the
+    // conditions and the history beside save.
     const QList<QAction*> buttons = f.ToolBar()->actions();
-    ASSERT_EQ(buttons.size(), 5);
+    ASSERT_EQ(buttons.size(), 6);
     EXPECT_EQ(buttons[0], f.Action(Command::kConditions));
-    EXPECT_TRUE(buttons[1]->isSeparator());
-    EXPECT_EQ(buttons[2], f.Action(Command::kSave));
-    EXPECT_EQ(buttons[3], f.Action(Command::kHistory));
-    EXPECT_EQ(buttons[4], f.Action(Command::kAbout));
+    EXPECT_EQ(f.ToolBar()->widgetForAction(buttons[1]), &f.TypeChoice());
+    EXPECT_TRUE(buttons[2]->isSeparator());
+    EXPECT_EQ(buttons[3], f.Action(Command::kSave));
+    EXPECT_EQ(buttons[4], f.Action(Command::kHistory));
+    EXPECT_EQ(buttons[5], f.Action(Command::kAbout));
 }
 
 TEST_F(StationWindow, TheApplicationLookIsKeptInTheProfile) {
@@ -843,6 +847,40 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     const std::vector<SessionSeries> series = TestingSessions(library).Series(sessions[0].id, error);
     ASSERT_EQ(series.size(), 1u);  // athlete 1's one jump, saved when the folder was there
     EXPECT_EQ(series[0].subject, 1u);
+}
+
+// The jump type on the toolbar: an empty series takes it at once and the
+// saved file names it; the profile keeps it for the next start; the
+// settings menu's rebound choice is the same choice.
+TEST_F(StationWindow, TheJumpTypeIsChosenOnTheToolbarAndKept) {
+    jumps = 1;
+    CMainFrame& f = Frame();
+    auto* type = f.findChild<QComboBox*>(QString::fromLatin1(JumpTypeChoice::kTypeName));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(f.TypeChoice().Chosen(), JumpType::kCmj);  // the default
+    type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kSj)));
+    EXPECT_EQ(doc.series.type, JumpType::kSj);  // no jump yet: at once
+    ASSERT_TRUE(Measure(1));
+    chosen = fx.Dir().Join("squat.csv");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
+    f.Action(Command::kSave)->trigger();
+    std::ifstream in(chosen);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_NE(bytes.str().find("\r\n!brumo:type=sj\r\n"), std::string::npos);
+    QAction* rebound = f.findChild<QAction*>(QStringLiteral("rebound"));
+    ASSERT_NE(rebound, nullptr);
+    EXPECT_FALSE(rebound->isChecked());
+    rebound->setChecked(true);
+    EXPECT_EQ(f.TypeChoice().Chosen(), JumpType::kRj);
+    type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kDj)));
+    EXPECT_FALSE(rebound->isChecked());
+    frame.reset();
+    CMainFrame& again = Frame();
+    EXPECT_EQ(again.TypeChoice().Chosen(), JumpType::kDj);
+    EXPECT_EQ(doc.jumpType, JumpType::kDj);
+    EXPECT_EQ(doc.dropCm, 30u);  // the box height's default
+    again.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
 }
 
 }  // namespace
