@@ -51,7 +51,37 @@ MeasurementController::~MeasurementController() {
 }
 
 bool MeasurementController::SeriesComplete() const {
+    if (TimedTest()) return timeUp_;
     return doc_.series.GetJumpCount() >= doc_.settings.jumpsPerSet;
+}
+
+bool MeasurementController::TimedTest() const {
+    return doc_.series.type == JumpType::kRjTime && doc_.series.testSeconds > 0;
+}
+
+bool MeasurementController::PastTheTime(uint32_t timeUs) {
+    const ResultSet& series = doc_.series;
+    if (!TimedTest() || series.instants.empty()) return false;
+    // On the device's free-running clock, as every interval.
+    const uint32_t since = timeUs - series.instants.front();
+    if (since <= series.testSeconds * 1000000ull) return false;
+    EndTimedTest();
+    return true;
+}
+
+void MeasurementController::EndTimedTest() {
+    if (!TimedTest() || timeUp_) return;
+    const ChangeNotice notice(*this);
+    timeUp_ = true;
+    // A take-off still in the air lands after the time: not the test's.
+    if (doc_.series.instants.size() % 2 == 1) doc_.series.RemoveLastInstant();
+    doc_.phase.Finish();
+    Journal();
+    if (linkOpen_) Prepare();
+    host_.ShowNotice(TextCatalog::Arg(Tr("Messages", "%1 秒が経ちました。計測を終えます。"),
+                                      std::to_string(doc_.series.testSeconds)));
+    host_.RebuildDisplay(false);
+    host_.Repaint();
 }
 
 bool MeasurementController::Saveable() const {
@@ -115,6 +145,7 @@ bool MeasurementController::BeginSeriesWithMessages() {
     seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
     TypeFromDocument();
     reboundStopped_ = false;
+    timeUp_ = false;
     doc_.phase.Begin();
     restored_ = false;
     Journal();
@@ -725,6 +756,7 @@ void MeasurementController::CheckReboundClock() {
 
 void MeasurementController::HandleTimeout() {
     timedOut_ = true;
+    if (TimedTest()) timeUp_ = true;  // the device ended the test
     doc_.series.Break();
     host_.ShowMessage(Tr("Messages", "タイムアウトが発生しました。"));
     Prepare();
@@ -762,6 +794,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
 bool MeasurementController::TakeOff(uint32_t timeUs, bool& completedInBatch) {
     if (ReplaceMissedLanding(timeUs, completedInBatch)) return false;
     if (state_ == ControllerState::kPrepared || completedInBatch || !awaitingTakeOff_) return false;
+    if (PastTheTime(timeUs)) return false;
     awaitingTakeOff_ = false;
     state_ = ControllerState::kCapturing;
     doc_.series.AppendInstant(timeUs);
@@ -794,6 +827,7 @@ bool MeasurementController::Landing(uint32_t timeUs, bool& completedInBatch) {
     state_ = ControllerState::kCapturing;
     ResultSet& series = doc_.series;
     if (series.instants.empty()) return false;  // no pending take-off to pair with
+    if (PastTheTime(timeUs)) return false;
     const uint32_t flight = timeUs - series.instants.back();
     if (GiveUpUnweighting(flight) || GiveUpLongFlight(flight)) return false;
     StoreJump(timeUs);

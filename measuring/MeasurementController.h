@@ -170,8 +170,19 @@ public:
     // The statistics of the stored jumps (recomputed when a jump completes,
     // or taken with a loaded series); the display draws from them.
     const SeriesStatistics& Statistics() const { return statistics_; }
-    // The series holds the configured number of jumps.
+    // The series holds the configured number of jumps; a timed rebound
+    // test, once its time is up (the dialog's count does not bound it).
     bool SeriesComplete() const;
+    // A timed rebound test: its time is judged on the device's instants
+    // (the first take-off plus the test's seconds); a landing after it ends
+    // the test and does not count.
+    bool TimedTest() const;
+    bool TimeUp() const { return timeUp_; }
+    // The host's own end of a timed test whose athlete stopped (no capture
+    // came after the time): a second after the time by the host's clock,
+    // the test ends as a landing after it would end it. The controller
+    // keeps no timer.
+    void EndTimedTest();
     // The series holds a jump that can be saved (the save command is
     // enabled); one not yet complete is saved after a question.
     bool Saveable() const;
@@ -191,6 +202,9 @@ private:
     bool ArchiveUnsaved();
     // The series takes the document's jump type and its terms.
     void TypeFromDocument();
+    // A timed test's capture at `timeUs` after its time: the test ends
+    // (true), the capture is not the test's.
+    bool PastTheTime(uint32_t timeUs);
     // Takes the answer to the configuration command just sent; false when
     // none came in time or the link failed.
     bool AwaitAnswer();
@@ -271,6 +285,7 @@ private:
     bool restored_ = false;
     bool startRefused_ = false;
     bool timedOut_ = false;
+    bool timeUp_ = false;  // a timed test's time is up
     uint32_t flightsGivenUp_ = 0;
     uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
     // The rebound re-arming stopped (the device's clock does not run between

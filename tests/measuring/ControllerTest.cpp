@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/BoscoPower.h"
 #include "core/DropJumps.h"
 
 #include <algorithm>
@@ -839,6 +840,47 @@ TEST_F(Controller, ADropJumpBeginsWithTheLandingFromTheBox) {
     controller.OnUndoRedo();
     EXPECT_EQ(doc.series.drops, (std::vector<uint32_t>{1000000, 3000000}));
     EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+}
+
+// A timed rebound test of 2 s: its time runs from the first take-off on
+// the device's clock; the dialog's count does not end it; a landing after
+// the time ends it and is not counted. The host ends a test whose athlete
+// stopped, a take-off in the air at that moment not counted either.
+TEST_F(Controller, ATimedReboundTestEndsAtItsTimeOnTheDevicesClock) {
+    Device(
+        "expect STAR\n"
+        "sleep 20\nputd 2 1000000\nsleep 20\nputd 1 1400000\n"
+        "expect STAR\n"
+        "sleep 20\nputd 2 1600000\nsleep 20\nputd 1 2000000\n"
+        "expect STAR\n"
+        "sleep 20\nputd 2 2200000\nsleep 20\nputd 1 2600000\n"
+        "expect STAR\n"
+        "sleep 20\nputd 2 2700000\nsleep 20\nputd 1 3000001\n");  // lands 2.000001 s on
+    doc.settings.jumpsPerSet = 2;  // the dialog's count: not the test's
+    doc.jumpType = JumpType::kRjTime;
+    doc.rebound = true;
+    doc.testSeconds = 2;
+    controller.InitialUpdate();
+    PumpQuiet();
+    ASSERT_TRUE(controller.LinkOpen());
+    ASSERT_TRUE(controller.TimedTest());
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return controller.TimeUp(); }));
+    PumpQuiet(100ms);
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1400000, 1600000, 2000000, 2200000, 2600000}));
+    EXPECT_TRUE(controller.SeriesComplete());
+    EXPECT_FALSE(doc.phase.ResultSaved());  // finished: waits to be saved
+    EXPECT_EQ(controller.State(), ControllerState::kPrepared);
+    // Bosco's power of the test: three flights of 0.4 s in 2 s.
+    EXPECT_NEAR(*BoscoPower::Of(doc.series, 2.0), 9.81 * 9.81 * 1.2 * 2.0 / (4.0 * 3 * 0.8), 1e-9);
+
+    ASSERT_TRUE(controller.ResetSeries(true));  // a new test
+    EXPECT_FALSE(controller.TimeUp());
+    controller.OnNext();
+    doc.series.instants = {5000000, 5400000, 5600000};  // the athlete in the air
+    controller.EndTimedTest();
+    EXPECT_TRUE(controller.TimeUp());
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{5000000, 5400000}));
 }
 
 // Files what it is given, or refuses.
