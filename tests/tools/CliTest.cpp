@@ -1428,6 +1428,37 @@ TEST_F(CommandLine, DropJumpsGiveTheContactFromTheBoxAndTheRsi) {
     for (const auto& args : refused) EXPECT_EQ(Cli(args).status, 2) << args[1] << " " << args[2];
 }
 
+// measure --type rj-time against an emulator whose athlete rebounds every
+// half second: the test ends at its time on the device's clock (the landing
+// after it uncounted), then Bosco's power; the file names type and time.
+TEST_F(CommandLine, ATimedReboundTestEndsAtItsTimeAndGivesBoscosPower) {
+    Emulator({"--com", "9", "--wait", "30-30", "--flight", "300-300", "--contact", "200-200"});
+    const std::string out = dir.Join("timed.csv");
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--type", "rj-time", "--seconds", "5", "--jumps", "3",
+                       "--quiet", "--out", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int jumps = 0;
+    std::string bosco;
+    for (const std::string& line : Lines(run.out)) {
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) ++jumps;
+        if (line.rfind("!bosco,", 0) == 0) bosco = line;
+    }
+    // 0.5 s a jump from the first take-off: the tenth lands at 4.8 s, the
+    // eleventh after 5 s (the dialog's or --jumps' count bounds nothing).
+    EXPECT_NEAR(jumps, 10, 1) << run.out;
+    ASSERT_FALSE(bosco.empty()) << run.out;
+    EXPECT_GT(std::stod(bosco.substr(7)), 0.0);
+    const std::string file = Slurp(out);
+    EXPECT_NE(file.find("\r\n!brumo:mode=rebound\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\n!brumo:type=rj-time\r\n!brumo:seconds=5\r\n"), std::string::npos);
+    EXPECT_NE(Cli({"show", out}).out.find(bosco), std::string::npos);
+    for (const auto& args : std::vector<std::vector<std::string>>{{"measure", "--type", "rj-time"},
+                                                                  {"measure", "--seconds", "10"},
+                                                                  {"measure", "--type", "rj-time", "--seconds", "4"}}) {
+        EXPECT_EQ(Cli(args).status, 2) << args.back();
+    }
+}
+
 // A server that answers may still be slow on a loaded machine (sanitizer
 // builds, two suites at once): the cases that do not freeze it wait long.
 constexpr const char* kPatient = "--server-wait";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session/ResultFileTexts.h"
+#include "core/BoscoPower.h"
 #include "core/DropJumps.h"
 #include "core/JumpType.h"
 #include "core/ReboundJumps.h"
@@ -107,6 +108,25 @@ void PrintDropLine(const ResultSet& series, uint32_t k) {
         return;
     }
     std::printf("!drop,%.3f,rsi,%.3f\n", v.contactSeconds, v.rsi);
+}
+
+void PrintBosco(const ResultSet& series) {
+    if (JumpTypes::Of(series) != JumpType::kRjTime || series.testSeconds == 0) return;
+    const double seconds = series.testSeconds;
+    const std::optional<double> whole = BoscoPower::Of(series, seconds);
+    if (!whole) {
+        std::printf("!bosco,-\n");
+        return;
+    }
+    std::printf("!bosco,%.2f\n", *whole);
+    if (series.testSeconds != 60) return;
+    for (const BoscoPart& part : BoscoPower::Parts(series, seconds, 15.0)) {
+        if (part.wattsPerKg) {
+            std::printf("!bosco,%.0f-%.0f,%.2f\n", part.fromSeconds, part.toSeconds, *part.wattsPerKg);
+        } else {
+            std::printf("!bosco,%.0f-%.0f,-\n", part.fromSeconds, part.toSeconds);
+        }
+    }
 }
 
 bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error) {

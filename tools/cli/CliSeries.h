@@ -28,6 +28,10 @@ void PrintReboundLine(const ResultSet& series, uint32_t k);
 // A drop jump's "!drop,S,rsi,INDEX" line after its data line ("!drop,-"
 // without its landing from the box); nothing for other types.
 void PrintDropLine(const ResultSet& series, uint32_t k);
+// A timed rebound test's "!bosco,W/KG" (Bosco's mean power), and for a
+// 60-second test each 15 seconds' "!bosco,FROM-TO,W/KG"; nothing for other
+// types.
+void PrintBosco(const ResultSet& series);
 // --power NAME: none, sayers-cmj, sayers-sj, harman, lewis.
 bool ParsePower(const std::string& value, PowerFormula& formula, std::string& error);
 inline constexpr const char* kPowerHelp =

@@ -42,6 +42,7 @@ const char kMeasureHelp[] =
     "                              [--weight KG] [--trial N] [--library PATH]\n"
     "                              [--rebound] [--power NAME] [--server-wait S]\n"
     "                              [--session ID] [--type TYPE] [--drop CM]\n"
+    "                              [--seconds S]\n"
     "Opens and configures the timing device, then measures a series. Enter arms\n"
     "the next jump, \"r\" Enter redoes the last one, \"q\" Enter ends. Each stored\n"
     "jump is printed as a result-file data line; the statistics follow when the\n"
@@ -81,12 +82,18 @@ const char kMeasureHelp[] =
     "                 1.5 s is not a jump (the athlete stepped off)\n"
     "  --type TYPE    the jump type: cmj (countermovement, the default), sj\n"
     "                 (squat), cmj-arms (with arm swing), dj (drop jump, with\n"
-    "                 --drop) or rj (rebound, as --rebound); the result file says\n"
+    "                 --drop), rj (rebound, as --rebound) or rj-time (a timed\n"
+    "                 rebound test, with --seconds); the result file says\n"
     "                 it in a \"!brumo:type=\" comment line (data lines unchanged)\n"
     "  --drop CM      with --type dj: the box height in cm (1..200); armed, the\n"
     "                 landing from the box comes first; each data line is followed\n"
     "                 by \"!drop,S,rsi,INDEX\" (the contact time from the landing\n"
     "                 to the take-off and the reactive strength index)\n"
+    "  --seconds S    with --type rj-time: the test's time (5..60 s) from the first\n"
+    "                 take-off, judged on the device's clock; a landing after it\n"
+    "                 ends the test uncounted (the run ends a second after it when\n"
+    "                 nothing comes); then \"!bosco,W/KG\" (Bosco's mean power),\n"
+    "                 for 60 s also \"!bosco,FROM-TO,W/KG\" for each 15 s\n"
     "  --power NAME   power in watts by a formula: none (default), sayers-cmj,\n"
     "                 sayers-sj, harman, lewis; each data line is followed by\n"
     "                 \"!power,W\" and the statistics by \"!power-statistics,mean,\n"
@@ -125,6 +132,8 @@ struct MeasureOptions {
     std::optional<JumpType> type;
     bool hasDrop = false;
     uint32_t dropCm = 0;
+    bool hasSeconds = false;
+    uint32_t seconds = 0;
     std::string testingSession;
     bool hasGiveUp = false;
     uint32_t giveUpSeconds = 60;  // --auto: the longest silence of an armed device
@@ -157,6 +166,7 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         {"--trial", 1, SubjectRules::kMaxNumber, &o.hasTrial, &o.trial},
         {"--give-up", 1, 86400, &o.hasGiveUp, &o.giveUpSeconds},
         {"--drop", 1, 200, &o.hasDrop, &o.dropCm},
+        {"--seconds", 5, 60, &o.hasSeconds, &o.seconds},
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--name") {
@@ -202,8 +212,8 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         }
         if (name == "--type") {
             const std::optional<JumpType> type = JumpTypes::Parse(value);
-            if (!type || *type == JumpType::kRjTime) {
-                error = "--type: expected cmj, sj, cmj-arms, dj or rj, got " + value;
+            if (!type) {
+                error = "--type: expected cmj, sj, cmj-arms, dj, rj or rj-time, got " + value;
                 return false;
             }
             o.type = type;
@@ -246,6 +256,14 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
     }
     if (o.hasDrop && o.type != JumpType::kDj) {
         error = "--drop: only with --type dj";
+        return false;
+    }
+    if (o.type == JumpType::kRjTime && !o.hasSeconds) {
+        error = "--type rj-time: expected --seconds S, the test's time";
+        return false;
+    }
+    if (o.hasSeconds && o.type != JumpType::kRjTime) {
+        error = "--seconds: only with --type rj-time";
         return false;
     }
     return true;
@@ -301,7 +319,7 @@ int Measure(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--port", "--jumps", "--unweight", "--out", "--library", "--server-wait", "--subject", "--name",
-                    "--weight", "--trial", "--power", "--give-up", "--session", "--type", "--drop"},
+                    "--weight", "--trial", "--power", "--give-up", "--session", "--type", "--drop", "--seconds"},
                    {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
         return UsageError("measure", error);
     }
@@ -328,7 +346,7 @@ int Measure(int argc, char** argv) {
     }
     StationSession session(doc, host, sink);
     session.SetPowerFormula(o.power);
-    session.SetJumpType(o.type.value_or(JumpType::kCmj), o.dropCm);
+    session.SetJumpType(o.type.value_or(JumpType::kCmj), o.dropCm, o.seconds);
     session.SetTestingSession(o.testingSession);
     // Rebound jumps: a flight that long is the athlete stepping off.
     session.SetFlightLimits(MeasurementController::kDefaultFlightLimitUs / 1e6,
@@ -406,6 +424,9 @@ int Measure(int argc, char** argv) {
     const auto silenceLimit = std::chrono::seconds(o.giveUpSeconds);
     Clock::time_point lastHeard = Clock::now();
     uint32_t givenUp = controller.FlightsGivenUp();
+    // A timed test: this host's own end, a second after the time from the
+    // first take-off it saw (the device's instants judge the time itself).
+    std::optional<Clock::time_point> timedEnd;
     auto arm = [&] {
         if (o.automatic) prompt();
         controller.OnNext();
@@ -437,6 +458,12 @@ int Measure(int argc, char** argv) {
                 lastHeard + silenceLimit - Clock::now());
             wait = static_cast<int>(std::max<int64_t>(left.count(), 0) + 1);
         }
+        if (timedEnd) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*timedEnd - Clock::now());
+            const int until = static_cast<int>(std::max<int64_t>(left.count(), 0) + 1);
+            wait = wait < 0 ? until : std::min(wait, until);
+        }
         const int ready = ::poll(fds, 3, wait);
         if (ready < 0 && errno != EINTR) return finish(false);
         if (ready == 0 && o.automatic && armed() && Clock::now() - lastHeard >= silenceLimit) {
@@ -460,6 +487,10 @@ int Measure(int argc, char** argv) {
             if (!controller.LinkOpen())
                 return finish(false);  // the link failed: keep what was measured
         }
+        if (controller.TimedTest() && !timedEnd && !series.instants.empty()) {
+            timedEnd = Clock::now() + std::chrono::seconds(series.testSeconds + 1);
+        }
+        if (timedEnd && Clock::now() >= *timedEnd) controller.EndTimedTest();
         const uint32_t jumps = series.GetJumpCount();
         for (; printed < jumps; ++printed) {
             PrintDataLine(series, printed + 1);
@@ -477,6 +508,7 @@ int Measure(int argc, char** argv) {
         if (complete()) {
             PrintStatistics(series);
             PrintPowerStatistics(series, session.Document().powerFormula);
+            PrintBosco(series);
             return finish(true);
         }
         // Unattended, a device time-out ends the run with what was measured.

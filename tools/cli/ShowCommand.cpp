@@ -58,6 +58,7 @@ int Show(int argc, char** argv) {
     }
     PrintStatistics(series);
     PrintPowerStatistics(series, formula);
+    PrintBosco(series);
     return kOk;
 }
 
