@@ -3,7 +3,8 @@
 // its reading the station's STAR (the line both ways, the station's read,
 // its parse, PREP, the 1 ms pause and STAR), over 150 rebound jumps, with the
 // series journal working and with its sync failing (each record then writes
-// and syncs a whole new copy). Median and p99. Headless: the controller and
+// and syncs a whole new copy), and over a 60-second timed test. Median and
+// p99. Headless: the controller and
 // the emulator on a pseudo-terminal (flights 300 ms, contacts 150 ms). Run by hand (TMPDIR on a real disk):
 //   build/bench/bench_rebound
 #include <algorithm>
@@ -44,8 +45,9 @@ double Quantile(std::vector<double> v, double q) {
     return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
 
-// One series of `jumps` rebound jumps; the re-arming times.
-std::vector<double> Run(brumo::JournalSyncer::SyncCall sync, uint32_t jumps) {
+// One series of `jumps` rebound jumps (or a timed test of `seconds`); the
+// re-arming times.
+std::vector<double> Run(brumo::JournalSyncer::SyncCall sync, uint32_t jumps, uint32_t seconds = 0) {
     brumo::test::LinkFixture fx;
     brumo::EmulatorOptions o;
     o.waitMinMs = o.waitMaxMs = 30;
@@ -57,6 +59,10 @@ std::vector<double> Run(brumo::JournalSyncer::SyncCall sync, uint32_t jumps) {
     doc.settings.baudRate = 256000;
     doc.settings.jumpsPerSet = jumps;
     doc.rebound = true;
+    if (seconds != 0) {
+        doc.jumpType = brumo::JumpType::kRjTime;
+        doc.testSeconds = seconds;
+    }
     QuietHost host;
     brumo::QueuedReplySink sink;
     brumo::MeasurementController controller(doc, host, sink);
@@ -68,7 +74,8 @@ std::vector<double> Run(brumo::JournalSyncer::SyncCall sync, uint32_t jumps) {
     controller.OnConditions();
     controller.OnNext();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (doc.series.GetJumpCount() < jumps && std::chrono::steady_clock::now() < deadline) {
+    auto done = [&] { return seconds != 0 ? controller.TimeUp() : doc.series.GetJumpCount() >= jumps; };
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         brumo::PostedMessage m;
         if (sink.WaitNext(m, 20ms)) controller.OnMessage(m);
     }
@@ -87,5 +94,11 @@ int main() {
                     name, ms.size(), Quantile(ms, 0.5), Quantile(ms, 0.99),
                     ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
     }
+    // A 60-second timed test: the same re-arming, its time judged at each landing.
+    const std::vector<double> timed = Run(&::fdatasync, 10, 60);
+    std::printf("landing written to STAR read, a 60 s timed test (%zu re-armings): median %.2f ms, p99 %.2f ms, "
+                "max %.2f ms\n",
+                timed.size(), Quantile(timed, 0.5), Quantile(timed, 0.99),
+                timed.empty() ? 0.0 : *std::max_element(timed.begin(), timed.end()));
     return 0;
 }
