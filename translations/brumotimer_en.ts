@@ -1852,6 +1852,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>テストの日付、グループか番号の一覧のどちらか一方、1 回以上の跳躍数が必要です。</source>
         <translation>A session needs a date, either a group or a list of numbers, and at least 1 jump a series.</translation>
     </message>
+    <message>
+        <source>%1 秒が経ちました。計測を終えます。</source>
+        <translation>%1 seconds have passed: the test ends.</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>
