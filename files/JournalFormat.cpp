@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "core/JumpType.h"
@@ -69,6 +70,25 @@ bool Number32(std::string_view text, uint32_t& out) {
     uint64_t v = 0;
     if (!Number(text, UINT32_MAX, v)) return false;
     out = static_cast<uint32_t>(v);
+    return true;
+}
+
+// A line's list of numbers ("-" for none), each one `accept`ed after those
+// before it; `out` is set only when the whole list is good.
+bool NumberList(std::string_view text, std::vector<uint32_t>& out,
+                const std::function<bool(uint32_t, const std::vector<uint32_t>&)>& accept) {
+    std::vector<uint32_t> list;
+    if (text != "-") {
+        while (true) {
+            const size_t comma = text.find(',');
+            uint32_t v = 0;
+            if (!Number32(text.substr(0, comma), v) || !accept(v, list)) return false;
+            list.push_back(v);
+            if (comma == std::string_view::npos) break;
+            text.remove_prefix(comma + 1);
+        }
+    }
+    out = std::move(list);
     return true;
 }
 
@@ -261,41 +281,17 @@ bool Apply(std::string_view payload, Reading& r) {
         return true;
     }
     if (w[0] == "X" && n == 2) {
-        std::vector<uint32_t> jumps;
-        if (w[1] != "-") {
-            std::string_view rest = w[1];
-            while (true) {
-                const size_t comma = rest.find(',');
-                if (!Number32(rest.substr(0, comma), a) || a == 0 ||
-                    (!jumps.empty() && a <= jumps.back())) {
-                    return false;
-                }
-                jumps.push_back(a);
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-            }
-        }
-        r.series.breaks = std::move(jumps);
-        return true;
+        // Jump numbers, rising.
+        return NumberList(w[1], r.series.breaks, [](uint32_t k, const std::vector<uint32_t>& before) {
+            return k != 0 && (before.empty() || k > before.back());
+        });
     }
     if (w[0] == "L" && n == 2) {
         // At most one more than the instants could pair, so no line can ask
         // for more memory than the file holds.
-        std::vector<uint32_t> drops;
-        if (w[1] != "-") {
-            std::string_view rest = w[1];
-            while (true) {
-                const size_t comma = rest.find(',');
-                if (!Number32(rest.substr(0, comma), a) || drops.size() > r.values.size() + r.damaged) {
-                    return false;
-                }
-                drops.push_back(a);
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-            }
-        }
-        r.series.drops = std::move(drops);
-        return true;
+        const size_t most = r.values.size() + r.damaged + 1;
+        return NumberList(w[1], r.series.drops,
+                          [most](uint32_t, const std::vector<uint32_t>& before) { return before.size() < most; });
     }
     return false;
 }
