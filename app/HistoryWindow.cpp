@@ -3,6 +3,7 @@
 
 #include "app/HistoryGroups.h"
 #include "app/HistoryTestingDays.h"
+#include "library/EccentricUtilisation.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -188,6 +189,10 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chartLayout->addLayout(versusRow);
     chartLayout->addWidget(chartView_, 1);
+    eur_ = new QLabel(this);
+    eur_->setObjectName(QString::fromLatin1(kEurName));
+    eur_->hide();
+    chartLayout->addWidget(eur_);
     auto* seriesPane = new QWidget(this);
     auto* seriesLayout = new QVBoxLayout(seriesPane);
     seriesLayout->setContentsMargins(0, 0, 0, 0);
@@ -422,9 +427,19 @@ void HistoryWindow::ShowSeries() {
         {tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"), tr("最高 (cm)"), tr("体重 (kg)"),
          tr("種類")});
     shownRows_.clear();
+    eur_->hide();
     if (shown_ == 0) return;
     QString error;
     shownRows_ = Reader().History(shown_, error);
+    // Kept over time: the last five days with both jumps, oldest first.
+    const std::vector<EurDay> eur = EccentricUtilisation::Of(shownRows_);
+    QStringList days;
+    for (size_t i = eur.size() > 5 ? eur.size() - 5 : 0; i < eur.size(); ++i) {
+        days << QStringLiteral("%1 %2").arg(DateText::Day(QDate::fromString(eur[i].day, Qt::ISODate)),
+                                            locale.toString(eur[i].ratio, 'f', 2));
+    }
+    eur_->setText(tr("反動利用率 (CMJ ÷ SJ の最高): %1").arg(days.join(QStringLiteral("、"))));
+    eur_->setVisible(!eur.empty());
     if (const int chosen = type_->currentData().toInt(); chosen >= 0) {
         std::erase_if(shownRows_, [&](const HistoryRow& h) { return static_cast<int>(h.kind) != chosen; });
     }

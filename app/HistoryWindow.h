@@ -61,6 +61,9 @@ public:
     static constexpr const char* kToName = "historyTo";
     static constexpr const char* kReportName = "historyReport";
     static constexpr const char* kExportName = "historyExport";
+    // Squat against countermovement: the eccentric utilisation ratio of
+    // each day with both (hidden without one).
+    static constexpr const char* kEurName = "historyEur";
 
     // Series list columns.
     enum Column { kDate, kTrial, kJumps, kMean, kBest, kWeight, kType, kColumns };
@@ -141,6 +144,7 @@ private:
     QDateEdit* to_ = nullptr;
     HistoryHandOuts handOuts_{this};
     QLabel* notice_ = nullptr;
+    QLabel* eur_ = nullptr;
     QLabel* imported_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -1257,6 +1257,10 @@
         <source>グループ(&amp;G)</source>
         <translation>&amp;Groups</translation>
     </message>
+    <message>
+        <source>反動利用率 (CMJ ÷ SJ の最高): %1</source>
+        <translation>Eccentric utilisation (best CMJ ÷ best SJ): %1</translation>
+    </message>
 </context>
 <context>
     <name>JumpTable</name>

@@ -462,5 +462,26 @@ TEST_F(History, GroupsAreMadeChangedAndRemoved) {
     EXPECT_EQ(Athletes()->model()->rowCount() > 0, true);
 }
 
+// A day with a squat and a countermovement series of one athlete gives the
+// eccentric utilisation ratio under the chart; an athlete without one shows none.
+TEST_F(History, SquatAgainstCountermovementIsShownDayByDay) {
+    Stock([](AthleteLibrary& library) {
+        QString error;
+        AthleteLibrary::Recorded outcome{};
+        ResultSet squat = test::SquadSeries(1, QDate(2026, 12, 17), 30.0, 40);
+        squat.type = JumpType::kSj;
+        ASSERT_TRUE(library.Record(squat, SeriesTerms{3, 200}, QString(), outcome, error));
+        ASSERT_TRUE(library.Record(test::SquadSeries(1, QDate(2026, 12, 17), 36.0, 41), SeriesTerms{3, 200},
+                                   QString(), outcome, error));
+    });
+    HistoryWindow& history = Open();
+    auto* eur = Part<QLabel>(HistoryWindow::kEurName);
+    history.SelectAthlete(1);
+    ASSERT_TRUE(eur->isVisibleTo(&history));
+    EXPECT_TRUE(eur->text().contains(QStringLiteral("2026/12/17 1.")) ) << eur->text().toStdString();
+    history.SelectAthlete(2);
+    EXPECT_FALSE(eur->isVisibleTo(&history));
+}
+
 }  // namespace
 }  // namespace brumo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/AthleteGroups.h"
 #include "library/AthleteLibrary.h"
+#include "library/EccentricUtilisation.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -390,6 +391,34 @@ TEST(SeriesKeyTest, ASavedFileReadBackIsTheSameSeries) {
 // A name is found as people type it: case, accents, punctuation, spaces,
 // width and katakana against hiragana do not count; the reading counts as
 // the name does; a search never spans the number and the name.
+// Squat against countermovement, day by day: only days with both a squat
+// and a countermovement series (not with arm swing) give a ratio, each
+// type's best of the day over the other's.
+TEST(EccentricUtilisationTest, TheRatioOfEachDayWithBothJumps) {
+    auto row = [](const char* at, JumpType kind, double best) {
+        HistoryRow r;
+        r.startedAt = QString::fromLatin1(at);
+        r.kind = kind;
+        r.jumps = 3;
+        r.bestHeightCm = best;
+        return r;
+    };
+    const std::vector<HistoryRow> rows = {
+        row("2026-12-17 09:10:00", JumpType::kCmj, 38.0), row("2026-12-17 09:00:00", JumpType::kSj, 34.0),
+        row("2026-12-17 09:20:00", JumpType::kCmj, 40.0),  // the day's best counts
+        row("2026-12-10 09:00:00", JumpType::kCmjArms, 45.0), row("2026-12-10 09:05:00", JumpType::kSj, 33.0),
+        row("2026-12-03 09:00:00", JumpType::kCmj, 39.0),   row("2026-12-03 09:05:00", JumpType::kSj, 30.0),
+    };
+    const std::vector<EurDay> days = EccentricUtilisation::Of(rows);
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].day, QStringLiteral("2026-12-03"));
+    EXPECT_DOUBLE_EQ(days[0].ratio, 39.0 / 30.0);
+    EXPECT_EQ(days[1].day, QStringLiteral("2026-12-17"));
+    EXPECT_DOUBLE_EQ(days[1].cmjBestCm, 40.0);
+    EXPECT_DOUBLE_EQ(days[1].ratio, 40.0 / 34.0);
+    EXPECT_TRUE(EccentricUtilisation::Of({}).empty());
+}
+
 TEST(NameSearchTest, NamesAreFoundAsPeopleTypeThem) {
     auto athlete = [](uint32_t number, const char* name, const char* reading = "") {
         AthleteRow a;
