@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/JumpTable.h"
 
+#include "core/DropJumps.h"
+#include "core/JumpType.h"
 #include "core/ReboundJumps.h"
 #include "platform/TextCatalog.h"
 
@@ -17,6 +19,10 @@ JumpTable::JumpTable(const ResultSet& series, PowerFormula formula)
     if (series.rebound) {
         fields_.push_back(JumpField::kContact);
         fields_.push_back(JumpField::kRj);
+    } else if (JumpTypes::Of(series) == JumpType::kDj) {
+        // From the landing off the box to the take-off, and its RSI.
+        fields_.push_back(JumpField::kContact);
+        fields_.push_back(JumpField::kRsi);
     }
 }
 
@@ -38,6 +44,8 @@ JumpColumn JumpTable::Column(JumpField field) {
             return {BRUMO_TR_NOOP("JumpTable", "接地時間"), "sec", 3};
         case JumpField::kRj:
             return {BRUMO_TR_NOOP("JumpTable", "RJ指数"), "m/s", 3};
+        case JumpField::kRsi:
+            return {BRUMO_TR_NOOP("JumpTable", "RSI"), "m/s", 3};
     }
     return {"", "", 0};
 }
@@ -64,8 +72,15 @@ bool JumpTable::Value(uint32_t k, JumpField field, double& out) const {
         case JumpField::kPower:
             return PowerFormulas::Watts(formula_, v.heightMetres, series_.subjectWeightKg, out);
         case JumpField::kContact:
-        case JumpField::kRj: {
-            if (!series_.rebound) return false;
+        case JumpField::kRj:
+        case JumpField::kRsi: {
+            if (JumpTypes::Of(series_) == JumpType::kDj) {
+                const DropValues d = DropJumps::Of(series_, k);
+                if (!d.hasContact || field == JumpField::kRj) return false;
+                out = field == JumpField::kContact ? d.contactSeconds : d.rsi;
+                return true;
+            }
+            if (!series_.rebound || field == JumpField::kRsi) return false;
             const ReboundValues r = ReboundJumps::Of(series_, k, series_.breaks);
             if (!r.hasContact) return false;
             out = field == JumpField::kContact ? r.contactSeconds : r.rjIndex;

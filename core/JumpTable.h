@@ -14,7 +14,7 @@
 
 namespace brumo {
 
-enum class JumpField { kNumber, kTakeOff, kLanding, kFlight, kHeight, kPower, kContact, kRj };
+enum class JumpField { kNumber, kTakeOff, kLanding, kFlight, kHeight, kPower, kContact, kRj, kRsi };
 
 struct JumpColumn {
     // The title in the station's Japanese (translated in context "JumpTable").

@@ -1296,6 +1296,10 @@
         <source>RJ指数</source>
         <translation>RJ index</translation>
     </message>
+    <message>
+        <source>RSI</source>
+        <translation>RSI</translation>
+    </message>
 </context>
 <context>
     <name>JumpType</name>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DropJumps.h"
+#include "core/JumpTable.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,30 @@ TEST(DropJumps, ContactHeightAndReactiveStrength) {
     ASSERT_TRUE(best);
     EXPECT_EQ(best->dropCm, 40u);
     EXPECT_NEAR(best->bestRsi, 1.5328125, 1e-5);
+}
+
+// The one table of a series' jumps (reports, spreadsheets) gives a drop
+// jump's contact and RSI columns, empty for a jump without its landing from
+// the box; a countermovement series' table is as it always was.
+TEST(DropJumps, TheJumpTableHasTheContactAndRsiColumns) {
+    ResultSet s;
+    s.type = JumpType::kDj;
+    s.drops = {1000000};
+    s.instants = {1200000, 1700000, 9000000, 9400000};
+    const JumpTable table(s, PowerFormula::kNone);
+    const std::vector<JumpField> fields = table.Fields();
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[5], JumpField::kContact);
+    EXPECT_EQ(fields[6], JumpField::kRsi);
+    double v = 0.0;
+    ASSERT_TRUE(table.Value(1, JumpField::kRsi, v));
+    EXPECT_NEAR(v, 1.5328125, 1e-5);
+    ASSERT_TRUE(table.Value(1, JumpField::kContact, v));
+    EXPECT_NEAR(v, 0.2, 1e-9);
+    EXPECT_FALSE(table.Value(2, JumpField::kRsi, v));
+    EXPECT_FALSE(table.Value(1, JumpField::kRj, v));
+    s.type = JumpType::kCmj;
+    EXPECT_EQ(JumpTable(s, PowerFormula::kNone).Fields().size(), 5u);
 }
 
 // The box height that gives the highest RSI; equals keep the first.
