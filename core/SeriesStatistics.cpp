@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include "core/DropJumps.h"
+#include "core/JumpType.h"
+
 namespace brumo {
 
 const JumpStatistics& SeriesStatistics::Graph(int k, bool reboundSeries) const {
@@ -24,6 +27,9 @@ std::vector<SeriesStatistics::Column> SeriesStatistics::Columns(bool withPower,
     if (reboundSeries) {
         list.push_back({JumpField::kContact, &contact, 1.0});
         list.push_back({JumpField::kRj, &rj, 1.0});
+    } else if (drop) {
+        list.push_back({JumpField::kContact, &contact, 1.0});
+        list.push_back({JumpField::kRsi, &rsi, 1.0});
     }
     return list;
 }
@@ -45,6 +51,19 @@ bool SeriesStatistics::Compute(const ResultSet& series, PowerFormula formula, Se
         s.contact = JumpStatistics::Of(contacts, jumps);
         s.rj = JumpStatistics::Of(indices, jumps);
         s.rebound = ReboundJumps::Statistics(series, series.breaks);
+    } else if (JumpTypes::Of(series) == JumpType::kDj) {
+        std::vector<double> contacts, indices;
+        std::vector<uint32_t> jumps;
+        for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
+            const DropValues v = DropJumps::Of(series, k);
+            if (!v.hasContact) continue;
+            contacts.push_back(v.contactSeconds);
+            indices.push_back(v.rsi);
+            jumps.push_back(k);
+        }
+        s.drop = true;
+        s.contact = JumpStatistics::Of(contacts, jumps);
+        s.rsi = JumpStatistics::Of(indices, jumps);
     }
     out = s;
     return true;

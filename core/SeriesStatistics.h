@@ -24,14 +24,18 @@ struct SeriesStatistics {
     JumpStatistics contact;
     JumpStatistics rj;
     ReboundStatistics rebound;
+    // Drop jumps, over the jumps with their landing from the box: the
+    // contact time (in `contact`) and the reactive strength index.
+    bool drop = false;
+    JumpStatistics rsi;
 
     // The quantity graph `k` plots: flight, height, and in the third graph
     // power, or the RJ index for a rebound series.
     const JumpStatistics& Graph(int k, bool reboundSeries) const;
 
     // The columns of a statistics table: flight and height (in cm), power
-    // when asked for, contact time and RJ index for rebound jumps. Titles
-    // and units are the jump table's.
+    // when asked for, contact time and RJ index for rebound jumps, contact
+    // time and RSI for drop jumps. Titles and units are the jump table's.
     struct Column {
         JumpField field;
         const JumpStatistics* values;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DropJumps.h"
 #include "core/JumpTable.h"
+#include "core/SeriesStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,19 @@ TEST(DropJumps, TheJumpTableHasTheContactAndRsiColumns) {
     EXPECT_NEAR(v, 0.2, 1e-9);
     EXPECT_FALSE(table.Value(2, JumpField::kRsi, v));
     EXPECT_FALSE(table.Value(1, JumpField::kRj, v));
+    // The statistics: contact and RSI over the jumps that have them.
+    SeriesStatistics stats;
+    int32_t error = 0;
+    ASSERT_TRUE(SeriesStatistics::Compute(s, PowerFormula::kNone, stats, error));
+    const std::vector<SeriesStatistics::Column> columns = stats.Columns(false, false);
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[3].field, JumpField::kRsi);
+    EXPECT_NEAR(stats.rsi.maximum, 1.5328125, 1e-5);
+    EXPECT_NEAR(stats.contact.mean, 0.2, 1e-9);
     s.type = JumpType::kCmj;
     EXPECT_EQ(JumpTable(s, PowerFormula::kNone).Fields().size(), 5u);
+    ASSERT_TRUE(SeriesStatistics::Compute(s, PowerFormula::kNone, stats, error));
+    EXPECT_EQ(stats.Columns(false, false).size(), 2u);
 }
 
 // The box height that gives the highest RSI; equals keep the first.

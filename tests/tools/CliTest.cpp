@@ -1418,6 +1418,12 @@ TEST_F(CommandLine, DropJumpsGiveTheContactFromTheBoxAndTheRsi) {
         EXPECT_EQ(again[i + 1], lines[i]) << i;
         EXPECT_NEAR(std::stod(again[i + 2].substr(6)), std::stod(lines[i + 1].substr(6)), 0.0025) << i;
     }
+    // The report's jump and statistics tables carry the contact and the RSI.
+    const std::string pdf = dir.Join("drop.pdf");
+    ASSERT_EQ(Cli({"report", out, "--out", pdf}).status, 0);
+    const std::string text = test::RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+    EXPECT_NE(text.find("RSI"), std::string::npos) << text;
+    EXPECT_NE(text.find("接地時間"), std::string::npos) << text;
     const std::vector<std::vector<std::string>> refused = {
         {"measure", "--type", "pogo"},
         {"measure", "--type", "dj"},
