@@ -136,6 +136,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     CreateStatusBar();
     ReadSettings();
     countdown_.tick = [this] { state_->setText(StateText()); };
+    timedClock_.tick = [this] { state_->setText(StateText()); };
     countdown_.ranOut = [this](bool armed) {
         if (armed) ShowNews(tr("自動で計測を開始しました。"));
         UpdateCommands();
@@ -514,6 +515,9 @@ QString CMainFrame::StateText() const {
             .arg(jumps + 1)
             .arg(planned);
     }
+    if (timedClock_.Running()) {
+        return tr("残り %1 秒 (%2 回)").arg(timedClock_.LeftSeconds(), 0, 'f', 1).arg(jumps);
+    }
     if (controller_.LinkLost()) {
         return tr("COM%1 の装置が応答しなくなりました。戻るのを待っています…")
             .arg(doc_.settings.portNumber);
@@ -623,6 +627,7 @@ void CMainFrame::InitialUpdate() {
 }
 
 void CMainFrame::StateChanged() {
+    timedClock_.Watch();
     UpdateCommands();
     if (day_ && day_->Day().Active()) day_->Refresh();
 }

@@ -21,6 +21,7 @@
 #include "app/ResultCommands.h"
 #include "app/JumpTypeChoice.h"
 #include "app/SettingsMenus.h"
+#include "app/TimedTestClock.h"
 #include "app/TestingDayPanels.h"
 #include "measuring/ControllerHost.h"
 #include "device/PortSearch.h"
@@ -127,6 +128,7 @@ public:
     TestingDayPanels& TestingDays() { return *day_; }
     // The next series' jump type on the toolbar.
     JumpTypeChoice& TypeChoice() { return *jumpType_; }
+    const TimedTestClock& TimedClock() const { return timedClock_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
     // The application look 210..218 (a style and palette), stored in the
@@ -217,6 +219,7 @@ private:
                          [this](const QString& text) { ShowNews(text); }};
     std::unique_ptr<TestingDayPanels> day_;
     JumpTypeChoice* jumpType_ = nullptr;
+    TimedTestClock timedClock_{session_, this};
     bool settingsFailureSaid_ = false;
     QTimer* deviceWatch_ = nullptr;
     std::map<Command, QAction*> actions_;

@@ -16,7 +16,7 @@ JumpTypeChoice::JumpTypeChoice(StationSession& session, QWidget* parent)
     type_ = new QComboBox(this);
     type_->setObjectName(QString::fromLatin1(kTypeName));
     type_->setToolTip(tr("次の計測の跳躍の種類"));
-    for (JumpType t : {JumpType::kCmj, JumpType::kSj, JumpType::kCmjArms, JumpType::kDj, JumpType::kRj}) {
+    for (JumpType t : JumpTypes::kAll) {
         type_->addItem(JumpTypeText::Shown(t), static_cast<int>(t));
     }
     drop_ = new QSpinBox(this);
@@ -25,17 +25,25 @@ JumpTypeChoice::JumpTypeChoice(StationSession& session, QWidget* parent)
     drop_->setSuffix(QStringLiteral(" cm"));
     drop_->setToolTip(tr("台の高さ"));
     drop_->setValue(StationProfile::DropCm());
+    seconds_ = new QComboBox(this);
+    seconds_->setObjectName(QString::fromLatin1(kSecondsName));
+    seconds_->setToolTip(tr("テストの時間"));
+    for (int s : {5, 10, 15, 30, 60}) seconds_->addItem(tr("%1 秒").arg(s), s);
+    seconds_->setCurrentIndex(std::max(seconds_->findData(StationProfile::TestSeconds()), 0));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->addWidget(type_);
     layout->addWidget(drop_);
+    layout->addWidget(seconds_);
     // The profile's type, else its rebound choice (kept before the types).
     const std::optional<JumpType> kept = JumpTypes::Parse(StationProfile::JumpType().toStdString());
     const JumpType type = kept.value_or(StationProfile::Rebound() ? JumpType::kRj : JumpType::kCmj);
     type_->setCurrentIndex(std::max(type_->findData(static_cast<int>(type)), 0));
     // The window is being made: its first series begins with this type.
     drop_->setVisible(Chosen() == JumpType::kDj);
-    session_.SetJumpType(Chosen(), Chosen() == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0);
+    seconds_->setVisible(Chosen() == JumpType::kRjTime);
+    session_.SetJumpType(Chosen(), Chosen() == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0,
+                         Chosen() == JumpType::kRjTime ? static_cast<uint32_t>(seconds_->currentData().toInt()) : 0);
     QObject::connect(type_, &QComboBox::currentIndexChanged, this, [this] {
         Apply();
         if (news) {
@@ -43,6 +51,7 @@ JumpTypeChoice::JumpTypeChoice(StationSession& session, QWidget* parent)
         }
     });
     QObject::connect(drop_, &QSpinBox::valueChanged, this, [this] { Apply(); });
+    QObject::connect(seconds_, &QComboBox::currentIndexChanged, this, [this] { Apply(); });
 }
 
 JumpType JumpTypeChoice::Chosen() const { return static_cast<JumpType>(type_->currentData().toInt()); }
@@ -59,7 +68,11 @@ void JumpTypeChoice::Choose(JumpType type) {
 void JumpTypeChoice::Apply() {
     const JumpType type = Chosen();
     drop_->setVisible(type == JumpType::kDj);
-    session_.SetJumpType(type, type == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0);
+    seconds_->setVisible(type == JumpType::kRjTime);
+    const auto seconds = static_cast<uint32_t>(seconds_->currentData().toInt());
+    session_.SetJumpType(type, type == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0,
+                         type == JumpType::kRjTime ? seconds : 0);
+    StationProfile::SetTestSeconds(static_cast<int>(seconds));
     StationProfile::SetJumpType(QString::fromLatin1(JumpTypes::Code(type).data()));
     StationProfile::SetRebound(JumpTypes::Rebound(type));
     StationProfile::SetDropCm(drop_->value());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The jump type of the next series, on the toolbar beside the conditions:
 // countermovement (the default), squat, with arm swing, drop jump (with the
-// box height) or rebound. Kept in the profile; a series without a jump yet
+// box height), rebound, or the timed rebound test (with its seconds). Kept in the profile; a series without a jump yet
 // takes it at once, one under way keeps its own. The settings menu's
 // rebound choice is the same choice. Lives on the UI thread.
 #pragma once
@@ -23,6 +23,7 @@ class JumpTypeChoice : public QWidget {
 public:
     static constexpr const char* kTypeName = "jumpTypeChoice";
     static constexpr const char* kDropName = "dropCm";
+    static constexpr const char* kSecondsName = "testSeconds";
 
     // Takes the profile's choice into `session`.
     JumpTypeChoice(StationSession& session, QWidget* parent);
@@ -41,6 +42,7 @@ private:
     StationSession& session_;
     QComboBox* type_;
     QSpinBox* drop_;
+    QComboBox* seconds_;
 };
 
 }  // namespace brumo

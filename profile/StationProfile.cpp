@@ -23,6 +23,7 @@ constexpr const char* kServerWaitKey = "ServerWaitSeconds";
 constexpr const char* kTestingSessionKey = "TestingSession";
 constexpr const char* kJumpTypeKey = "JumpType";
 constexpr const char* kDropCmKey = "DropCm";
+constexpr const char* kTestSecondsKey = "TestSeconds";
 constexpr const char* kAthletesScreenKey = "AthletesScreen";
 constexpr const char* kAthletesScreenShownKey = "AthletesScreenShown";
 constexpr const char* kAthletesScreenFlagsKey = "AthletesScreenFlags";
@@ -57,6 +58,16 @@ int StationProfile::DropCm() {
 
 void StationProfile::SetDropCm(int cm) {
     Store().Set(kDropCmKey, cm);
+}
+
+int StationProfile::TestSeconds() {
+    bool ok = false;
+    const int s = Store().Get(kTestSecondsKey, 15).toInt(&ok);
+    return ok && s >= 5 && s <= 60 ? s : 15;
+}
+
+void StationProfile::SetTestSeconds(int seconds) {
+    Store().Set(kTestSecondsKey, seconds);
 }
 
 QString StationProfile::TestingSession() {

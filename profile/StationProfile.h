@@ -56,6 +56,9 @@ public:
     static void SetJumpType(const QString& code);
     static int DropCm();
     static void SetDropCm(int cm);
+    // A timed rebound test's seconds (15 when absent).
+    static int TestSeconds();
+    static void SetTestSeconds(int seconds);
     // The testing session the window has open (empty for none): a start
     // after a crash reopens it.
     static QString TestingSession();

@@ -461,6 +461,10 @@
         <source>前の選手の計測結果を保存しています。</source>
         <translation>Saving the last athlete&apos;s results.</translation>
     </message>
+    <message>
+        <source>残り %1 秒 (%2 回)</source>
+        <translation>%1 s left (%2 jumps)</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -1341,6 +1345,14 @@
     <message>
         <source>次の計測から %1 です。</source>
         <translation>From the next series: %1.</translation>
+    </message>
+    <message>
+        <source>テストの時間</source>
+        <translation>Test time</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
     </message>
 </context>
 <context>

@@ -883,5 +883,27 @@ TEST_F(StationWindow, TheJumpTypeIsChosenOnTheToolbarAndKept) {
     again.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
 }
 
+// A timed rebound test in the window whose athlete stops after one jump:
+// the state pane counts the time down from the first take-off, and a second
+// after the test's time the window ends it; the jump stays, the series
+// waits to be saved.
+TEST_F(StationWindow, TheWindowEndsATimedTestWhoseAthleteStopped) {
+    CMainFrame& f = Frame("expect STAR\nsleep 30\nputd 2 1000000\nsleep 30\nputd 1 1300000\nexpect STAR\n");
+    auto* type = f.findChild<QComboBox*>(QString::fromLatin1(JumpTypeChoice::kTypeName));
+    auto* seconds = f.findChild<QComboBox*>(QString::fromLatin1(JumpTypeChoice::kSecondsName));
+    type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kRjTime)));
+    seconds->setCurrentIndex(seconds->findData(5));
+    ASSERT_TRUE(f.Controller().TimedTest());
+    EXPECT_EQ(doc.series.testSeconds, 5u);
+    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.TimedClock().Running(); }, 2000));
+    EXPECT_TRUE(f.StatePane()->text().startsWith(QString::fromUtf8("残り"))) << f.StatePane()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().TimeUp(); }, 9000));
+    EXPECT_FALSE(f.TimedClock().Running());
+    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_TRUE(Enabled(Command::kSave));
+    f.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
+}
+
 }  // namespace
 }  // namespace brumo
