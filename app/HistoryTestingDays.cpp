@@ -18,12 +18,6 @@
 namespace brumo {
 namespace {
 
-QString Listed(const TestingSession& s) {
-    if (!s.group.isEmpty()) return s.group;
-    QStringList numbers;
-    for (uint32_t n : s.numbers) numbers << QString::number(n);
-    return numbers.join(u',');
-}
 
 QStandardItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft) {
     auto* item = new QStandardItem(text);
@@ -121,7 +115,7 @@ void HistoryTestingDays::Refresh() {
     sessions_ = TestingSessions(reader_()).List(error);
     list_.removeRows(0, list_.rowCount());
     for (const TestingSession& s : sessions_) {
-        list_.appendRow({Cell(s.day), Cell(Listed(s)), Cell(JumpTypeText::Shown(s.type)),
+        list_.appendRow({Cell(s.day), Cell(s.Listed()), Cell(JumpTypeText::Shown(s.type)),
                          Cell(QString::number(s.seriesSize), Qt::AlignRight), Cell(s.notes)});
     }
     notice_->setText(error);

@@ -40,10 +40,7 @@ JumpTypeChoice::JumpTypeChoice(StationSession& session, QWidget* parent)
     const JumpType type = kept.value_or(StationProfile::Rebound() ? JumpType::kRj : JumpType::kCmj);
     type_->setCurrentIndex(std::max(type_->findData(static_cast<int>(type)), 0));
     // The window is being made: its first series begins with this type.
-    drop_->setVisible(Chosen() == JumpType::kDj);
-    seconds_->setVisible(Chosen() == JumpType::kRjTime);
-    session_.SetJumpType(Chosen(), Chosen() == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0,
-                         Chosen() == JumpType::kRjTime ? static_cast<uint32_t>(seconds_->currentData().toInt()) : 0);
+    Take();
     QObject::connect(type_, &QComboBox::currentIndexChanged, this, [this] {
         Apply();
         if (news) {
@@ -65,14 +62,18 @@ void JumpTypeChoice::Choose(JumpType type) {
     Apply();
 }
 
-void JumpTypeChoice::Apply() {
+void JumpTypeChoice::Take() {
     const JumpType type = Chosen();
     drop_->setVisible(type == JumpType::kDj);
     seconds_->setVisible(type == JumpType::kRjTime);
-    const auto seconds = static_cast<uint32_t>(seconds_->currentData().toInt());
     session_.SetJumpType(type, type == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0,
-                         type == JumpType::kRjTime ? seconds : 0);
-    StationProfile::SetTestSeconds(static_cast<int>(seconds));
+                         type == JumpType::kRjTime ? static_cast<uint32_t>(seconds_->currentData().toInt()) : 0);
+}
+
+void JumpTypeChoice::Apply() {
+    Take();
+    const JumpType type = Chosen();
+    StationProfile::SetTestSeconds(seconds_->currentData().toInt());
     StationProfile::SetJumpType(QString::fromLatin1(JumpTypes::Code(type).data()));
     StationProfile::SetRebound(JumpTypes::Rebound(type));
     StationProfile::SetDropCm(drop_->value());

@@ -37,6 +37,10 @@ public:
     JumpType Chosen() const;
 
 private:
+    // The choice into the session (and the box height's or the seconds'
+    // field shown with its type).
+    void Take();
+    // Taken, kept in the profile, and a series without a jump retyped.
     void Apply();
 
     StationSession& session_;

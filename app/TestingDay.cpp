@@ -161,17 +161,8 @@ void TestingDay::MoveOn(std::function<bool(Roster&)> step, std::function<void()>
     // Nothing lands while the file is written (a jump that does is in the
     // series, which is then written again).
     controller.Disarm();
-    const SeriesTerms terms = controller.Terms();
-    const uint32_t jumps = live.GetJumpCount();
-    const uint32_t trial = live.trialNumber;
-    std::vector<double> values = SessionBoard::Values(live, testing_.type);
-    const std::string folder = resultFolder() + "/" + ResultFileTexts::AthleteFolderName(live);
-    save_.Start(live, folder, ResultFileTexts::ProposedFileName(live), false,
-                [this, terms, jumps, trial, values = std::move(values), step = std::move(step),
-                 done = std::move(done)](const BackgroundSave::Outcome& out) mutable {
-                    Saved(out, terms, jumps, trial, std::move(values), std::move(step),
-                          std::move(done));
-                });
+    Write(resultFolder() + "/" + ResultFileTexts::AthleteFolderName(live),
+          ResultFileTexts::ProposedFileName(live), false, std::move(step), std::move(done));
     SeriesChanged();
 }
 
@@ -189,16 +180,8 @@ void TestingDay::Saved(const BackgroundSave::Outcome& out, const SeriesTerms& te
     if (jumps > 0) {
         if (!controller.SeriesWritten(out.path, terms, jumps)) {
             // A jump landed while the file was written: the same file again.
-            const ResultSet& live = session_.Series();
             const size_t slash = out.path.rfind('/');
-            std::vector<double> now = SessionBoard::Values(live, testing_.type);
-            save_.Start(live, out.path.substr(0, slash), out.path.substr(slash + 1), true,
-                        [this, terms = controller.Terms(), jumps = live.GetJumpCount(), trial,
-                         now = std::move(now), step = std::move(step),
-                         done = std::move(done)](const BackgroundSave::Outcome& again) mutable {
-                            Saved(again, terms, jumps, trial, std::move(now), std::move(step),
-                                  std::move(done));
-                        });
+            Write(out.path.substr(0, slash), out.path.substr(slash + 1), true, std::move(step), std::move(done));
             return;
         }
         roster_.Saved(trial);
@@ -216,6 +199,22 @@ void TestingDay::Saved(const BackgroundSave::Outcome& out, const SeriesTerms& te
     }
     SeriesChanged();
     if (done) done();
+}
+
+void TestingDay::Write(std::string folder, std::string name, bool replace,
+                       std::function<bool(Roster&)> step, std::function<void()> done) {
+    // The series as it is now: what the file holds and what is recorded
+    // once it is written.
+    const ResultSet& live = session_.Series();
+    const SeriesTerms terms = session_.Controller().Terms();
+    const uint32_t jumps = live.GetJumpCount();
+    const uint32_t trial = live.trialNumber;
+    std::vector<double> values = SessionBoard::Values(live, testing_.type);
+    save_.Start(live, std::move(folder), std::move(name), replace,
+                [this, terms, jumps, trial, values = std::move(values), step = std::move(step),
+                 done = std::move(done)](const BackgroundSave::Outcome& out) mutable {
+                    Saved(out, terms, jumps, trial, std::move(values), std::move(step), std::move(done));
+                });
 }
 
 bool TestingDay::Begin() {

@@ -76,6 +76,10 @@ private:
     // Saves the series of the athlete on the mat when it holds unsaved
     // jumps, then `step` moves the roster and the next series begins.
     void MoveOn(std::function<bool(Roster&)> step, std::function<void()> done = {});
+    // Writes the series on the mat as `name` in `folder` (the same file
+    // again when `replace`), off this thread; Saved follows.
+    void Write(std::string folder, std::string name, bool replace, std::function<bool(Roster&)> step,
+               std::function<void()> done);
     // The write ended (`jumps` 0: nothing had to be written): the series
     // recorded as saved, its `values` on the board and the athlete's next
     // trial after `trial`, then the step.

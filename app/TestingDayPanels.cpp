@@ -172,12 +172,7 @@ void TestingDayPanels::ReopenChosen() {
         return;
     }
     QStringList items;
-    for (const TestingSession& s : all) {
-        QStringList numbers;
-        for (uint32_t n : s.numbers) numbers << QString::number(n);
-        items << QStringLiteral("%1  %2  %3").arg(s.day, s.group.isEmpty() ? numbers.join(u',') : s.group,
-                                                   s.notes);
-    }
+    for (const TestingSession& s : all) items << QStringLiteral("%1  %2  %3").arg(s.day, s.Listed(), s.notes);
     bool ok = false;
     QString chosen;
     RunModal([&] {

@@ -138,6 +138,13 @@ std::vector<SessionSeries> TestingSessions::Series(const QString& id, QString& e
     return series;
 }
 
+QString TestingSession::Listed() const {
+    if (!group.isEmpty()) return group;
+    QStringList parts;
+    for (uint32_t n : numbers) parts << QString::number(n);
+    return parts.join(u',');
+}
+
 std::vector<TestingSessions::ReadSeries> TestingSessions::Read(const QString& id,
                                                              QString& error) const {
     std::vector<ReadSeries> all;

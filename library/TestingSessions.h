@@ -23,6 +23,9 @@ struct TestingSession {
     uint32_t seriesSize = 0;        // jumps per series
     QString notes;
     std::vector<uint32_t> absent;   // marked absent (they stay on the roster)
+
+    // Who is tested, as a list shows it: the group, else the numbers "3,5,12".
+    QString Listed() const;
 };
 
 // A series measured in a session.

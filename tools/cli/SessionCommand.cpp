@@ -69,12 +69,6 @@ std::vector<uint32_t> Numbers(const std::string& text, bool& ok) {
     return numbers;
 }
 
-QString Listed(const TestingSession& s) {
-    if (!s.group.isEmpty()) return s.group;
-    QStringList parts;
-    for (uint32_t n : s.numbers) parts << QString::number(n);
-    return parts.join(u',');
-}
 
 }  // namespace
 
@@ -163,7 +157,7 @@ int Session(int argc, char** argv) {
         if (LibraryReader::Said(failure)) return kFailed;
         for (const TestingSession& s : all) {
             std::printf("%s\t%s\t%s\t%s\t%u\t%s\n", s.id.toStdString().c_str(), s.day.toStdString().c_str(),
-                        Listed(s).toStdString().c_str(), std::string(JumpTypes::Code(s.type)).c_str(),
+                        s.Listed().toStdString().c_str(), std::string(JumpTypes::Code(s.type)).c_str(),
                         s.seriesSize, s.notes.toStdString().c_str());
         }
         return opened.Status(kOk);
