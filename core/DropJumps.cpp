@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DropJumps.h"
 
+#include <algorithm>
+
 #include "core/ReboundJumps.h"
 
 namespace brumo {
@@ -12,7 +14,8 @@ DropValues DropJumps::Of(const ResultSet& series, uint32_t k) {
     v.heightMetres = jump.heightMetres;
     if (k > series.drops.size()) return v;
     v.hasContact = true;
-    v.contactSeconds = ReboundJumps::ContactSeconds(series.drops[k - 1], series.instants[2 * (k - 1)]);
+    v.contactSeconds =
+        ReboundJumps::ContactSeconds(series.drops[k - 1], series.instants[2 * (k - 1)]);
     v.rsi = ReboundJumps::Index(v.heightMetres, v.contactSeconds);
     return v;
 }
@@ -21,8 +24,10 @@ std::optional<DropStep> DropJumps::Best(const ResultSet& series) {
     std::optional<DropStep> best;
     for (uint32_t k = 1; k <= series.GetJumpCount(); ++k) {
         const DropValues v = Of(series, k);
-        if (!v.hasContact || (best && v.rsi <= best->bestRsi)) continue;
-        best = DropStep{series.dropCm, v.rsi, v.heightMetres};
+        if (!v.hasContact) continue;
+        if (!best) best = DropStep{series.dropCm, v.rsi, v.heightMetres};
+        best->bestRsi = std::max(best->bestRsi, v.rsi);
+        best->bestHeightMetres = std::max(best->bestHeightMetres, v.heightMetres);
     }
     return best;
 }

@@ -21,7 +21,8 @@ struct DropValues {
     double rsi = 0.0;
 };
 
-// One box height of a drop-jump profile: its series' best RSI.
+// One box height of a drop-jump profile: the best RSI and the best height
+// measured from it.
 struct DropStep {
     uint32_t dropCm = 0;
     double bestRsi = 0.0;
@@ -32,8 +33,8 @@ class DropJumps {
 public:
     // Jump k (1-based) of `series`; no contact without its landing from the box.
     static DropValues Of(const ResultSet& series, uint32_t k);
-    // The series' best RSI and the height of that jump; none without a
-    // jump with a contact.
+    // The series' best RSI and best height; none without a jump with a
+    // contact.
     static std::optional<DropStep> Best(const ResultSet& series);
     // The box height of the profile with the highest RSI (the first of
     // equals); none for an empty profile.

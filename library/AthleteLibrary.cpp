@@ -22,6 +22,8 @@
 #include <cstring>
 
 #include "core/JumpType.h"
+#include "core/BoscoPower.h"
+#include "core/DropJumps.h"
 #include "core/ReboundJumps.h"
 #include "core/SeriesStatistics.h"
 #include "core/StartTime.h"
@@ -96,6 +98,48 @@ const char* const kSchema5[] = {
     "absent TEXT NOT NULL DEFAULT '')",
     "ALTER TABLE series ADD COLUMN session_id TEXT NOT NULL DEFAULT ''",
 };
+
+// Version 6: a drop jump's box height and its landings from the box, a
+// timed test's seconds, so a club's server and the history keep them.
+const char* const kSchema6[] = {
+    "ALTER TABLE series ADD COLUMN drop_cm BIGINT NOT NULL DEFAULT 0",
+    "ALTER TABLE series ADD COLUMN test_seconds BIGINT NOT NULL DEFAULT 0",
+    "ALTER TABLE series ADD COLUMN drops TEXT NOT NULL DEFAULT ''",
+};
+
+// A history row's index of its jumps: the RJ index of a rebound series, the
+// reactive strength index of a drop jump (the same function), over the jumps
+// with a contact; a timed test's mean power too.
+void IndexOfJumps(ResultSet& series, HistoryRow& row) {
+    const bool drop = row.kind == JumpType::kDj;
+    if (!drop && !JumpTypes::Rebound(row.kind)) return;
+    series.rebound = !drop;
+    double sum = 0, squares = 0;
+    for (uint32_t k = 1; k <= row.jumps; ++k) {
+        double index = 0.0;
+        if (drop) {
+            const DropValues v = DropJumps::Of(series, k);
+            if (!v.hasContact) continue;
+            index = v.rsi;
+        } else {
+            const ReboundValues v = ReboundJumps::Of(series, k, series.breaks);
+            if (!v.hasContact) continue;
+            index = v.rjIndex;
+        }
+        ++row.rjJumps;
+        row.bestRj = std::max(row.bestRj, index);
+        sum += index;
+        squares += index * index;
+    }
+    if (row.rjJumps > 0) {
+        const double n = row.rjJumps;
+        row.meanRj = sum / n;
+        row.spreadRj = std::sqrt(std::max(0.0, squares / n - row.meanRj * row.meanRj));
+    }
+    if (row.kind == JumpType::kRjTime && row.testSeconds > 0) {
+        row.boscoWattsPerKg = BoscoPower::Of(series, row.testSeconds).value_or(0.0);
+    }
+}
 
 // A club's server holds no outbox: that is each station's own.
 const char* const kServerOnly[] = {
@@ -369,6 +413,9 @@ bool AthleteLibrary::Upgrade(int version, int& folded, QString& error) {
     }
     if (version < 5) {
         for (const char* sql : kSchema5) ok = ok && Exec(QString::fromLatin1(sql), error);
+    }
+    if (version < 6) {
+        for (const char* sql : kSchema6) ok = ok && Exec(QString::fromLatin1(sql), error);
     }
     if (server_) {
         for (const char* sql : kServerOnly) ok = ok && Exec(QString::fromLatin1(sql), error);
@@ -880,7 +927,8 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     QSqlQuery s(db);
     s.prepare(QStringLiteral(
         "SELECT subject_number, started_at, trial, name_cp932, weight_kg, jumps_per_set, "
-        "unweight_ms, file_path, name, mode, breaks, session_id, kind FROM series WHERE id = ?"));
+        "unweight_ms, file_path, name, mode, breaks, session_id, kind, drop_cm, test_seconds, drops "
+        "FROM series WHERE id = ?"));
     s.addBindValue(key);
     if (!s.exec() || !s.next()) {
         error = Failure(s.lastError().isValid() ? s.lastError().text() : key);
@@ -902,9 +950,10 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     filePath = s.value(7).toString();
     series.rebound = s.value(9).toString() == QStringLiteral("rebound");
     series.type = JumpTypes::Parse(s.value(12).toString().toStdString()).value_or(JumpType::kCmj);
-    for (const QString& k : s.value(10).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        series.breaks.push_back(k.toUInt());
-    }
+    series.breaks = SeriesRow::Numbers(s.value(10).toString());
+    series.dropCm = static_cast<uint32_t>(s.value(13).toLongLong());
+    series.testSeconds = static_cast<uint32_t>(s.value(14).toLongLong());
+    series.drops = SeriesRow::Numbers(s.value(15).toString());
     QSqlQuery i(db);
     i.prepare(QStringLiteral("SELECT instant_us FROM instants WHERE series_id = ? ORDER BY position"));
     i.addBindValue(key);
@@ -1071,7 +1120,8 @@ bool AthleteLibrary::Settle(uint32_t subject, const QString& keepName, uint32_t 
         q.prepare(QStringLiteral(
             "INSERT INTO series (%1) SELECT CAST(? AS TEXT), CAST(? AS BIGINT), started_at, trial, name, "
             "name_cp932, weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, "
-            "mode, breaks, kind, station, 0, session_id FROM series WHERE id = ? "
+            "mode, breaks, kind, station, 0, session_id, drop_cm, test_seconds, drops FROM series "
+            "WHERE id = ? "
             "ON CONFLICT (id) DO NOTHING")
                       .arg(QLatin1String(SeriesRow::Columns())));
         q.addBindValue(key);
@@ -1126,15 +1176,16 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
-        "SELECT id, started_at, trial, weight_kg, file_path, kind, breaks, session_id FROM series "
-        "WHERE subject_number = ? AND conflict = 0 ORDER BY started_at DESC, id"));
+        "SELECT id, started_at, trial, weight_kg, file_path, kind, breaks, session_id, drop_cm, "
+        "test_seconds, drops FROM series WHERE subject_number = ? AND conflict = 0 "
+        "ORDER BY started_at DESC, id"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
         error = Failure(q.lastError().text());
         return rows;
     }
     QHash<QString, size_t> byKey;
-    std::vector<std::vector<uint32_t>> breaks;
+    std::vector<ResultSet> measured;
     while (q.next()) {
         HistoryRow r;
         r.key = q.value(0).toString();
@@ -1144,16 +1195,19 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         r.filePath = q.value(4).toString();
         r.kind = JumpTypes::Parse(q.value(5).toString().toStdString()).value_or(JumpType::kCmj);
         r.session = q.value(7).toString();
+        r.dropCm = static_cast<uint32_t>(q.value(8).toLongLong());
+        r.testSeconds = static_cast<uint32_t>(q.value(9).toLongLong());
         byKey.insert(r.key, rows.size());
         rows.push_back(r);
-        ResultSet withBreaks;
-        for (const QString& k : q.value(6).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            withBreaks.breaks.push_back(k.toUInt());
-        }
-        breaks.push_back(std::move(withBreaks.breaks));
+        ResultSet stored;
+        stored.type = r.kind;
+        stored.dropCm = r.dropCm;
+        stored.testSeconds = r.testSeconds;
+        stored.breaks = SeriesRow::Numbers(q.value(6).toString());
+        stored.drops = SeriesRow::Numbers(q.value(10).toString());
+        measured.push_back(std::move(stored));
     }
     // The heights from the instants, by the station's own arithmetic.
-    std::vector<ResultSet> measured(rows.size());
     q.prepare(QStringLiteral(
         "SELECT i.series_id, i.instant_us FROM instants i JOIN series s ON s.id = i.series_id "
         "WHERE s.subject_number = ? ORDER BY i.series_id, i.position"));
@@ -1177,23 +1231,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
             rows[i].bestHeightCm = statistics.height.maximum * 100.0;
             rows[i].spreadHeightCm = statistics.height.standardDeviation * 100.0;
         }
-        if (JumpTypes::Rebound(rows[i].kind)) {
-            measured[i].rebound = true;
-            double sum = 0, squares = 0;
-            for (uint32_t k = 1; k <= rows[i].jumps; ++k) {
-                const ReboundValues v = ReboundJumps::Of(measured[i], k, breaks[i]);
-                if (!v.hasContact) continue;
-                ++rows[i].rjJumps;
-                rows[i].bestRj = std::max(rows[i].bestRj, v.rjIndex);
-                sum += v.rjIndex;
-                squares += v.rjIndex * v.rjIndex;
-            }
-            if (rows[i].rjJumps > 0) {
-                const double n = rows[i].rjJumps;
-                rows[i].meanRj = sum / n;
-                rows[i].spreadRj = std::sqrt(std::max(0.0, squares / n - rows[i].meanRj * rows[i].meanRj));
-            }
-        }
+        IndexOfJumps(measured[i], rows[i]);
     }
     return rows;
 }

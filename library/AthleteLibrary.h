@@ -48,11 +48,15 @@ struct HistoryRow {
     JumpType kind = JumpType::kCmj;
     QString session;  // the testing session's id, empty for none
     // Rebound series: the RJ index's best, mean and spread over the jumps
-    // with a contact time (0 without one).
+    // with a contact time (0 without one); drop jumps: the reactive
+    // strength index's, the same function of height and contact.
     double bestRj = 0.0;
     double meanRj = 0.0;
     double spreadRj = 0.0;
     uint32_t rjJumps = 0;
+    uint32_t dropCm = 0;       // a drop jump's box height
+    uint32_t testSeconds = 0;  // a timed test's time
+    double boscoWattsPerKg = 0.0;  // a timed test's mean power, 0 without one
 };
 
 // A series sent under a number the server gives another athlete's name.
@@ -81,7 +85,7 @@ struct RecordedFile {
 
 class AthleteLibrary {
 public:
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     static constexpr const char* kFileName = "library.sqlite";
 
     enum class Recorded { kAdded, kKnown };

@@ -10,6 +10,7 @@
 #include "core/StartTime.h"
 #include "library/PreparedRun.h"
 #include "library/SeriesKey.h"
+#include "library/SeriesRow.h"
 
 namespace brumo {
 namespace {
@@ -24,18 +25,30 @@ bool Change(const QSqlDatabase& db, const char* sql, const QString& from, QStrin
     return Run(q, error);
 }
 
+// A series' row under another key, every column as it is.
+QByteArray CopyUnderKey() {
+    const QString columns = QString::fromLatin1(SeriesRow::Columns());
+    const QString rest = columns.mid(columns.indexOf(QLatin1Char(',')) + 1);
+    return QStringLiteral(
+               "INSERT INTO series (%1) SELECT CAST(? AS TEXT),%2 FROM series WHERE id = ?")
+        .arg(columns, rest)
+        .toLatin1();
+}
+
 }  // namespace
 
 bool SeriesFolding::Scan(const QSqlDatabase& db, std::vector<Group>& groups, QString& error) {
     groups.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(
-            "SELECT id, subject_number, started_at, trial, "
-            "(CASE WHEN file_path <> '' THEN 1 ELSE 0 END) + (CASE WHEN name <> '' THEN 1 ELSE 0 END) + "
-            "(CASE WHEN unweight_ms > 0 THEN 1 ELSE 0 END) + (CASE WHEN jumps_per_set > 0 THEN 1 ELSE 0 END) + "
-            "(CASE WHEN mode <> '' THEN 1 ELSE 0 END) + (CASE WHEN breaks <> '' THEN 1 ELSE 0 END), "
-            "recorded_at FROM series"))) {
+    if (!q.exec(QStringLiteral("SELECT id, subject_number, started_at, trial, "
+                               "(CASE WHEN file_path <> '' THEN 1 ELSE 0 END) + (CASE WHEN name <> "
+                               "'' THEN 1 ELSE 0 END) + "
+                               "(CASE WHEN unweight_ms > 0 THEN 1 ELSE 0 END) + (CASE WHEN "
+                               "jumps_per_set > 0 THEN 1 ELSE 0 END) + "
+                               "(CASE WHEN mode <> '' THEN 1 ELSE 0 END) + (CASE WHEN breaks <> '' "
+                               "THEN 1 ELSE 0 END), "
+                               "recorded_at FROM series"))) {
         error = q.lastError().text();
         return false;
     }
@@ -58,7 +71,8 @@ bool SeriesFolding::Scan(const QSqlDatabase& db, std::vector<Group>& groups, QSt
         all.push_back(s);
         measured.push_back(std::move(r));
     }
-    if (!q.exec(QStringLiteral("SELECT series_id, instant_us FROM instants ORDER BY series_id, position"))) {
+    if (!q.exec(QStringLiteral(
+            "SELECT series_id, instant_us FROM instants ORDER BY series_id, position"))) {
         error = q.lastError().text();
         return false;
     }
@@ -111,7 +125,8 @@ bool SeriesFolding::Fold(const QSqlDatabase& db, int& removed, QString& error) {
                 q.addBindValue(g[i].id);
                 if (!Run(q, error)) return false;
                 queued = queued || q.next();
-                if (!Change(db, "DELETE FROM outbox WHERE series_id = ?", g[i].id, error)) return false;
+                if (!Change(db, "DELETE FROM outbox WHERE series_id = ?", g[i].id, error))
+                    return false;
             }
             if (!Change(db, "DELETE FROM instants WHERE series_id = ?", g[i].id, error) ||
                 !Change(db, "DELETE FROM series WHERE id = ?", g[i].id, error)) {
@@ -123,14 +138,7 @@ bool SeriesFolding::Fold(const QSqlDatabase& db, int& removed, QString& error) {
         // and outbox place moved over, then the old row gone (no key is
         // changed in place, so no reference is ever left dangling).
         if (keep.id != keep.key &&
-            (!Change(db,
-                     "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, "
-                     "weight_kg, jumps_per_set, unweight_ms, file_path, file_hash, recorded_at, mode, "
-                     "breaks, kind, station, conflict) SELECT CAST(? AS TEXT), subject_number, started_at, "
-                     "trial, name, name_cp932, weight_kg, jumps_per_set, unweight_ms, file_path, "
-                     "file_hash, recorded_at, mode, breaks, kind, station, conflict FROM series "
-                     "WHERE id = ?",
-                     keep.id, error, keep.key) ||
+            (!Change(db, CopyUnderKey().constData(), keep.id, error, keep.key) ||
              !Change(db, "UPDATE instants SET series_id = ? WHERE series_id = ?", keep.id, error,
                      keep.key) ||
              (outbox && !Change(db, "UPDATE outbox SET series_id = ? WHERE series_id = ?", keep.id,
@@ -139,8 +147,8 @@ bool SeriesFolding::Fold(const QSqlDatabase& db, int& removed, QString& error) {
             return false;
         }
         if (outbox && queued &&
-            !Change(db, "INSERT INTO outbox (series_id) VALUES (?) ON CONFLICT DO NOTHING", keep.key,
-                    error)) {
+            !Change(db, "INSERT INTO outbox (series_id) VALUES (?) ON CONFLICT DO NOTHING",
+                    keep.key, error)) {
             return false;
         }
     }

@@ -14,9 +14,6 @@
 #include "library/SeriesKey.h"
 
 namespace brumo {
-namespace {
-
-}  // namespace
 
 QString SeriesRow::FileHash(const QString& path) {
     QFile file(path);
@@ -31,6 +28,12 @@ namespace {
 // A null QString binds as SQL NULL; the columns hold empty texts instead.
 QString Text(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString List(const std::vector<uint32_t>& numbers) {
+    QStringList list;
+    for (uint32_t k : numbers) list << QString::number(k);
+    return Text(list.join(QLatin1Char(',')));
 }
 
 }  // namespace
@@ -53,19 +56,30 @@ SeriesRow SeriesRow::Of(const ResultSet& s, const SeriesTerms& terms, const QStr
     r.fileHash = FileHash(r.filePath);
     r.recordedAt = QDateTime::currentDateTime().toString(Qt::ISODate);
     r.mode = s.rebound ? QStringLiteral("rebound") : QStringLiteral("");
-    QStringList breaks;
-    for (uint32_t k : s.breaks) breaks << QString::number(k);
-    r.breaks = Text(breaks.join(QLatin1Char(',')));
+    r.breaks = List(s.breaks);
     r.kind = QString::fromLatin1(JumpTypes::Code(JumpTypes::Of(s)).data());
     r.station = Text(QSysInfo::machineHostName());
     r.session = Text(QString::fromStdString(terms.session));
+    r.dropCm = static_cast<qlonglong>(s.dropCm);
+    r.testSeconds = static_cast<qlonglong>(s.testSeconds);
+    r.drops = List(s.drops);
     return r;
 }
 
 const char* SeriesRow::Columns() {
     return "id, subject_number, started_at, trial, name, name_cp932, weight_kg, jumps_per_set, "
            "unweight_ms, file_path, file_hash, recorded_at, mode, breaks, kind, station, conflict, "
-           "session_id";
+           "session_id, drop_cm, test_seconds, drops";
+}
+
+std::vector<uint32_t> SeriesRow::Numbers(const QString& list) {
+    std::vector<uint32_t> numbers;
+    for (const QString& k : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const uint number = k.toUInt(&ok);
+        if (ok) numbers.push_back(number);
+    }
+    return numbers;
 }
 
 QString SeriesRow::Placeholders() {
@@ -76,9 +90,9 @@ QString SeriesRow::Placeholders() {
 }
 
 QVariantList SeriesRow::Values() const {
-    return {key,      subject,    startedAt, trial,      name,  nameHex, weightKg, jumpsPerSet,
-            unweightMs, filePath, fileHash,  recordedAt, mode,  breaks,  kind,     station, conflict,
-            session};
+    return {key,         subject,    startedAt, trial,    name,       nameHex,     weightKg,
+            jumpsPerSet, unweightMs, filePath,  fileHash, recordedAt, mode,        breaks,
+            kind,        station,    conflict,  session,  dropCm,     testSeconds, drops};
 }
 
 }  // namespace brumo

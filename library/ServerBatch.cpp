@@ -82,7 +82,7 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
     QHash<qlonglong, QString> names;
     while (q.next()) names.insert(q.value(0).toLongLong(), q.value(1).toString());
     QStringList subject, started, trial, name, hex, weight, jps, unweight, path, hash, recorded,
-        mode, breaks, kind, station, conflict, session, id;
+        mode, breaks, kind, station, conflict, session, drop, seconds, drops, id;
     QStringList instantId, instantPosition, instantValue;
     for (size_t i : fresh) {
         const SeriesRow& r = items[i].row;
@@ -110,6 +110,9 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
         station << r.station;
         conflict << (differs ? QStringLiteral("1") : QStringLiteral("0"));
         session << r.session;
+        drop << QString::number(r.dropCm);
+        seconds << QString::number(r.testSeconds);
+        drops << r.drops;
         for (size_t k = 0; k < items[i].instants.size(); ++k) {
             instantId << r.key;
             instantPosition << QString::number(k);
@@ -121,7 +124,8 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
                   "CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), CAST(? AS text[]), "
                   "CAST(? AS float8[]), CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[]), "
                   "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
-                  "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[])) "
+                  "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), "
+                  "CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[])) "
                   // Another station sending the same series at this moment
                   // has it stored once; this one learns which went in.
                   "ON CONFLICT (id) DO NOTHING RETURNING id")
@@ -144,6 +148,9 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
     q.addBindValue(TextArray(station));
     q.addBindValue(NumberArray(conflict));
     q.addBindValue(TextArray(session));
+    q.addBindValue(NumberArray(drop));
+    q.addBindValue(NumberArray(seconds));
+    q.addBindValue(TextArray(drops));
     if (!Run(q, error)) return false;
     QSet<QString> inserted;
     while (q.next()) inserted.insert(q.value(0).toString());

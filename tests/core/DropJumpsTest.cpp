@@ -39,6 +39,7 @@ TEST(DropJumps, ContactHeightAndReactiveStrength) {
     ASSERT_TRUE(best);
     EXPECT_EQ(best->dropCm, 40u);
     EXPECT_NEAR(best->bestRsi, 1.5328125, 1e-5);
+    EXPECT_NEAR(best->bestHeightMetres, 0.3065625, 1e-6);
 }
 
 // The one table of a series' jumps (reports, spreadsheets) gives a drop

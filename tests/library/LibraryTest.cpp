@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/AthleteGroups.h"
 #include "library/AthleteLibrary.h"
+#include "library/DropProfiles.h"
 #include "library/EccentricUtilisation.h"
 
 #include <QSqlDatabase>
@@ -305,6 +306,42 @@ TEST_P(Library, ASeriesReadBackFromItsFileIsTheSameSeries) {
     EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
 }
 
+// A day's drop jumps make one profile, box by box: several series from one
+// box are one step with the best of them; a series without a contact is
+// no step; other types are not in it.
+TEST(DropProfilesTest, EachDaysDropJumpsBoxByBox) {
+    auto row = [](const char* at, JumpType kind, uint32_t drop, double rsi, double bestCm) {
+        HistoryRow r;
+        r.startedAt = QString::fromLatin1(at);
+        r.kind = kind;
+        r.jumps = 3;
+        r.rjJumps = rsi > 0 ? 3 : 0;
+        r.dropCm = drop;
+        r.bestRj = rsi;
+        r.bestHeightCm = bestCm;
+        return r;
+    };
+    const std::vector<HistoryRow> rows = {
+        row("2026-12-17 09:30:00", JumpType::kDj, 40, 1.9, 31.0),
+        row("2026-12-17 09:10:00", JumpType::kDj, 20, 1.6, 33.0),
+        row("2026-12-17 09:40:00", JumpType::kDj, 40, 1.7, 34.0),  // the same box again
+        row("2026-12-17 09:50:00", JumpType::kDj, 60, 0.0, 0.0),   // no contact kept
+        row("2026-12-17 09:00:00", JumpType::kRj, 0, 2.2, 30.0),
+        row("2026-12-10 09:00:00", JumpType::kDj, 30, 1.5, 29.0),
+    };
+    const std::vector<DropProfileDay> days = DropProfiles::Of(rows);
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].day, QStringLiteral("2026-12-10"));
+    const std::vector<DropStep>& steps = days[1].steps;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].dropCm, 20u);
+    EXPECT_EQ(steps[1].dropCm, 40u);
+    EXPECT_DOUBLE_EQ(steps[1].bestRsi, 1.9);
+    EXPECT_DOUBLE_EQ(steps[1].bestHeightMetres, 0.34);
+    EXPECT_EQ(DropJumps::BestDrop(steps), 40u);
+    EXPECT_TRUE(DropProfiles::Of({}).empty());
+}
+
 // A rebound series keeps its mode and breaks in the library, so a copy sent
 // or merged elsewhere still has its contact times.
 TEST_P(Library, AReboundSeriesKeepsItsMode) {
@@ -331,6 +368,44 @@ TEST_P(Library, AReboundSeriesKeepsItsMode) {
         const std::vector<HistoryRow> rows = library.History(1, error);
         EXPECT_EQ(rows.front().kind, type);
     }
+}
+
+// A drop jump keeps its box height and its landings from the box, a timed
+// test its time, in the library: the history gives the RSI and the mean
+// power from them, and a series read back (to send, to copy) has them.
+TEST_P(Library, ADropJumpAndATimedTestKeepTheirBoxLandingsAndTime) {
+    Open();
+    ResultSet dj = Series(1, 16, {1200000, 1700000, 4000000, 4450000});
+    dj.type = JumpType::kDj;
+    dj.dropCm = 40;
+    dj.drops = {1000000, 3750000};
+    Record(dj);
+    ResultSet timed = Series(1, 17, {1000000, 1450000, 1650000, 2100000});
+    timed.type = JumpType::kRjTime;
+    timed.rebound = true;
+    timed.testSeconds = 5;
+    Record(timed);
+    ResultSet back;
+    SeriesTerms terms;
+    QString file, error;
+    ASSERT_TRUE(library.Read(SeriesKey::Of(dj), back, terms, file, error)) << error.toStdString();
+    EXPECT_EQ(back.dropCm, 40u);
+    EXPECT_EQ(back.drops, dj.drops);
+    ASSERT_TRUE(library.Read(SeriesKey::Of(timed), back, terms, file, error)) << error.toStdString();
+    EXPECT_EQ(back.testSeconds, 5u);
+    const std::vector<HistoryRow> rows = library.History(1, error);
+    ASSERT_EQ(rows.size(), 2u) << error.toStdString();
+    const HistoryRow& t = rows[0];  // newest first
+    const HistoryRow& d = rows[1];
+    EXPECT_EQ(d.dropCm, 40u);
+    EXPECT_EQ(d.rjJumps, 2u);
+    // Contacts 0.2 s and 0.25 s; flights 0.5 s and 0.45 s.
+    const double rsi1 = 9.81 * 0.5 * 0.5 / 8 / 0.2, rsi2 = 9.81 * 0.45 * 0.45 / 8 / 0.25;
+    EXPECT_NEAR(d.bestRj, rsi1, 1e-6);
+    EXPECT_NEAR(d.meanRj, (rsi1 + rsi2) / 2, 1e-6);
+    EXPECT_EQ(t.testSeconds, 5u);
+    EXPECT_NEAR(t.boscoWattsPerKg, 9.81 * 9.81 * 0.9 * 5 / (4 * 2 * (5 - 0.9)), 1e-9);
+    EXPECT_EQ(d.boscoWattsPerKg, 0.0);
 }
 
 // The identity is what was measured as its result file keeps it: the
@@ -509,7 +584,10 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     Record(Series(1, 16, {1000000, 1450000}));
     library.Close();
     // What the first version had: no outbox, no mode, type, station or reading.
-    for (const char* sql : {"DROP TABLE group_members", "DROP TABLE athlete_groups",
+    for (const char* sql : {"ALTER TABLE series DROP COLUMN drop_cm",
+                            "ALTER TABLE series DROP COLUMN test_seconds",
+                            "ALTER TABLE series DROP COLUMN drops",
+                            "DROP TABLE group_members", "DROP TABLE athlete_groups",
                             "DROP TABLE testing_sessions",
                             "ALTER TABLE series DROP COLUMN session_id",
                             "DROP TABLE IF EXISTS outbox", "ALTER TABLE series DROP COLUMN mode",
@@ -529,7 +607,8 @@ TEST_P(Library, AnOlderLibraryIsMigratedAtOpen) {
     EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
     library.Close();
     EXPECT_EQ(Raw(QStringLiteral("SELECT * FROM outbox")), database.isEmpty());  // the station's own
-    EXPECT_TRUE(Raw(QStringLiteral("SELECT mode, breaks, kind, station, session_id FROM series")));
+    EXPECT_TRUE(Raw(QStringLiteral(
+        "SELECT mode, breaks, kind, station, session_id, drop_cm, test_seconds, drops FROM series")));
     EXPECT_TRUE(Raw(QStringLiteral("SELECT * FROM group_members")));
 }
 
@@ -555,6 +634,9 @@ TEST_F(LibraryFile, AnOlderLibraryWithDuplicatesIsFoldedAtOpenAfterACopyIsKept) 
         "'a.csv', '', '2020-01-01T00:00:00', mode, breaks FROM series WHERE subject_number = 1",
         "INSERT INTO instants SELECT 'old-a', position, instant_us + 7 FROM instants "
         "WHERE series_id = (SELECT id FROM series WHERE subject_number = 1 AND id <> 'old-a')",
+        "ALTER TABLE series DROP COLUMN drop_cm",
+        "ALTER TABLE series DROP COLUMN test_seconds",
+        "ALTER TABLE series DROP COLUMN drops",
         "DROP TABLE group_members",
         "DROP TABLE athlete_groups",
         "DROP TABLE testing_sessions",
