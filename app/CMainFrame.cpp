@@ -34,7 +34,9 @@
 #include "platform/PersonName.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCatalog.h"
+#include "core/BoscoPower.h"
 #include "dialogs/CCommDlg.h"
+#include "display/JumpTypeText.h"
 
 namespace brumo {
 namespace {
@@ -532,7 +534,13 @@ QString CMainFrame::StateText() const {
             return tr("滞空中 (%1 / %2 回目)").arg(jumps + 1).arg(planned);
         case ControllerState::kPrepared:
             if (jumps >= 1 && controller_.SeriesComplete() && controller_.UnsavedJumps()) {
-                return tr("計測が終わりました。保存してください (%1 回)").arg(jumps);
+                QString done = tr("計測が終わりました。保存してください (%1 回)").arg(jumps);
+                // A timed test's result is its power: said as it ends.
+                const BoscoSummary bosco = BoscoPower::Summary(doc_.series);
+                for (const QString& more : {JumpTypeText::Bosco(bosco), JumpTypeText::BoscoParts(bosco)}) {
+                    if (!more.isEmpty()) done += QStringLiteral("  ") + more;
+                }
+                return done;
             }
             break;
         case ControllerState::kIdle:

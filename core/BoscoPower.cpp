@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/JumpType.h"
+
 namespace brumo {
 
-std::optional<double> BoscoPower::WattsPerKg(double flightSeconds, double testSeconds, uint32_t jumps) {
+std::optional<double> BoscoPower::WattsPerKg(double flightSeconds, double testSeconds,
+                                             uint32_t jumps) {
     if (jumps == 0 || !(testSeconds > flightSeconds) || flightSeconds <= 0.0) return std::nullopt;
     return kGravity * kGravity * flightSeconds * testSeconds /
            (4.0 * jumps * (testSeconds - flightSeconds));
@@ -18,7 +21,8 @@ std::optional<double> BoscoPower::Of(const ResultSet& series, double testSeconds
     return whole.front().wattsPerKg;
 }
 
-std::vector<BoscoPart> BoscoPower::Parts(const ResultSet& series, double testSeconds, double partSeconds) {
+std::vector<BoscoPart> BoscoPower::Parts(const ResultSet& series, double testSeconds,
+                                         double partSeconds) {
     std::vector<BoscoPart> parts;
     if (!(testSeconds > 0.0) || !(partSeconds > 0.0) || series.instants.size() < 2) return parts;
     const auto count = static_cast<size_t>(std::ceil(testSeconds / partSeconds - 1e-9));
@@ -39,8 +43,19 @@ std::vector<BoscoPart> BoscoPower::Parts(const ResultSet& series, double testSec
         parts[at].jumps += 1;
         parts[at].flightSeconds += ResultSet::FlightSeconds(takeOff, landing);
     }
-    for (BoscoPart& p : parts) p.wattsPerKg = WattsPerKg(p.flightSeconds, p.toSeconds - p.fromSeconds, p.jumps);
+    for (BoscoPart& p : parts)
+        p.wattsPerKg = WattsPerKg(p.flightSeconds, p.toSeconds - p.fromSeconds, p.jumps);
     return parts;
+}
+
+BoscoSummary BoscoPower::Summary(const ResultSet& series) {
+    BoscoSummary s;
+    if (JumpTypes::Of(series) != JumpType::kRjTime || series.testSeconds == 0) return s;
+    s.timed = true;
+    s.testSeconds = series.testSeconds;
+    s.wattsPerKg = Of(series, s.testSeconds);
+    if (series.testSeconds == 60) s.parts = Parts(series, s.testSeconds, 15.0);
+    return s;
 }
 
 }  // namespace brumo

@@ -21,17 +21,30 @@ struct BoscoPart {
     std::optional<double> wattsPerKg;
 };
 
+// What a series shows of Bosco's power: a timed test's whole, and for a
+// 60-second test its four 15-second parts.
+struct BoscoSummary {
+    bool timed = false;  // a timed test with its time: the rest means something
+    double testSeconds = 0.0;
+    std::optional<double> wattsPerKg;
+    std::vector<BoscoPart> parts;
+};
+
 class BoscoPower {
 public:
     static constexpr double kGravity = 9.81;
 
     // None without a jump or when the flights fill the whole time.
-    static std::optional<double> WattsPerKg(double flightSeconds, double testSeconds, uint32_t jumps);
+    static std::optional<double> WattsPerKg(double flightSeconds, double testSeconds,
+                                            uint32_t jumps);
     // The whole test of `testSeconds` from the series' first take-off.
     static std::optional<double> Of(const ResultSet& series, double testSeconds);
     // The test cut in parts of `partSeconds` (the last one shorter when the
     // time is not a multiple).
-    static std::vector<BoscoPart> Parts(const ResultSet& series, double testSeconds, double partSeconds);
+    static std::vector<BoscoPart> Parts(const ResultSet& series, double testSeconds,
+                                        double partSeconds);
+    // The one rule of what a series shows, for every front end.
+    static BoscoSummary Summary(const ResultSet& series);
 };
 
 }  // namespace brumo

@@ -26,10 +26,14 @@ void Panel(QPainter& p, const QRectF& area, const QPalette& palette,
         high = std::max(high, value(s));
     }
     low = std::min(low, 0.0);
+    ChartFrame frame(area);
+    const QFontMetricsF fm(p.font());
+    // Room for the values written above the points, whatever the size.
+    const double room = std::min(0.6, (fm.height() + 12) / frame.Plot().height());
+    if (high > low) high += (high - low) * room / (1 - room);
     const std::vector<double> yTicks = ChartFrame::Ticks(low, high, 4);
     const double first = steps.front().dropCm, last = steps.back().dropCm;
     const double pad = std::max(5.0, (last - first) * 0.08);
-    ChartFrame frame(area);
     frame.SetX(first - pad, last + pad);
     frame.SetY(low, high);
     std::vector<double> xTicks;
@@ -39,7 +43,6 @@ void Panel(QPainter& p, const QRectF& area, const QPalette& palette,
         yTicks, unit, decimals);
     const QColor c = ChartFrame::LineColour(palette, 0);
     const QColor mark = ChartFrame::LineColour(palette, 1);
-    const QFontMetricsF fm(p.font());
     p.setPen(palette.color(QPalette::Text));
     p.drawText(QPointF(frame.Plot().left(), frame.Plot().top() - 8 - fm.descent()), name);
     if (best) {
@@ -103,12 +106,12 @@ void DropProfileChart::Paint(QPainter& p, const QRectF& area, const QPalette& pa
     const std::optional<uint32_t> mark = DropJumps::BestDrop(steps);
     Panel(
         p, QRectF(area.left(), top, area.width(), half), palette, steps,
-        [](const DropStep& s) { return s.bestRsi; }, Tr("RSI (跳躍高 m ÷ 接地時間 s)"),
-        QStringLiteral("RSI"), 1, mark);
+        [](const DropStep& s) { return s.bestRsi; }, Tr("RSI (跳躍高 m ÷ 接地時間 s)"), QString(),
+        1, mark);
     Panel(
         p, QRectF(area.left(), top + half, area.width(), half), palette, steps,
-        [](const DropStep& s) { return s.bestHeightMetres * 100.0; }, Tr("跳躍高"),
-        QStringLiteral("cm"), 0, mark);
+        [](const DropStep& s) { return s.bestHeightMetres * 100.0; }, Tr("跳躍高 (cm)"), QString(),
+        0, mark);
     p.restore();
 }
 

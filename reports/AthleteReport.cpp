@@ -40,21 +40,6 @@ QString Day(const QString& iso) {
 
 constexpr double kCellPad = 8.0;  // a cell's room beside its widest text
 
-// Paper is light: black on white whatever the window's look.
-QPalette Paper() {
-    QPalette p;
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        p.setColor(role, Qt::white);
-    }
-    for (QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
-        p.setColor(role, Qt::black);
-    }
-    p.setColor(QPalette::Mid, QColor(160, 160, 160));
-    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
-    return p;
-}
-
 }  // namespace
 
 bool AthleteReport::InRange(const QString& startedAt, const QString& from, const QString& to) {
@@ -64,20 +49,25 @@ bool AthleteReport::InRange(const QString& startedAt, const QString& from, const
 
 AthleteReport::AthleteReport(AthleteRow athlete, std::vector<HistoryRow> rows, QString from,
                              QString to)
-    : athlete_(std::move(athlete)), from_(std::move(from)), to_(std::move(to)) {
+    : athlete_(std::move(athlete)), from_(std::move(from)), to_(std::move(to)), tests_({}) {
     for (HistoryRow& r : rows) {
         if (InRange(r.startedAt, from_, to_)) rows_.push_back(std::move(r));
     }
     std::sort(rows_.begin(), rows_.end(),
               [](const HistoryRow& a, const HistoryRow& b) { return a.startedAt < b.startedAt; });
+    tests_ = JumpTestsPage(rows_);
 }
 
 size_t AthleteReport::RowsOn(bool firstPage) const {
     return ReportPage::RowsFrom(firstPage ? kFirstTableTop : kMargin, kRow);
 }
 
-int AthleteReport::PageCount() const {
+int AthleteReport::TablePages() const {
     return ReportPage::Pages(rows_.size(), RowsOn(true), RowsOn(false));
+}
+
+int AthleteReport::PageCount() const {
+    return TablePages() + (tests_.Empty() ? 0 : 1);
 }
 
 void AthleteReport::Paint(QPainter& p, int index) const {
@@ -105,8 +95,10 @@ void AthleteReport::Paint(QPainter& p, int index) const {
         const JumpType type = AthleteLibrary::NewestType(rows_);
         chart.SetLines({TrendChart::LineOf(athlete_.name, type, AthleteLibrary::Trend(rows_, type))});
         p.setFont(Font(8));
-        chart.Paint(p, QRectF(kMargin, kChartTop, kWidth, kChartHeight), Paper());
+        chart.Paint(p, QRectF(kMargin, kChartTop, kWidth, kChartHeight), ReportPage::Paper());
         PaintTable(p, kFirstTableTop, kFooterTop - 8.0, 0, std::min(rows_.size(), first));
+    } else if (index >= TablePages()) {
+        tests_.Paint(p);
     } else {
         const size_t start = first + static_cast<size_t>(index - 1) * later;
         PaintTable(p, kMargin, kFooterTop - 8.0, start, std::min(rows_.size(), start + later));

@@ -2,7 +2,7 @@
 // The report of one athlete over a span of dates, from the library: the
 // athlete, the span, the trend chart (best and mean height with the spread,
 // the least-squares trend) and the table of series, oldest first, going on
-// to further pages as needed. Light on paper whatever the window's look.
+// to further pages as needed, then the jump tests' page when there are any. Light on paper whatever the window's look.
 // Texts in the interface language (context "Report"). Units are points.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/AthleteLibrary.h"
+#include "reports/JumpTestsPage.h"
 
 namespace brumo {
 
@@ -31,9 +32,12 @@ private:
     void PaintTable(QPainter& p, double top, double bottom, size_t first, size_t last) const;
     size_t RowsOn(bool firstPage) const;
 
+    int TablePages() const;
+
     AthleteRow athlete_;
     std::vector<HistoryRow> rows_;
     QString from_, to_;
+    JumpTestsPage tests_;
 };
 
 }  // namespace brumo

@@ -8,6 +8,20 @@
 
 namespace brumo {
 
+QPalette ReportPage::Paper() {
+    QPalette p;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        p.setColor(role, Qt::white);
+    }
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
+        p.setColor(role, Qt::black);
+    }
+    p.setColor(QPalette::Mid, QColor(160, 160, 160));
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+    return p;
+}
+
 void ReportPage::Begin(QPainter& p) {
     p.save();
     const QPaintDevice* device = p.device();
@@ -23,7 +37,8 @@ void ReportPage::Footer(QPainter& p, int index, int pages, const QString& middle
     p.drawLine(QPointF(kMargin, kFooterTop - 2), QPointF(kWidth - kMargin, kFooterTop - 2));
     p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, StationFooter::Text());
     if (!middle.isEmpty()) p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, middle);
-    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(index + 1).arg(pages));
+    p.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("%1 / %2").arg(index + 1).arg(pages));
 }
 
 size_t ReportPage::RowsFrom(double top, double row) {

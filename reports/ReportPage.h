@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QPalette>
 #include <QString>
 #include <cstddef>
 
@@ -23,6 +24,9 @@ public:
     // The table rows of height `row` from `top` to the footer, under one
     // title row (at least one).
     static size_t RowsFrom(double top, double row);
+    // Paper is light: a chart drawn on it is black on white whatever the
+    // window's look.
+    static QPalette Paper();
     // Pages for `rows` rows, `first` on the first page and `later` on each next.
     static int Pages(size_t rows, size_t first, size_t later);
 };

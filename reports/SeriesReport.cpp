@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BoscoPower.h"
+#include "core/JumpType.h"
 #include "core/StartTime.h"
+#include "display/JumpTypeText.h"
 #include "display/MainViewDisplay.h"
 #include "language/DateText.h"
 #include "platform/PersonName.h"
@@ -131,7 +134,13 @@ void SeriesReport::Paint(QPainter& p, int index) const {
         PaintJumps(p, kFirstTableTop, kStatisticsTop - 12.0, 1, std::min(jumps, firstRows));
         // A short series: the statistics right under its jumps.
         const uint32_t rowsUsed = std::min<uint32_t>(jumps, RowsPerBlock(true));
-        PaintStatistics(p, std::min(kStatisticsTop, kFirstTableTop + (2 + rowsUsed) * kRow + 16.0));
+        const double statistics = std::min(kStatisticsTop, kFirstTableTop + (2 + rowsUsed) * kRow + 16.0);
+        PaintStatistics(p, statistics);
+        // A long timed test's fatigue: its parts' power under the statistics.
+        if (const QString parts = JumpTypeText::BoscoParts(BoscoPower::Summary(series_)); !parts.isEmpty()) {
+            ReportText::Fitted(p, QRectF(kMargin, statistics + kStatisticsRows * kRow + 1, kWidth, 12),
+                               Qt::AlignLeft | Qt::AlignVCenter, parts, 8);
+        }
     } else {
         const uint32_t first = firstRows + static_cast<uint32_t>(index - 1) * laterRows + 1;
         PaintJumps(p, kMargin, kFooterTop - 8.0, first, std::min(jumps, first + laterRows - 1));
@@ -154,8 +163,15 @@ void SeriesReport::PaintHeader(QPainter& p) const {
     const int jumps = static_cast<int>(series_.GetJumpCount());
     QString line = Report(QT_TRANSLATE_NOOP("Report", "計測開始 %1")).arg(Started(series_.startTime)) +
                    "    " + QCoreApplication::translate("Report", "%n 回", nullptr, jumps);
-    if (series_.rebound)
+    const JumpType type = JumpTypes::Of(series_);
+    if (type == JumpType::kRj) {
         line += "    " + Report(QT_TRANSLATE_NOOP("Report", "連続跳躍 (リバウンド ジャンプ)"));
+    } else if (type != JumpType::kCmj) {
+        line += "    " + JumpTypeText::Described(series_);
+    }
+    if (const QString bosco = JumpTypeText::Bosco(BoscoPower::Summary(series_)); !bosco.isEmpty()) {
+        line += "    " + bosco;
+    }
     if (formula_ != PowerFormula::kNone) {
         line += "    " + Report(QT_TRANSLATE_NOOP("Report", "パワー: %1"))
                              .arg(QCoreApplication::translate("PowerFormula",

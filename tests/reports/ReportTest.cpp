@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/JumpType.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "tests/support/RunProgram.h"
@@ -345,6 +347,62 @@ TEST_F(Report, AnAthletesReportTakesTheSeriesWithinItsDates) {
         const test::ProgramRun bad = Cli(r.args);
         EXPECT_EQ(bad.status, r.status) << r.says;
         EXPECT_NE(bad.err.find(r.says), std::string::npos) << bad.err;
+    }
+}
+
+// The jump tests on their own page after the table: the day's drop-jump
+// profile with its best box, the eccentric utilisation ratio, a timed
+// test's mean power, each against hand-worked values.
+TEST_F(Report, AnAthletesReportEndsWithThePageOfItsJumpTests) {
+    dir.MakeDirs("series");
+    int minute = 0;
+    auto save = [&](JumpType type, uint32_t drop, uint32_t seconds,
+                    const std::vector<std::array<uint32_t, 3>>& jumps) {
+        ResultSet s;
+        s.startTime = {26, 12, 10, 9, static_cast<uint8_t>(minute++), 0};
+        s.subjectNumber = 7;
+        s.subjectName = Cp932::Bytes("山田 太郎");
+        s.subjectWeightKg = 60.0f;
+        s.trialNumber = static_cast<uint32_t>(minute);
+        s.type = type;
+        s.rebound = JumpTypes::Rebound(type);
+        s.dropCm = drop;
+        s.testSeconds = seconds;
+        for (const auto& [landingFromBox, takeOff, landing] : jumps) {
+            if (type == JumpType::kDj) s.drops.push_back(landingFromBox);
+            s.AppendInstant(takeOff);
+            s.AppendInstant(landing);
+        }
+        int32_t error = 0;
+        EXPECT_TRUE(CBrumoResultIo::Save(dir.Join("series/s" + std::to_string(minute) + ".csv"), s, error));
+    };
+    // Drop jumps: contact 0.25 s, 0.2 s, 0.3 s; flights 0.5, 0.5, 0.52 s.
+    save(JumpType::kDj, 20, 0, {{1000000, 1250000, 1750000}});
+    save(JumpType::kDj, 40, 0, {{1000000, 1200000, 1700000}});
+    save(JumpType::kDj, 60, 0, {{1000000, 1300000, 1820000}});
+    save(JumpType::kSj, 0, 0, {{0, 1000000, 1500000}});
+    save(JumpType::kCmj, 0, 0, {{0, 1000000, 1560000}});
+    std::vector<std::array<uint32_t, 3>> timed;
+    for (uint32_t k = 0; k < 10; ++k) timed.push_back({0, 1000000 + k * 600000, 1400000 + k * 600000});
+    save(JumpType::kRjTime, 0, 15, timed);
+    const std::string library = dir.Join("library.sqlite");
+    ASSERT_EQ(Cli({"library", "import", dir.Join("series"), "--library", library}).status, 0);
+    const std::string pdf = dir.Join("athlete.pdf");
+    const test::ProgramRun run = Cli({"report", "--subject", "7", "--out", pdf, "--library", library});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(RunProgram({"qpdf", "--check", pdf}).status, 0);
+    EXPECT_EQ(Pages(RunProgram({"pdfinfo", pdf}).out), 2);
+    if (const char* keep = std::getenv("BRUMO_KEEP_REPORT")) RunProgram({"cp", pdf, keep});
+    const std::string text = RunProgram({"pdftotext", "-layout", "-f", "2", pdf, "-"}).out;
+    const std::string rsi20 = "1.23", rsi40 = "1.53", rsi60 = "1.11";  // height (m) / contact (s)
+    for (const std::string& said :
+         {std::string("跳躍テスト"), std::string("ドロップジャンプ・プロファイル"),
+          "最適な台の高さ 40 cm (RSI " + rsi40 + ")", "20 cm " + rsi20, "60 cm " + rsi60,
+          // 38.455 cm over 30.656 cm
+          std::string("CMJ 38.5 cm"), std::string("SJ 30.7 cm"), std::string("1.25"),
+          // 9.81² · 4 · 15 / (4 · 10 · (15 − 4))
+          std::string("15 秒"), std::string("10 回"), std::string("13.12 W/kg")}) {
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
     }
 }
 

@@ -111,16 +111,14 @@ void PrintDropLine(const ResultSet& series, uint32_t k) {
 }
 
 void PrintBosco(const ResultSet& series) {
-    if (JumpTypes::Of(series) != JumpType::kRjTime || series.testSeconds == 0) return;
-    const double seconds = series.testSeconds;
-    const std::optional<double> whole = BoscoPower::Of(series, seconds);
-    if (!whole) {
+    const BoscoSummary bosco = BoscoPower::Summary(series);
+    if (!bosco.timed) return;
+    if (!bosco.wattsPerKg) {
         std::printf("!bosco,-\n");
         return;
     }
-    std::printf("!bosco,%.2f\n", *whole);
-    if (series.testSeconds != 60) return;
-    for (const BoscoPart& part : BoscoPower::Parts(series, seconds, 15.0)) {
+    std::printf("!bosco,%.2f\n", *bosco.wattsPerKg);
+    for (const BoscoPart& part : bosco.parts) {
         if (part.wattsPerKg) {
             std::printf("!bosco,%.0f-%.0f,%.2f\n", part.fromSeconds, part.toSeconds, *part.wattsPerKg);
         } else {
