@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "app/CBrumoTimerQvView.h"
+#include "app/DropProfilePanel.h"
 #include "app/HistoryWindow.h"
 #include "app/HistoryTestingDays.h"
 #include "session/ResultFileTexts.h"
@@ -429,6 +430,8 @@ void CMainFrame::CreateMenus() {
     settings->addSeparator();
     settings->addMenu(menus_.Power());
     day_ = std::make_unique<TestingDayPanels>(session_, this);
+    drops_ = std::make_unique<DropProfilePanel>(
+        this, doc_, [this]() -> AthleteLibrary& { return library_.Library().Local(); });
     day_->library = [this]() -> AthleteLibrary* {
         AthleteLibrary& local = library_.Library().Local();
         return local.IsOpen() ? &local : nullptr;
@@ -465,6 +468,7 @@ void CMainFrame::CreateToolBar() {
         }
         ApplyFlightLimit();
         UpdateCommands();
+        drops_->Refresh();
     };
     jumpType_->news = [this](const QString& text) { ShowNews(text); };
     if (rebound != nullptr) {
@@ -637,6 +641,7 @@ void CMainFrame::InitialUpdate() {
 void CMainFrame::StateChanged() {
     timedClock_.Watch();
     UpdateCommands();
+    if (drops_) drops_->Refresh();
     if (day_ && day_->Day().Active()) day_->Refresh();
 }
 

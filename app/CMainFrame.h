@@ -16,6 +16,7 @@
 
 #include "app/ApplicationLooks.h"
 #include "app/ArmingCountdown.h"
+#include "app/DropProfilePanel.h"
 #include "app/ReplyEventSink.h"
 #include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
@@ -218,6 +219,7 @@ private:
                          },
                          [this](const QString& text) { ShowNews(text); }};
     std::unique_ptr<TestingDayPanels> day_;
+    std::unique_ptr<DropProfilePanel> drops_;
     JumpTypeChoice* jumpType_ = nullptr;
     TimedTestClock timedClock_{session_, this};
     bool settingsFailureSaid_ = false;

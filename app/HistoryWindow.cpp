@@ -4,6 +4,7 @@
 #include "app/HistoryGroups.h"
 #include "app/HistoryTestingDays.h"
 #include "library/EccentricUtilisation.h"
+#include "app/DropProfileView.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -193,6 +194,8 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     eur_->setObjectName(QString::fromLatin1(kEurName));
     eur_->hide();
     chartLayout->addWidget(eur_);
+    drops_ = new DropProfileView(this);
+    chartLayout->addWidget(drops_, 1);
     auto* seriesPane = new QWidget(this);
     auto* seriesLayout = new QVBoxLayout(seriesPane);
     seriesLayout->setContentsMargins(0, 0, 0, 0);
@@ -428,6 +431,7 @@ void HistoryWindow::ShowSeries() {
          tr("種類")});
     shownRows_.clear();
     eur_->hide();
+    drops_->hide();
     if (shown_ == 0) return;
     QString error;
     shownRows_ = Reader().History(shown_, error);
@@ -440,6 +444,7 @@ void HistoryWindow::ShowSeries() {
     }
     eur_->setText(tr("反動利用率 (CMJ ÷ SJ の最高): %1").arg(days.join(QStringLiteral("、"))));
     eur_->setVisible(!eur.empty());
+    drops_->ShowHistory(shownRows_);
     if (const int chosen = type_->currentData().toInt(); chosen >= 0) {
         std::erase_if(shownRows_, [&](const HistoryRow& h) { return static_cast<int>(h.kind) != chosen; });
     }

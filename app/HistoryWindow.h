@@ -34,6 +34,8 @@ class QTableView;
 
 namespace brumo {
 
+class DropProfileView;
+
 class ChartView;
 class HistoryGroups;
 class HistoryTestingDays;
@@ -145,6 +147,7 @@ private:
     HistoryHandOuts handOuts_{this};
     QLabel* notice_ = nullptr;
     QLabel* eur_ = nullptr;
+    DropProfileView* drops_ = nullptr;
     QLabel* imported_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QTabWidget* tabs_ = nullptr;

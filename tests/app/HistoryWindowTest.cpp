@@ -23,7 +23,9 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
+#include "app/DropProfileView.h"
 #include "app/HistoryWindow.h"
+#include "core/DropJumps.h"
 #include "app/SeriesComparison.h"
 #include "files/CBrumoResultIo.h"
 #include "app/HistoryGroups.h"
@@ -481,6 +483,42 @@ TEST_F(History, SquatAgainstCountermovementIsShownDayByDay) {
     EXPECT_TRUE(eur->text().contains(QStringLiteral("2026/12/17 1.")) ) << eur->text().toStdString();
     history.SelectAthlete(2);
     EXPECT_FALSE(eur->isVisibleTo(&history));
+}
+
+// An athlete's drop jumps make a profile under the chart: the newest day
+// first, an earlier day to choose; an athlete without drop jumps shows none.
+TEST_F(History, TheDropJumpProfileOfADayIsChosenUnderTheChart) {
+    Stock([](AthleteLibrary& library) {
+        QString error;
+        AthleteLibrary::Recorded outcome{};
+        const struct {
+            int day;
+            uint32_t drop, trial, contactUs;
+        } drops[] = {{10, 30, 50, 250000}, {17, 20, 51, 250000}, {17, 40, 52, 200000}, {17, 60, 53, 300000}};
+        for (const auto& d : drops) {
+            ResultSet s = test::SquadSeries(1, QDate(2026, 12, d.day), 30.0, d.trial);
+            s.startTime[4] = static_cast<uint8_t>(d.trial);  // one start a series
+            s.type = JumpType::kDj;
+            s.dropCm = d.drop;
+            s.instants = {1000000 + d.contactUs, 1500000 + d.contactUs};
+            s.drops = {1000000};
+            ASSERT_TRUE(library.Record(s, SeriesTerms{1, 200}, QString(), outcome, error)) << error.toStdString();
+        }
+    });
+    HistoryWindow& history = Open();
+    auto* profile = Part<DropProfileView>(DropProfileView::kName);
+    auto* day = Part<QComboBox>(DropProfileView::kDayName);
+    history.SelectAthlete(1);
+    ASSERT_TRUE(profile->isVisibleTo(&history));
+    ASSERT_EQ(day->count(), 2);
+    EXPECT_EQ(day->currentText(), QStringLiteral("2026/12/17"));
+    ASSERT_EQ(profile->Steps().size(), 3u);
+    EXPECT_EQ(DropJumps::BestDrop(profile->Steps()), 40u);
+    day->setCurrentIndex(1);
+    ASSERT_EQ(profile->Steps().size(), 1u);
+    EXPECT_EQ(profile->Steps()[0].dropCm, 30u);
+    history.SelectAthlete(2);
+    EXPECT_FALSE(profile->isVisibleTo(&history));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // DISPLAY is set, as in CI's Xvfb run), against the device emulator on a
 // pseudo-terminal, with files in a temporary folder.
 #include "app/CMainFrame.h"
+#include "app/DropProfilePanel.h"
+#include "app/DropProfileView.h"
 #include "app/HistoryWindow.h"
+#include "core/DropJumps.h"
 #include "library/AthleteGroups.h"
 #include "library/LibraryImport.h"
 #include "library/TestingSessions.h"
@@ -18,6 +21,8 @@
 #include <QStandardPaths>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -903,6 +908,63 @@ TEST_F(StationWindow, TheWindowEndsATimedTestWhoseAthleteStopped) {
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
     EXPECT_TRUE(Enabled(Command::kSave));
     f.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
+}
+
+// The drop-jump profile beside the view: shown as the type becomes the drop
+// jump, it holds the box heights this athlete jumped from today — one in
+// the library, one live from the emulator (a landing from the box, contact
+// 0.2 s, flight 0.5 s) — and marks the box with the best RSI; the live
+// series saved is still one step; another type hides it.
+TEST_F(StationWindow, TheDropJumpProfileGrowsBoxByBox) {
+    jumps = 1;
+    const QDate today = QDate::currentDate();
+    {
+        AthleteLibrary library;
+        QString error;
+        ASSERT_TRUE(library.Open(QString::fromStdString(fx.Dir().Join("data/library.sqlite")), error));
+        ResultSet earlier = test::SquadSeries(1, today, 30.0, 1);
+        earlier.startTime[3] = 0;  // earlier today (hours)
+        earlier.type = JumpType::kDj;
+        earlier.dropCm = 20;
+        earlier.instants = {1250000, 1750000};  // contact 0.25 s: RSI 1.23
+        earlier.drops = {1000000};
+        AthleteLibrary::Recorded outcome{};
+        ASSERT_TRUE(library.Record(earlier, SeriesTerms{1, 200}, QString(), outcome, error)) << error.toStdString();
+    }
+    CMainFrame& f = Frame("expect STAR\nsleep 30\nputd 1 5000000\nsleep 30\nputd 2 5200000\nsleep 30\n"
+                          "putd 1 5700000\nexpect STAR\n");
+    auto* profile = f.findChild<DropProfileView*>(QString::fromLatin1(DropProfileView::kName));
+    EXPECT_EQ(profile, nullptr);  // nothing of it for the other types
+    auto* type = f.findChild<QComboBox*>(QString::fromLatin1(JumpTypeChoice::kTypeName));
+    auto* drop = f.findChild<QSpinBox*>(QString::fromLatin1(JumpTypeChoice::kDropName));
+    ASSERT_NE(drop, nullptr);
+    type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kDj)));
+    drop->setValue(40);
+    profile = f.findChild<DropProfileView*>(QString::fromLatin1(DropProfileView::kName));
+    ASSERT_NE(profile, nullptr);
+    auto* dock = f.findChild<QDockWidget*>(QString::fromLatin1(DropProfilePanel::kDockName));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dock->isVisible(); }, 2000));
+    ASSERT_EQ(profile->Steps().size(), 1u);
+    ASSERT_TRUE(Measure(1));
+    EXPECT_EQ(doc.series.drops, std::vector<uint32_t>{5000000});
+    auto check = [&] {
+        const std::vector<DropStep>& steps = profile->Steps();
+        ASSERT_EQ(steps.size(), 2u);
+        EXPECT_EQ(steps[0].dropCm, 20u);
+        EXPECT_NEAR(steps[0].bestRsi, 9.81 * 0.25 / 8 / 0.25, 1e-6);
+        EXPECT_EQ(steps[1].dropCm, 40u);
+        EXPECT_NEAR(steps[1].bestRsi, 9.81 * 0.25 / 8 / 0.2, 1e-6);
+        EXPECT_EQ(DropJumps::BestDrop(steps), 40u);
+    };
+    check();
+    chosen = fx.Dir().Join("drop40.csv");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
+    f.Action(Command::kSave)->trigger();
+    ASSERT_FALSE(f.Controller().UnsavedJumps());
+    f.Controller().OnConditions();  // the next series: read again from the library
+    check();
+    f.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
+    EXPECT_FALSE(dock->isVisible());
 }
 
 }  // namespace
