@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 
 namespace brumo {
 namespace {
@@ -43,6 +44,28 @@ AthletesScreen::AthletesScreen() : QWidget(nullptr, Qt::Window | Qt::WindowDoesN
 void AthletesScreen::Show(const Shown& shown) {
     shown_ = shown;
     update();
+}
+
+void AthletesScreen::ShowTimeLeft(std::optional<double> seconds, uint32_t jumps) {
+    // Whole seconds: a tenth changing ten times a second is not read across a gym.
+    const std::optional<double> shown = seconds ? std::optional<double>(std::ceil(*seconds)) : std::nullopt;
+    if (shown == timeLeft_ && jumps == timedJumps_) return;
+    timeLeft_ = shown;
+    timedJumps_ = jumps;
+    update();
+}
+
+QString AthletesScreen::Unit() const {
+    return shown_.rebound ? tr("RJ 指数") : QStringLiteral("cm");
+}
+
+QString AthletesScreen::LineText() const {
+    if (timeLeft_) return tr("残り %1 秒 (%2 回)").arg(*timeLeft_, 0, 'f', 0).arg(timedJumps_);
+    const QString unit = Unit();
+    const QString rank = shown_.rank > 0 ? tr("順位 %1 / %2").arg(shown_.rank).arg(shown_.ranked)
+                                         : tr("順位 -");
+    return tr("本日の最高 %1 %2").arg(Value(shown_.best, shown_.rebound), unit) + QStringLiteral("    ") +
+           rank;
 }
 
 void AthletesScreen::SetFlags(bool on) {
@@ -90,7 +113,7 @@ void AthletesScreen::paintEvent(QPaintEvent*) {
     p.setFont(Fitted(font(), athlete, nameBox, static_cast<int>(h * 0.09)));
     p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, athlete);
 
-    const QString unit = shown_.rebound ? tr("RJ 指数") : QStringLiteral("cm");
+    const QString unit = Unit();
     QFont big = font();
     big.setBold(true);
     const QString last = LastText();
@@ -106,10 +129,7 @@ void AthletesScreen::paintEvent(QPaintEvent*) {
                          lastBox.height() * 0.8);
     p.drawText(unitBox, Qt::AlignLeft | Qt::AlignBottom, unit);
 
-    const QString rank = shown_.rank > 0 ? tr("順位 %1 / %2").arg(shown_.rank).arg(shown_.ranked)
-                                         : tr("順位 -");
-    const QString best = tr("本日の最高 %1 %2").arg(Value(shown_.best, shown_.rebound), unit) +
-                         QStringLiteral("    ") + rank;
+    const QString best = LineText();
     p.setFont(Fitted(font(), best, bestBox, static_cast<int>(h * 0.08)));
     p.drawText(bestBox, Qt::AlignHCenter | Qt::AlignVCenter, best);
 

@@ -139,7 +139,10 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     CreateStatusBar();
     ReadSettings();
     countdown_.tick = [this] { state_->setText(StateText()); };
-    timedClock_.tick = [this] { state_->setText(StateText()); };
+    timedClock_.tick = [this] {
+        state_->setText(StateText());
+        ShowTimeLeft();
+    };
     countdown_.ranOut = [this](bool armed) {
         if (armed) ShowNews(tr("自動で計測を開始しました。"));
         UpdateCommands();
@@ -638,8 +641,15 @@ void CMainFrame::InitialUpdate() {
     view_->setFocus();
 }
 
+void CMainFrame::ShowTimeLeft() {
+    const bool running = timedClock_.Running();
+    day_->Screen().ShowTimeLeft(running ? std::optional<double>(timedClock_.LeftSeconds()) : std::nullopt,
+                                doc_.series.GetJumpCount());
+}
+
 void CMainFrame::StateChanged() {
     timedClock_.Watch();
+    ShowTimeLeft();
     UpdateCommands();
     if (drops_) drops_->Refresh();
     if (day_ && day_->Day().Active()) day_->Refresh();

@@ -179,6 +179,8 @@ private:
     bool AskRestore(const std::string& text);
     void WatchForDevice();
     QString StateText() const;
+    // A timed test's time left on the athletes' screen too.
+    void ShowTimeLeft();
     QString TitleText() const;
     // The title, also as the legacy X11 window name clients without UTF-8
     // read.

@@ -903,8 +903,16 @@ TEST_F(StationWindow, TheWindowEndsATimedTestWhoseAthleteStopped) {
     ASSERT_TRUE(Measure(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.TimedClock().Running(); }, 2000));
     EXPECT_TRUE(f.StatePane()->text().startsWith(QString::fromUtf8("残り"))) << f.StatePane()->text().toStdString();
+    // The athletes' screen counts down too, in whole seconds.
+    const AthletesScreen& screen = f.TestingDays().Screen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.LineText().startsWith(QString::fromUtf8("残り 4 秒 (1 回)")); }, 3000))
+        << screen.LineText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().TimeUp(); }, 9000));
     EXPECT_FALSE(f.TimedClock().Running());
+    EXPECT_FALSE(screen.LineText().startsWith(QString::fromUtf8("残り")));
+    // Its result, said as it ends: 9.81² · 0.3 · 5 / (4 · 1 · (5 − 0.3)) W/kg.
+    EXPECT_TRUE(f.StatePane()->text().contains(QString::fromUtf8("平均パワー 7.68 W/kg")))
+        << f.StatePane()->text().toStdString();
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
     EXPECT_TRUE(Enabled(Command::kSave));
     f.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
