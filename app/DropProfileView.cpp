@@ -14,10 +14,12 @@ namespace brumo {
 
 DropProfileView::DropProfileView(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(kName));
-    day_ = new QComboBox(this);
+    day_ = new QComboBox;
     day_->setObjectName(QString::fromLatin1(kDayName));
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(tr("ドロップジャンプ・プロファイル:"), this));
+    dayRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(dayRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(tr("ドロップジャンプ・プロファイル:"), dayRow_));
     row->addWidget(day_);
     row->addStretch(1);
     chart_ = new ChartView(
@@ -28,7 +30,7 @@ DropProfileView::DropProfileView(QWidget* parent) : QWidget(parent) {
     chart_->setMinimumSize(320, 240);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(row);
+    layout->addWidget(dayRow_);
     layout->addWidget(chart_, 1);
     connect(day_, &QComboBox::currentIndexChanged, this, [this](int index) { ShowDay(index); });
     hide();
@@ -41,7 +43,7 @@ void DropProfileView::ShowHistory(const std::vector<HistoryRow>& rows) {
     for (auto d = days_.rbegin(); d != days_.rend(); ++d) {
         day_->addItem(DateText::Day(QDate::fromString(d->day, Qt::ISODate)));
     }
-    day_->show();
+    dayRow_->show();
     ShowDay(days_.empty() ? -1 : 0);
 }
 
@@ -60,7 +62,7 @@ void DropProfileView::ShowDay(int index) {
 }
 
 void DropProfileView::ShowSteps(const QString& title, std::vector<DropStep> steps) {
-    day_->hide();
+    dayRow_->hide();
     title_ = title;
     steps_ = std::move(steps);
     show();

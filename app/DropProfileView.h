@@ -34,6 +34,7 @@ public:
 private:
     void ShowDay(int index);
 
+    QWidget* dayRow_ = nullptr;
     QComboBox* day_ = nullptr;
     ChartView* chart_ = nullptr;
     std::vector<DropProfileDay> days_;  // oldest first

@@ -97,11 +97,12 @@ void DropProfileChart::Paint(QPainter& p, const QRectF& area, const QPalette& pa
         return;
     }
     const QString best = BestText(steps);
-    p.drawText(
-        head, Qt::AlignLeft | Qt::AlignVCenter,
-        fm.elidedText(title, Qt::ElideRight, head.width() - fm.horizontalAdvance(best) - 16));
-    p.drawText(head, Qt::AlignRight | Qt::AlignVCenter, best);
-    const double top = head.bottom() + 2;
+    // The title and the best box on one line when both fit, else on two.
+    const bool oneLine = fm.horizontalAdvance(title) + fm.horizontalAdvance(best) + 24 <= head.width();
+    p.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(title, Qt::ElideRight, head.width()));
+    const QRectF second = oneLine ? head : head.translated(0, fm.height() + 2);
+    p.drawText(second, oneLine ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter, best);
+    const double top = second.bottom() + 2;
     const double half = (area.bottom() - top) / 2;
     const std::optional<uint32_t> mark = DropJumps::BestDrop(steps);
     Panel(

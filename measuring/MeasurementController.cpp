@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measuring/MeasurementController.h"
 
+#include "core/BoscoPower.h"
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
+#include "core/BoscoPower.h"
 #include "core/LoadedSeries.h"
 #include "core/ReboundJumps.h"
 #include "core/ResultErrorText.h"
@@ -78,8 +81,15 @@ void MeasurementController::EndTimedTest() {
     doc_.phase.Finish();
     Journal();
     if (linkOpen_) Prepare();
-    host_.ShowNotice(TextCatalog::Arg(Tr("Messages", "%1 秒が経ちました。計測を終えます。"),
-                                      std::to_string(doc_.series.testSeconds)));
+    // The test's result is said with its end: the news covers the state pane.
+    std::string said = TextCatalog::Arg(Tr("Messages", "%1 秒が経ちました。計測を終えます。"),
+                                          std::to_string(doc_.series.testSeconds));
+    if (const std::optional<double> power = BoscoPower::Summary(doc_.series).wattsPerKg) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.2f", *power);
+        said += " " + TextCatalog::Arg(Tr("Messages", "平均パワー %1 W/kg"), value);
+    }
+    host_.ShowNotice(said);
     host_.RebuildDisplay(false);
     host_.Repaint();
 }

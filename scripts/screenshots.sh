@@ -8,7 +8,8 @@
 # then the same in English (docs/*-en.png), the station on a 1366 x 768
 # screen under a window manager (docs/desktop-*.png), and a series with power
 # by a formula (docs/power.png), ten rebound jumps (docs/rebound.png) and the
-# first page of their PDF report (docs/report.png). Run it when the
+# first page of their PDF report (docs/report.png), a drop-jump ladder and
+# a timed rebound test (docs/drop-ladder.png, docs/timed-test.png). Run it when the
 # picture changes; CI runs it too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,6 +22,7 @@ pictures=(station.png conditions.png history.png history-dark.png history-day.pn
   compare-en.png power.png rebound.png report.png session-report.png session-report-en.png
   testing-day.png testing-day-en.png athletes-screen.png athletes-screen-en.png
   athletes-screen-dark.png athletes-screen-dark-en.png
+  drop-ladder.png drop-ladder-en.png timed-test.png timed-test-en.png
   desktop-first-start.png desktop-conditions.png desktop-series.png desktop-history.png
   desktop-first-start-en.png desktop-conditions-en.png desktop-series-en.png desktop-history-en.png)
 for f in "${pictures[@]}"; do rm -f "$out/$f"; done
@@ -30,6 +32,12 @@ shoot() {
 }
 shoot LANG=C.UTF-8 "$here/build/tests/station_screenshots" "$out"
 shoot LANG=en_US.UTF-8 LANGUAGE=en "$here/build/tests/station_screenshots" "$out" -en
+# The jump tests measured in the window: a drop-jump ladder from five boxes
+# with its profile, a 15-second timed rebound test with its mean power.
+for mode in dj rj-time; do
+  shoot LANG=C.UTF-8 "$here/build/tests/jump_test_screenshots" "$out" "$mode"
+  shoot LANG=en_US.UTF-8 LANGUAGE=en "$here/build/tests/jump_test_screenshots" "$out" "$mode" -en
+done
 # A squad's testing session, two athletes flagged: its report's page.
 for suffix in "" -en; do
   pdftoppm -r 90 -png -singlefile "$out/session-report$suffix.pdf" "$out/session-report$suffix"

@@ -881,6 +881,9 @@ TEST_F(Controller, ATimedReboundTestEndsAtItsTimeOnTheDevicesClock) {
     controller.EndTimedTest();
     EXPECT_TRUE(controller.TimeUp());
     EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{5000000, 5400000}));
+    // The end is said with the test's power: 9.81² · 0.4 · 2 / (4 · 1 · 1.6) W/kg.
+    ASSERT_FALSE(host.notices.empty());
+    EXPECT_NE(host.notices.back().find("平均パワー 12.03 W/kg"), std::string::npos) << host.notices.back();
 }
 
 // Files what it is given, or refuses.
