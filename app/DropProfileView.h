@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace brumo {
 
 class DropProfileView final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(DropProfileView)
+
 public:
     static constexpr const char* kName = "dropProfile";
     static constexpr const char* kDayName = "dropProfileDay";

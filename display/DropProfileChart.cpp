@@ -12,7 +12,7 @@
 namespace brumo {
 namespace {
 
-QString Tr(const char* text) {
+QString Said(const char* text) {
     return QCoreApplication::translate("DropProfileChart", text);
 }
 
@@ -80,7 +80,7 @@ QString DropProfileChart::BestText(const std::vector<DropStep>& steps) {
     for (const DropStep& s : steps) {
         if (s.dropCm == *best) rsi = s.bestRsi;
     }
-    return Tr("最適な台の高さ %1 cm (RSI %2)").arg(*best).arg(rsi, 0, 'f', 2);
+    return Said(QT_TRANSLATE_NOOP("DropProfileChart", "最適な台の高さ %1 cm (RSI %2)")).arg(*best).arg(rsi, 0, 'f', 2);
 }
 
 void DropProfileChart::Paint(QPainter& p, const QRectF& area, const QPalette& palette,
@@ -92,7 +92,7 @@ void DropProfileChart::Paint(QPainter& p, const QRectF& area, const QPalette& pa
     const QRectF head(area.left() + 8, area.top() + 4, area.width() - 16, fm.height());
     p.setPen(palette.color(QPalette::Text));
     if (steps.empty()) {
-        p.drawText(area, Qt::AlignCenter, Tr("ドロップジャンプがありません"));
+        p.drawText(area, Qt::AlignCenter, Said(QT_TRANSLATE_NOOP("DropProfileChart", "ドロップジャンプがありません")));
         p.restore();
         return;
     }
@@ -107,11 +107,11 @@ void DropProfileChart::Paint(QPainter& p, const QRectF& area, const QPalette& pa
     const std::optional<uint32_t> mark = DropJumps::BestDrop(steps);
     Panel(
         p, QRectF(area.left(), top, area.width(), half), palette, steps,
-        [](const DropStep& s) { return s.bestRsi; }, Tr("RSI (跳躍高 m ÷ 接地時間 s)"), QString(),
+        [](const DropStep& s) { return s.bestRsi; }, Said(QT_TRANSLATE_NOOP("DropProfileChart", "RSI (跳躍高 m ÷ 接地時間 s)")), QString(),
         1, mark);
     Panel(
         p, QRectF(area.left(), top + half, area.width(), half), palette, steps,
-        [](const DropStep& s) { return s.bestHeightMetres * 100.0; }, Tr("跳躍高 (cm)"), QString(),
+        [](const DropStep& s) { return s.bestHeightMetres * 100.0; }, Said(QT_TRANSLATE_NOOP("DropProfileChart", "跳躍高 (cm)")), QString(),
         0, mark);
     p.restore();
 }

@@ -20,7 +20,7 @@ constexpr double kLine = 12.0;
 constexpr double kChartHeight = 260.0;
 constexpr double kBottom = ReportPage::kFooterTop - 8.0;
 
-QString Tr(const char* text) {
+QString Said(const char* text) {
     return QCoreApplication::translate("Report", text);
 }
 
@@ -50,7 +50,7 @@ void JumpTestsPage::Paint(QPainter& p) const {
     p.setPen(Qt::black);
     ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22),
                        Qt::AlignLeft | Qt::AlignVCenter,
-                       Tr(QT_TRANSLATE_NOOP("Report", "跳躍テスト")), 16, true);
+                       Said(QT_TRANSLATE_NOOP("Report", "跳躍テスト")), 16, true);
     double y = kMargin + 24;
     auto heading = [&](const QString& text) {
         y += 6;
@@ -72,7 +72,7 @@ void JumpTestsPage::Paint(QPainter& p) const {
     };
     if (!drops_.empty()) {
         const DropProfileDay& newest = drops_.back();
-        heading(Tr(QT_TRANSLATE_NOOP("Report", "ドロップジャンプ・プロファイル")));
+        heading(Said(QT_TRANSLATE_NOOP("Report", "ドロップジャンプ・プロファイル")));
         p.setFont(ReportText::Font(8));
         DropProfileChart::Paint(p, QRectF(kMargin, y, kWidth, kChartHeight), ReportPage::Paper(),
                                 Day(newest.day), newest.steps);
@@ -92,19 +92,19 @@ void JumpTestsPage::Paint(QPainter& p) const {
         }
     }
     if (!eur_.empty()) {
-        heading(Tr(QT_TRANSLATE_NOOP("Report", "反動利用率 (CMJ ÷ SJ の最高)")));
+        heading(Said(QT_TRANSLATE_NOOP("Report", "反動利用率 (CMJ ÷ SJ の最高)")));
         for (const EurDay& d : Last(eur_, room(kept(timed_.size())))) {
-            line(Tr(QT_TRANSLATE_NOOP("Report", "%1    CMJ %2 cm    SJ %3 cm    %4"))
+            line(Said(QT_TRANSLATE_NOOP("Report", "%1    CMJ %2 cm    SJ %3 cm    %4"))
                      .arg(Day(d.day), ReportText::Fixed(d.cmjBestCm, 1),
                           ReportText::Fixed(d.sjBestCm, 1), ReportText::Fixed(d.ratio, 2)));
         }
     }
     if (!timed_.empty()) {
-        heading(Tr(QT_TRANSLATE_NOOP("Report", "時間内の連続跳躍 (Bosco の平均パワー)")));
+        heading(Said(QT_TRANSLATE_NOOP("Report", "時間内の連続跳躍 (Bosco の平均パワー)")));
         for (const HistoryRow& r : Last(timed_, room(0.0))) {
             const QDateTime at =
                 QDateTime::fromString(r.startedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            line(Tr(QT_TRANSLATE_NOOP("Report",
+            line(Said(QT_TRANSLATE_NOOP("Report",
                                       "%1    %2 秒    %3 回    %4 W/kg    RJ 指数 最高 %5"))
                      .arg(at.isValid() ? DateText::Minute(at) : r.startedAt.left(16))
                      .arg(r.testSeconds)

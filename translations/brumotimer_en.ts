@@ -27,6 +27,10 @@
         <source>本日の最高 %1 %2</source>
         <translation>Today&apos;s best %1 %2</translation>
     </message>
+    <message>
+        <source>残り %1 秒 (%2 回)</source>
+        <translation>%1 s left (%2 jumps)</translation>
+    </message>
 </context>
 <context>
     <name>CCommDlg</name>
@@ -577,6 +581,36 @@
     <message>
         <source>yyyy/MM/dd</source>
         <translation>yyyy-MM-dd</translation>
+    </message>
+</context>
+<context>
+    <name>DropProfileChart</name>
+    <message>
+        <source>最適な台の高さ %1 cm (RSI %2)</source>
+        <translation>Best box height %1 cm (RSI %2)</translation>
+    </message>
+    <message>
+        <source>ドロップジャンプがありません</source>
+        <translation>No drop jumps</translation>
+    </message>
+    <message>
+        <source>RSI (跳躍高 m ÷ 接地時間 s)</source>
+        <translation>RSI (height m ÷ contact s)</translation>
+    </message>
+    <message>
+        <source>跳躍高 (cm)</source>
+        <translation>Jump height (cm)</translation>
+    </message>
+</context>
+<context>
+    <name>DropProfileView</name>
+    <message>
+        <source>ドロップジャンプ・プロファイル</source>
+        <translation>Drop-jump profile</translation>
+    </message>
+    <message>
+        <source>ドロップジャンプ・プロファイル:</source>
+        <translation>Drop-jump profile:</translation>
     </message>
 </context>
 <context>
@@ -1331,6 +1365,22 @@
         <source>RJ (時間)</source>
         <translation>RJ (timed)</translation>
     </message>
+    <message>
+        <source>%1 (台 %2 cm)</source>
+        <translation>%1 (box %2 cm)</translation>
+    </message>
+    <message>
+        <source>%1 %2 秒</source>
+        <translation>%1 %2 s</translation>
+    </message>
+    <message>
+        <source>平均パワー %1 W/kg</source>
+        <translation>Mean power %1 W/kg</translation>
+    </message>
+    <message>
+        <source>%1 秒ごと %2 W/kg</source>
+        <translation>Every %1 s %2 W/kg</translation>
+    </message>
 </context>
 <context>
     <name>JumpTypeChoice</name>
@@ -1876,6 +1926,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>%1 秒が経ちました。計測を終えます。</source>
         <translation>%1 seconds have passed: the test ends.</translation>
     </message>
+    <message>
+        <source>平均パワー %1 W/kg</source>
+        <translation>Mean power %1 W/kg</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>
@@ -2016,6 +2070,30 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>基準値より低い</source>
         <translation>Below baseline</translation>
+    </message>
+    <message>
+        <source>跳躍テスト</source>
+        <translation>Jump tests</translation>
+    </message>
+    <message>
+        <source>ドロップジャンプ・プロファイル</source>
+        <translation>Drop-jump profile</translation>
+    </message>
+    <message>
+        <source>反動利用率 (CMJ ÷ SJ の最高)</source>
+        <translation>Eccentric utilisation ratio (best CMJ ÷ best SJ)</translation>
+    </message>
+    <message>
+        <source>%1    CMJ %2 cm    SJ %3 cm    %4</source>
+        <translation>%1    CMJ %2 cm    SJ %3 cm    %4</translation>
+    </message>
+    <message>
+        <source>時間内の連続跳躍 (Bosco の平均パワー)</source>
+        <translation>Timed rebound tests (Bosco&apos;s mean power)</translation>
+    </message>
+    <message>
+        <source>%1    %2 秒    %3 回    %4 W/kg    RJ 指数 最高 %5</source>
+        <translation>%1    %2 s    %3 jumps    %4 W/kg    best RJ index %5</translation>
     </message>
 </context>
 <context>
