@@ -37,7 +37,7 @@
 #include "platform/TextCatalog.h"
 #include "core/BoscoPower.h"
 #include "dialogs/CCommDlg.h"
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 
 namespace brumo {
 namespace {

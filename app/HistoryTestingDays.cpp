@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 #include "library/SessionDay.h"
 #include "platform/NumberText.h"
 

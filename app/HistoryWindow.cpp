@@ -29,7 +29,7 @@
 #include "app/ChartView.h"
 #include "session/ResultFileTexts.h"
 #include "app/SeriesComparison.h"
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 #include "language/DateText.h"
 #include "files/RecoveredSeries.h"
 #include "library/LibraryImport.h"

@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 #include "profile/StationProfile.h"
 
 namespace brumo {

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 #include "library/AthleteGroups.h"
 #include "settings/SubjectRules.h"
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 #include "language/DateText.h"
 
 namespace brumo {

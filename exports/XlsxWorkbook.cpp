@@ -8,8 +8,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/BoscoPower.h"
+#include "core/JumpType.h"
 #include "core/SeriesStatistics.h"
 #include "language/DateText.h"
+#include "language/JumpTypeText.h"
 #include "platform/AtomicFile.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/NumberText.h"
@@ -112,8 +115,16 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
     // The summary: one row per series.
     lxw_worksheet* summary = workbook_add_worksheet(
         book, Utf8(Translated("Export", QT_TRANSLATE_NOOP("Export", "一覧"))).c_str());
-    bool anyRebound = false;
-    for (const ExportSeries& s : all) anyRebound = anyRebound || s.series.rebound;
+    // A set with other jump types says each series' type and its own value:
+    // the RJ index of rebound jumps, a drop jump's RSI, a timed test's power.
+    bool anyRebound = false, anyTyped = false, anyDrop = false, anyTimed = false;
+    for (const ExportSeries& s : all) {
+        const JumpType type = JumpTypes::Of(s.series);
+        anyRebound = anyRebound || s.series.rebound;
+        anyTyped = anyTyped || (type != JumpType::kCmj && type != JumpType::kRj);
+        anyDrop = anyDrop || type == JumpType::kDj;
+        anyTimed = anyTimed || BoscoPower::Summary(s.series).timed;
+    }
     // Whose series first, then its values, then the sheet with its jumps.
     std::vector<QString> titles;
     for (const QString& t : IdentityTitles()) titles.push_back(t);
@@ -121,8 +132,15 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
     titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "跳躍数")));
     titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "平均跳躍高 (cm)")));
     titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "最高跳躍高 (cm)")));
-    if (anyRebound)
-        titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "最高RJ指数 (m/s)")));
+    auto column = [&titles](bool wanted, const char* title) {
+        if (!wanted) return lxw_col_t{0};
+        titles.push_back(Translated("Export", title));
+        return static_cast<lxw_col_t>(titles.size() - 1);
+    };
+    const lxw_col_t rjColumn = column(anyRebound, QT_TRANSLATE_NOOP("Export", "最高RJ指数 (m/s)"));
+    const lxw_col_t typeColumn = column(anyTyped, QT_TRANSLATE_NOOP("Export", "種類"));
+    const lxw_col_t rsiColumn = column(anyDrop, QT_TRANSLATE_NOOP("Export", "最高RSI (m/s)"));
+    const lxw_col_t powerColumn = column(anyTimed, QT_TRANSLATE_NOOP("Export", "平均パワー (W/kg)"));
     const lxw_col_t sheetColumn = static_cast<lxw_col_t>(titles.size());
     titles.push_back(Translated("Export", QT_TRANSLATE_NOOP("Export", "シート")));
     WriteHeader(summary, titles, f);
@@ -142,8 +160,17 @@ bool XlsxWorkbook::Write(const std::string& path, const std::vector<ExportSeries
                                    Rounded(st.height.maximum * 100.0, 3), f.Number(3));
         }
         if (s.series.rebound && st.rebound.jumps > 0) {
-            worksheet_write_number(summary, row, kValues + 3, Rounded(st.rebound.bestRj, 3),
-                                   f.Number(3));
+            worksheet_write_number(summary, row, rjColumn, Rounded(st.rebound.bestRj, 3), f.Number(3));
+        }
+        if (anyTyped) {
+            worksheet_write_string(summary, row, typeColumn, Utf8(JumpTypeText::Described(s.series)).c_str(),
+                                   nullptr);
+        }
+        if (anyDrop && st.drop) {
+            worksheet_write_number(summary, row, rsiColumn, Rounded(st.rsi.maximum, 3), f.Number(3));
+        }
+        if (const std::optional<double> power = BoscoPower::Summary(s.series).wattsPerKg; anyTimed && power) {
+            worksheet_write_number(summary, row, powerColumn, Rounded(*power, 2), f.Number(2));
         }
         const std::string sheetName = SheetName(i, s.series);
         worksheet_write_string(summary, row, sheetColumn, sheetName.c_str(), nullptr);

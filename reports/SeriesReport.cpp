@@ -10,7 +10,7 @@
 #include "core/BoscoPower.h"
 #include "core/JumpType.h"
 #include "core/StartTime.h"
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 #include "display/MainViewDisplay.h"
 #include "language/DateText.h"
 #include "platform/PersonName.h"

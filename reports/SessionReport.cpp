@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 #include "language/DateText.h"
 #include "reports/ReportText.h"
 #include "reports/ReportPage.h"

@@ -1018,6 +1018,18 @@
         <source>体重 (kg)</source>
         <translation>Body weight (kg)</translation>
     </message>
+    <message>
+        <source>種類</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>最高RSI (m/s)</source>
+        <translation>Best RSI (m/s)</translation>
+    </message>
+    <message>
+        <source>平均パワー (W/kg)</source>
+        <translation>Mean power (W/kg)</translation>
+    </message>
 </context>
 <context>
     <name>HistoryGroups</name>

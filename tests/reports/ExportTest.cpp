@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/JumpType.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
 #include "tests/support/RunProgram.h"
@@ -134,6 +135,53 @@ for ws in wb:
             }
         }
     }
+}
+
+// A set with other jump types: the summary says each series' type and its
+// own value — a drop jump's best RSI, a timed test's mean power — beside
+// the countermovement series, whose row leaves those cells empty.
+TEST_F(Export, AnXlsxSaysEachJumpTypeAndItsOwnValue) {
+    auto save = [&](const std::string& name, JumpType type, uint32_t drop, uint32_t seconds,
+                    std::vector<uint32_t> instants, std::vector<uint32_t> drops) {
+        ResultSet s;
+        s.startTime = {26, 12, 10, 9, static_cast<uint8_t>(name.size()), 0};
+        s.subjectNumber = 7;
+        s.subjectName = Cp932::Bytes("山田 太郎");
+        s.subjectWeightKg = 60.0f;
+        s.trialNumber = 1;
+        s.type = type;
+        s.rebound = JumpTypes::Rebound(type);
+        s.dropCm = drop;
+        s.testSeconds = seconds;
+        s.instants = std::move(instants);
+        s.drops = std::move(drops);
+        const std::string path = dir.Join(name);
+        int32_t error = 0;
+        EXPECT_TRUE(CBrumoResultIo::Save(path, s, error)) << error;
+        return path;
+    };
+    // Contact 0.2 s, flight 0.5 s: RSI 0.3065625 / 0.2. Two flights of 0.4 s
+    // in 5 s: 9.81² · 0.8 · 5 / (4 · 2 · 4.2) W/kg.
+    const std::string dj = save("dj.csv", JumpType::kDj, 40, 0, {1200000, 1700000}, {1000000});
+    const std::string timed =
+        save("timed.csv", JumpType::kRjTime, 0, 5, {1000000, 1400000, 1600000, 2000000}, {});
+    const std::string xlsx = dir.Join("types.xlsx");
+    const test::ProgramRun run = Cli({"export", dj, timed, kThree, "--format", "xlsx", "--out", xlsx});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const test::ProgramRun read = RunProgram({kPython, "-c", R"(
+import openpyxl, sys
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for row in ws.iter_rows(min_col=9, values_only=True):
+    print("|".join("" if v is None else str(v) for v in row))
+)",
+                                              xlsx});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::vector<std::string> lines = Lines(read.out);
+    ASSERT_EQ(lines.size(), 4u) << read.out;
+    EXPECT_EQ(lines[0], "最高RJ指数 (m/s)|種類|最高RSI (m/s)|平均パワー (W/kg)|シート");
+    EXPECT_EQ(lines[1], "|DJ (台 40 cm)|1.533||1 No.7 T1");
+    EXPECT_EQ(lines[2].substr(lines[2].find('|')), "|RJ (時間) 5 秒||11.46|2 No.7 T1");
+    EXPECT_EQ(lines[3].substr(lines[3].find('|')), "|CMJ|||3 No.7 T1");
 }
 
 // The locale's marks: "," and "." in C and English, ";" and "," where the

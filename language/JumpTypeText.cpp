@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "display/JumpTypeText.h"
+#include "language/JumpTypeText.h"
 
 #include <QCoreApplication>
 #include <QStringList>
