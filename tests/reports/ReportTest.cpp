@@ -350,6 +350,42 @@ TEST_F(Report, AnAthletesReportTakesTheSeriesWithinItsDates) {
     }
 }
 
+// A 60-second timed test's report names its type and time and says its
+// mean power in the header, each quarter's under the statistics: one jump a
+// second, flights 0.45, 0.40, 0.35 and 0.30 s in the four quarters.
+TEST_F(Report, ATimedTestsReportSaysItsPowerAndEachQuarters) {
+    ResultSet s;
+    s.startTime = {26, 12, 17, 9, 30, 0};
+    s.subjectNumber = 7;
+    s.subjectName = Cp932::Bytes("山田 太郎");
+    s.subjectWeightKg = 60.0f;
+    s.trialNumber = 1;
+    s.type = JumpType::kRjTime;
+    s.rebound = true;
+    s.testSeconds = 60;
+    const double flights[] = {0.45, 0.40, 0.35, 0.30};
+    for (uint32_t i = 0; i < 60; ++i) {
+        s.AppendInstant(1000000 + i * 1000000);
+        s.AppendInstant(1000000 + i * 1000000 + static_cast<uint32_t>(flights[i / 15] * 1e6));
+    }
+    const std::string file = dir.Join("timed.csv"), pdf = dir.Join("timed.pdf");
+    int32_t error = 0;
+    ASSERT_TRUE(CBrumoResultIo::Save(file, s, error)) << error;
+    ASSERT_EQ(Cli({"report", file, "--out", pdf}).status, 0);
+    const std::string text = RunProgram({"pdftotext", "-layout", pdf, "-"}).out;
+    auto power = [](double flight, double seconds, int jumps) {
+        char v[32];
+        std::snprintf(v, sizeof v, "%.2f", 9.81 * 9.81 * flight * seconds / (4.0 * jumps * (seconds - flight)));
+        return std::string(v);
+    };
+    const double total = 15 * (0.45 + 0.40 + 0.35 + 0.30);
+    EXPECT_NE(text.find("RJ (時間) 60 秒"), std::string::npos) << text;
+    EXPECT_NE(text.find("平均パワー " + power(total, 60, 60) + " W/kg"), std::string::npos) << text;
+    const std::string quarters = "15 秒ごと " + power(15 * 0.45, 15, 15) + " / " + power(15 * 0.40, 15, 15) +
+                                 " / " + power(15 * 0.35, 15, 15) + " / " + power(15 * 0.30, 15, 15) + " W/kg";
+    EXPECT_NE(text.find(quarters), std::string::npos) << quarters << "\n" << text;
+}
+
 // The jump tests on their own page after the table: the day's drop-jump
 // profile with its best box, the eccentric utilisation ratio, a timed
 // test's mean power, each against hand-worked values.
