@@ -55,6 +55,17 @@ int Pages(const std::string& info) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// Athlete 7's series begun on `day` of December at 9:`minute`, no jump yet.
+ResultSet Athlete7(uint8_t day, uint8_t minute, uint32_t trial) {
+    ResultSet s;
+    s.startTime = {26, 12, day, 9, minute, 0};
+    s.subjectNumber = 7;
+    s.subjectName = Cp932::Bytes("山田 太郎");
+    s.subjectWeightKg = 60.0f;
+    s.trialNumber = trial;
+    return s;
+}
+
 class Report : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,12 +80,7 @@ protected:
     }
     // A series of `jumps` jumps saved as a result file (`day` of December).
     std::string SeriesFile(uint32_t jumps, uint8_t day = 17, const std::string& name = "long.csv") {
-        ResultSet s;
-        s.startTime = {26, 12, day, 9, 30, 0};
-        s.subjectNumber = 7;
-        s.subjectName = Cp932::Bytes("山田 太郎");
-        s.subjectWeightKg = 60.0f;
-        s.trialNumber = 2;
+        ResultSet s = Athlete7(day, 30, 2);
         uint32_t t = 1000000;
         for (uint32_t k = 0; k < jumps; ++k) {
             s.AppendInstant(t);
@@ -354,12 +360,7 @@ TEST_F(Report, AnAthletesReportTakesTheSeriesWithinItsDates) {
 // mean power in the header, each quarter's under the statistics: one jump a
 // second, flights 0.45, 0.40, 0.35 and 0.30 s in the four quarters.
 TEST_F(Report, ATimedTestsReportSaysItsPowerAndEachQuarters) {
-    ResultSet s;
-    s.startTime = {26, 12, 17, 9, 30, 0};
-    s.subjectNumber = 7;
-    s.subjectName = Cp932::Bytes("山田 太郎");
-    s.subjectWeightKg = 60.0f;
-    s.trialNumber = 1;
+    ResultSet s = Athlete7(17, 30, 1);
     s.type = JumpType::kRjTime;
     s.rebound = true;
     s.testSeconds = 60;
@@ -394,12 +395,8 @@ TEST_F(Report, AnAthletesReportEndsWithThePageOfItsJumpTests) {
     int minute = 0;
     auto save = [&](JumpType type, uint32_t drop, uint32_t seconds,
                     const std::vector<std::array<uint32_t, 3>>& jumps) {
-        ResultSet s;
-        s.startTime = {26, 12, 10, 9, static_cast<uint8_t>(minute++), 0};
-        s.subjectNumber = 7;
-        s.subjectName = Cp932::Bytes("山田 太郎");
-        s.subjectWeightKg = 60.0f;
-        s.trialNumber = static_cast<uint32_t>(minute);
+        ResultSet s = Athlete7(10, static_cast<uint8_t>(minute), static_cast<uint32_t>(minute + 1));
+        ++minute;
         s.type = type;
         s.rebound = JumpTypes::Rebound(type);
         s.dropCm = drop;
