@@ -576,6 +576,33 @@ TEST_F(CommandLine, AKilledRunLosesNoJump) {
     EXPECT_NE(nothing.err.find("復元する計測結果はありません。"), std::string::npos) << nothing.err;
 }
 
+// A drop-jump run killed outright after two jumps: recover gives them back
+// as a drop jump — its type and box height, and each jump's landing from
+// the box, so show prints the same contact and RSI as the run did.
+TEST_F(CommandLine, AKilledDropJumpRunKeepsItsLandingsFromTheBox) {
+    Emulator({"--com", "9", "--wait", "50-100", "--flight", "350-450", "--drop-contact", "200-300"});
+    Outcome killed = Cli({"measure", "--port", "9", "--auto", "--type", "dj", "--drop", "30", "--jumps", "5",
+                          "--quiet"},
+                         "", [](pid_t pid, const Outcome& so) {
+                             if (std::count(so.out.begin(), so.out.end(), '\n') >= 4) kill(pid, SIGKILL);
+                         });
+    EXPECT_EQ(killed.status, -1);
+    const std::vector<std::string> measured = Lines(killed.out);
+    ASSERT_GE(measured.size(), 4u);
+    WaitPortFree();
+    const std::string recovered = dir.Join("recovered.csv");
+    Outcome r = Cli({"recover", "--out", recovered});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(Slurp(recovered).find("\r\n!brumo:type=dj\r\n!brumo:drop=30\r\n!brumo:drops="), std::string::npos);
+    const std::vector<std::string> shown = Lines(Cli({"show", recovered}).out);
+    ASSERT_GE(shown.size(), 5u);
+    for (size_t i = 0; i < 4; i += 2) {
+        EXPECT_EQ(shown[i + 1], measured[i]) << i;
+        ASSERT_EQ(shown[i + 2].rfind("!drop,", 0), 0u) << shown[i + 2];
+        EXPECT_NEAR(std::stod(shown[i + 2].substr(6)), std::stod(measured[i + 1].substr(6)), 0.0025) << i;
+    }
+}
+
 // The folder of --out goes away during the run: the save fails, the message
 // says the jumps are kept and how to get them, and recover gets them all.
 TEST_F(CommandLine, AFailedFinalSaveKeepsTheJumps) {
