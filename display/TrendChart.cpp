@@ -85,10 +85,15 @@ std::vector<std::pair<double, QString>> TrendChart::TimeTicks(qint64 x0, qint64 
         const QString format = step.clock ? QStringLiteral("HH:mm") : QStringLiteral("MMM yyyy");
         const bool days = !step.clock && step.months == 0;
         double widest = 0;
+        // A clock's label comes round again each day: such a step is for a
+        // span within one day only.
+        bool repeated = false;
         for (int guard = 0; guard < 400 && t.toMSecsSinceEpoch() <= x1; ++guard) {
             if (t.toMSecsSinceEpoch() >= x0) {
                 const QString text = days ? DateText::Day(t.date()) : locale.toString(t, format);
                 widest = std::max(widest, fm.horizontalAdvance(text));
+                repeated = repeated || std::any_of(ticks.begin(), ticks.end(),
+                                                   [&](const auto& tick) { return tick.second == text; });
                 if (ticks.empty() || ticks.back().second != text) {
                     ticks.emplace_back(static_cast<double>(t.toMSecsSinceEpoch()), text);
                 }
@@ -102,7 +107,7 @@ std::vector<std::pair<double, QString>> TrendChart::TimeTicks(qint64 x0, qint64 
             }
         }
         // Labels that fit side by side with room between them.
-        if (ticks.size() <= 1 || (widest + 16) * static_cast<double>(ticks.size()) <= width) break;
+        if (!repeated && (ticks.size() <= 1 || (widest + 16) * static_cast<double>(ticks.size()) <= width)) break;
     }
     return ticks;
 }

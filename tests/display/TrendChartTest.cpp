@@ -52,7 +52,7 @@ TEST(TrendChart, TimeLabelsAreDistinctAndFit) {
         double width;
     } const cases[] = {
         {"a morning", 3 * 3600000, 500}, {"a day", kDay - 1, 300}, {"a week", 7 * kDay, 500},
-        {"a year", 365 * kDay, 700},     {"a year, narrow", 365 * kDay, 200},
+        {"a week, wide", 7 * kDay, 1000}, {"a year", 365 * kDay, 700},     {"a year, narrow", 365 * kDay, 200},
     };
     for (const Case& c : cases) {
         const auto ticks = TrendChart::TimeTicks(start, start + c.length, c.width, fm);
