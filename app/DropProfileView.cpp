@@ -33,7 +33,6 @@ DropProfileView::DropProfileView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(dayRow_);
     layout->addWidget(chart_, 1);
     connect(day_, &QComboBox::currentIndexChanged, this, [this](int index) { ShowDay(index); });
-    hide();
 }
 
 void DropProfileView::ShowHistory(const std::vector<HistoryRow>& rows) {
@@ -51,13 +50,12 @@ void DropProfileView::ShowDay(int index) {
     if (index < 0 || static_cast<size_t>(index) >= days_.size()) {
         title_.clear();
         steps_.clear();
-        hide();
+        chart_->update();
         return;
     }
     const DropProfileDay& d = days_[days_.size() - 1 - static_cast<size_t>(index)];
     title_ = day_->itemText(index);
     steps_ = d.steps;
-    show();
     chart_->update();
 }
 
@@ -65,7 +63,6 @@ void DropProfileView::ShowSteps(const QString& title, std::vector<DropStep> step
     dayRow_->hide();
     title_ = title;
     steps_ = std::move(steps);
-    show();
     chart_->update();
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drop-jump profile in a window: the chart (display/DropProfileChart) and,
 // for an athlete's history, the day it shows among the days with drop
-// jumps (the newest first). Hidden while there is nothing to draw. Found by
-// its object name. Lives on the UI thread.
+// jumps (the newest first). Its host shows it when there is something to
+// draw. Found by its object name. Lives on the UI thread.
 #pragma once
 
 #include <QComboBox>
@@ -31,6 +31,8 @@ public:
     // One profile as it is measured (the day choice hidden).
     void ShowSteps(const QString& title, std::vector<DropStep> steps);
 
+    // Whether the history shown holds a day with drop jumps.
+    bool HasDays() const { return !days_.empty(); }
     const QString& Title() const { return title_; }
     const std::vector<DropStep>& Steps() const { return steps_; }
 

@@ -189,13 +189,19 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     auto* chartLayout = new QVBoxLayout(chartPane);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chartLayout->addLayout(versusRow);
-    chartLayout->addWidget(chartView_, 1);
+    // The trend alone, or beside it (a tab) an athlete's drop-jump profiles.
+    chartTabs_ = new QTabWidget(this);
+    chartTabs_->setObjectName(QString::fromLatin1(kChartTabsName));
+    chartTabs_->setDocumentMode(true);
+    chartTabs_->setTabBarAutoHide(true);
+    chartTabs_->addTab(chartView_, tr("推移"));
+    drops_ = new DropProfileView(this);
+    drops_->hide();
+    chartLayout->addWidget(chartTabs_, 1);
     eur_ = new QLabel(this);
     eur_->setObjectName(QString::fromLatin1(kEurName));
     eur_->hide();
     chartLayout->addWidget(eur_);
-    drops_ = new DropProfileView(this);
-    chartLayout->addWidget(drops_, 1);
     auto* seriesPane = new QWidget(this);
     auto* seriesLayout = new QVBoxLayout(seriesPane);
     seriesLayout->setContentsMargins(0, 0, 0, 0);
@@ -420,6 +426,17 @@ void HistoryWindow::ShowAthletes() {
     shown_ = Selected();
 }
 
+void HistoryWindow::ShowDropProfiles(const std::vector<HistoryRow>& rows) {
+    drops_->ShowHistory(rows);
+    const int at = chartTabs_->indexOf(drops_);
+    if (drops_->HasDays() && at < 0) {
+        chartTabs_->addTab(drops_, tr("ドロップジャンプ"));
+    } else if (!drops_->HasDays() && at >= 0) {
+        chartTabs_->removeTab(at);
+        drops_->hide();
+    }
+}
+
 void HistoryWindow::ShowSeries() {
     const QLocale locale;
     // The series the user is on stays current across a refresh.
@@ -431,7 +448,7 @@ void HistoryWindow::ShowSeries() {
          tr("種類")});
     shownRows_.clear();
     eur_->hide();
-    drops_->hide();
+    ShowDropProfiles({});
     if (shown_ == 0) return;
     QString error;
     shownRows_ = Reader().History(shown_, error);
@@ -444,7 +461,7 @@ void HistoryWindow::ShowSeries() {
     }
     eur_->setText(tr("反動利用率 (CMJ ÷ SJ の最高): %1").arg(days.join(QStringLiteral("、"))));
     eur_->setVisible(!eur.empty());
-    drops_->ShowHistory(shownRows_);
+    ShowDropProfiles(shownRows_);
     if (const int chosen = type_->currentData().toInt(); chosen >= 0) {
         std::erase_if(shownRows_, [&](const HistoryRow& h) { return static_cast<int>(h.kind) != chosen; });
     }

@@ -66,6 +66,7 @@ public:
     // Squat against countermovement: the eccentric utilisation ratio of
     // each day with both (hidden without one).
     static constexpr const char* kEurName = "historyEur";
+    static constexpr const char* kChartTabsName = "historyChartTabs";
 
     // Series list columns.
     enum Column { kDate, kTrial, kJumps, kMean, kBest, kWeight, kType, kColumns };
@@ -121,6 +122,8 @@ private:
     void SayLocalCopy(const QString& why);
     void ShowAthletes();
     void ShowSeries();
+    // The drop-jump profile tab, there while the athlete has drop jumps.
+    void ShowDropProfiles(const std::vector<HistoryRow>& rows);
     void ShowChart();
     uint32_t Selected() const;
     void OpenSelected();
@@ -148,6 +151,7 @@ private:
     QLabel* notice_ = nullptr;
     QLabel* eur_ = nullptr;
     DropProfileView* drops_ = nullptr;
+    QTabWidget* chartTabs_ = nullptr;
     QLabel* imported_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QTabWidget* tabs_ = nullptr;

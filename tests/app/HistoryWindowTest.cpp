@@ -3,6 +3,7 @@
 // show and in which order, the search, a series opened into the main view,
 // two series compared, the update after a save, and an empty library.
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <deque>
 #include <QDate>
@@ -485,8 +486,9 @@ TEST_F(History, SquatAgainstCountermovementIsShownDayByDay) {
     EXPECT_FALSE(eur->isVisibleTo(&history));
 }
 
-// An athlete's drop jumps make a profile under the chart: the newest day
-// first, an earlier day to choose; an athlete without drop jumps shows none.
+// An athlete's drop jumps make a profile in a tab beside the trend: the
+// newest day first, an earlier day to choose; an athlete without drop jumps
+// has the trend alone.
 TEST_F(History, TheDropJumpProfileOfADayIsChosenUnderTheChart) {
     Stock([](AthleteLibrary& library) {
         QString error;
@@ -508,8 +510,10 @@ TEST_F(History, TheDropJumpProfileOfADayIsChosenUnderTheChart) {
     HistoryWindow& history = Open();
     auto* profile = Part<DropProfileView>(DropProfileView::kName);
     auto* day = Part<QComboBox>(DropProfileView::kDayName);
+    auto* tabs = Part<QTabWidget>(HistoryWindow::kChartTabsName);
     history.SelectAthlete(1);
-    ASSERT_TRUE(profile->isVisibleTo(&history));
+    ASSERT_EQ(tabs->indexOf(profile), 1);  // beside the trend
+    EXPECT_EQ(tabs->currentIndex(), 0);
     ASSERT_EQ(day->count(), 2);
     EXPECT_EQ(day->currentText(), QStringLiteral("2026/12/17"));
     ASSERT_EQ(profile->Steps().size(), 3u);
@@ -518,7 +522,8 @@ TEST_F(History, TheDropJumpProfileOfADayIsChosenUnderTheChart) {
     ASSERT_EQ(profile->Steps().size(), 1u);
     EXPECT_EQ(profile->Steps()[0].dropCm, 30u);
     history.SelectAthlete(2);
-    EXPECT_FALSE(profile->isVisibleTo(&history));
+    EXPECT_EQ(tabs->indexOf(profile), -1);
+    EXPECT_FALSE(tabs->tabBar()->isVisibleTo(&history));  // the trend alone, as before
 }
 
 }  // namespace
