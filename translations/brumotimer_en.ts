@@ -1311,6 +1311,14 @@
         <source>反動利用率 (CMJ ÷ SJ の最高): %1</source>
         <translation>Eccentric utilisation (best CMJ ÷ best SJ): %1</translation>
     </message>
+    <message>
+        <source>推移</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>ドロップジャンプ</source>
+        <translation>Drop jumps</translation>
+    </message>
 </context>
 <context>
     <name>JumpTable</name>
