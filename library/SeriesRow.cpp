@@ -12,6 +12,7 @@
 #include "core/JumpType.h"
 #include "library/AthleteLibrary.h"
 #include "library/SeriesKey.h"
+#include "platform/NumberText.h"
 
 namespace brumo {
 
@@ -31,9 +32,7 @@ QString Text(const QString& text) {
 }
 
 QString List(const std::vector<uint32_t>& numbers) {
-    QStringList list;
-    for (uint32_t k : numbers) list << QString::number(k);
-    return Text(list.join(QLatin1Char(',')));
+    return Text(QString::fromStdString(NumberText::Joined(numbers, ',')));
 }
 
 }  // namespace
