@@ -305,8 +305,8 @@ void CMainFrame::OfferUnsaved() {
     session_.RestoreFound();
 }
 
-bool CMainFrame::ConfirmConditionsOk() {
-    if (!controller_.UnsavedJumps()) return true;
+bool CMainFrame::ConfirmConditionsOk(const MeasurementSettings& chosen) {
+    if (!controller_.ConditionsReplaceJumps(chosen)) return true;
     return AskYesNo(
         Tr("Messages", "計測結果が保存されていません。データを上書きしてよろしいですか？"));
 }
@@ -721,7 +721,7 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     Modal modal(*this);
     if (conditionsDialog) return conditionsDialog(copy);
     CCommDlg dialog(copy, search_, this);
-    dialog.confirmOk = [this] { return ConfirmConditionsOk(); };
+    dialog.confirmOk = [this](const MeasurementSettings& chosen) { return ConfirmConditionsOk(chosen); };
     dialog.knownSubject = [this](uint32_t subject, CCommDlg::KnownSubject& known) {
         AthleteRow row;
         if (!library_.Library().Local().Athlete(subject, row, known.nextTrial)) return false;

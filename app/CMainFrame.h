@@ -64,7 +64,7 @@ public:
     void InitialUpdate();
     // The conditions dialog's OK while the series holds jumps: asks before
     // they would be replaced; false keeps the dialog open.
-    bool ConfirmConditionsOk();
+    bool ConfirmConditionsOk(const MeasurementSettings& chosen);
     const SeriesJournal& Journal() const { return session_.Journal(); }
     StationSession& Session() { return session_; }
     // The conditions dialog's device search (kept here, run off the UI thread).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/JumpTestTerms.h"
 #include "core/ReboundJumps.h"
 
 namespace brumo {
@@ -13,6 +14,8 @@ DropValues DropJumps::Of(const ResultSet& series, uint32_t k) {
     if (!series.GetJumpValues(k, jump)) return v;
     v.heightMetres = jump.heightMetres;
     if (k > series.drops.size()) return v;
+    // Instants out of order or a contact no drop jump has: no contact.
+    if (!JumpTestTerms::DropContact(series.drops[k - 1], series.instants[2 * (k - 1)])) return v;
     v.hasContact = true;
     v.contactSeconds =
         ReboundJumps::ContactSeconds(series.drops[k - 1], series.instants[2 * (k - 1)]);

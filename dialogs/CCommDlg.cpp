@@ -348,7 +348,7 @@ bool CCommDlg::CheckEntries() {
 void CCommDlg::OnOk() {
     if (searching_) return;
     if (!CheckEntries()) return;
-    if (confirmOk && !confirmOk()) return;
+    if (confirmOk && !confirmOk(settings)) return;
     StartSearch();
 }
 

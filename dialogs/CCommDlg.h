@@ -50,7 +50,7 @@ public:
     MeasurementSettings settings;
     // Asked once the entries pass, before the search; false keeps the
     // dialog open (the owner's question about unsaved jumps).
-    std::function<bool()> confirmOk;
+    std::function<bool(const MeasurementSettings& chosen)> confirmOk;
     // What the station knows of a subject number (the athlete library):
     // typed and left, it fills the name and weight and proposes the next
     // trial. Empty (or returning false) leaves the fields as they are.

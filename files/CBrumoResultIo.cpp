@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/JumpTestTerms.h"
 #include "core/JumpType.h"
 #include "core/ResultErrorText.h"
 #include "core/SeriesStatistics.h"
@@ -329,7 +330,7 @@ bool CBrumoResultIo::Parse(std::string bytes, ResultSet& out, int32_t& error) {
 bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
     if (!ReadHeader(error) || !Read(error)) return false;
     // A name line that no longer fits line 4 (edited elsewhere) is stale.
-    std::string key, value;
+    std::string key, value, drops;
     std::vector<uint32_t> microseconds;
     for (const std::string& comment : file_.SkippedComments()) {
         if (!StationComment::Parse(comment, key, value)) continue;
@@ -348,16 +349,15 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
         } else if (key == StationComment::kType) {
             series.type = JumpTypes::Parse(value).value_or(JumpType::kCmj);
         } else if (key == StationComment::kDrop) {
-            series.dropCm = NumberText::Strtoul32(value);
+            // Terms outside their bounds are not taken: a box height or a
+            // test's time no station measures would give wrong values.
+            const std::optional<uint32_t> cm = Digits(value);
+            series.dropCm = cm && JumpTestTerms::DropCm(*cm) ? *cm : 0;
         } else if (key == StationComment::kSeconds) {
-            series.testSeconds = NumberText::Strtoul32(value);
+            const std::optional<uint32_t> seconds = Digits(value);
+            series.testSeconds = seconds && JumpTestTerms::TestSeconds(*seconds) ? *seconds : 0;
         } else if (key == StationComment::kDrops) {
-            series.drops.clear();
-            for (size_t at = 0; at < value.size() && series.drops.size() < series.GetJumpCount();) {
-                const size_t comma = std::min(value.find(',', at), value.size());
-                series.drops.push_back(NumberText::Strtoul32(std::string_view(value).substr(at, comma - at)));
-                at = comma + 1;
-            }
+            drops = value;
         } else if (key == StationComment::kBreaks) {
             series.breaks.clear();
             for (size_t at = 0; at < value.size();) {
@@ -371,8 +371,35 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
         }
     }
     TakeMicroseconds(series, microseconds);
+    TakeDrops(series, drops);
     out = std::move(series);
     return true;
+}
+
+std::optional<uint32_t> CBrumoResultIo::Digits(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<uint32_t>(v);
+}
+
+void CBrumoResultIo::TakeDrops(ResultSet& series, std::string_view value) {
+    // The landings from the box, each the device's instant of its jump's
+    // contact: taken only when every one is digits and gives a contact a
+    // drop jump can have; otherwise the series reads without contacts.
+    std::vector<uint32_t> drops;
+    for (size_t at = 0; at < value.size() && drops.size() < series.GetJumpCount();) {
+        const size_t comma = std::min(value.find(',', at), value.size());
+        const std::optional<uint32_t> landing = Digits(value.substr(at, comma - at));
+        if (!landing || !JumpTestTerms::DropContact(*landing, series.instants[2 * drops.size()])) return;
+        drops.push_back(*landing);
+        at = comma + 1;
+    }
+    series.drops = std::move(drops);
 }
 
 void CBrumoResultIo::TakeMicroseconds(ResultSet& series, const std::vector<uint32_t>& microseconds) {

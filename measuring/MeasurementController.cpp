@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measuring/MeasurementController.h"
 
-#include "core/BoscoPower.h"
-
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "core/BoscoPower.h"
+#include "core/JumpTestTerms.h"
 #include "core/LoadedSeries.h"
 #include "core/ReboundJumps.h"
 #include "core/ResultErrorText.h"
@@ -54,7 +53,9 @@ MeasurementController::~MeasurementController() {
 }
 
 bool MeasurementController::SeriesComplete() const {
-    if (TimedTest()) return timeUp_;
+    // A timed test the device ended before its time is over but not
+    // complete: its power would be computed over a time it did not run.
+    if (TimedTest()) return timeUp_ && !cutShort_;
     return doc_.series.GetJumpCount() >= doc_.settings.jumpsPerSet;
 }
 
@@ -156,6 +157,7 @@ bool MeasurementController::BeginSeriesWithMessages() {
     TypeFromDocument();
     reboundStopped_ = false;
     timeUp_ = false;
+    cutShort_ = false;
     doc_.phase.Begin();
     restored_ = false;
     Journal();
@@ -362,6 +364,17 @@ void MeasurementController::InitialUpdate(ResultSet* restored, const SeriesTerms
     OnConditions();
 }
 
+bool MeasurementController::KeepsSeries(const MeasurementSettings& chosen) const {
+    const MeasurementSettings& s = doc_.settings;
+    return restored_ && chosen.subjectNumber == s.subjectNumber && chosen.subjectName == s.subjectName &&
+           chosen.personName == s.personName && chosen.subjectWeightKg == s.subjectWeightKg &&
+           chosen.trialNumber == s.trialNumber && chosen.jumpsPerSet == s.jumpsPerSet;
+}
+
+bool MeasurementController::ConditionsReplaceJumps(const MeasurementSettings& chosen) const {
+    return UnsavedJumps() && !KeepsSeries(chosen);
+}
+
 void MeasurementController::OnConditions() {
     const ChangeNotice notice(*this);
     if (linkOpen_) CloseLink();
@@ -372,13 +385,7 @@ void MeasurementController::OnConditions() {
     if (accepted) {
         // A series taken back after a crash is finished when the dialog
         // keeps its subject and size; anything else begins a new series.
-        const bool sameSeries = restored_ && copy.subjectNumber == s.subjectNumber &&
-                                copy.subjectName == s.subjectName &&
-                                copy.personName == s.personName &&
-                                copy.subjectWeightKg == s.subjectWeightKg &&
-                                copy.trialNumber == s.trialNumber &&
-                                copy.jumpsPerSet == s.jumpsPerSet;
-        if (sameSeries) {
+        if (KeepsSeries(copy)) {
             s.TakeDialogFields(copy);
             Journal();
             host_.SettingsAccepted();
@@ -766,7 +773,11 @@ void MeasurementController::CheckReboundClock() {
 
 void MeasurementController::HandleTimeout() {
     timedOut_ = true;
-    if (TimedTest()) timeUp_ = true;  // the device ended the test
+    if (TimedTest() && !timeUp_) {
+        // The device ended the test before its time: over, and incomplete.
+        timeUp_ = true;
+        cutShort_ = true;
+    }
     doc_.series.Break();
     host_.ShowMessage(Tr("Messages", "タイムアウトが発生しました。"));
     Prepare();
@@ -787,6 +798,25 @@ bool MeasurementController::DropLanding(uint32_t timeUs) {
     return true;
 }
 
+bool MeasurementController::RefuseDropContact(uint32_t takeOffUs) {
+    ResultSet& series = doc_.series;
+    if (series.type != JumpType::kDj || series.drops.size() != series.GetJumpCount() + 1u) return false;
+    if (JumpTestTerms::DropContact(series.drops.back(), takeOffUs)) return false;
+    // A take-off before its landing from the box on the device's clock, or
+    // long after it: no drop jump. The landing is given up, the take-off
+    // too, and the next landing is the one from the box.
+    const uint32_t contact = takeOffUs - series.drops.back();
+    series.drops.pop_back();
+    ++flightsGivenUp_;
+    doc_.phase.Changed();
+    Journal();
+    host_.ShowNotice(TextCatalog::Arg(
+        TextCatalog::Arg(Tr("Messages", "接地時間 %1 秒は上限の %2 秒を超えるため、台からの着地を取り消しました。"),
+                         Format("%.3f", contact / 1e6)),
+        Format("%.3f", JumpTestTerms::kMaxDropContactUs / 1e6)));
+    return true;
+}
+
 void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedInBatch) {
     // A drop jump's first edge is the landing from the box; a take-off
     // before it (the athlete shifting on the box over the mat's edge) is none.
@@ -804,7 +834,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
 bool MeasurementController::TakeOff(uint32_t timeUs, bool& completedInBatch) {
     if (ReplaceMissedLanding(timeUs, completedInBatch)) return false;
     if (state_ == ControllerState::kPrepared || completedInBatch || !awaitingTakeOff_) return false;
-    if (PastTheTime(timeUs)) return false;
+    if (PastTheTime(timeUs) || RefuseDropContact(timeUs)) return false;
     awaitingTakeOff_ = false;
     state_ = ControllerState::kCapturing;
     doc_.series.AppendInstant(timeUs);

@@ -77,6 +77,12 @@ public:
     // conditions command.
     void InitialUpdate(ResultSet* restored = nullptr, const SeriesTerms& terms = {});
     void OnConditions();
+    // A series taken back after a crash is finished, not replaced, when the
+    // conditions chosen keep its subject and size.
+    bool KeepsSeries(const MeasurementSettings& chosen) const;
+    // The one answer to "would the dialog's OK with `chosen` replace
+    // unsaved jumps?", asked before the OK is taken.
+    bool ConditionsReplaceJumps(const MeasurementSettings& chosen) const;
     void OnNext();
     void OnRedo();
     // Takes back the jump the last redo discarded, while no new jump has
@@ -228,6 +234,10 @@ private:
     // A drop jump: armed, the landing from the box comes first and begins
     // the contact (true: taken); a take-off before it is not the jump's.
     bool DropLanding(uint32_t timeUs);
+    // A drop jump's take-off whose contact from the box no drop jump has
+    // (out of order on the device's clock, or too long): the landing from
+    // the box given up and said; true then.
+    bool RefuseDropContact(uint32_t takeOffUs);
     bool AwaitingDrop() const;
     // Rebound jumps: a take-off while one is in the air replaces it (the
     // device missed the landing between).
@@ -285,7 +295,8 @@ private:
     bool restored_ = false;
     bool startRefused_ = false;
     bool timedOut_ = false;
-    bool timeUp_ = false;  // a timed test's time is up
+    bool timeUp_ = false;  // a timed test is over (its time is up, or the device ended it)
+    bool cutShort_ = false;  // ... by the device's time-out before its time
     uint32_t flightsGivenUp_ = 0;
     uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
     // The rebound re-arming stopped (the device's clock does not run between

@@ -568,6 +568,14 @@
         <source>(ステーションの手元の写しを読みました)</source>
         <translation>(read from the station&apos;s local copy)</translation>
     </message>
+    <message>
+        <source>ライブラリを読めないため、番号 %1 を設定ファイルの名前と体重で計測します。</source>
+        <translation>The library cannot be read: number %1 is measured under the settings file&apos;s name and weight.</translation>
+    </message>
+    <message>
+        <source>ライブラリを読めないため、テストのセッション %1 を確かめずに記録します。</source>
+        <translation>The library cannot be read: the series is recorded under testing session %1 unchecked.</translation>
+    </message>
 </context>
 <context>
     <name>CompareChart</name>
@@ -1949,6 +1957,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>平均パワー %1 W/kg</source>
         <translation>Mean power %1 W/kg</translation>
+    </message>
+    <message>
+        <source>接地時間 %1 秒は上限の %2 秒を超えるため、台からの着地を取り消しました。</source>
+        <translation>A contact of %1 s is above the limit of %2 s: the landing from the box is given up.</translation>
     </message>
 </context>
 <context>

@@ -395,7 +395,7 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
     bool stayedOpen = false;
     frame->conditionsDialog = [&](MeasurementSettings& copy) {
         CCommDlg dialog(copy, frame->Search(), frame.get(), &recorded);
-        dialog.confirmOk = [&] { return frame->ConfirmConditionsOk(); };
+        dialog.confirmOk = [&](const MeasurementSettings& c) { return frame->ConfirmConditionsOk(c); };
         QTimer::singleShot(0, &dialog, [&] {
             QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kOk), Qt::LeftButton);
             stayedOpen = dialog.isVisible() && !dialog.Searching();
@@ -409,6 +409,42 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(doc.series.GetJumpCount(), 1u);
     EXPECT_TRUE(frame->Controller().LinkOpen());  // Cancel reopens the link
+}
+
+// A series taken back at a start is finished: the dialog's OK with the
+// same subject and jumps keeps it without a question (the restore was the
+// one question), and Enter measures on in it.
+TEST_F(SeriesSurvival, TheDialogsOkKeepsARestoredSeriesWithoutAQuestion) {
+    fx.AddDevice(5, Jumping());
+    Frame();
+    ASSERT_TRUE(MeasureTo(1));
+    ASSERT_TRUE(MeasureTo(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    const std::vector<uint32_t> instants = doc.series.instants;
+    frame.reset();  // gone without a save, as a killed station
+    recorded.questions.clear();
+    recorded.answers = {true};  // Yes: take the series back
+    dialogOk = false;
+    Frame();
+    ASSERT_EQ(recorded.questions, std::vector<std::string>{kRestoreTwo});
+    ASSERT_EQ(doc.series.instants, instants);
+    frame->conditionsDialog = [&](MeasurementSettings& copy) {
+        frame->Search().SetPauseMs(30);
+        CCommDlg dialog(copy, frame->Search(), frame.get(), &recorded);
+        dialog.confirmOk = [&](const MeasurementSettings& c) { return frame->ConfirmConditionsOk(c); };
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kOk), Qt::LeftButton);
+        });
+        if (dialog.exec() != QDialog::Accepted) return false;
+        copy = dialog.settings;
+        return true;
+    };
+    frame->Action(Command::kConditions)->trigger();
+    EXPECT_EQ(recorded.questions, std::vector<std::string>{kRestoreTwo});
+    EXPECT_EQ(doc.series.instants, instants);
+    ASSERT_TRUE(frame->Controller().LinkOpen());
+    ASSERT_TRUE(MeasureTo(3));
+    EXPECT_EQ(std::vector<uint32_t>(doc.series.instants.begin(), doc.series.instants.begin() + 4), instants);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ public:
         return [this, &frame, operate](MeasurementSettings& copy) {
             frame.Search().SetPauseMs(30);
             CCommDlg dialog(copy, frame.Search(), &frame, &messages);
-            dialog.confirmOk = [&frame] { return frame.ConfirmConditionsOk(); };
+            dialog.confirmOk = [&frame](const MeasurementSettings& c) { return frame.ConfirmConditionsOk(c); };
             QTimer::singleShot(0, &dialog, [&dialog, &operate] { operate(dialog); });
             if (dialog.exec() != QDialog::Accepted) return false;
             copy = dialog.settings;

@@ -42,6 +42,36 @@ TEST(DropJumps, ContactHeightAndReactiveStrength) {
     EXPECT_NEAR(best->bestHeightMetres, 0.3065625, 1e-6);
 }
 
+// Instants no drop jump has give no contact, never 4294 s or a contact
+// of nothing: a take-off before its landing from the box on the device's
+// clock, one more than two seconds after it, one at the same instant.
+TEST(DropJumps, ImpossibleContactsAreNone) {
+    const struct {
+        const char* what;
+        uint32_t drop, takeOff;
+        bool contact;
+    } cases[] = {
+        {"out of order", 1200000, 1000000, false},
+        {"above the bound", 1000000, 3000001, false},
+        {"at the bound", 1000000, 3000000, true},
+        {"the same instant", 1000000, 1000000, false},
+        {"across the wrap", 0xFFFFFFF0u, 100000, true},
+    };
+    for (const auto& c : cases) {
+        ResultSet s;
+        s.type = JumpType::kDj;
+        s.drops = {c.drop};
+        s.instants = {c.takeOff, c.takeOff + 500000};
+        const DropValues v = DropJumps::Of(s, 1);
+        EXPECT_EQ(v.hasContact, c.contact) << c.what;
+        EXPECT_LE(v.contactSeconds, 2.0) << c.what;
+        if (!c.contact) {
+            EXPECT_EQ(v.rsi, 0.0) << c.what;
+        }
+        EXPECT_EQ(DropJumps::Best(s).has_value(), c.contact) << c.what;
+    }
+}
+
 // The one table of a series' jumps (reports, spreadsheets) gives a drop
 // jump's contact and RSI columns, empty for a jump without its landing from
 // the box; a countermovement series' table is as it always was.

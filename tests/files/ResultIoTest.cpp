@@ -446,6 +446,55 @@ TEST_F(ResultFile, EveryJumpTypeTravelsInCommentLinesOnlyWhereTheModeDoesNotSayI
     }
 }
 
+// A file's jump-test lines are checked, never trusted: a box height or a
+// test's time outside what a station measures is not taken (no Bosco power
+// over -5 s), and landings from the box that are not digits or that give a
+// contact no drop jump has (the take-off first, or 4294 s on the mat) are
+// dropped whole; the data lines still load.
+TEST_F(ResultFile, CraftedJumpTestLinesAreNotTaken) {
+    ResultSet s = TwoJumps();
+    s.type = JumpType::kDj;
+    s.dropCm = 40;
+    s.drops = {s.instants[0] - 200000, s.instants[2] - 250000};
+    const std::string good = std::to_string(s.drops[0]) + "%2C" + std::to_string(s.drops[1]);
+    const struct {
+        const char* what;
+        std::string from, to;
+        uint32_t drop, seconds;
+        size_t drops;
+    } cases[] = {
+        {"as written", "", "", 40, 0, 2},
+        {"a take-off before its landing", good,
+         std::to_string(s.instants[0] + 1000) + "%2C" + std::to_string(s.drops[1]), 40, 0, 0},
+        {"a landing 3 s before", good,
+         std::to_string(s.instants[0] - 3000000) + "%2C" + std::to_string(s.drops[1]), 40, 0, 0},
+        {"a sign", good, "-1%2C" + std::to_string(s.drops[1]), 40, 0, 0},
+        {"letters", good, "abc", 40, 0, 0},
+        {"no box", "!brumo:drop=40", "!brumo:drop=0", 0, 0, 2},
+        {"a box above any", "!brumo:drop=40", "!brumo:drop=999", 0, 0, 2},
+        {"a negative time", "!brumo:drop=40", "!brumo:drop=40\r\n!brumo:seconds=-5", 40, 0, 2},
+        {"a time above any", "!brumo:drop=40", "!brumo:drop=40\r\n!brumo:seconds=61", 40, 0, 2},
+        {"a time", "!brumo:drop=40", "!brumo:drop=40\r\n!brumo:seconds=30", 40, 30, 2},
+    };
+    ASSERT_TRUE(CBrumoResultIo::Save(Path(), s, error)) << error;
+    const std::string bytes = test::ReadBytes(Path());
+    for (const auto& c : cases) {
+        std::string crafted = bytes;
+        if (!c.from.empty()) {
+            const size_t at = crafted.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.what;
+            crafted.replace(at, c.from.size(), c.to);
+        }
+        dir.Write("crafted.csv", crafted);
+        ResultSet loaded;
+        ASSERT_TRUE(CBrumoResultIo::Load(dir.Join("crafted.csv"), loaded, error)) << c.what << ": " << error;
+        EXPECT_EQ(loaded.instants, s.instants) << c.what;
+        EXPECT_EQ(loaded.dropCm, c.drop) << c.what;
+        EXPECT_EQ(loaded.testSeconds, c.seconds) << c.what;
+        EXPECT_EQ(loaded.drops.size(), c.drops) << c.what;
+    }
+}
+
 TEST_F(ResultFile, TheStartTimeFieldsAreCountedInBytes) {
     std::vector<std::string> lines = GoldenLines();
     // Half-width katakana are one byte each in the file.

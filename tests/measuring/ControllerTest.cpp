@@ -842,6 +842,32 @@ TEST_F(Controller, ADropJumpBeginsWithTheLandingFromTheBox) {
     EXPECT_EQ(doc.series.GetJumpCount(), 2u);
 }
 
+// A drop jump whose take-off the device dates before its landing from the
+// box (or long after it) is no jump: the landing from the box is given up
+// and said, the take-off too; the next landing and take-off make the jump.
+TEST_F(Controller, ADropJumpWithAnImpossibleContactIsRefused) {
+    Device(
+        "expect STAR\n"
+        "sleep 20\nputd 1 1000000\n"                         // off the box
+        "sleep 20\nputd 2 900000\n"                          // a take-off before it
+        "sleep 20\nputd 1 1300000\n"                         // taken as the landing from the box
+        "sleep 20\nputd 2 1500000\nsleep 20\nputd 1 2000000\n");
+    doc.jumpType = JumpType::kDj;
+    doc.dropCm = 40;
+    controller.InitialUpdate();
+    PumpQuiet();
+    ASSERT_TRUE(controller.LinkOpen());
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
+    EXPECT_EQ(doc.series.drops, (std::vector<uint32_t>{1300000}));
+    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1500000, 2000000}));
+    EXPECT_NEAR(DropJumps::Of(doc.series, 1).contactSeconds, 0.2, 1e-9);
+    ASSERT_FALSE(host.notices.empty());
+    bool said = false;
+    for (const std::string& n : host.notices) said = said || n.find("4294.867") != std::string::npos;
+    EXPECT_TRUE(said) << host.notices.front();
+}
+
 // A timed rebound test of 2 s: its time runs from the first take-off on
 // the device's clock; the dialog's count does not end it; a landing after
 // the time ends it and is not counted. The host ends a test whose athlete
@@ -884,6 +910,35 @@ TEST_F(Controller, ATimedReboundTestEndsAtItsTimeOnTheDevicesClock) {
     // The end is said with the test's power: 9.81² · 0.4 · 2 / (4 · 1 · 1.6) W/kg.
     ASSERT_FALSE(host.notices.empty());
     EXPECT_NE(host.notices.back().find("平均パワー 12.03 W/kg"), std::string::npos) << host.notices.back();
+}
+
+// A device time-out before a timed test's time ends the test, incomplete:
+// no power is said for a time it did not run, the host's end a second after
+// the time does not make it complete, and the series can still be saved.
+TEST_F(Controller, ATimedTestTheDeviceEndsEarlyIsOverButIncomplete) {
+    Device(
+        "expect STAR\n"
+        "sleep 20\nputd 2 1000000\nsleep 20\nputd 1 1400000\n"
+        "expect STAR\n"
+        "sleep 20\nputd 2 1600000\nsleep 20\nputd 1 2000000\n"
+        "expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
+    doc.jumpType = JumpType::kRjTime;
+    doc.rebound = true;
+    doc.testSeconds = 15;
+    controller.InitialUpdate();
+    PumpQuiet();
+    ASSERT_TRUE(controller.LinkOpen());
+    controller.OnNext();
+    ASSERT_TRUE(PumpUntil([&] { return controller.TimeUp(); }));
+    PumpQuiet(100ms);
+    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+    EXPECT_TRUE(controller.TimedOut());
+    EXPECT_FALSE(controller.SeriesComplete());
+    controller.EndTimedTest();  // the host's clock: the time has passed since
+    EXPECT_FALSE(controller.SeriesComplete());
+    EXPECT_TRUE(controller.Saveable());
+    EXPECT_FALSE(doc.phase.ResultSaved());
+    for (const std::string& said : host.notices) EXPECT_EQ(said.find("W/kg"), std::string::npos) << said;
 }
 
 // Files what it is given, or refuses.

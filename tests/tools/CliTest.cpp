@@ -143,10 +143,13 @@ protected:
     }
 
     // Starts the emulator in the background and waits until it is registered.
-    void Emulator(std::vector<std::string> args) {
+    // `log`: where its standard error goes (what --verbose says it received).
+    void Emulator(std::vector<std::string> args, const std::string& log = "/dev/null") {
         args.insert(args.begin(), BRUMO_EMU);
         int devnull = open("/dev/null", O_RDWR);
-        background.push_back(Spawn(args, devnull, devnull, devnull));
+        int errFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        background.push_back(Spawn(args, devnull, devnull, errFd));
+        close(errFd);
         close(devnull);
         const std::string link = dir.Join("qelmira/BrumoTimer/ports/COM9");
         for (int i = 0; i < 200 && access(link.c_str(), F_OK) != 0; ++i) {
@@ -830,30 +833,36 @@ TEST_F(CommandLine, ARefusedStartEndsAnAutomaticRun) {
     EXPECT_NE(m.err.find("NG"), std::string::npos) << m.err;
 }
 
-// Unattended, no given-up flight leaves the run waiting for a take-off the
-// device never sends: it is armed again and the series goes on; a device
+// Unattended, a flight not taken as a jump (an unweighting blip, a flight
+// above the limit, a rebound athlete stepping off) sends nothing: the device
+// is still capturing, and the next take-off it reports is the series' next
+// jump. Each arming is one STAR, counted from the emulator's log; a device
 // that answers nothing at all ends the run within --give-up seconds.
-TEST_F(CommandLine, AnAutomaticRunNeverWaitsForEver) {
-    // Two jumps after the case's opening; each "expect STAR" is an arming.
+TEST_F(CommandLine, AnAutomaticRunSendsNothingAfterAGivenUpFlightAndNeverWaitsForEver) {
+    // After the opening's given-up flight the device goes on capturing: the
+    // first jump comes without a new STAR, the second after one.
     const std::string jumps =
-        "expect STAR\nsleep 20\nputd 2 20000000\nputd 1 20400000\n"
+        "sleep 100\nputd 2 20000000\nputd 1 20400000\n"
         "expect STAR\nsleep 20\nputd 2 30000000\nputd 1 30400000\n";
     struct Case {
         const char* what;
         std::string opening;
         std::vector<std::string> options;
+        size_t stars;  // armings the run sends: the first and one after each jump but the last
     };
     const std::vector<Case> cases = {
-        {"a flight above the limit", "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 13000000\n", {}},
+        {"a flight above the limit", "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 13000000\n", {}, 2},
         {"a rebound athlete stepping off",
          "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 3000000\n",
-         {"--rebound"}},
-        {"an unweighting and no take-off after it",
-         "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 1100000\n", {}},
+         {"--rebound"}, 2},
+        {"two unweighting blips",
+         "expect STAR\nsleep 20\nputd 2 1000000\nputd 1 1100000\n"
+         "sleep 50\nputd 2 1500000\nputd 1 1580000\n", {}, 2},
     };
     for (const Case& c : cases) {
         dir.Write("script.txt", "expect PREP\n" + c.opening + jumps);
-        Emulator({"--com", "9", "--script", dir.Join("script.txt")});
+        const std::string log = dir.Join("emulator.log");
+        Emulator({"--com", "9", "--verbose", "--script", dir.Join("script.txt")}, log);
         std::vector<std::string> args = {"measure", "--port", "9", "--auto", "--jumps", "2",
                                          "--quiet", "--give-up", "5"};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -871,6 +880,12 @@ TEST_F(CommandLine, AnAutomaticRunNeverWaitsForEver) {
             waitpid(pid, nullptr, 0);
         }
         background.clear();
+        const std::string sent = Slurp(log);
+        size_t stars = 0;
+        for (size_t at = sent.find("<< STAR"); at != std::string::npos; at = sent.find("<< STAR", at + 1)) {
+            ++stars;
+        }
+        EXPECT_EQ(stars, c.stars) << c.what << ":\n" << sent;
     }
     // A STAR no one answers: the run ends, status 1, said.
     dir.Write("mute.txt", "expect PREP\nsleep 50\nanswers off\nexpect STAR\nsleep 60000\n");
@@ -1341,6 +1356,51 @@ TEST_F(CommandLine, ARunThatNamesNoOneKeepsTheAthleteAsTheLibraryKnowsThem) {
     EXPECT_EQ(athletes.rfind("1\tKim\t70.00\t2\t", 0), 0u) << athletes;
 }
 
+// A number the library does not know, without --name, would be measured
+// under the settings' athlete's name and weight: refused before anything
+// is armed, as is a session the library does not hold. A library that
+// cannot be read takes the number as given and says so.
+TEST_F(CommandLine, AnUnknownNumberOrSessionIsRefusedUnlessTheLibraryCannotBeRead) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string library = dir.Join("lib.sqlite");
+    ASSERT_EQ(Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject", "1",
+                   "--name", "Taro", "--weight", "60", "--out", dir.Join("a.csv"), "--library", library})
+                  .status,
+              0);
+    WaitPortFree();
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        const char* said;
+    } refused[] = {
+        {"an unknown number", {"--subject", "99"}, "--subject 99: the library has no athlete"},
+        {"an unknown session", {"--session", "no-such-day"}, "--session no-such-day: the library has no such"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet",
+                                         "--out", dir.Join("refused.csv"), "--library", library};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome m = Cli(args);
+        EXPECT_EQ(m.status, 2) << c.what << ": " << m.err;
+        EXPECT_NE(m.err.find(c.said), std::string::npos) << c.what << ": " << m.err;
+        EXPECT_EQ(access(dir.Join("refused.csv").c_str(), F_OK), -1) << c.what;
+    }
+    // Named, the new athlete is measured under its own name.
+    ASSERT_EQ(Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject", "99", "--name",
+                   "Nine", "--out", dir.Join("b.csv"), "--library", library})
+                  .status,
+              0);
+    EXPECT_EQ(Lines(Cli({"show", dir.Join("b.csv")}).out).at(0).rfind("番号：99 Nine ", 0), 0u);
+    WaitPortFree();
+    // Not a library: the number as given, said.
+    dir.Write("not-a-library.sqlite", "plain text, not a database\n");
+    const Outcome unread = Cli({"measure", "--port", "9", "--auto", "--jumps", "1", "--quiet", "--subject", "98",
+                                "--out", dir.Join("c.csv"), "--library", dir.Join("not-a-library.sqlite")});
+    EXPECT_EQ(unread.status, 0) << unread.err;
+    EXPECT_NE(unread.err.find("番号 98 を設定ファイルの名前と体重で計測します"), std::string::npos) << unread.err;
+    EXPECT_EQ(Lines(Cli({"show", dir.Join("c.csv")}).out).at(0).rfind("番号：98 ", 0), 0u);
+}
+
 // A name code page 932 cannot hold: measure says once what the file holds,
 // show and the library give the whole name, and the number alone brings it
 // back for the next run.
@@ -1490,6 +1550,27 @@ TEST_F(CommandLine, ATimedReboundTestEndsAtItsTimeAndGivesBoscosPower) {
                                                                   {"measure", "--type", "rj-time", "--seconds", "4"}}) {
         EXPECT_EQ(Cli(args).status, 2) << args.back();
     }
+}
+
+// A timed test the device ends with a time-out before its time is
+// incomplete: status 1 as for any series a time-out cuts, no power line,
+// the jumps measured written.
+TEST_F(CommandLine, ATimedTestCutByADeviceTimeOutGivesNoPower) {
+    dir.Write("cut.txt",
+              "expect PREP\nexpect STAR\nsleep 20\nputd 2 1000000\nputd 1 1400000\n"
+              "expect STAR\nsleep 20\nputd 2 1600000\nputd 1 2000000\n"
+              "expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
+    Emulator({"--com", "9", "--script", dir.Join("cut.txt")});
+    const std::string out = dir.Join("cut.csv");
+    Outcome run = Cli({"measure", "--port", "9", "--auto", "--type", "rj-time", "--seconds", "15", "--quiet",
+                       "--out", out});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out.find("!bosco"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2,1.600,2.000,"), std::string::npos) << run.out;
+    ResultSet written;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(out, written, code)) << code;
+    EXPECT_EQ(written.GetJumpCount(), 2u);
 }
 
 // A server that answers may still be slow on a loaded machine (sanitizer

@@ -2,12 +2,14 @@
 #include "platform/TextCatalog.h"
 #include "tools/cli/CliLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef BRUMO_WITH_DISPLAY
 #include <QCoreApplication>
 
 #include "library/LibraryRecording.h"
+#include "library/TestingSessions.h"
 #include "library/ServerWatch.h"
 #include "platform/PersonName.h"
 #include "profile/StationProfile.h"
@@ -87,7 +89,11 @@ bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
         QString error;
         if (server.Open(library.Server(), error)) {
             found = server.Athlete(subject, row, known.nextTrial);
-            if (p.start->Fired()) error = p.start->Said();
+            if (p.start->Fired()) {
+                error = p.start->Said();
+            } else {
+                known.read = true;
+            }
         }
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s\n%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str(),
@@ -95,6 +101,7 @@ bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
         }
     }
     // Known here only (its series wait to be sent), or the server silent.
+    known.read = known.read || library.Local().IsOpen();
     if (!found && !library.Local().Athlete(subject, row, known.nextTrial)) return false;
     // The library holds the name as a person reads it; the series holds
     // the code page 932 form and, when they differ, the whole name.
@@ -106,6 +113,38 @@ bool CliLibrary::Athlete(uint32_t subject, Known& known) const {
     (void)subject;
     (void)known;
     return false;
+#endif
+}
+
+CliLibrary::Holds CliLibrary::Session(const std::string& id) const {
+#ifdef BRUMO_WITH_DISPLAY
+    Parts& p = *parts_;
+    StationLibrary& library = p.recording.Library();
+    const QString wanted = QString::fromStdString(id);
+    auto holds = [&](AthleteLibrary& in, Holds& answer) {
+        QString error;
+        const std::vector<TestingSession> all = TestingSessions(in).List(error);
+        if (!error.isEmpty()) return false;
+        answer = std::any_of(all.begin(), all.end(), [&](const TestingSession& s) { return s.id == wanted; })
+                     ? Holds::kYes
+                     : Holds::kNo;
+        return true;
+    };
+    Holds answer = Holds::kUnread;
+    if (library.IsShared() && p.start) {
+        AthleteLibrary server;
+        server.SetWatch(p.start.get());
+        QString error;
+        if (server.Open(library.Server(), error) && holds(server, answer) && !p.start->Fired()) return answer;
+        // The server silent: the copy may hold it, never deny it.
+        return library.Local().IsOpen() && holds(library.Local(), answer) && answer == Holds::kYes ? Holds::kYes
+                                                                                                : Holds::kUnread;
+    }
+    if (library.Local().IsOpen() && holds(library.Local(), answer)) return answer;
+    return Holds::kUnread;
+#else
+    (void)id;
+    return Holds::kUnread;
 #endif
 }
 

@@ -38,8 +38,13 @@ public:
         std::string person;  // the whole name when they differ
         float weightKg = 0.0f;
         uint32_t nextTrial = 1;
+        bool read = false;  // the library could be read: not found means unknown
     };
     bool Athlete(uint32_t subject, Known& known) const;
+    // Whether the library holds the testing session `id`: the club's
+    // server's word while it answers, else the station's copy.
+    enum class Holds { kYes, kNo, kUnread };
+    Holds Session(const std::string& id) const;
 
 private:
     struct Parts;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/JumpTestTerms.h"
 #include "core/JumpType.h"
 #include "session/CBrumoTimerQvDoc.h"
 #include "session/ResultFileTexts.h"
@@ -51,8 +52,9 @@ const char kMeasureHelp[] =
     "  --port N       use COM<N> (1..255) instead of searching the device\n"
     "  --jumps N      jumps in the series (1..10000)\n"
     "  --unweight MS  unweighting cancel time in ms (1..4294967)\n"
-    "  --auto         arm at once and again after each landing and after a flight\n"
-    "                 not taken as a jump; a device time-out ends the run (status 1)\n"
+    "  --auto         arm at once and again after each landing (nothing is sent\n"
+    "                 after a flight not taken as a jump: the device still\n"
+    "                 captures); a device time-out ends the run (status 1)\n"
     "  --give-up S    with --auto: end the run (status 1) when the device says\n"
     "                 nothing for S seconds while a jump is armed (1..86400,\n"
     "                 default 60)\n"
@@ -165,8 +167,8 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         {"--subject", 1, SubjectRules::kMaxNumber, &o.hasSubject, &o.subject},
         {"--trial", 1, SubjectRules::kMaxNumber, &o.hasTrial, &o.trial},
         {"--give-up", 1, 86400, &o.hasGiveUp, &o.giveUpSeconds},
-        {"--drop", 1, 200, &o.hasDrop, &o.dropCm},
-        {"--seconds", 5, 60, &o.hasSeconds, &o.seconds},
+        {"--drop", JumpTestTerms::kMinDropCm, JumpTestTerms::kMaxDropCm, &o.hasDrop, &o.dropCm},
+        {"--seconds", JumpTestTerms::kMinTestSeconds, JumpTestTerms::kMaxTestSeconds, &o.hasSeconds, &o.seconds},
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--name") {
@@ -353,9 +355,42 @@ int Measure(int argc, char** argv) {
                             MeasurementController::kReboundFlightLimitUs / 1e6);
     CliLibrary library;
     session.SetIndex(library.Open(o.library, session.DataFolder(), o.serverWait));
+    const MeasurementSettings& s = session.Settings();
+    // A subject the library knows: its name and weight unless given. Without
+    // --subject it is the settings' subject: a run that names no one
+    // measures that athlete as the library knows them, never renaming them.
+    CliLibrary::Known known;
+    if (!o.hasName || !o.hasWeight) {
+        library.Athlete(o.hasSubject ? o.subject : s.subjectNumber, known);
+    }
+    // Another number than the settings' names someone else: without --name
+    // the series would carry the settings' athlete's name and weight.
+    if (o.hasSubject && !o.hasName && !known.found && o.subject != s.subjectNumber) {
+        if (known.read) {
+            return UsageError("measure", "--subject " + std::to_string(o.subject) +
+                                             ": the library has no athlete of that number; give --name");
+        }
+        std::fprintf(stderr, "%s\n",
+                     TerminalHost::ForTerminal(
+                         TextCatalog::Arg(Tr("Cli", "ライブラリを読めないため、番号 %1 を設定ファイルの名前と体重で計測します。"),
+                                          std::to_string(o.subject)))
+                         .c_str());
+    }
+    if (!o.testingSession.empty()) {
+        const CliLibrary::Holds holds = library.Session(o.testingSession);
+        if (holds == CliLibrary::Holds::kNo) {
+            return UsageError("measure", "--session " + o.testingSession + ": the library has no such session");
+        }
+        if (holds == CliLibrary::Holds::kUnread) {
+            std::fprintf(stderr, "%s\n",
+                         TerminalHost::ForTerminal(
+                             TextCatalog::Arg(Tr("Cli", "ライブラリを読めないため、テストのセッション %1 を確かめずに記録します。"),
+                                              o.testingSession))
+                             .c_str());
+        }
+    }
     if (!TakeJournal(session)) return kFailed;
     MeasurementController& controller = session.Controller();
-    const MeasurementSettings& s = session.Settings();
     const ResultSet& series = session.Series();
 
     // The options answer the conditions dialog for this run only (nothing
@@ -365,13 +400,6 @@ int Measure(int argc, char** argv) {
     if (!o.hasPort) {
         CPulsewrightLib searchLink;
         if (!FindDevice(s, searchLink, port, baud)) return kFailed;
-    }
-    // A subject the library knows: its name and weight unless given. Without
-    // --subject it is the settings' subject: a run that names no one
-    // measures that athlete as the library knows them, never renaming them.
-    CliLibrary::Known known;
-    if (!o.hasName || !o.hasWeight) {
-        library.Athlete(o.hasSubject ? o.subject : s.subjectNumber, known);
     }
     host.conditions = [&](MeasurementSettings& copy) {
         copy.portNumber = port;
@@ -423,7 +451,6 @@ int Measure(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto silenceLimit = std::chrono::seconds(o.giveUpSeconds);
     Clock::time_point lastHeard = Clock::now();
-    uint32_t givenUp = controller.FlightsGivenUp();
     // A timed test: this host's own end, a second after the time from the
     // first take-off it saw (the device's instants judge the time itself).
     std::optional<Clock::time_point> timedEnd;
@@ -431,7 +458,6 @@ int Measure(int argc, char** argv) {
         if (o.automatic) prompt();
         controller.OnNext();
         lastHeard = Clock::now();
-        givenUp = controller.FlightsGivenUp();
         return controller.State() == ControllerState::kStarted;
     };
     auto armed = [&] {
@@ -516,13 +542,11 @@ int Measure(int argc, char** argv) {
         if (o.automatic && controller.State() == ControllerState::kPrepared) {
             if (!arm()) return finish(true);
         }
-        // A flight given up (an unweighting, a flight above the limit): the
-        // device may send no further take-off, so it is armed again; never
-        // while a newer take-off is already in the air.
-        if (o.automatic && controller.FlightsGivenUp() != givenUp &&
-            series.instants.size() % 2 == 0 && armed()) {
-            if (!arm()) return finish(true);
-        }
+        // A flight given up (an unweighting, a flight above the limit) sends
+        // nothing: the device is still capturing and the series waits for
+        // its next take-off; a STAR now would begin a new capture under a
+        // take-off already on its way. A device that stays silent ends the
+        // run by the give-up time.
         if (fds[2].revents & (POLLERR | POLLNVAL)) return finish(false);
         if (stdinOpen && (fds[2].revents & (POLLIN | POLLHUP))) {
             std::string line;
