@@ -9,6 +9,7 @@
 
 #include "library/AthleteGroups.h"
 #include "platform/TextCatalog.h"
+#include "settings/MeasurementSettings.h"
 
 namespace brumo {
 namespace {
@@ -20,13 +21,59 @@ QString NumbersText(const std::vector<uint32_t>& numbers) {
     return numbers.empty() ? QStringLiteral("") : parts.join(u',');
 }
 
-std::vector<uint32_t> NumbersOf(const QString& text) {
-    std::vector<uint32_t> numbers;
-    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) numbers.push_back(part.toUInt());
-    return numbers;
+// The numbers of a stored list, each 1.. digits only; false for anything
+// else or more than a session may hold (read no further).
+bool NumbersOf(const QString& text, std::vector<uint32_t>& numbers) {
+    numbers.clear();
+    if (text.isEmpty()) return true;
+    // Each number and its comma take at least two characters.
+    if (text.size() > static_cast<qsizetype>(TestingSessions::kMaxAthletes) * 11) return false;
+    for (const QString& part : text.split(u',')) {
+        bool digits = !part.isEmpty() && part.size() <= 10;
+        for (const QChar c : part) digits = digits && c >= u'0' && c <= u'9';
+        const qulonglong n = digits ? part.toULongLong() : 0;
+        if (n < 1 || n > 0xFFFFFFFFull || numbers.size() >= TestingSessions::kMaxAthletes) return false;
+        numbers.push_back(static_cast<uint32_t>(n));
+    }
+    return true;
+}
+
+bool OneLine(const QString& text) {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control) return false;
+    }
+    return true;
+}
+
+// An id as a line can show it: control characters as '?', at most kMaxId.
+QString Shown(const QString& id) {
+    QString shown = id.left(TestingSessions::kMaxId);
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control) c = u'?';
+    }
+    return shown;
 }
 
 }  // namespace
+
+bool TestingSessions::Holdable(const TestingSession& session, QString& why) {
+    auto refuse = [&](const char* text) {
+        why = QString::fromStdString(Tr("Messages", text));
+        return false;
+    };
+    if (session.numbers.size() > kMaxAthletes || session.absent.size() > kMaxAthletes) {
+        return refuse(BRUMO_TR_NOOP("Messages", "選手が多すぎます (500 人まで)。"));
+    }
+    if (session.notes.size() > kMaxNotes) return refuse(BRUMO_TR_NOOP("Messages", "メモが長すぎます (2000 文字まで)。"));
+    if (session.seriesSize < 1 || session.seriesSize > kJumpsPerSetBound) {
+        return refuse(BRUMO_TR_NOOP("Messages", "跳躍数が範囲外です (1..10000)。"));
+    }
+    if (session.id.size() > kMaxId || !OneLine(session.id) || session.group.size() > kMaxGroup ||
+        !OneLine(session.group) || !QDate::fromString(session.day, Qt::ISODate).isValid()) {
+        return refuse(BRUMO_TR_NOOP("Messages", "識別子、グループ名か日付が正しくありません。"));
+    }
+    return true;
+}
 
 bool TestingSessions::Start(TestingSession& session, QString& error) {
     error.clear();
@@ -37,6 +84,8 @@ bool TestingSessions::Start(TestingSession& session, QString& error) {
             "Messages", "テストの日付、グループか番号の一覧のどちらか一方、1 回以上の跳躍数が必要です。"));
         return false;
     }
+    session.id = QStringLiteral("-");  // given below
+    if (!Holdable(session, error)) return false;
     AthleteGroups groups(library_);
     if (grouped) {
         std::vector<AthleteRow> members;
@@ -70,7 +119,7 @@ bool TestingSessions::Start(TestingSession& session, QString& error) {
     return true;
 }
 
-std::vector<TestingSession> TestingSessions::List(QString& error) const {
+std::vector<TestingSession> TestingSessions::List(QString& error, QStringList* refused) const {
     error.clear();
     std::vector<TestingSession> sessions;
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
@@ -84,12 +133,23 @@ std::vector<TestingSession> TestingSessions::List(QString& error) const {
         s.id = q.value(0).toString();
         s.day = q.value(1).toString();
         s.group = q.value(2).toString();
-        s.numbers = NumbersOf(q.value(3).toString());
+        const bool listed = NumbersOf(q.value(3).toString(), s.numbers);
         s.type = JumpTypes::Parse(q.value(4).toString().toStdString()).value_or(JumpType::kCmj);
-        s.seriesSize = static_cast<uint32_t>(q.value(5).toLongLong());
+        const qlonglong size = q.value(5).toLongLong();
+        s.seriesSize = size >= 1 && size <= kJumpsPerSetBound ? static_cast<uint32_t>(size) : 0;
+        // Read no further than a note may be: a huge one is refused whole.
         s.notes = q.value(6).toString();
-        s.absent = NumbersOf(q.value(7).toString());
-        sessions.push_back(std::move(s));
+        const bool absent = NumbersOf(q.value(7).toString(), s.absent);
+        QString why;
+        if (!listed || !absent) {
+            why = QString::fromStdString(Tr("Messages", "番号の一覧が正しくないか、選手が多すぎます (500 人まで)。"));
+        }
+        if (why.isEmpty() && Holdable(s, why)) {
+            sessions.push_back(std::move(s));
+        } else if (refused != nullptr) {
+            refused->append(QString::fromStdString(Tr("Messages", "テストのセッション %1 を読みません: %2"))
+                                .arg(Shown(s.id), why));
+        }
     }
     return sessions;
 }
@@ -107,7 +167,8 @@ bool TestingSessions::SetAbsent(const QString& id, uint32_t subject, bool absent
         error = QString::fromStdString(Tr("Cli", "テストのセッション %1 はありません。")).arg(id);
         return false;
     }
-    std::vector<uint32_t> numbers = NumbersOf(q.value(0).toString());
+    std::vector<uint32_t> numbers;
+    NumbersOf(q.value(0).toString(), numbers);  // a damaged list starts anew
     std::erase(numbers, subject);
     if (absent) numbers.push_back(subject);
     q.prepare(QStringLiteral("UPDATE testing_sessions SET absent = ? WHERE id = ?"));

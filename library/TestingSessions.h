@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -38,13 +39,25 @@ struct SessionSeries {
 
 class TestingSessions {
 public:
+    // What a session may hold: a roster a station can show and a report can
+    // print, notes a dialog can lay out, a series' size the station measures.
+    static constexpr size_t kMaxAthletes = 500;
+    static constexpr qsizetype kMaxNotes = 2000;
+    static constexpr qsizetype kMaxId = 64;
+    static constexpr qsizetype kMaxGroup = 200;
+
     explicit TestingSessions(AthleteLibrary& library) : library_(library) {}
+
+    // Whether `session` keeps within those bounds (an id and a group name of
+    // one line, a real day); the operator's reason otherwise.
+    static bool Holdable(const TestingSession& session, QString& why);
 
     // Keeps `session` (its id is given here): a group must be there, a
     // typed list must name athletes the library knows; one of the two.
     bool Start(TestingSession& session, QString& error);
-    // Every session, newest day first.
-    std::vector<TestingSession> List(QString& error) const;
+    // Every session, newest day first. A row that is not Holdable (a
+    // damaged or hostile library) is left out, a line for it in `refused`.
+    std::vector<TestingSession> List(QString& error, QStringList* refused = nullptr) const;
     // Marks athlete `subject` of session `id` absent or back.
     bool SetAbsent(const QString& id, uint32_t subject, bool absent, QString& error);
     // The series measured in session `id` (recorded with it in their

@@ -1962,6 +1962,30 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>接地時間 %1 秒は上限の %2 秒を超えるため、台からの着地を取り消しました。</source>
         <translation>A contact of %1 s is above the limit of %2 s: the landing from the box is given up.</translation>
     </message>
+    <message>
+        <source>選手が多すぎます (500 人まで)。</source>
+        <translation>Too many athletes (500 at most).</translation>
+    </message>
+    <message>
+        <source>メモが長すぎます (2000 文字まで)。</source>
+        <translation>The notes are too long (2000 characters at most).</translation>
+    </message>
+    <message>
+        <source>跳躍数が範囲外です (1..10000)。</source>
+        <translation>The number of jumps is out of range (1..10000).</translation>
+    </message>
+    <message>
+        <source>識別子、グループ名か日付が正しくありません。</source>
+        <translation>The id, the group name or the date is not valid.</translation>
+    </message>
+    <message>
+        <source>番号の一覧が正しくないか、選手が多すぎます (500 人まで)。</source>
+        <translation>The list of numbers is not valid or holds too many athletes (500 at most).</translation>
+    </message>
+    <message>
+        <source>テストのセッション %1 を読みません: %2</source>
+        <translation>Testing session %1 is not read: %2</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>

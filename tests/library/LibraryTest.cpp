@@ -894,6 +894,59 @@ TEST_P(Library, ASessionIsKeptForAGroupOrATypedList) {
     EXPECT_EQ(history[1].session, grouped.id);
 }
 
+// A session row from a damaged or hostile library is refused on reading,
+// a line for each, never held: a roster no station can show, notes no
+// dialog can lay out, a size the station would store as its own, numbers
+// that are not numbers, an id that breaks a line. Starting such a session
+// is refused by the same bounds.
+TEST_P(Library, ASessionBeyondWhatAStationHoldsIsRefused) {
+    Open();
+    Record(Series(1, 16, {1000000, 1450000}));
+    QString many;
+    for (int n = 1; n <= 501; ++n) many += (n > 1 ? QStringLiteral(",") : QString()) + QString::number(n);
+    const QString notes(TestingSessions::kMaxNotes + 1, u'x');
+    const struct {
+        const char* what;
+        QString id, numbers, notes;
+        qlonglong size;
+    } rows[] = {
+        {"sound", QStringLiteral("good"), QStringLiteral("1"), QStringLiteral("ok"), 3},
+        {"501 athletes", QStringLiteral("many"), many, QString(), 3},
+        {"long notes", QStringLiteral("notes"), QStringLiteral("1"), notes, 3},
+        {"a size no station measures", QStringLiteral("size"), QStringLiteral("1"), QString(), 4294967295LL},
+        {"not numbers", QStringLiteral("letters"), QStringLiteral("abc,-5"), QString(), 3},
+        {"a newline in the id", QStringLiteral("two\nlines"), QStringLiteral("1"), QString(), 3},
+    };
+    for (const auto& r : rows) {
+        ASSERT_TRUE(Raw(QStringLiteral("INSERT INTO testing_sessions (id, day, group_name, numbers, kind, "
+                                       "series_size, notes) VALUES ('%1', '2026-12-17', '', '%2', 'cmj', %3, '%4')")
+                            .arg(r.id, r.numbers, QString::number(r.size), r.notes)))
+            << r.what;
+    }
+    TestingSessions sessions(library);
+    QString error;
+    QStringList refused;
+    const std::vector<TestingSession> all = sessions.List(error, &refused);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].id, QStringLiteral("good"));
+    EXPECT_EQ(refused.size(), 5);
+    for (const QString& line : refused) EXPECT_FALSE(line.contains(u'\n')) << line.toStdString();
+    const struct {
+        const char* what;
+        TestingSession session;
+    } starts[] = {
+        {"501 athletes", {QString(), QStringLiteral("2026-12-17"), QString(), std::vector<uint32_t>(501, 1), JumpType::kCmj, 3, {}, {}}},
+        {"long notes", {QString(), QStringLiteral("2026-12-17"), QString(), {1}, JumpType::kCmj, 3, notes, {}}},
+        {"a size", {QString(), QStringLiteral("2026-12-17"), QString(), {1}, JumpType::kCmj, 10001, {}, {}}},
+    };
+    for (const auto& c : starts) {
+        TestingSession session = c.session;
+        EXPECT_FALSE(sessions.Start(session, error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
 // The leaderboard's inputs from the library: the roster in the session's
 // order, each athlete's jumps measured in it, and the best of each earlier
 // day (two series on one day: the better).

@@ -152,9 +152,16 @@ int Session(int argc, char** argv) {
         std::printf("%s\n", session.id.toStdString().c_str());
         return kOk;
     }
+    QStringList refused;
+    auto sayRefused = [&refused] {
+        for (const QString& line : refused) {
+            std::fprintf(stderr, "brumotimer-cli: %s\n", TerminalHost::ForTerminal(line.toStdString()).c_str());
+        }
+    };
     if (command == "list") {
-        const std::vector<TestingSession> all = sessions.List(failure);
+        const std::vector<TestingSession> all = sessions.List(failure, &refused);
         if (LibraryReader::Said(failure)) return kFailed;
+        sayRefused();
         for (const TestingSession& s : all) {
             std::printf("%s\t%s\t%s\t%s\t%u\t%s\n", s.id.toStdString().c_str(), s.day.toStdString().c_str(),
                         s.Listed().toStdString().c_str(), std::string(JumpTypes::Code(s.type)).c_str(),
@@ -163,10 +170,14 @@ int Session(int argc, char** argv) {
         return opened.Status(kOk);
     }
     const QString id = QString::fromStdString(args.positional[1]);
-    const std::vector<TestingSession> all = sessions.List(failure);
+    const std::vector<TestingSession> all = sessions.List(failure, &refused);
     if (LibraryReader::Said(failure)) return kFailed;
     const auto found = std::find_if(all.begin(), all.end(), [&](const TestingSession& s) { return s.id == id; });
     if (found == all.end()) {
+        if (!refused.isEmpty()) {
+            sayRefused();
+            return kFailed;
+        }
         std::fprintf(stderr, "brumotimer-cli: %s\n",
                      QString::fromStdString(Tr("Cli", "テストのセッション %1 はありません。")).arg(id).toStdString().c_str());
         return kFailed;
