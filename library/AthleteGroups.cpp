@@ -120,8 +120,11 @@ std::vector<GroupRow> AthleteGroups::List(QString& error) const {
     error.clear();
     std::vector<GroupRow> rows;
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
-    if (!q.exec(QStringLiteral("SELECT g.name, COUNT(m.subject_number) FROM athlete_groups g "
+    // Counted as Members lists them: a member row whose athlete the library
+    // no longer holds is no member.
+    if (!q.exec(QStringLiteral("SELECT g.name, COUNT(DISTINCT a.subject_number) FROM athlete_groups g "
                                "LEFT JOIN group_members m ON m.group_name = g.name "
+                               "LEFT JOIN athletes a ON a.subject_number = m.subject_number "
                                "GROUP BY g.name ORDER BY g.name"))) {
         error = library_.Failure(q.lastError().text());
         return rows;

@@ -37,6 +37,7 @@
 #include "library/SqliteSidecars.h"
 #include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -819,6 +820,11 @@ bool AthleteLibrary::Athlete(uint32_t subject, AthleteRow& row, uint32_t& nextTr
 }
 
 bool AthleteLibrary::Export(const QString& path, QString& error) const {
+    // The copy's name is what is wrong, not this library: said by its name.
+    if (const int target = RegularFile::CheckTarget(QFile::encodeName(path).toStdString()); target != 0) {
+        error = path + QStringLiteral(": ") + QString::fromStdString(ErrorNumberText::Reason(target));
+        return false;
+    }
     if (QFileInfo::exists(path)) {
         error = Failure(path + QString::fromStdString(Tr("Messages", " は既にあります。")));
         return false;

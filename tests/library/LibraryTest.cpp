@@ -798,6 +798,12 @@ TEST_P(Library, GroupsHoldTheLibrarysAthletes) {
     EXPECT_EQ(listed[0].members, 1);
     EXPECT_EQ(listed[1].name, u18);
     EXPECT_EQ(listed[1].members, 3);
+    if (GetParam() == Backend::kSqlite) {
+        // A member row whose athlete is gone (written where the references
+        // were not enforced) is counted as the members are listed: not at all.
+        ASSERT_TRUE(Raw(QStringLiteral("INSERT INTO group_members (group_name, subject_number) VALUES ('Sprint', 77)")));
+        EXPECT_EQ(groups.List(error)[0].members, 1);
+    }
     std::vector<AthleteRow> members;
     ASSERT_TRUE(groups.Members(u18, members, error)) << error.toStdString();
     ASSERT_EQ(members.size(), 3u);

@@ -72,6 +72,7 @@ TEST_F(Nodes, NoOutputReplacesOrWritesThroughAFifoOrASocket) {
         {"render", {"render", file, "--png", "OUT"}},
         {"library chart",
          {"library", "--library", dir.Join("lib.sqlite"), "chart", "--subject", "7", "--png", "OUT"}},
+        {"library export", {"library", "--library", dir.Join("lib.sqlite"), "export", "OUT"}},
     };
     ASSERT_EQ(Cli({"library", "--library", dir.Join("lib.sqlite"), "import", dir.Path()}).status, 0);
     for (const char* node : {"fifo", "socket"}) {
