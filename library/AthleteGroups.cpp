@@ -39,7 +39,7 @@ bool AthleteGroups::Known(const QString& group, QString& error) const {
 
 bool AthleteGroups::Write(const std::function<bool(QSqlQuery&)>& change, QString& error) {
     if (library_.readOnly_) {
-        error = library_.Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        error = library_.Failure(library_.ReadOnlyText());
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(library_.connection_, false);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QUuid>
 #include <QHash>
 #include <QSqlDatabase>
@@ -14,6 +15,7 @@
 #include <QSysInfo>
 #include <QVariant>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -234,7 +236,11 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
             return false;
         }
     }
-    readOnly_ = exists && ::access(native.constData(), W_OK) != 0;
+    // A folder the account cannot write (read-only media, a coach's shared
+    // folder) holds no new side file: the library is only read there.
+    const QByteArray folder = QFile::encodeName(QFileInfo(location).absolutePath());
+    readOnlyFolder_ = exists && ::access(folder.constData(), W_OK) != 0;
+    readOnly_ = exists && (::access(native.constData(), W_OK) != 0 || readOnlyFolder_);
     if (exists) {
         SqliteSidecars::RepairModes(location);
         QString foreign;
@@ -248,6 +254,14 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
         db.setDatabaseName(location);
         db.setConnectOptions(readOnly_ ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // Without a shared-memory file beside it SQLite reads a library in a
+        // read-only folder only as immutable: taken where nothing can change
+        // the file (a read-only file system, a file no one may write).
+        if (readOnlyFolder_ && Unchangeable(native)) {
+            db.setDatabaseName(QUrl::fromLocalFile(location).toString(QUrl::FullyEncoded) +
+                               QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        }
         if (!db.open()) error = Failure(db.lastError().text());
     }
     if (!error.isEmpty()) {  // the handle above is gone before the connection is removed
@@ -258,7 +272,9 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
     // A file that is not a database fails here, before anything is written.
     QString probe;
     if (!Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"), probe)) {
-        error = Failure(QString::fromStdString(Tr("Messages", "ライブラリのデータベースではありません。")));
+        error = Failure(QString::fromStdString(
+            readOnlyFolder_ ? Tr("Messages", "フォルダーが読み取り専用で、ほかのプログラムがファイルを変えられるため、ここでは読めません。")
+                            : Tr("Messages", "ライブラリのデータベースではありません。")));
         Close();
         return false;
     }
@@ -273,6 +289,20 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
         return false;
     }
     return true;
+}
+
+bool AthleteLibrary::Unchangeable(const QByteArray& native) {
+    struct statvfs fs {};
+    if (::statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0) return true;
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+QString AthleteLibrary::ReadOnlyText() const {
+    return QString::fromStdString(readOnlyFolder_
+                                      ? Tr("Messages", "フォルダーが読み取り専用です: 記録は保留の一覧に入り、"
+                                                       "書けるようになったときに記録されます。")
+                                      : Tr("Messages", "読み取り専用です。"));
 }
 
 bool AthleteLibrary::Name(QString& error, bool anew) {
@@ -438,7 +468,7 @@ bool AthleteLibrary::Migrate(QString& error) {
     if (!StoredVersion(version, error)) return false;
     if (version == kSchemaVersion) return true;
     if (readOnly_) {
-        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        error = Failure(ReadOnlyText());
         return false;
     }
     // Folding removes records: the library as it was is kept beside it first.
@@ -557,7 +587,7 @@ std::vector<SeriesFolding::Group> AthleteLibrary::Duplicates(QString& error) con
 
 bool AthleteLibrary::SetReading(uint32_t subject, const QString& reading, QString& error) {
     if (readOnly_) {
-        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        error = Failure(ReadOnlyText());
         return false;
     }
     QSqlQuery q(QSqlDatabase::database(connection_, false));
@@ -594,7 +624,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
         return false;
     }
     if (readOnly_) {
-        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        error = Failure(ReadOnlyText());
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -858,7 +888,7 @@ bool AthleteLibrary::MergeFrom(const AthleteLibrary& other, int& added,
     added = 0;
     conflicts.clear();
     if (readOnly_) {
-        error = Failure(QString::fromStdString(Tr("Messages", "読み取り専用です。")));
+        error = Failure(ReadOnlyText());
         return false;
     }
     QSqlDatabase theirs = QSqlDatabase::database(other.connection_, false);

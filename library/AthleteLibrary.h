@@ -239,6 +239,12 @@ private:
     // schema version and the time.
     bool KeepCopy(int version, QString& error) const;
     QString Failure(const QString& what) const;
+    // Why nothing can be written: the file, or its folder (then recording
+    // waits in the pending list).
+    QString ReadOnlyText() const;
+    // Nothing can change the file: a read-only file system, or no write
+    // permission for anyone.
+    static bool Unchangeable(const QByteArray& native);
     // Athletes from `sql`'s columns: number, name, weight, series, last
     // series, reading.
     std::vector<AthleteRow> AthleteRows(const QString& sql, QString& error) const;
@@ -247,6 +253,7 @@ private:
     QString path_;
     bool open_ = false;
     bool readOnly_ = false;
+    bool readOnlyFolder_ = false;  // ... because its folder cannot be written
     bool inTransaction_ = false;
     bool server_ = false;
     bool queueing_ = false;

@@ -1986,6 +1986,14 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>テストのセッション %1 を読みません: %2</source>
         <translation>Testing session %1 is not read: %2</translation>
     </message>
+    <message>
+        <source>フォルダーが読み取り専用で、ほかのプログラムがファイルを変えられるため、ここでは読めません。</source>
+        <translation>The folder is read-only and another program may still change the file: it cannot be read here.</translation>
+    </message>
+    <message>
+        <source>フォルダーが読み取り専用です: 記録は保留の一覧に入り、書けるようになったときに記録されます。</source>
+        <translation>The folder is read-only: recording goes to the pending list and happens once it can be written again.</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>

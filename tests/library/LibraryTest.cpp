@@ -1060,6 +1060,39 @@ TEST_F(LibraryFile, ALogFileBesideTheLibraryIsTakenOnlyWhenItIsItsOwn) {
     other.Close();
 }
 
+// A library in a folder the account cannot write (read-only media, a
+// coach's shared folder) is read; recording says plainly that it waits in
+// the pending list, and works once the folder can be written again. Where
+// another program could still change the file it is not read as immutable:
+// that is said, not "not a library".
+TEST_F(LibraryFile, ALibraryInAReadOnlyFolderIsReadAndRecordsOnceWritable) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    dir.MakeDirs("shared");
+    const QString path = QString::fromStdString(dir.Join("shared/library.sqlite"));
+    QString error;
+    ASSERT_TRUE(library.Open(path, error)) << error.toStdString();
+    Record(Series(1, 16, {1000000, 1450000}));
+    library.Close();
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.Join("shared").c_str(), 0555), 0);
+    ASSERT_TRUE(library.Open(path, error, AthleteLibrary::Create::kNo)) << error.toStdString();
+    EXPECT_EQ(library.History(1, error).size(), 1u) << error.toStdString();
+    EXPECT_EQ(library.Athletes(error).size(), 1u);
+    AthleteLibrary::Recorded outcome{};
+    EXPECT_FALSE(library.Record(Series(1, 17, {1000000, 1400000}), SeriesTerms{}, QString(), outcome, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("フォルダーが読み取り専用です"))) << error.toStdString();
+    library.Close();
+    // The file writable by its owner: another program may change it.
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0644), 0);
+    EXPECT_FALSE(library.Open(path, error, AthleteLibrary::Create::kNo));
+    EXPECT_FALSE(error.contains(QStringLiteral("ライブラリのデータベースではありません"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("フォルダーが読み取り専用"))) << error.toStdString();
+    ASSERT_EQ(::chmod(dir.Join("shared").c_str(), 0755), 0);
+    ASSERT_TRUE(library.Open(path, error)) << error.toStdString();
+    EXPECT_TRUE(library.Record(Series(1, 17, {1000000, 1400000}), SeriesTerms{}, QString(), outcome, error))
+        << error.toStdString();
+}
+
 // A new library in a folder the account may not write is said as that,
 // not as a file that is no library.
 TEST_F(LibraryFile, AFolderThatCannotBeWrittenIsSaidAsSuch) {
