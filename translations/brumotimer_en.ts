@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>残り %1 秒 (%2 回)</source>
-        <translation>%1 s left (%2 jumps)</translation>
+        <translation>%1 s left (jumps: %2)</translation>
     </message>
 </context>
 <context>
@@ -283,7 +283,7 @@
     </message>
     <message>
         <source>前回保存されていない計測結果（%1 回）があります。復元しますか？</source>
-        <translation>There are results from last time that were not saved (%1 jumps). Restore them?</translation>
+        <translation>There are results from last time that were not saved (jumps: %1). Restore them?</translation>
     </message>
     <message>
         <source>保存しました: %1</source>
@@ -315,7 +315,7 @@
     </message>
     <message>
         <source>計測が終わりました。保存してください (%1 回)</source>
-        <translation>Series complete. Please save it (%1 jumps)</translation>
+        <translation>Series complete. Please save it (jumps: %1)</translation>
     </message>
     <message>
         <source>番号%1</source>
@@ -467,7 +467,7 @@
     </message>
     <message>
         <source>残り %1 秒 (%2 回)</source>
-        <translation>%1 s left (%2 jumps)</translation>
+        <translation>%1 s left (jumps: %2)</translation>
     </message>
 </context>
 <context>
@@ -494,7 +494,7 @@
     </message>
     <message>
         <source>計測した %1 回の跳躍は記録に残っています (%2)。brumotimer-cli recover --out FILE で結果ファイルに書き出せます。</source>
-        <translation>The %1 jumps measured are kept in the journal (%2). brumotimer-cli recover --out FILE writes them into a result file.</translation>
+        <translation>The jumps measured (%1) are kept in the journal (%2). brumotimer-cli recover --out FILE writes them into a result file.</translation>
     </message>
     <message>
         <source>次計測 %1 / %2</source>
@@ -1680,7 +1680,7 @@ The results were restored and kept. Please save them.</translation>
     </message>
     <message>
         <source>保存されていない計測結果（%1 回）は recovered フォルダに移します。新しい計測を始めますか？</source>
-        <translation>The unsaved results (%1 jumps) will be moved to the recovered folder. Begin a new series?</translation>
+        <translation>The unsaved results (jumps: %1) will be moved to the recovered folder. Begin a new series?</translation>
     </message>
     <message>
         <source>計測の記録ファイルの %1 行目から %2 行が壊れていました。</source>
@@ -1699,7 +1699,7 @@ Original record: </translation>
     <message>
         <source>保存されていなかった計測結果（%1 回）を次のファイルに移しました。<byte value="xd"/>
 </source>
-        <translation>The unsaved results (%1 jumps) were moved to this file:<byte value="xd"/>
+        <translation>The unsaved results (jumps: %1) were moved to this file:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1710,7 +1710,7 @@ The unsaved results were kept as they are.</translation>
     </message>
     <message>
         <source>記録できていない跳躍が %1 回あります（計測の記録ファイルに書き込めません）</source>
-        <translation>%1 jumps are not yet safe on disk (the measurement record cannot be written)</translation>
+        <translation>Jumps not yet safe on disk: %1 (the measurement record cannot be written)</translation>
     </message>
     <message>
         <source>踏み切りを抜重として取り消しました（滞空 %1 ms ≦ 抜重キャンセル時間 %2 ms）。</source>
@@ -1774,7 +1774,7 @@ The measurement record (%1) could not be marked as written out; the same results
     </message>
     <message>
         <source>計測は %1 回中 %2 回です。この %2 回を保存しますか？</source>
-        <translation>%2 of %1 jumps were measured. Save these %2 jumps?</translation>
+        <translation>Jumps measured: %2 of %1. Save all %2?</translation>
     </message>
     <message>
         <source>ライブラリ<byte value="xd"/>
