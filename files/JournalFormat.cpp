@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/JumpTestTerms.h"
 #include "core/JumpType.h"
 #include "platform/NumberText.h"
 
@@ -311,6 +312,12 @@ void ApplyCaptures(const std::vector<Capture>& captures, const SeriesTerms& term
             if (c.user == 1) series.drops.push_back(c.timeUs);
         } else if (c.user == 2 && !inAir) {
             if (terms.jumpsPerSet != 0 && series.GetJumpCount() >= terms.jumpsPerSet) continue;
+            // A contact from the box no drop jump has gives up that landing.
+            if (series.type == JumpType::kDj && series.drops.size() == series.GetJumpCount() + 1u &&
+                !JumpTestTerms::DropContact(series.drops.back(), c.timeUs)) {
+                series.drops.pop_back();
+                continue;
+            }
             instants.push_back(c.timeUs);
         } else if (c.user == 1 && inAir) {
             if (threshold >= c.timeUs - instants.back()) {

@@ -586,6 +586,23 @@ TEST_F(Journal, TheJumpTypeComesBackWithTheSeries) {
     EXPECT_TRUE(SeriesJournal::Parse(L::Line(start)).Damaged());
 }
 
+// Held captures of a drop jump are applied as the station applies them: a
+// take-off the device dates before its landing from the box gives that
+// landing up, and the next landing is the one from the box.
+TEST_F(Journal, HeldDropJumpCapturesGiveUpAnImpossibleContact) {
+    ResultSet s = Subject();
+    s.type = JumpType::kDj;
+    s.dropCm = 40;
+    std::string held;
+    for (auto [user, time] : std::vector<std::pair<uint8_t, uint32_t>>{
+             {1, 1000000}, {2, 900000}, {1, 1300000}, {2, 1500000}, {1, 2000000}}) {
+        held += L::Line(L::Capture(user, time));
+    }
+    const JournalContents back = SeriesJournal::Parse(L::Line(L::Start(s, kTerms)) + held);
+    EXPECT_EQ(back.series.drops, (std::vector<uint32_t>{1300000}));
+    EXPECT_EQ(back.series.instants, (std::vector<uint32_t>{1500000, 2000000}));
+}
+
 TEST_F(Journal, AJournalOfThisVersionReadsBack) {
     const JournalContents c = SeriesJournal::Parse(test::Golden("series_two_jumps.journal"));
     EXPECT_EQ(c.series.instants, (std::vector<uint32_t>{1000000, 1450000, 3000000, 3500000}));
