@@ -351,10 +351,10 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
         } else if (key == StationComment::kDrop) {
             // Terms outside their bounds are not taken: a box height or a
             // test's time no station measures would give wrong values.
-            const std::optional<uint32_t> cm = Digits(value);
+            const std::optional<uint32_t> cm = NumberText::Digits(value);
             series.dropCm = cm && JumpTestTerms::DropCm(*cm) ? *cm : 0;
         } else if (key == StationComment::kSeconds) {
-            const std::optional<uint32_t> seconds = Digits(value);
+            const std::optional<uint32_t> seconds = NumberText::Digits(value);
             series.testSeconds = seconds && JumpTestTerms::TestSeconds(*seconds) ? *seconds : 0;
         } else if (key == StationComment::kDrops) {
             drops = value;
@@ -376,17 +376,6 @@ bool CBrumoResultIo::ReadAll(ResultSet& out, int32_t& error) {
     return true;
 }
 
-std::optional<uint32_t> CBrumoResultIo::Digits(std::string_view text) {
-    if (text.empty() || text.size() > 10) return std::nullopt;
-    uint64_t v = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (v > 0xFFFFFFFFull) return std::nullopt;
-    return static_cast<uint32_t>(v);
-}
-
 void CBrumoResultIo::TakeDrops(ResultSet& series, std::string_view value) {
     // The landings from the box, each the device's instant of its jump's
     // contact: taken only when every one is digits and gives a contact a
@@ -394,7 +383,7 @@ void CBrumoResultIo::TakeDrops(ResultSet& series, std::string_view value) {
     std::vector<uint32_t> drops;
     for (size_t at = 0; at < value.size() && drops.size() < series.GetJumpCount();) {
         const size_t comma = std::min(value.find(',', at), value.size());
-        const std::optional<uint32_t> landing = Digits(value.substr(at, comma - at));
+        const std::optional<uint32_t> landing = NumberText::Digits(value.substr(at, comma - at));
         if (!landing || !JumpTestTerms::DropContact(*landing, series.instants[2 * drops.size()])) return;
         drops.push_back(*landing);
         at = comma + 1;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +68,6 @@ public:
     // The landings from the box of a "!brumo:drops=" line, when each is
     // digits and gives its jump a contact a drop jump can have.
     static void TakeDrops(ResultSet& series, std::string_view value);
-    // An unsigned decimal of digits only (no sign, no space), or none.
-    static std::optional<uint32_t> Digits(std::string_view text);
     // An instant as a data line writes it and a reader takes it back.
     static uint32_t ReadBack(uint32_t instant);
 

@@ -137,7 +137,6 @@ std::vector<TestingSession> TestingSessions::List(QString& error, QStringList* r
         s.type = JumpTypes::Parse(q.value(4).toString().toStdString()).value_or(JumpType::kCmj);
         const qlonglong size = q.value(5).toLongLong();
         s.seriesSize = size >= 1 && size <= kJumpsPerSetBound ? static_cast<uint32_t>(size) : 0;
-        // Read no further than a note may be: a huge one is refused whole.
         s.notes = q.value(6).toString();
         const bool absent = NumbersOf(q.value(7).toString(), s.absent);
         QString why;

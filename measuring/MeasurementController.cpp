@@ -807,7 +807,6 @@ bool MeasurementController::RefuseDropContact(uint32_t takeOffUs) {
     // too, and the next landing is the one from the box.
     const uint32_t contact = takeOffUs - series.drops.back();
     series.drops.pop_back();
-    ++flightsGivenUp_;
     doc_.phase.Changed();
     Journal();
     host_.ShowNotice(TextCatalog::Arg(
@@ -878,7 +877,6 @@ bool MeasurementController::Landing(uint32_t timeUs, bool& completedInBatch) {
 bool MeasurementController::GiveUpUnweighting(uint32_t flightUs) {
     if (flightUs > doc_.settings.unweightCancelMs * 1000u) return false;
     // Too soon to end a flight: the take-off was unweighting.
-    ++flightsGivenUp_;
     doc_.series.RemoveLastInstant();
     doc_.series.Break();
     Journal();
@@ -895,7 +893,6 @@ bool MeasurementController::GiveUpLongFlight(uint32_t flightUs) {
     if (flightUs <= flightLimitUs_) return false;
     // No one is in the air that long: a missed edge or a device that lost
     // its count. Not a jump; a new take-off is awaited.
-    ++flightsGivenUp_;
     doc_.series.RemoveLastInstant();
     Journal();
     host_.ShowNotice(TextCatalog::Arg(

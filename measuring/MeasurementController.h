@@ -168,11 +168,6 @@ public:
     bool StartRefused() const { return startRefused_; }
     // The device timed out since the last arming.
     bool TimedOut() const { return timedOut_; }
-    // Flights not taken as jumps so far (an unweighting, a flight above the
-    // limit: a missed edge or a rebound athlete stepping off). An
-    // unattended host arms again after one instead of waiting for a
-    // take-off the device may never send.
-    uint32_t FlightsGivenUp() const { return flightsGivenUp_; }
     // The statistics of the stored jumps (recomputed when a jump completes,
     // or taken with a loaded series); the display draws from them.
     const SeriesStatistics& Statistics() const { return statistics_; }
@@ -297,7 +292,6 @@ private:
     bool timedOut_ = false;
     bool timeUp_ = false;  // a timed test is over (its time is up, or the device ended it)
     bool cutShort_ = false;  // ... by the device's time-out before its time
-    uint32_t flightsGivenUp_ = 0;
     uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
     // The rebound re-arming stopped (the device's clock does not run between
     // measurements) until the operator arms.

@@ -67,6 +67,17 @@ uint32_t NumberText::Strtoul32(std::string_view text) {
     return p.negative ? 0u - v : v;
 }
 
+std::optional<uint32_t> NumberText::Digits(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<uint32_t>(v);
+}
+
 double NumberText::Strtod(std::string_view text) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     std::string copy(text);

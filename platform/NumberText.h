@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     static int64_t Atoll(std::string_view text);
     // strtoul with a 32-bit result: a minus sign negates modulo 2^32.
     static uint32_t Strtoul32(std::string_view text);
+    // An unsigned 32-bit decimal that is the whole of `text`: digits only
+    // (no sign, no space), or none.
+    static std::optional<uint32_t> Digits(std::string_view text);
     // strtod in the "C" locale: the longest prefix that is a number; else 0.
     static double Strtod(std::string_view text);
     // A decimal number that is the whole of `text` (spaces around it
