@@ -36,7 +36,9 @@
 #include "library/ServerAddress.h"
 #include "library/ServerReach.h"
 #include "library/ServerWatch.h"
+#include "library/LibraryLog.h"
 #include "library/SqliteSidecars.h"
+#include "library/WalLedger.h"
 #include "platform/Cp932.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/RegularFile.h"
@@ -184,6 +186,8 @@ AthleteLibrary::~AthleteLibrary() {
 
 void AthleteLibrary::Close() {
     if (watch_ != nullptr && server_) watch_->Detach();  // its socket closes here
+    if (held_) SqliteSidecars::Closed(*held_);
+    held_.reset();
     if (QSqlDatabase::contains(connection_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -216,6 +220,7 @@ bool AthleteLibrary::Exec(const QString& sql, QString& error) const {
 bool AthleteLibrary::Open(const QString& location, QString& error, Create create) {
     Close();
     error.clear();
+    notice_.clear();
     if (ServerAddress::IsServer(location)) return OpenServer(location, error);
     path_ = location;
     server_ = false;
@@ -241,13 +246,32 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
     const QByteArray folder = QFile::encodeName(QFileInfo(location).absolutePath());
     readOnlyFolder_ = exists && ::access(folder.constData(), W_OK) != 0;
     readOnly_ = exists && (::access(native.constData(), W_OK) != 0 || readOnlyFolder_);
-    if (exists) {
-        SqliteSidecars::RepairModes(location);
-        QString foreign;
-        if (!SqliteSidecars::CheckLeftoverWal(location, foreign)) {
-            error = Failure(foreign);
+    // The log a crash left is judged before SQLite may replay it, under the
+    // ledger's lock, which is held until this station's own log is written
+    // down (LibraryLog). A library this process has open already was judged
+    // by its first opening, and its "-shm" must not be touched now.
+    WalLedger ledger(location);
+    if (!readOnly_) {
+        int reason = 0;
+        if (!ledger.Lock(5000, reason)) {
+            error = Failure(QString::fromStdString(ErrorNumberText::Reason(reason)) + QStringLiteral(" (") +
+                            WalLedger::PathOf(location) + QStringLiteral(")"));
             return false;
         }
+    }
+    const bool here = exists && SqliteSidecars::OpenHere(location);
+    bool alone = !here;
+    if (exists && !here) {
+        SqliteSidecars::RepairModes(location);
+        if (SqliteSidecars::Judge(location, ledger) == SqliteSidecars::Leftover::kForeign) {
+            QString movedTo, why;
+            if (readOnly_ || !SqliteSidecars::SetAside(location, movedTo, why)) {
+                error = Failure(SqliteSidecars::Said(location) + (why.isEmpty() ? QString() : QStringLiteral(" ") + why));
+                return false;
+            }
+            notice_ = SqliteSidecars::Said(location, movedTo);
+        }
+        alone = !SqliteSidecars::InUse(location);
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
@@ -278,10 +302,22 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
         Close();
         return false;
     }
-    if (!readOnly_ && (!Exec(QStringLiteral("PRAGMA journal_mode=WAL"), error) ||
-                       !Exec(QStringLiteral("PRAGMA synchronous=FULL"), error))) {
+    held_ = SqliteSidecars::Opened(location);
+    // A file that is no library or one of a newer version is left as it
+    // is: nothing, not even the log's start, is written into it.
+    int version = 0;
+    if (!StoredVersion(version, error)) {
         Close();
         return false;
+    }
+    if (!readOnly_) {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        QString why;
+        if (!LibraryLog::Start(db, location, ledger, {!exists, alone, freshId_}, why)) {
+            error = Failure(why);
+            Close();
+            return false;
+        }
     }
     Exec(QStringLiteral("PRAGMA foreign_keys=ON"), probe);
     if (!Migrate(error) || (!readOnly_ && !Name(error))) {
@@ -871,6 +907,7 @@ bool AthleteLibrary::Export(const QString& path, QString& error) const {
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     if (!Exec(QStringLiteral("VACUUM INTO '%1'").arg(quoted), error)) return false;
     AthleteLibrary copy;
+    copy.freshId_ = true;  // its logs are never taken for this library's
     return copy.Open(path, error, Create::kNo) && copy.Name(error, true);
 }
 
@@ -1185,6 +1222,21 @@ bool AthleteLibrary::Settle(uint32_t subject, const QString& keepName, uint32_t 
     }
     if (!RefreshLatest(q, renumber)) return fail(q.lastError().text());
     return db.commit() || fail(db.lastError().text());
+}
+
+QStringList AthleteLibrary::Integrity(QString& error) const {
+    QStringList found;
+    if (server_) return found;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        error = Failure(q.lastError().text());
+        return found;
+    }
+    while (q.next()) {
+        const QString line = q.value(0).toString();
+        if (line != QStringLiteral("ok")) found << line;
+    }
+    return found;
 }
 
 std::vector<RecordedFile> AthleteLibrary::Check(QString& error) const {

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/JumpType.h"
@@ -21,6 +22,7 @@
 #include "core/SeriesRecorder.h"
 #include "core/TrendPoint.h"
 #include "library/SeriesFolding.h"
+#include "library/SqliteSidecars.h"
 
 namespace brumo {
 
@@ -117,6 +119,9 @@ public:
     enum class Create { kYes, kNo };
     bool Open(const QString& location, QString& error, Create create = Create::kYes);
     bool IsOpen() const { return open_; }
+    // What the last Open set aside and said (a log beside the library that
+    // was not its own), empty for nothing.
+    const QString& Notice() const { return notice_; }
     const QString& Path() const { return path_; }
     void Close();
     // A club's server is then reached and used only within `watch`'s wait
@@ -191,6 +196,9 @@ public:
                 QString& error);
     // Every recorded result file, and whether it is still there unchanged.
     std::vector<RecordedFile> Check(QString& error) const;
+    // What SQLite's integrity check finds wrong in the library's file (none
+    // for a sound one, and for a club's server).
+    QStringList Integrity(QString& error) const;
     // One line a series of `subject`, newest first.
     std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
 
@@ -254,6 +262,9 @@ private:
     bool open_ = false;
     bool readOnly_ = false;
     bool readOnlyFolder_ = false;  // ... because its folder cannot be written
+    bool freshId_ = false;         // a copy carried away: given an id of its own at open
+    QString notice_;
+    std::optional<SqliteSidecars::FileKey> held_;
     bool inTransaction_ = false;
     bool server_ = false;
     bool queueing_ = false;

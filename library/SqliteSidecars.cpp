@@ -5,13 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <cerrno>
+#include <optional>
 #include <vector>
 
+#include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -78,10 +85,7 @@ bool SqliteSidecars::InUse(const QString& path) {
     return held;
 }
 
-bool SqliteSidecars::CheckLeftoverWal(const QString& path, QString& why) {
-    struct stat wal {};
-    const QByteArray walName = QFile::encodeName(path + QStringLiteral("-wal"));
-    if (::lstat(walName.constData(), &wal) != 0 || wal.st_size == 0 || InUse(path)) return true;
+bool SqliteSidecars::SoundWithLog(const QString& path) {
     const QString idQuery =
         QStringLiteral("SELECT value FROM library_info WHERE key = '%1'").arg(QLatin1String(kIdKey));
     // The library as its own file holds it (the log not read) ...
@@ -92,14 +96,95 @@ bool SqliteSidecars::CheckLeftoverWal(const QString& path, QString& why) {
     // ... and as it reads with the log: sound, and the same library.
     Read(path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"),
          {QStringLiteral("PRAGMA quick_check"), idQuery}, withLog);
-    const bool sound = withLog[0] == QStringLiteral("ok");
-    if (sound && (own[0].isEmpty() || withLog[1] == own[0])) return true;
-    why = QString::fromStdString(TextCatalog::Arg(
-        Tr("Messages",
-           "横にある %1 はこのライブラリのものではありません。どのファイルも変更していません。"
-           "そのファイルを移動してから、もう一度開いてください。"),
-        walName.toStdString()));
+    return withLog[0] == QStringLiteral("ok") && (own[0].isEmpty() || withLog[1] == own[0]);
+}
+
+namespace {
+
+std::mutex openMutex;
+std::map<SqliteSidecars::FileKey, int> openHere;
+
+std::optional<SqliteSidecars::FileKey> KeyOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return SqliteSidecars::FileKey{static_cast<unsigned long long>(st.st_dev),
+                                   static_cast<unsigned long long>(st.st_ino)};
+}
+
+}  // namespace
+
+bool SqliteSidecars::OpenHere(const QString& path) {
+    const std::optional<FileKey> key = KeyOf(path);
+    std::lock_guard<std::mutex> lock(openMutex);
+    return key && openHere.count(*key) != 0;
+}
+
+std::optional<SqliteSidecars::FileKey> SqliteSidecars::Opened(const QString& path) {
+    const std::optional<FileKey> key = KeyOf(path);
+    if (!key) return std::nullopt;
+    std::lock_guard<std::mutex> lock(openMutex);
+    ++openHere[*key];
+    return key;
+}
+
+void SqliteSidecars::Closed(const FileKey& key) {
+    std::lock_guard<std::mutex> lock(openMutex);
+    auto it = openHere.find(key);
+    if (it != openHere.end() && --it->second == 0) openHere.erase(it);
+}
+
+SqliteSidecars::Leftover SqliteSidecars::Judge(const QString& path, const WalLedger& ledger) {
+    const std::optional<WalSalts> salts = WalLedger::LogSalts(path);
+    if (!salts || InUse(path)) return Leftover::kNone;
+    const std::optional<uint32_t> id = WalLedger::HeaderId(path);
+    if (!id) return Leftover::kForeign;  // no database header: nothing is its own
+    if (ledger.Holds(*id, *salts)) return Leftover::kOwn;
+    // A library given its id only now, or whose stations kept no ledger
+    // yet, is judged as before ledgers were kept.
+    if (*id == 0 && ledger.Empty()) return SoundWithLog(path) ? Leftover::kOwn : Leftover::kForeign;
+    return Leftover::kForeign;
+}
+
+bool SqliteSidecars::SetAside(const QString& path, QString& movedTo, QString& why) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray wal = QFile::encodeName(path + QStringLiteral("-wal"));
+    for (int n = 1; n < 100; ++n) {
+        movedTo = path + QStringLiteral("-wal.set-aside-") + stamp +
+                  (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        const QByteArray to = QFile::encodeName(movedTo);
+        struct stat st {};
+        if (::lstat(to.constData(), &st) == 0) continue;
+        if (::rename(wal.constData(), to.constData()) != 0) break;
+        // Its wal-index goes too: the next connection builds a new one.
+        ::unlink(QFile::encodeName(path + QStringLiteral("-shm")).constData());
+        const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    why = QString::fromStdString(ErrorNumberText::Reason(errno));
+    movedTo.clear();
     return false;
+}
+
+QString SqliteSidecars::Said(const QString& path, const QString& movedTo) {
+    const std::string wal = QFile::encodeName(path + QStringLiteral("-wal")).toStdString();
+    if (movedTo.isEmpty()) {
+        return QString::fromStdString(TextCatalog::Arg(
+            Tr("Messages",
+               "横にある %1 はこのライブラリのものではありません。どのファイルも変更していません。"
+               "そのファイルを移動してから、もう一度開いてください。"),
+            wal));
+    }
+    return QString::fromStdString(TextCatalog::Arg(
+        TextCatalog::Arg(Tr("Messages",
+                            "横にあった %1 はこのライブラリのものではないため、%2 として残し、"
+                            "ライブラリには入れていません。"),
+                         wal),
+        QFile::encodeName(movedTo).toStdString()));
 }
 
 }  // namespace brumo

@@ -37,7 +37,7 @@ bool StationLibrary::Open(const QString& location, const QString& dataFolder, QS
 }
 
 QString StationLibrary::Notice() const {
-    if (setAside_.isEmpty()) return QString();
+    if (setAside_.isEmpty()) return local_.Notice();
     return QString::fromStdString(TextCatalog::Arg(
         Tr("Messages",
            "ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。"

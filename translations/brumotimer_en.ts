@@ -1994,6 +1994,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>フォルダーが読み取り専用です: 記録は保留の一覧に入り、書けるようになったときに記録されます。</source>
         <translation>The folder is read-only: recording goes to the pending list and happens once it can be written again.</translation>
     </message>
+    <message>
+        <source>横にあった %1 はこのライブラリのものではないため、%2 として残し、ライブラリには入れていません。</source>
+        <translation>%1 beside the library was not its own: it was kept as %2 and not taken into the library.</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>

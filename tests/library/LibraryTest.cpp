@@ -1018,16 +1018,21 @@ TEST_F(LibraryFile, AReadOnlyLibraryIsReadAndSaysItCannotRecord) {
 }
 
 // The log SQLite keeps beside a library ("-wal") is replayed into it at the
-// next open when no station has it open (a crash left it). Another
-// library's log there (copied beside it, or left when the library file was
-// replaced) is refused by name and nothing is changed; the library's own is
-// taken.
+// next open when no station has it open (a crash left it), as the ledger
+// beside the library names it. Another library's log there (copied beside
+// it, or left when the library file was replaced by another) is set aside
+// under a name of its own and said; the library is opened as it was, sound.
 TEST_F(LibraryFile, ALogFileBesideTheLibraryIsTakenOnlyWhenItIsItsOwn) {
     // The files as a crash leaves them: the log still holds the last series.
-    auto snapshot = [](const std::string& path, const std::string& to) {
-        std::filesystem::copy_file(path, to, std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(path + "-wal", to + "-wal",
-                                   std::filesystem::copy_options::overwrite_existing);
+    auto crash = [](const std::string& path, const std::string& to) {
+        for (const char* side : {"", "-wal", ".wal-ledger"}) {
+            std::filesystem::copy_file(path + side, to + side, std::filesystem::copy_options::overwrite_existing);
+        }
+    };
+    auto sound = [](AthleteLibrary& l) {
+        QString error;
+        const QStringList broken = l.Integrity(error);
+        return error.isEmpty() && broken.isEmpty();
     };
     const std::string ours = Path().toStdString();
     Open();
@@ -1041,23 +1046,47 @@ TEST_F(LibraryFile, ALogFileBesideTheLibraryIsTakenOnlyWhenItIsItsOwn) {
                              outcome, error));
     // A crash of our station after its second series: our own log.
     Record(Series(1, 17, {1000000, 1500000}));
-    snapshot(ours, dir.Join("crashed.sqlite"));
+    crash(ours, dir.Join("crashed.sqlite"));
+    crash(ours, dir.Join("replaced.sqlite"));
     library.Close();
     {
         AthleteLibrary crashed;
         ASSERT_TRUE(crashed.Open(QString::fromStdString(dir.Join("crashed.sqlite")), error))
             << error.toStdString();
         EXPECT_EQ(crashed.History(1, error).size(), 2u);
+        EXPECT_TRUE(crashed.Notice().isEmpty()) << crashed.Notice().toStdString();
+        EXPECT_TRUE(sound(crashed));
     }
-    // The other library's log beside ours.
-    std::filesystem::copy_file(theirs + "-wal", ours + "-wal",
-                               std::filesystem::copy_options::overwrite_existing);
-    const std::string before = Slurp(ours), log = Slurp(ours + "-wal");
-    EXPECT_FALSE(library.Open(Path(), error));
-    EXPECT_TRUE(error.contains(QString::fromStdString(ours + "-wal"))) << error.toStdString();
-    EXPECT_EQ(Slurp(ours), before);
-    EXPECT_EQ(Slurp(ours + "-wal"), log);
+    // The other library's log beside ours: set aside, said by name.
+    const std::string log = Slurp(theirs + "-wal");
+    std::filesystem::copy_file(theirs + "-wal", ours + "-wal", std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(library.Open(Path(), error)) << error.toStdString();
+    EXPECT_EQ(library.History(1, error).size(), 2u);
+    EXPECT_TRUE(library.History(2, error).empty());
+    EXPECT_EQ(library.Athletes(error).size(), 1u);
+    EXPECT_TRUE(sound(library));
+    EXPECT_TRUE(library.Notice().contains(QString::fromStdString(ours + "-wal"))) << library.Notice().toStdString();
+    std::string setAside;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("library.sqlite-wal.set-aside-", 0) == 0) setAside = e.path().string();
+    }
+    ASSERT_FALSE(setAside.empty());
+    EXPECT_TRUE(library.Notice().contains(QString::fromStdString(setAside))) << library.Notice().toStdString();
+    EXPECT_EQ(Slurp(setAside), log);
+    Record(Series(1, 18, {1000000, 1550000}));  // and it records on, sound
+    EXPECT_TRUE(sound(library));
+    library.Close();
+    // Another library's file copied over one whose station left its log:
+    // the file opens as it is, the log that is not its own set aside.
     other.Close();
+    std::filesystem::copy_file(theirs, dir.Join("replaced.sqlite"), std::filesystem::copy_options::overwrite_existing);
+    AthleteLibrary replaced;
+    ASSERT_TRUE(replaced.Open(QString::fromStdString(dir.Join("replaced.sqlite")), error)) << error.toStdString();
+    EXPECT_FALSE(replaced.Notice().isEmpty());
+    EXPECT_TRUE(replaced.History(1, error).empty());
+    EXPECT_EQ(replaced.History(2, error).size(), 1u);
+    EXPECT_TRUE(sound(replaced));
 }
 
 // A library in a folder the account cannot write (read-only media, a

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <cctype>
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "files/CBrumoResultIo.h"
@@ -896,6 +898,55 @@ TEST_F(CommandLine, AnAutomaticRunSendsNothingAfterAGivenUpFlightAndNeverWaitsFo
         << mute.err;
 }
 
+// Another library's log ("-wal") copied beside ours, as a crashed station
+// of that library left it (its connection, held by Python's own sqlite3,
+// still open when it is copied): a reading command prints our athletes and
+// says by name where it set the log aside; a recording run and `check`
+// after it find the library sound, SQLite's own integrity check too.
+TEST_F(CommandLine, AForeignLogBesideTheLibraryIsSetAsideAndSaid) {
+    auto series = [](uint32_t subject, const char* name) {
+        ResultSet s;
+        s.startTime = {26, 12, 15, 9, 0, static_cast<uint8_t>(subject)};
+        s.subjectNumber = subject;
+        s.subjectName = Cp932::Bytes(name);
+        s.subjectWeightKg = 60.0f;
+        s.trialNumber = 1;
+        s.instants = {1000000, 1400000 + 1000 * subject};
+        return s;
+    };
+    int32_t code = 0;
+    for (const auto& [folder, subject, name] :
+         std::vector<std::tuple<std::string, uint32_t, const char*>>{{"ours", 1, "Taro"}, {"theirs", 2, "Other"}, {"later", 3, "Later"}}) {
+        dir.MakeDirs(folder);
+        ASSERT_TRUE(CBrumoResultIo::Save(dir.Join(folder + "/s.csv"), series(subject, name), code));
+    }
+    const std::string ours = dir.Join("lib.sqlite"), theirs = dir.Join("other.sqlite");
+    ASSERT_EQ(Cli({"library", "--library", ours, "import", dir.Join("ours")}).status, 0);
+    ASSERT_EQ(Cli({"library", "--library", theirs, "import", dir.Join("theirs")}).status, 0);
+    const std::string copy =
+        "import shutil, sqlite3, sys\n"
+        "c = sqlite3.connect(sys.argv[1])\n"
+        "c.execute(\"UPDATE athletes SET name = 'Renamed' WHERE subject_number = 2\")\n"
+        "c.commit()\n"
+        "shutil.copyfile(sys.argv[1] + '-wal', sys.argv[2] + '-wal')\n";
+    dir.Write("copy.py", copy);
+    const test::ProgramRun copied = test::RunProgram({"/usr/bin/python3", dir.Join("copy.py"), theirs, ours}, 30s);
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    const Outcome athletes = Cli({"library", "--library", ours, "athletes"});
+    ASSERT_EQ(athletes.status, 0) << athletes.err;
+    EXPECT_EQ(athletes.out.rfind("1\tTaro\t", 0), 0u) << athletes.out;
+    EXPECT_EQ(Lines(athletes.out).size(), 1u) << athletes.out;
+    EXPECT_NE(athletes.err.find(ours + "-wal"), std::string::npos) << athletes.err;
+    EXPECT_NE(athletes.err.find(ours + "-wal.set-aside-"), std::string::npos) << athletes.err;
+    ASSERT_EQ(Cli({"library", "--library", ours, "import", dir.Join("later")}).status, 0);
+    const Outcome check = Cli({"library", "--library", ours, "check"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.find("integrity"), std::string::npos) << check.out;
+    dir.Write("integrity.py", "import sqlite3, sys\nprint(sqlite3.connect(sys.argv[1]).execute('PRAGMA integrity_check').fetchone()[0])\n");
+    const test::ProgramRun sqlite = test::RunProgram({"/usr/bin/python3", dir.Join("integrity.py"), ours}, 30s);
+    EXPECT_EQ(sqlite.out, "ok\n") << sqlite.err;
+}
+
 // Result files imported into the library: each series once (a copy of a
 // file is the same series), a file that does not load listed and skipped; a
 // second import adds nothing; history and athletes read it back in the
@@ -1228,6 +1279,11 @@ TEST_F(CommandLine, AKilledRunAfterItsSaveLeavesTheSeriesInTheLibraryOnce) {
                        "--library", library},
                       "", killAfterSave);
     ASSERT_EQ(access(out.c_str(), F_OK), 0) << run.err;
+    // The killed run's log holds the series: it is the library's own, so
+    // it is replayed, never set aside.
+    struct stat log {};
+    ASSERT_EQ(stat((library + "-wal").c_str(), &log), 0);
+    EXPECT_GT(log.st_size, 0);
     WaitPortFree();
     auto seriesInLibrary = [&] {
         Outcome h = Cli({"library", "--library", library, "history", "--subject", "1"});
@@ -1237,6 +1293,9 @@ TEST_F(CommandLine, AKilledRunAfterItsSaveLeavesTheSeriesInTheLibraryOnce) {
     Outcome next = Cli({"measure", "--port", "9", "--quiet", "--library", library}, "q\n");
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(seriesInLibrary(), 1u);
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_EQ(e.path().filename().string().find("set-aside"), std::string::npos) << e.path();
+    }
 }
 
 // A library that cannot be used when the file is saved: the save succeeds,

@@ -63,12 +63,14 @@ const char kLibraryHelp[] =
     "  merge FILE                     another station's library into this one, each\n"
     "                                 series once; a number that is another athlete\n"
     "                                 here is listed and left out (status 1)\n"
-    "  check                          with a club's server: every series of the local\n"
+    "  check                          what SQLite's integrity check finds wrong in\n"
+    "                                 the library file (\"integrity\", its words);\n"
+    "                                 with a club's server: every series of the local\n"
     "                                 copy on the server or waiting (\"not-on-server\",\n"
     "                                 subject, start); every recorded result file: still there and\n"
     "                                 unchanged; a series recorded more than once\n"
     "                                 (\"duplicate\", subject, start, trial, records);\n"
-    "                                 status 1 when either is found\n"
+    "                                 status 1 when any is found\n"
     "  import DIR...                  every result file below the folders; a series\n"
     "                                 already there is not counted again; files that\n"
     "                                 do not load are listed and skipped\n"
@@ -229,9 +231,13 @@ int CheckServer(LibraryReader& opened) {
 
 int Check(AthleteLibrary& library) {
     QString error;
+    // The file itself first: what SQLite finds wrong in it.
+    const QStringList broken = library.Integrity(error);
+    if (Said(error)) return kFailed;
+    for (const QString& line : broken) std::printf("integrity\t%s\n", line.toStdString().c_str());
     const std::vector<RecordedFile> files = library.Check(error);
     if (Said(error)) return kFailed;
-    int problems = 0;
+    int problems = static_cast<int>(broken.size());
     for (const RecordedFile& f : files) {
         if (f.state == RecordedFile::kUnchanged) continue;
         ++problems;
