@@ -71,4 +71,35 @@ bool DamagedCopy::SetAside(const QString& path, QString& keptAs, QString& error)
     return true;
 }
 
+std::vector<std::string> DamagedCopy::WaitingFiles(const QString& keptAs) {
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("brumo-damaged-outbox-%1").arg(++counter);
+    std::vector<std::string> files;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(keptAs);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            // Each query read to its end or not at all: a damaged page met
+            // half way leaves the next, wider one to try.
+            for (const char* sql : {"SELECT s.file_path FROM outbox o JOIN series s ON s.id = o.series_id",
+                                    "SELECT file_path FROM series"}) {
+                QSqlQuery q(db);
+                std::vector<std::string> found;
+                if (!q.exec(QString::fromLatin1(sql))) continue;
+                while (q.next()) {
+                    const QString path = q.value(0).toString();
+                    if (!path.isEmpty()) found.push_back(QFile::encodeName(path).toStdString());
+                }
+                if (q.lastError().isValid()) continue;
+                files = std::move(found);
+                break;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return files;
+}
+
 }  // namespace brumo

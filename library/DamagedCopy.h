@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <vector>
 
 namespace brumo {
 
@@ -17,6 +19,10 @@ public:
     // "<name>-damaged-<date>-<time>.sqlite" beside it; `keptAs` is the new
     // name.
     static bool SetAside(const QString& path, QString& keptAs, QString& error);
+    // The result files of what a copy set aside still had to send: its
+    // outbox's series as far as they can be read, else every series it
+    // names; none when nothing can be read.
+    static std::vector<std::string> WaitingFiles(const QString& keptAs);
 };
 
 }  // namespace brumo

@@ -13,7 +13,7 @@ void LibraryRecording::Open(const QString& option, const QString& profile,
     notice_.clear();
     library_.OpenResolved(option, profile, QString::fromStdString(dataFolder), error);
     if (!library_.SetAside().isEmpty() && library_.Local().IsOpen()) {
-        library_.Requeue({resultFolder});
+        library_.Requeue({}, {resultFolder});
     }
     notice_ = library_.Notice();
     index_ = std::make_unique<LibraryIndex>(library_.Local(), dataFolder, library_.Location());

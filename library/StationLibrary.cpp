@@ -25,6 +25,7 @@ bool StationLibrary::Open(const QString& location, const QString& dataFolder, QS
     QDir().mkpath(dataFolder);
     const QString copy = dataFolder + QString::fromLatin1(AthleteLibrary::kFileName);
     setAside_.clear();
+    requeued_ = 0;
     if (local_.Open(copy, error)) return true;
     // A damaged copy never keeps the station from its club: it is set aside
     // and a new one made; a busy or forbidden one is said as it is.
@@ -32,27 +33,32 @@ bool StationLibrary::Open(const QString& location, const QString& dataFolder, QS
     if (!DamagedCopy::IsDamaged(copy) || !DamagedCopy::SetAside(copy, setAside_, why)) return false;
     error.clear();
     if (!local_.Open(copy, error)) return false;
-    Requeue({(dataFolder + QString::fromLatin1(RecoveredSeries::kFolder)).toStdString()});
+    // What the copy still had to send goes out again from its result files
+    // (the server keeps each series once), with the recovered folder's.
+    Requeue(DamagedCopy::WaitingFiles(setAside_),
+            {(dataFolder + QString::fromLatin1(RecoveredSeries::kFolder)).toStdString()});
     return true;
 }
 
 QString StationLibrary::Notice() const {
     if (setAside_.isEmpty()) return local_.Notice();
     return QString::fromStdString(TextCatalog::Arg(
-        Tr("Messages",
-           "ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。"
-           "計測結果はサーバーへ送り直します。"),
-        setAside_.toStdString()));
+        TextCatalog::Arg(Tr("Messages",
+                            "ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。"
+                            "%2 件の計測結果をサーバーへ送り直します。"),
+                         setAside_.toStdString()),
+        std::to_string(requeued_)));
 }
 
-void StationLibrary::Requeue(const std::vector<std::string>& folders) {
-    std::vector<std::string> files, all;
+void StationLibrary::Requeue(std::vector<std::string> all, const std::vector<std::string>& folders) {
+    std::vector<std::string> files;
     for (const std::string& folder : folders) {
         std::string unreadable;
         if (folder.empty() || !LibraryImport::ResultFiles({folder}, files, unreadable)) continue;
         all.insert(all.end(), files.begin(), files.end());
     }
     LibraryImport::Run(local_, all);
+    requeued_ = local_.QueuedCount();  // what is said is what waits
 }
 
 bool StationLibrary::OpenResolved(const QString& option, const QString& profile,

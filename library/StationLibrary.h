@@ -35,19 +35,21 @@ public:
     // server even when nothing waits (the club's athletes are taken then).
     LibrarySync::Outcome Sync(bool always = false, ServerWatch* watch = nullptr) const;
     // A club's station whose local copy was damaged: the copy was set aside
-    // (its new name here) and a new one made, the data folder's recovered
-    // series queued again; empty otherwise. Notice() says it once.
+    // (its new name here) and a new one made, what the copy still had to
+    // send and the data folder's recovered series queued again (Notice()
+    // says how many); empty otherwise.
     const QString& SetAside() const { return setAside_; }
     QString Notice() const;
-    // Every result file below `folders` into the local copy's outbox (a
-    // series the server has is known there and changes nothing).
-    void Requeue(const std::vector<std::string>& folders);
+    // `files` and every result file below `folders` into the local copy's
+    // outbox (a series the server has is known there and changes nothing).
+    void Requeue(std::vector<std::string> files, const std::vector<std::string>& folders);
 
 private:
     AthleteLibrary local_;
     QString server_;
     QString location_;
     QString setAside_;
+    int requeued_ = 0;
 };
 
 }  // namespace brumo

@@ -1895,10 +1895,6 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <translation>The data folder cannot be found (there is neither XDG_CONFIG_HOME nor a home folder).</translation>
     </message>
     <message>
-        <source>ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。計測結果はサーバーへ送り直します。</source>
-        <translation>The station&apos;s copy of the library was damaged: it is kept as %1 and a new one was made. The series are sent to the server again.</translation>
-    </message>
-    <message>
         <source>サーバーにライブラリがまだありません。データベースの所有者が brumotimer-cli library setup-server URI で作ってください。</source>
         <translation>The server has no library yet. The database&apos;s owner makes it with brumotimer-cli library setup-server URI.</translation>
     </message>
@@ -1997,6 +1993,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>横にあった %1 はこのライブラリのものではないため、%2 として残し、ライブラリには入れていません。</source>
         <translation>%1 beside the library was not its own: it was kept as %2 and not taken into the library.</translation>
+    </message>
+    <message>
+        <source>ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。%2 件の計測結果をサーバーへ送り直します。</source>
+        <translation>The library&apos;s local copy was damaged: it was kept as %1 and a new one made. Series to send to the server again: %2.</translation>
     </message>
 </context>
 <context>

@@ -1310,6 +1310,62 @@ TEST_P(Library, ADamagedLocalCopyNeverKeepsTheStationFromItsClub) {
     ::chmod((data + "library.sqlite").c_str(), 0600);
 }
 
+// The server stopped, two series measured and waiting in the station's
+// copy, then the copy damaged (the page of its own facts overwritten: it no
+// longer opens, its series can still be read): the copy is set aside, what it still
+// had to send is queued again from its result files, the message says how
+// many, and a third series measured after it reaches the server with them.
+TEST_P(Library, ADamagedCopysWaitingSeriesAreQueuedAgain) {
+    if (database.isEmpty()) GTEST_SKIP() << "a club's server's case";
+    const std::string data = dir.Join("data/");
+    std::filesystem::create_directories(data + "results");
+    QString error;
+    {
+        StationLibrary station;
+        ASSERT_TRUE(station.Open(Location(), QString::fromStdString(data), error)) << error.toStdString();
+        for (uint8_t day : {14, 15}) {
+            const std::string file = data + "results/" + std::to_string(day) + ".csv";
+            int32_t code = 0;
+            const ResultSet s = Series(1, day, {1000000, 1400000u + day});
+            ASSERT_TRUE(CBrumoResultIo::Save(file, s, code));
+            AthleteLibrary::Recorded outcome{};
+            ASSERT_TRUE(station.Local().Record(s, SeriesTerms{5, 200}, QString::fromStdString(file), outcome, error))
+                << error.toStdString();
+        }
+        EXPECT_EQ(station.Local().QueuedCount(), 2);  // the server is not asked
+    }
+    const std::string copy = data + "library.sqlite";
+    int root = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+        db.setDatabaseName(QString::fromStdString(copy));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'library_info'")) &&
+                    q.next());
+        root = q.value(0).toInt();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+    ASSERT_GT(root, 1);
+    {
+        std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(root - 1) * 4096);
+        const std::string garbage(4096, '\xA5');
+        f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    StationLibrary station;
+    ASSERT_TRUE(station.Open(Location(), QString::fromStdString(data), error)) << error.toStdString();
+    ASSERT_FALSE(station.SetAside().isEmpty());
+    EXPECT_NE(station.Notice().indexOf(QStringLiteral("2 件")), -1) << station.Notice().toStdString();
+    AthleteLibrary::Recorded outcome{};
+    ASSERT_TRUE(station.Local().Record(Series(1, 16, {1000000, 1500000}), SeriesTerms{5, 200}, QString(), outcome, error));
+    EXPECT_EQ(station.Sync().sent, 3);
+    Open();
+    EXPECT_EQ(library.History(1, error).size(), 3u);
+}
+
 // Two stations holding the same series send them at the same moment: the
 // server stores each once, neither send stops, and together they count
 // each series once.
