@@ -185,13 +185,11 @@ void TestingDay::Saved(const BackgroundSave::Outcome& out, const SeriesTerms& te
             return;
         }
         roster_.Saved(trial);
-        if (const RosterAthlete* a = roster_.OnTheMat()) {
-            for (BoardEntry& e : entries_) {
-                if (e.subject == a->subject) e.values.insert(e.values.end(), values.begin(), values.end());
-            }
-        }
         Say(tr("保存しました: %1").arg(QString::fromStdString(out.path)));
     }
+    // The board and the next trials as the library has them now: another
+    // station of the same session may have measured since.
+    Refresh(roster_.OnTheMat() != nullptr && jumps > 0 ? roster_.OnTheMat()->subject : 0, values);
     if (step) {
         const Roster before = roster_;
         if (!step(roster_)) Say(tr("名簿の端です。"));
@@ -215,6 +213,35 @@ void TestingDay::Write(std::string folder, std::string name, bool replace,
                  done = std::move(done)](const BackgroundSave::Outcome& out) mutable {
                     Saved(out, terms, jumps, trial, std::move(values), std::move(step), std::move(done));
                 });
+}
+
+void TestingDay::Refresh(uint32_t savedSubject, const std::vector<double>& saved) {
+    std::vector<BoardEntry> fresh;
+    QString error;
+    const bool read = SessionDay::Entries(*library_, testing_, fresh, error);
+    if (!read) fresh = entries_;
+    // A walk-in without a series yet is not in the library's session.
+    for (const BoardEntry& e : entries_) {
+        if (std::none_of(fresh.begin(), fresh.end(), [&](const BoardEntry& f) { return f.subject == e.subject; })) {
+            fresh.push_back(e);
+        }
+    }
+    for (BoardEntry& e : fresh) {
+        if (e.subject != savedSubject) continue;
+        // A series the library could not record yet (it waits in the
+        // pending list) still counts on this station's board.
+        const auto before = std::find_if(entries_.begin(), entries_.end(),
+                                         [&](const BoardEntry& o) { return o.subject == e.subject; });
+        const size_t had = before == entries_.end() ? 0 : before->values.size();
+        if (!read || e.values.size() < had + saved.size()) e.values.insert(e.values.end(), saved.begin(), saved.end());
+    }
+    entries_ = std::move(fresh);
+    if (!read) return;
+    for (const RosterAthlete& a : roster_.Athletes()) {
+        AthleteRow row;
+        uint32_t next = 1;
+        if (library_->Athlete(a.subject, row, next)) roster_.Known(a.subject, next);
+    }
 }
 
 bool TestingDay::Begin() {

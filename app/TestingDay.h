@@ -89,6 +89,10 @@ private:
     // The athlete on the mat's series begins (the session's terms, the
     // device armed when the station arms by itself).
     bool Begin();
+    // The board's entries and the roster's next trials read again from the
+    // library; `saved` (the values of `savedSubject`'s series just saved)
+    // counts even while the library has not recorded it.
+    void Refresh(uint32_t savedSubject, const std::vector<double>& saved);
     void Say(const QString& text) {
         if (news) news(text);
     }

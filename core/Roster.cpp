@@ -61,6 +61,12 @@ void Roster::Saved(uint32_t trial) {
     if (trial < UINT32_MAX) a.nextTrial = std::max(a.nextTrial, trial + 1);
 }
 
+void Roster::Known(uint32_t subject, uint32_t nextTrial) {
+    if (const std::optional<size_t> at = Find(subject)) {
+        athletes_[*at].nextTrial = std::max(athletes_[*at].nextTrial, nextTrial);
+    }
+}
+
 MeasurementSettings Roster::Conditions(const MeasurementSettings& now) const {
     MeasurementSettings s = now;
     const RosterAthlete* a = OnTheMat();

@@ -57,6 +57,9 @@ public:
     // The series of the athlete on the mat was saved with `trial`: their
     // next one follows it.
     void Saved(uint32_t trial);
+    // What the library knows of `subject` (another station may have measured
+    // them since): their next trial is at least `nextTrial`, never less.
+    void Known(uint32_t subject, uint32_t nextTrial);
 
     // The conditions of the athlete on the mat's next series: `now` with
     // their number, name (the file's form and the whole name), weight,

@@ -752,6 +752,62 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
     f.SetApplicationLook(Look::kFusion);
 }
 
+// Two stations on one session: what the other one measured (a better day
+// of athlete 2, athlete 3's trial 2) is on this station's board and in its
+// trial numbers from its next move on.
+TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
+    const QString libraryPath = QString::fromStdString(fx.Dir().Join("data/library.sqlite"));
+    {
+        AthleteLibrary library;
+        QString error;
+        ASSERT_TRUE(library.Open(libraryPath, error));
+        for (uint32_t n = 1; n <= 3; ++n) {
+            AthleteLibrary::Recorded outcome{};
+            ASSERT_TRUE(library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1), SeriesTerms{3, 200},
+                                       QString(), outcome, error));
+        }
+        ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("Three"), {1, 2, 3}, error));
+    }
+    const std::string results = fx.Dir().Join("results");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(results)));
+    CMainFrame& f = Frame();
+    TestingDayPanels& day = f.TestingDays();
+    day.resultFolder = [&] { return results; };
+    day.Day().resultFolder = [&] { return results; };
+    day.startDialog = test::StartsDay(QStringLiteral("Three"), 2);
+    day.Action("startDay")->trigger();
+    ASSERT_TRUE(day.Day().Active());
+    auto settled = [&](uint32_t subject) {
+        return QTest::qWaitFor([&] { return doc.series.subjectNumber == subject && !day.Day().Saving(); }, 10000);
+    };
+    ASSERT_TRUE(Measure(1));
+    Key(Qt::Key_PageDown);
+    ASSERT_TRUE(settled(2));
+    {
+        // The other station, as another process would: its own connection.
+        AthleteLibrary other;
+        QString error;
+        ASSERT_TRUE(other.Open(libraryPath, error));
+        const std::string session = day.Day().Session().id.toStdString();
+        for (const auto& [subject, cm] : std::vector<std::pair<uint32_t, double>>{{2, 60.0}, {3, 20.0}}) {
+            AthleteLibrary::Recorded outcome{};
+            ASSERT_TRUE(other.Record(test::SquadSeries(subject, QDate::currentDate(), cm, 2), SeriesTerms{2, 200, session},
+                                     QString(), outcome, error))
+                << error.toStdString();
+        }
+    }
+    Key(Qt::Key_PageDown);  // 2 jumped at the other station; on to 3
+    ASSERT_TRUE(settled(3));
+    EXPECT_EQ(doc.series.trialNumber, 3u);  // the other station's trial 2 came first
+    const std::vector<BoardRow> board = day.Day().Board();
+    ASSERT_EQ(board.size(), 3u);
+    EXPECT_EQ(board[1].subject, 2u);
+    EXPECT_EQ(board[1].rank, 1);
+    EXPECT_EQ(board[1].jumps, 3);
+    EXPECT_EQ(board[2].jumps, 3);
+    EXPECT_EQ(board[0].jumps, 1);
+}
+
 // A testing day's keys beside PageDown: a save that fails keeps the athlete
 // on the mat with their jumps and says why; Delete marks the athlete on the
 // mat absent (kept in the library, still listed); Ctrl+G goes to a number,
