@@ -20,6 +20,12 @@ public:
     // later).
     virtual bool Index(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
                        std::string& failure) = 0;
+    // Whether `series` itself is remembered with a result file that is
+    // still there: it was saved, whatever the journal did not get to say.
+    virtual bool Holds(const ResultSet& series) const {
+        (void)series;
+        return false;
+    }
 };
 
 }  // namespace brumo

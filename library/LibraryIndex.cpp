@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include "files/CBrumoResultIo.h"
+#include "library/SeriesKey.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCatalog.h"
 
@@ -83,6 +87,16 @@ bool LibraryIndex::Keep(const std::vector<Waiting>& entries) {
     // A whole new list renamed over the old one: never a half-written list.
     int error = 0;
     return AtomicFile::Write(pendingPath_, text, error);
+}
+
+bool LibraryIndex::Holds(const ResultSet& series) const {
+    if (!library_.IsOpen() || series.GetJumpCount() == 0) return false;
+    ResultSet kept;
+    SeriesTerms terms;
+    QString file, error;
+    if (!library_.Read(SeriesKey::Of(series), kept, terms, file, error) || file.isEmpty()) return false;
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool LibraryIndex::Index(const ResultSet& series, const SeriesTerms& terms,

@@ -41,6 +41,7 @@ public:
     // while it still cannot be written. A file that no longer loads leaves
     // the list; files for other libraries stay on it.
     bool RecordPending(std::string& failure);
+    bool Holds(const ResultSet& series) const override;
     std::vector<Waiting> Pending() const;
     // Called after a series new to the library is recorded (a shared
     // library sends it then, the history shows it).

@@ -30,6 +30,8 @@ public:
     // Where every file written (and every file loaded) is remembered: the
     // athlete library, or none.
     void SetIndex(SeriesIndex* index) { index_ = index; }
+    // `series` was saved: its result file is there and remembered.
+    bool Saved(const ResultSet& series) const { return index_ != nullptr && index_->Holds(series); }
     // A result file the station loaded: remembered when it is not yet.
     void Loaded(const ResultSet& series, const std::string& path);
 

@@ -97,8 +97,12 @@ public:
     // Waits until what was recorded is on the disk; false without a
     // journal or when it is not.
     bool WaitJournalDurable() { return journal_.IsOpen() && journal_.WaitDurable(); }
-    // The journal holds a series that was never saved.
-    bool FoundUnsaved() const { return journal_.Found().NeedsRecovery(); }
+    // The journal holds a series that was never saved. One whose save
+    // finished but for the journal's mark (a kill at that moment) is not
+    // offered again: its result file is there and the library has it.
+    bool FoundUnsaved() const {
+        return journal_.Found().NeedsRecovery() && !filer_.Saved(journal_.Found().series);
+    }
     // That series back on the screen to be finished (a damaged journal's
     // bytes kept first), then the initial update.
     void RestoreFound();

@@ -1298,6 +1298,37 @@ TEST_F(CommandLine, AKilledRunAfterItsSaveLeavesTheSeriesInTheLibraryOnce) {
     }
 }
 
+// Killed after the series' file and its library record but before the
+// journal said "kept" (the journal is written here as that kill leaves it):
+// the next start does not offer the saved series again, so no second file
+// of it is made.
+TEST_F(CommandLine, ASeriesSavedButForTheJournalsMarkIsNotOfferedAgain) {
+    Emulator({"--com", "9", "--wait", "30-60", "--flight", "300-350"});
+    const std::string out = dir.Join("saved.csv"), library = dir.Join("lib.sqlite");
+    ASSERT_EQ(Cli({"measure", "--port", "9", "--auto", "--jumps", "2", "--quiet", "--out", out, "--library", library})
+                  .status,
+              0);
+    ResultSet saved;
+    int32_t code = 0;
+    ASSERT_TRUE(CBrumoResultIo::Load(out, saved, code)) << code;
+    std::string bytes = JournalFormat::Line(JournalFormat::Start(saved, SeriesTerms{2, 200}));
+    for (size_t i = 0; i < saved.instants.size(); ++i) bytes += JournalFormat::Line(JournalFormat::Instant(i, saved.instants[i]));
+    dir.Write("qelmira/BrumoTimer/series.journal", bytes);
+    WaitPortFree();
+    const Outcome next = Cli({"measure", "--port", "9", "--quiet", "--library", library}, "q\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err.find("recovered"), std::string::npos) << next.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Join("qelmira/BrumoTimer/recovered")) &&
+                 !std::filesystem::is_empty(dir.Join("qelmira/BrumoTimer/recovered")));
+    EXPECT_EQ(Lines(Cli({"library", "--library", library, "history", "--subject", "1"}).out).size(), 1u);
+    // A series the library does not hold is still offered: filed, and said.
+    std::filesystem::remove(out);
+    dir.Write("qelmira/BrumoTimer/series.journal", bytes);
+    WaitPortFree();
+    const Outcome unsaved = Cli({"measure", "--port", "9", "--quiet", "--library", library}, "q\n");
+    EXPECT_NE(unsaved.err.find("recovered"), std::string::npos) << unsaved.err;
+}
+
 // A library that cannot be used when the file is saved: the save succeeds,
 // the library's trouble is said, and the file is recorded at the next start
 // that can use it.
