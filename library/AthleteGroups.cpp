@@ -29,7 +29,7 @@ bool AthleteGroups::Known(const QString& group, QString& error) const {
     q.prepare(QStringLiteral("SELECT 1 FROM athlete_groups WHERE name = ?"));
     q.addBindValue(group);
     if (!q.exec()) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return false;
     }
     if (q.next()) return true;
@@ -46,7 +46,7 @@ bool AthleteGroups::Write(const std::function<bool(QSqlQuery&)>& change, QString
     if (!library_.BeginWrite(db, error)) return false;
     QSqlQuery q(db);
     if (!change(q) || !db.commit()) {
-        if (error.isEmpty()) error = library_.Failure(q.lastError().text());
+        if (error.isEmpty()) error = library_.Failure(q.lastError());
         db.rollback();
         return false;
     }
@@ -126,7 +126,7 @@ std::vector<GroupRow> AthleteGroups::List(QString& error) const {
                                "LEFT JOIN group_members m ON m.group_name = g.name "
                                "LEFT JOIN athletes a ON a.subject_number = m.subject_number "
                                "GROUP BY g.name ORDER BY g.name"))) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return rows;
     }
     while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toInt()});
@@ -145,7 +145,7 @@ bool AthleteGroups::Members(const QString& group, std::vector<AthleteRow>& membe
                              "WHERE m.group_name = ? ORDER BY a.subject_number"));
     q.addBindValue(group);
     if (!q.exec()) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return false;
     }
     while (q.next()) {

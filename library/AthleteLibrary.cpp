@@ -210,10 +210,20 @@ QString AthleteLibrary::Failure(const QString& what) const {
            QString::fromStdString(Tr("Messages", ")\r\nを使えません: ")) + why;
 }
 
+QString AthleteLibrary::Failure(const QSqlError& e) const {
+    // The server's "insufficient privilege": the account was not granted
+    // this change (a station's role sets no reading, renames no one).
+    if (server_ && e.nativeErrorCode() == QStringLiteral("42501")) {
+        return Failure(QString::fromStdString(
+            Tr("Messages", "このアカウントには許されていない変更です。クラブのサーバーの管理者が権限を与えます。")));
+    }
+    return Failure(e.text());
+}
+
 bool AthleteLibrary::Exec(const QString& sql, QString& error) const {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (q.exec(sql)) return true;
-    error = Failure(q.lastError().text());
+    error = Failure(q.lastError());
     return false;
 }
 
@@ -286,7 +296,7 @@ bool AthleteLibrary::Open(const QString& location, QString& error, Create create
                                QStringLiteral("?immutable=1"));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
         }
-        if (!db.open()) error = Failure(db.lastError().text());
+        if (!db.open()) error = Failure(db.lastError());
     }
     if (!error.isEmpty()) {  // the handle above is gone before the connection is removed
         Close();
@@ -349,7 +359,7 @@ bool AthleteLibrary::Name(QString& error, bool anew) {
     q.prepare(QStringLiteral("SELECT value FROM library_info WHERE key = ?"));
     q.addBindValue(QString::fromLatin1(SqliteSidecars::kIdKey));
     if (!q.exec()) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return false;
     }
     if (q.next() && !anew) return true;
@@ -358,7 +368,7 @@ bool AthleteLibrary::Name(QString& error, bool anew) {
     q.addBindValue(QString::fromLatin1(SqliteSidecars::kIdKey));
     q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!q.exec()) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return false;
     }
     return true;
@@ -371,12 +381,12 @@ bool AthleteLibrary::BeginWrite(QSqlDatabase& db, QString& error) const {
     // waits the time-out for it instead.
     if (server_) {
         if (db.transaction()) return true;
-        error = Failure(db.lastError().text());
+        error = Failure(db.lastError());
         return false;
     }
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
-    error = Failure(q.lastError().text());
+    error = Failure(q.lastError());
     return false;
 }
 
@@ -513,7 +523,7 @@ bool AthleteLibrary::Migrate(QString& error) {
     if (!BeginWrite(db, error)) return false;
     int folded = 0;
     if (!Upgrade(version, folded, error) || !db.commit()) {
-        if (error.isEmpty()) error = Failure(db.lastError().text());
+        if (error.isEmpty()) error = Failure(db.lastError());
         db.rollback();
         return false;
     }
@@ -570,7 +580,7 @@ bool AthleteLibrary::SetUpServer(const QString& location, int& folded, QString& 
         database = name.value(0).toString();
     }
     if (!ok || !db.commit()) {
-        if (error.isEmpty()) error = owner.Failure(db.lastError().text());
+        if (error.isEmpty()) error = owner.Failure(db.lastError());
         db.rollback();
         return false;
     }
@@ -631,7 +641,7 @@ bool AthleteLibrary::SetReading(uint32_t subject, const QString& reading, QStrin
     q.addBindValue(Text(reading.trimmed()));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return false;
     }
     return q.numRowsAffected() == 1;
@@ -648,7 +658,7 @@ bool AthleteLibrary::Commit(QString& error) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     inTransaction_ = false;
     if (db.commit()) return true;
-    error = Failure(db.lastError().text());
+    error = Failure(db.lastError());
     db.rollback();
     return false;
 }
@@ -667,7 +677,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
     const bool own = !inTransaction_;
     if (own && !BeginWrite(db, error)) return false;
     auto fail = [&](const QSqlQuery& q) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         if (own) db.rollback();
         return false;
     };
@@ -717,7 +727,7 @@ bool AthleteLibrary::Record(const ResultSet& series, const SeriesTerms& terms,
         if (!q.exec()) return fail(q);
     }
     if (own && !db.commit()) {
-        error = Failure(db.lastError().text());
+        error = Failure(db.lastError());
         db.rollback();
         return false;
     }
@@ -745,7 +755,7 @@ bool AthleteLibrary::RecordMany(const std::vector<Pending>& batch, std::vector<b
                 q.prepare(QStringLiteral("UPDATE series SET conflict = 1 WHERE id = ?"));
                 q.addBindValue(SeriesKey::Of(p.series));
                 if (!q.exec() || !RefreshLatest(q, p.series.subjectNumber)) {
-                    error = Failure(q.lastError().text());
+                    error = Failure(q.lastError());
                     return false;
                 }
             }
@@ -850,7 +860,7 @@ std::vector<AthleteRow> AthleteLibrary::AthleteRows(const QString& sql, QString&
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return rows;
     }
     while (q.next()) {
@@ -933,7 +943,7 @@ bool AthleteLibrary::MergeFrom(const AthleteLibrary& other, int& added,
     // Their athletes whose number is another name here are conflicts.
     QSqlQuery a(theirs);
     if (!a.exec(QStringLiteral("SELECT subject_number, name FROM athletes"))) {
-        error = other.Failure(a.lastError().text());
+        error = other.Failure(a.lastError());
         return false;
     }
     QSqlQuery mine(ours);
@@ -947,7 +957,7 @@ bool AthleteLibrary::MergeFrom(const AthleteLibrary& other, int& added,
     // Their series, rebuilt and recorded as any series is: keys decide.
     QSqlQuery s(theirs);
     if (!s.exec(QStringLiteral("SELECT id, subject_number FROM series ORDER BY started_at"))) {
-        error = other.Failure(s.lastError().text());
+        error = other.Failure(s.lastError());
         return false;
     }
     if (!Begin(error)) return false;
@@ -1031,7 +1041,7 @@ bool AthleteLibrary::Read(const QString& key, ResultSet& series, SeriesTerms& te
     i.prepare(QStringLiteral("SELECT instant_us FROM instants WHERE series_id = ? ORDER BY position"));
     i.addBindValue(key);
     if (!i.exec()) {
-        error = Failure(i.lastError().text());
+        error = Failure(i.lastError());
         return false;
     }
     while (i.next()) series.instants.push_back(static_cast<uint32_t>(i.value(0).toLongLong()));
@@ -1043,7 +1053,7 @@ std::vector<QString> AthleteLibrary::Queued(QString& error) const {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral("SELECT o.series_id FROM outbox o JOIN series s ON s.id = o.series_id "
                                "ORDER BY s.started_at, o.series_id"))) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return keys;
     }
     while (q.next()) keys.push_back(q.value(0).toString());
@@ -1062,7 +1072,7 @@ bool AthleteLibrary::Sent(const QString& key, QString& error) {
     q.prepare(QStringLiteral("DELETE FROM outbox WHERE series_id = ?"));
     q.addBindValue(key);
     if (q.exec()) return true;
-    error = Failure(q.lastError().text());
+    error = Failure(q.lastError());
     return false;
 }
 
@@ -1071,7 +1081,7 @@ std::vector<AthleteLibrary::Held> AthleteLibrary::Keys(QString& error) const {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT id, subject_number, started_at FROM series ORDER BY started_at, id"))) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return keys;
     }
     while (q.next()) {
@@ -1099,7 +1109,7 @@ bool AthleteLibrary::TakeAthletes(const std::vector<AthleteRow>& club, QString& 
         q.addBindValue(Text(a.lastSeries));
         q.addBindValue(Text(a.reading));
         if (!q.exec()) {
-            error = Failure(q.lastError().text());
+            error = Failure(q.lastError());
             db.rollback();
             return false;
         }
@@ -1130,7 +1140,7 @@ std::vector<ConflictRow> AthleteLibrary::Conflicts(QString& error) const {
             "SELECT s.id, s.subject_number, a.name, s.name, s.started_at, s.station FROM series s "
             "JOIN athletes a ON a.subject_number = s.subject_number WHERE s.conflict = 1 "
             "ORDER BY s.started_at, s.id"))) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return rows;
     }
     while (q.next()) {
@@ -1229,7 +1239,7 @@ QStringList AthleteLibrary::Integrity(QString& error) const {
     if (server_) return found;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return found;
     }
     while (q.next()) {
@@ -1244,7 +1254,7 @@ std::vector<RecordedFile> AthleteLibrary::Check(QString& error) const {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral(
             "SELECT file_path, file_hash FROM series WHERE file_path <> '' ORDER BY file_path"))) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return files;
     }
     while (q.next()) {
@@ -1269,7 +1279,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         "ORDER BY started_at DESC, id"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return rows;
     }
     QHash<QString, size_t> byKey;
@@ -1301,7 +1311,7 @@ std::vector<HistoryRow> AthleteLibrary::History(uint32_t subject, QString& error
         "WHERE s.subject_number = ? ORDER BY i.series_id, i.position"));
     q.addBindValue(static_cast<qlonglong>(subject));
     if (!q.exec()) {
-        error = Failure(q.lastError().text());
+        error = Failure(q.lastError());
         return {};
     }
     while (q.next()) {

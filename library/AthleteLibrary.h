@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <cstdint>
@@ -247,6 +248,7 @@ private:
     // schema version and the time.
     bool KeepCopy(int version, QString& error) const;
     QString Failure(const QString& what) const;
+    QString Failure(const QSqlError& e) const;
     // Why nothing can be written: the file, or its folder (then recording
     // waits in the pending list).
     QString ReadOnlyText() const;

@@ -113,7 +113,7 @@ bool TestingSessions::Start(TestingSession& session, QString& error) {
     q.addBindValue(static_cast<qlonglong>(session.seriesSize));
     q.addBindValue(session.notes.isNull() ? QStringLiteral("") : session.notes);
     if (!q.exec()) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return false;
     }
     return true;
@@ -125,7 +125,7 @@ std::vector<TestingSession> TestingSessions::List(QString& error, QStringList* r
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
     if (!q.exec(QStringLiteral("SELECT id, day, group_name, numbers, kind, series_size, notes, absent "
                                "FROM testing_sessions ORDER BY day DESC, id"))) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return sessions;
     }
     while (q.next()) {
@@ -159,7 +159,7 @@ bool TestingSessions::SetAbsent(const QString& id, uint32_t subject, bool absent
     q.prepare(QStringLiteral("SELECT absent FROM testing_sessions WHERE id = ?"));
     q.addBindValue(id);
     if (!q.exec()) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return false;
     }
     if (!q.next()) {
@@ -174,7 +174,7 @@ bool TestingSessions::SetAbsent(const QString& id, uint32_t subject, bool absent
     q.addBindValue(NumbersText(numbers));
     q.addBindValue(id);
     if (!q.exec()) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return false;
     }
     return true;
@@ -188,7 +188,7 @@ std::vector<SessionSeries> TestingSessions::Series(const QString& id, QString& e
                              "WHERE session_id = ? AND conflict = 0 ORDER BY started_at, id"));
     q.addBindValue(id);
     if (!q.exec()) {
-        error = library_.Failure(q.lastError().text());
+        error = library_.Failure(q.lastError());
         return series;
     }
     while (q.next()) {

@@ -1998,6 +1998,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <source>ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。%2 件の計測結果をサーバーへ送り直します。</source>
         <translation>The library&apos;s local copy was damaged: it was kept as %1 and a new one made. Series to send to the server again: %2.</translation>
     </message>
+    <message>
+        <source>このアカウントには許されていない変更です。クラブのサーバーの管理者が権限を与えます。</source>
+        <translation>This account may not make that change. The club server&apos;s administrator grants it.</translation>
+    </message>
 </context>
 <context>
     <name>PowerFormula</name>

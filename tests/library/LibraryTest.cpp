@@ -753,6 +753,11 @@ TEST_P(Library, AStationNeedsOnlyTheStationsGrants) {
         EXPECT_TRUE(groups.Add(QStringLiteral("U18"), {1}, error)) << error.toStdString();
         EXPECT_TRUE(groups.Remove(QStringLiteral("U18"), {}, error)) << error.toStdString();
     }
+    // A change the station's role was not granted is said in the station's
+    // words, not as the server's code.
+    EXPECT_FALSE(station.SetReading(1, QStringLiteral("やまだ"), error));
+    EXPECT_FALSE(error.contains(QStringLiteral("42501"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("許されていない変更"))) << error.toStdString();
     station.Close();
     // What a station may not do, tried as that account.
     bool renamed = true, altered = true;
