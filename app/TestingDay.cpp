@@ -66,6 +66,7 @@ bool TestingDay::Open(AthleteLibrary& library, const TestingSession& session, ui
     }
     library_ = &library;
     testing_ = session;
+    session_.KeepSettingsSubject(true);
     entries_ = std::move(entries);
     roster_ = Roster(std::move(athletes), session.seriesSize);
     session_.SetTestingSession(session.id.toStdString());
@@ -83,6 +84,7 @@ bool TestingDay::Open(AthleteLibrary& library, const TestingSession& session, ui
 void TestingDay::End(std::function<void()> done) {
     MoveOn({}, [this, done = std::move(done)] {
         library_ = nullptr;
+        session_.KeepSettingsSubject(false);
         roster_ = Roster();
         entries_.clear();
         session_.SetTestingSession(std::string());

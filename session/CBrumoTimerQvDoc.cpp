@@ -174,8 +174,23 @@ bool CBrumoTimerQvDoc::SaveModified(bool unsavedJumps) {
     return true;
 }
 
+void CBrumoTimerQvDoc::KeepSettingsSubject(bool keep) {
+    if (!keep) {
+        keptSubject_.reset();
+    } else if (!keptSubject_) {
+        keptSubject_ = settings;
+    }
+}
+
 bool CBrumoTimerQvDoc::WriteSettings(bool sayRefusals, std::string& failure) {
-    const MeasurementSettings& s = settings;
+    MeasurementSettings s = settings;
+    if (keptSubject_) {
+        s.subjectNumber = keptSubject_->subjectNumber;
+        s.subjectName = keptSubject_->subjectName;
+        s.subjectWeightKg = keptSubject_->subjectWeightKg;
+        s.trialNumber = keptSubject_->trialNumber;
+        s.jumpsPerSet = keptSubject_->jumpsPerSet;
+    }
     Ini& f = settingsFile;
     int32_t e = 0;
     // Reads the code after the setter ran; a refused key is reported and the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/MessageHost.h"
@@ -31,6 +32,10 @@ public:
     // The same without a box per refused key (they stay as they were in the
     // file); false with the operator's text when the file was not written.
     bool StoreSettingsQuietly(std::string& failure);
+    // While a testing day runs the settings file keeps its own subject and
+    // series size: the day's athlete on the mat and its size are the day's,
+    // never the station's settings. Kept as they are when `keep` begins.
+    void KeepSettingsSubject(bool keep);
 
     // The settings file path in the data folder; empty before a folder was
     // found, so that nothing is written into the working folder.
@@ -54,6 +59,7 @@ private:
 
     MessageHost& host_;
     bool madeDefaults_ = false;
+    std::optional<MeasurementSettings> keptSubject_;
 };
 
 }  // namespace brumo

@@ -60,6 +60,8 @@ public:
     const std::string& DataFolder() const { return doc_.dataFolder; }
     void StoreSettings() { doc_.StoreSettings(); }
     bool StoreSettingsQuietly(std::string& failure) { return doc_.StoreSettingsQuietly(failure); }
+    // A testing day's subjects and series size stay out of the settings file.
+    void KeepSettingsSubject(bool keep) { doc_.KeepSettingsSubject(keep); }
     // Ctrl+N: the settings stored and read again (a new series follows
     // with the host's initial update); false when they cannot be read.
     bool Renew();

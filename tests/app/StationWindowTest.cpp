@@ -774,7 +774,7 @@ TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
     TestingDayPanels& day = f.TestingDays();
     day.resultFolder = [&] { return results; };
     day.Day().resultFolder = [&] { return results; };
-    day.startDialog = test::StartsDay(QStringLiteral("Three"), 2);
+    day.startDialog = test::StartsDay(QStringLiteral("Three"), 3);  // not the station's own 2
     day.Action("startDay")->trigger();
     ASSERT_TRUE(day.Day().Active());
     auto settled = [&](uint32_t subject) {
@@ -806,6 +806,16 @@ TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
     EXPECT_EQ(board[1].jumps, 3);
     EXPECT_EQ(board[2].jumps, 3);
     EXPECT_EQ(board[0].jumps, 1);
+    // The settings file keeps the station's own subject and series size
+    // while the day runs: the day's athlete and size are the day's.
+    const uint32_t ownJumps = jumps;
+    std::string failure;
+    ASSERT_TRUE(f.Session().StoreSettingsQuietly(failure)) << failure;
+    CBrumoTimerQvDoc stored{recorded};
+    stored.folderLookup = [this] { return fx.Dir().Join("data/"); };
+    ASSERT_TRUE(stored.LoadSettings());
+    EXPECT_EQ(stored.settings.jumpsPerSet, ownJumps);
+    EXPECT_NE(stored.settings.subjectNumber, 3u);
 }
 
 // A testing day's keys beside PageDown: a save that fails keeps the athlete
