@@ -101,6 +101,23 @@ protected:
         return QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000);
     }
     void Key(Qt::Key key) { QTest::keyClick(frame->View(), key); }
+    // The data folder's library with athletes 1..`athletes` (a series each on
+    // 2026-12-10) and the group "Three" of 1, 2 and 3; its path, empty (a
+    // failure recorded) when it could not be made.
+    QString StockThree(uint32_t athletes) {
+        const QString path = QString::fromStdString(fx.Dir().Join("data/library.sqlite"));
+        AthleteLibrary library;
+        QString error;
+        bool ok = library.Open(path, error);
+        for (uint32_t n = 1; ok && n <= athletes; ++n) {
+            AthleteLibrary::Recorded outcome{};
+            ok = library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1), SeriesTerms{3, 200}, QString(),
+                                outcome, error);
+        }
+        ok = ok && AthleteGroups(library).Add(QStringLiteral("Three"), {1, 2, 3}, error);
+        EXPECT_TRUE(ok) << error.toStdString();
+        return ok ? path : QString();
+    }
 
     test::LinkFixture fx;
     Recording recorded;
@@ -756,18 +773,8 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
 // of athlete 2, athlete 3's trial 2) is on this station's board and in its
 // trial numbers from its next move on.
 TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
-    const QString libraryPath = QString::fromStdString(fx.Dir().Join("data/library.sqlite"));
-    {
-        AthleteLibrary library;
-        QString error;
-        ASSERT_TRUE(library.Open(libraryPath, error));
-        for (uint32_t n = 1; n <= 3; ++n) {
-            AthleteLibrary::Recorded outcome{};
-            ASSERT_TRUE(library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1), SeriesTerms{3, 200},
-                                       QString(), outcome, error));
-        }
-        ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("Three"), {1, 2, 3}, error));
-    }
+    const QString libraryPath = StockThree(3);
+    if (libraryPath.isEmpty()) return;
     const std::string results = fx.Dir().Join("results");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(results)));
     CMainFrame& f = Frame();
@@ -824,18 +831,8 @@ TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
 // adds a walk-in the library knows and refuses one it does not; with
 // automatic arming each athlete's first jump arms by itself.
 TEST_F(StationWindow, ATestingDaysKeys) {
-    const QString libraryPath = QString::fromStdString(fx.Dir().Join("data/library.sqlite"));
-    {
-        AthleteLibrary library;
-        QString error;
-        ASSERT_TRUE(library.Open(libraryPath, error));
-        for (uint32_t n = 1; n <= 4; ++n) {
-            AthleteLibrary::Recorded outcome{};
-            ASSERT_TRUE(library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1),
-                                       SeriesTerms{3, 200}, QString(), outcome, error));
-        }
-        ASSERT_TRUE(AthleteGroups(library).Add(QStringLiteral("Three"), {1, 2, 3}, error));
-    }
+    const QString libraryPath = StockThree(4);
+    if (libraryPath.isEmpty()) return;
     // Where the athletes' folders cannot be made: a file in the way.
     const std::string blocked = fx.Dir().Join("blocked");
     std::ofstream(blocked) << "x";
