@@ -11,13 +11,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMoveEvent>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -25,19 +25,19 @@
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/DropProfilePanel.h"
-#include "app/HistoryWindow.h"
 #include "app/HistoryTestingDays.h"
-#include "session/ResultFileTexts.h"
-#include "profile/StationProfile.h"
+#include "app/HistoryWindow.h"
 #include "app/WindowFit.h"
 #include "app/X11WindowName.h"
+#include "core/BoscoPower.h"
+#include "dialogs/CCommDlg.h"
+#include "language/JumpTypeText.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
 #include "platform/PortCatalog.h"
 #include "platform/TextCatalog.h"
-#include "core/BoscoPower.h"
-#include "dialogs/CCommDlg.h"
-#include "language/JumpTypeText.h"
+#include "profile/StationProfile.h"
+#include "session/ResultFileTexts.h"
 
 namespace brumo {
 namespace {
@@ -48,29 +48,10 @@ QString U(const char* utf8) {
 
 }  // namespace
 
-// Counts the window's own modal boxes: reports from the listener wait while
-// one is open, and are handled in order once the last one closes.
-class CMainFrame::Modal {
-public:
-    explicit Modal(CMainFrame& frame) : frame_(frame) { ++frame_.modalDepth_; }
-    ~Modal() {
-        if (--frame_.modalDepth_ == 0 &&
-            (!frame_.waiting_.empty() || frame_.controller_.HasHeld())) {
-            QMetaObject::invokeMethod(
-                &frame_, [f = &frame_] { f->DrainReports(); }, Qt::QueuedConnection);
-        }
-    }
-    Modal(const Modal&) = delete;
-    Modal& operator=(const Modal&) = delete;
-
-private:
-    CMainFrame& frame_;
-};
-
-CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
+CMainFrame::CMainFrame(std::function<std::string()> folderLookup, const PortCatalog* catalog)
     : search_(catalog),
-      sink_(this),
-      session_(doc, *this, sink_, catalog),
+      sink_([this](const LinkMessage& report) { session_.OnReport(report); }),
+      session_(*this, sink_, std::move(folderLookup), catalog),
       controller_(session_.Controller()),
       doc_(session_.Document()),
       display_(doc_, *this, controller_.Statistics()),
@@ -80,7 +61,7 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
                    if (chooseFile) {
                        path = chooseFile(title, save);
                    } else {
-                       Modal modal(*this);
+                       const StationSession::BoxOpen open(session_);
                        const QString folder = QString::fromStdString(ResultFolder());
                        const QString caption = QCoreApplication::translate("ResultCommands", title);
                        const QString filter =
@@ -89,25 +70,21 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
                        // the dialog opens in it); any other name can be typed.
                        QString proposed = folder;
                        if (save) {
-                           proposed = QString::fromStdString(ProposedSavePath());
+                           proposed = QString::fromStdString(
+                               session_.Folders().ProposedSavePath(doc_.Series()));
                            QDir().mkpath(QFileInfo(proposed).absolutePath());
                        }
                        path = (save ? QFileDialog::getSaveFileName(this, caption, proposed, filter)
                                     : QFileDialog::getOpenFileName(this, caption, folder, filter))
                                   .toStdString();
                    }
-                   if (!path.empty()) RememberResultFolder(path);
+                   session_.ChoseFile(path);
                    return path;
                }),
       reports_(doc_, controller_.Statistics(), *this, this) {
-    reports_.proposedBase = [this] {
-        // The result file's proposed name, in the athlete's folder.
-        std::string name = ResultFileTexts::ProposedFileName(doc_.series);
-        const size_t dot = name.rfind('.');
-        if (dot != std::string::npos) name.erase(dot);
-        return ReportCommands::InAthletesFolder(
-            ResultFolder(), ResultFileTexts::AthleteFolderName(doc_.series), name);
-    };
+    reports_.proposedBase = [this] { return session_.Folders().ProposedBase(doc_.Series()); };
+    session_.SetDisplay(&display_);
+    session_.Observe(*this);
     // The packaged icon, and the desktop entry's name so task bars and docks
     // match the window to its entry.
     setWindowIcon(QIcon(QStringLiteral(":/brumotimer-qv-48.png")));
@@ -117,14 +94,11 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     setWindowTitle(U(kAppTitle));
     view_ = new CBrumoTimerQvView(display_, this);
     view_->onNext = [this] {
-        if (controller_.IsCommandEnabled(Command::kNext)) {
-            session_.Arming().OperatorArmed();
-            controller_.OnNext();
-        }
+        session_.ArmNext();
         UpdateCommands();
     };
     view_->onRedo = [this] {
-        if (controller_.IsCommandEnabled(Command::kRedo)) controller_.OnRedo();
+        session_.Redo();
         UpdateCommands();
     };
     view_->mayRelayout = [this] {
@@ -139,67 +113,45 @@ CMainFrame::CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog)
     CreateStatusBar();
     ReadSettings();
     countdown_.tick = [this] { state_->setText(StateText()); };
-    timedClock_.tick = [this] {
-        state_->setText(StateText());
-        ShowTimeLeft();
-    };
     countdown_.ranOut = [this](bool armed) {
         if (armed) ShowNews(tr("自動で計測を開始しました。"));
         UpdateCommands();
     };
-    // A device that went away is looked for once a second until it is back.
-    deviceWatch_ = new QTimer(this);
-    deviceWatch_->setInterval(1000);
-    connect(deviceWatch_, &QTimer::timeout, this, [this] { WatchForDevice(); });
+    // The session's clock: a timed test's end and time left, the watch for
+    // a device that went away.
+    ticker_ = new QTimer(this);
+    ticker_->setInterval(StationSession::kTickMs);
+    connect(ticker_, &QTimer::timeout, this, [this] {
+        session_.Tick();
+        if (session_.TimedTestRunning()) {
+            state_->setText(StateText());
+            ShowTimeLeft();
+        }
+        WatchTicks();
+    });
     UpdateCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
-
-std::string CMainFrame::ResultFolder() const {
-    const QString kept = StationProfile::ResultFolder();
-    if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept.toStdString();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+CMainFrame::~CMainFrame() {
+    session_.Forget(*this);
 }
 
-std::string CMainFrame::ProposedSavePath() const {
-    const std::string folder = ResultFolder() + "/" + ResultFileTexts::AthleteFolderName(doc_.series);
-    return ResultFileTexts::FreeName(folder, ResultFileTexts::ProposedFileName(doc_.series),
-                                     [](const std::string& path) {
-                                         return QFileInfo::exists(QString::fromStdString(path));
-                                     });
+bool CMainFrame::LoadSettings() {
+    if (!session_.LoadSettings()) return false;
+    // The whole name the settings file cannot hold, while it is still the
+    // name the file has.
+    session_.TakeWholeName(StationProfile::PersonName().toStdString());
+    return true;
 }
 
-void CMainFrame::RememberResultFolder(const std::string& chosenFile) {
-    // A file in an athlete's folder: the folder above is the one remembered,
-    // so the next athlete's folder goes beside it.
-    const QFileInfo file(QString::fromStdString(chosenFile));
-    QString folder = file.absolutePath();
-    if (QFileInfo(folder).fileName() ==
-        QString::fromStdString(ResultFileTexts::AthleteFolderName(doc_.series))) {
-        folder = QFileInfo(folder).absolutePath();
+void CMainFrame::WatchTicks() {
+    if (session_.WantsTicks() != ticker_->isActive()) {
+        session_.WantsTicks() ? ticker_->start() : ticker_->stop();
     }
-    StationProfile::SetResultFolder(folder);
-}
-
-void CMainFrame::WatchForDevice() {
-    if (!controller_.LinkLost()) {
-        deviceWatch_->stop();
-        return;
-    }
-    if (modalDepth_ > 0) return;  // not while a box or the dialog is open
-    const QString com = QStringLiteral("COM%1").arg(doc_.settings.portNumber);
-    if (!controller_.Reconnect()) return;  // pane 0 says it is waiting
-    deviceWatch_->stop();
-    // News for a while: gone with the next failure or the series' end.
-    statusBar()->showMessage(tr("装置が再接続されました (%1)。Enter で計測を続けます。").arg(com),
-                             kNewsMs);
-    reconnectNews_ = true;
-    UpdateCommands();
 }
 
 bool CMainFrame::AskRestore(const std::string& text) {
-    Modal modal(*this);
+    const StationSession::BoxOpen open(session_);
     if (questionBox) return questionBox(text);
     QMessageBox box(QMessageBox::Question, U(kAppTitle), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -225,7 +177,8 @@ void CMainFrame::OpenLibrary() {
     library_.recorded = [this] {
         if (history_ != nullptr && history_->isVisible()) history_->Refresh();
     };
-    library_.Open(session_, StationProfile::Library(), ResultFolder(), StationProfile::ServerWait());
+    library_.Open(session_, StationProfile::Library(), ResultFolder(),
+                  StationProfile::ServerWait());
 }
 
 void CMainFrame::OpenFile(const std::string& path) {
@@ -264,7 +217,7 @@ void CMainFrame::ShowHistory() {
         history_ = new HistoryWindow(library_.Library(), this);
         history_->openSeries = [this](const std::string& path) { OpenFile(path); };
         history_->imported = [this] { library_.Send(); };
-        history_->HandOuts().powerFormula = [this] { return doc_.powerFormula; };
+        history_->HandOuts().powerFormula = [this] { return doc_.Power(); };
         history_->HandOuts().resultFolder = [this] { return ResultFolder(); };
         HistoryTestingDays& days = history_->TestingDays();
         days.reopen = [this](const TestingSession& s) {
@@ -305,12 +258,6 @@ void CMainFrame::OfferUnsaved() {
     session_.RestoreFound();
 }
 
-bool CMainFrame::ConfirmConditionsOk(const MeasurementSettings& chosen) {
-    if (!controller_.ConditionsReplaceJumps(chosen)) return true;
-    return AskYesNo(
-        Tr("Messages", "計測結果が保存されていません。データを上書きしてよろしいですか？"));
-}
-
 QAction* CMainFrame::Action(Command command) const {
     auto it = actions_.find(command);
     return it == actions_.end() ? nullptr : it->second;
@@ -339,8 +286,7 @@ void CMainFrame::CreateActions() {
          [this] {
              const std::string saved = results_.Save();
              if (!saved.empty()) {
-                 statusBar()->showMessage(tr("保存しました: %1").arg(Homed(saved)),
-                                          kNewsMs);
+                 statusBar()->showMessage(tr("保存しました: %1").arg(Homed(saved)), kNewsMs);
              }
          });
     make(Command::kHistory, tr("履歴(&H)..."), tr("選手ごとの計測の履歴と傾向を表示します。"),
@@ -350,16 +296,14 @@ void CMainFrame::CreateActions() {
          tr("表示中の計測をレポート (PDF) に書き出します。"), [this] {
              const std::string written = reports_.ExportReport();
              if (!written.empty()) {
-                 statusBar()->showMessage(
-                     tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
+                 statusBar()->showMessage(tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
              }
          });
     make(Command::kExport, tr("表計算ファイルへの書き出し(&E)..."),
          tr("表示中の計測を CSV (UTF-8) または Excel ブックに書き出します。"), [this] {
              const std::string written = reports_.Export();
              if (!written.empty()) {
-                 statusBar()->showMessage(
-                     tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
+                 statusBar()->showMessage(tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
              }
          });
     make(Command::kPrint, tr("印刷(&P)..."), tr("表示中の計測のレポートを印刷します。"), [this] {
@@ -370,19 +314,14 @@ void CMainFrame::CreateActions() {
     make(Command::kExit, tr("アプリケーションの終了(&X)"),
          tr("アプリケーションを終了し、ファイルの保存を指示"), [this] { close(); });
     make(Command::kConditions, tr("条件設定ダイアログ...(&C)"), tr("計測条件を設定します。"),
-         [this] { controller_.OnConditions(); });
-    make(Command::kNext, tr("次計測 (Enter/F12)"), tr("次の跳躍を計測します。"), [this] {
-        if (controller_.IsCommandEnabled(Command::kNext)) {
-            session_.Arming().OperatorArmed();
-            controller_.OnNext();
-        }
-    });
-    make(Command::kRedo, tr("やり直し (Space/F1)"), tr("最後の跳躍を計測し直します。"), [this] {
-        if (controller_.IsCommandEnabled(Command::kRedo)) controller_.OnRedo();
-    });
+         [this] { session_.Conditions(); });
+    make(Command::kNext, tr("次計測 (Enter/F12)"), tr("次の跳躍を計測します。"),
+         [this] { session_.ArmNext(); });
+    make(Command::kRedo, tr("やり直し (Space/F1)"), tr("最後の跳躍を計測し直します。"),
+         [this] { session_.Redo(); });
     make(Command::kAbout, tr("バージョン情報 BrumoTimerQv(&A)..."),
          tr("プログラム情報、バージョン、著作権を表示します。"), [this] {
-             Modal modal(*this);
+             const StationSession::BoxOpen open(session_);
              QMessageBox box(
                  QMessageBox::Information, tr("バージョン情報 BrumoTimerQv"),
                  tr("BrumoTimerQv バージョン %1").arg(QString::fromLatin1(BRUMO_VERSION)),
@@ -439,11 +378,10 @@ void CMainFrame::CreateMenus() {
         AthleteLibrary& local = library_.Library().Local();
         return local.IsOpen() ? &local : nullptr;
     };
-    day_->resultFolder = [this] { return ResultFolder(); };
     day_->news = [this](const QString& text) { ShowNews(text); };
     day_->failed = [this](const std::string& text) { ShowMessage(text, true); };
     day_->modal = [this](const std::function<void()>& body) {
-        Modal modal(*this);
+        const StationSession::BoxOpen open(session_);
         body();
     };
     menuBar()->addMenu(day_->Menu());
@@ -477,7 +415,8 @@ void CMainFrame::CreateToolBar() {
     if (rebound != nullptr) {
         rebound->setChecked(JumpTypes::Rebound(jumpType_->Chosen()));
         connect(rebound, &QAction::toggled, this, [this](bool on) {
-            if (JumpTypes::Rebound(jumpType_->Chosen()) != on) jumpType_->Choose(on ? JumpType::kRj : JumpType::kCmj);
+            if (JumpTypes::Rebound(jumpType_->Chosen()) != on)
+                jumpType_->Choose(on ? JumpType::kRj : JumpType::kCmj);
         });
     }
     day_->typeChosen = [this](JumpType type) { jumpType_->Choose(type); };
@@ -515,8 +454,8 @@ void CMainFrame::CreateStatusBar() {
 }
 
 QString CMainFrame::StateText() const {
-    const uint32_t jumps = doc_.series.GetJumpCount();
-    const uint32_t planned = doc_.settings.jumpsPerSet;
+    const uint32_t jumps = doc_.Series().GetJumpCount();
+    const uint32_t planned = doc_.Settings().jumpsPerSet;
     if (countdown_.Running()) {
         const qint64 left = countdown_.LeftMs();
         return tr("%1 秒後に自動で計測を開始します (%2 / %3 回目)")
@@ -524,15 +463,15 @@ QString CMainFrame::StateText() const {
             .arg(jumps + 1)
             .arg(planned);
     }
-    if (timedClock_.Running()) {
-        return tr("残り %1 秒 (%2 回)").arg(timedClock_.LeftSeconds(), 0, 'f', 1).arg(jumps);
+    if (session_.TimedTestRunning()) {
+        return tr("残り %1 秒 (%2 回)").arg(session_.TimeLeftSeconds(), 0, 'f', 1).arg(jumps);
     }
     if (controller_.LinkLost()) {
         return tr("COM%1 の装置が応答しなくなりました。戻るのを待っています…")
-            .arg(doc_.settings.portNumber);
+            .arg(doc_.Settings().portNumber);
     }
     if (!controller_.LinkOpen()) {
-        return tr("装置が接続されていません (COM%1)").arg(doc_.settings.portNumber);
+        return tr("装置が接続されていません (COM%1)").arg(doc_.Settings().portNumber);
     }
     switch (controller_.State()) {
         case ControllerState::kStarted:
@@ -543,8 +482,9 @@ QString CMainFrame::StateText() const {
             if (jumps >= 1 && controller_.SeriesComplete() && controller_.UnsavedJumps()) {
                 QString done = tr("計測が終わりました。保存してください (%1 回)").arg(jumps);
                 // A timed test's result is its power: said as it ends.
-                const BoscoSummary bosco = BoscoPower::Summary(doc_.series);
-                for (const QString& more : {JumpTypeText::Bosco(bosco), JumpTypeText::BoscoParts(bosco)}) {
+                const BoscoSummary bosco = BoscoPower::Summary(doc_.Series());
+                for (const QString& more :
+                     {JumpTypeText::Bosco(bosco), JumpTypeText::BoscoParts(bosco)}) {
                     if (!more.isEmpty()) done += QStringLiteral("  ") + more;
                 }
                 return done;
@@ -557,12 +497,12 @@ QString CMainFrame::StateText() const {
 }
 
 QString CMainFrame::TitleText() const {
-    const MeasurementSettings& s = doc_.settings;
+    const MeasurementSettings& s = doc_.Settings();
     QString subject = tr("番号%1").arg(s.subjectNumber);
     const QString name = QString::fromStdString(PersonName::Shown(s.subjectName, s.personName));
     if (!name.isEmpty()) subject += QLatin1Char(' ') + name;
     // The file the series is from, while it is that file's series unchanged.
-    if (!titleFile_.isEmpty() && doc_.series.GetJumpCount() >= 1 && !controller_.UnsavedJumps()) {
+    if (!titleFile_.isEmpty() && doc_.Series().GetJumpCount() >= 1 && !controller_.UnsavedJumps()) {
         subject = titleFile_ + QStringLiteral(" \u2014 ") + subject;
     }
     return subject + U(" - ") + U(kAppTitle);
@@ -576,16 +516,16 @@ void CMainFrame::ReadSettings() {
     if (firstFrame_) resize(WindowFit::kFirstFrame);
     FitToScreen();
     restoreState(StationProfile::WindowState());
-    // The whole name the settings file cannot hold, while it is still the
-    // name the file has.
-    session_.TakeWholeName(StationProfile::PersonName().toStdString());
+    session_.Folders().Set(
+        StationProfile::ResultFolder().toStdString(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
     Action(Command::kToolBar)
         ->setChecked(!toolBar_->isHidden() || !StationProfile::HasWindowState());
 }
 
 void CMainFrame::WriteSettings() {
     StationProfile::SetWindow(saveGeometry(), saveState());
-    StationProfile::SetPersonName(QString::fromStdString(doc_.settings.personName));
+    StationProfile::SetPersonName(QString::fromStdString(doc_.Settings().personName));
 }
 
 void CMainFrame::SetApplicationLook(Look look) {
@@ -642,17 +582,41 @@ void CMainFrame::InitialUpdate() {
 }
 
 void CMainFrame::ShowTimeLeft() {
-    const bool running = timedClock_.Running();
-    day_->Screen().ShowTimeLeft(running ? std::optional<double>(timedClock_.LeftSeconds()) : std::nullopt,
-                                doc_.series.GetJumpCount());
+    const bool running = session_.TimedTestRunning();
+    day_->Screen().ShowTimeLeft(
+        running ? std::optional<double>(session_.TimeLeftSeconds()) : std::nullopt,
+        doc_.Series().GetJumpCount());
 }
 
-void CMainFrame::StateChanged() {
-    timedClock_.Watch();
+void CMainFrame::SessionChanged(SessionChanges what) {
+    if (what.Has(SessionChange::kStatus) || what.Has(SessionChange::kLink)) {
+        // Shown with the view in the one repaint that follows the report.
+        const QString text = QString::fromStdString(session_.StatusText());
+        pane122_->setText(text);
+        pane122_->setVisible(!text.isEmpty());
+    }
+    if (what.Has(SessionChange::kWarning)) {
+        warning_->setText(QString::fromStdString(session_.Warning()));
+        warning_->setVisible(!session_.Warning().empty());
+    }
+    if (what.Has(SessionChange::kLink)) {
+        // A device back after a loss: its news stays until the next failure
+        // or the series' end.
+        if (wasLost_ && !controller_.LinkLost() && controller_.LinkOpen()) reconnectNews_ = true;
+        wasLost_ = controller_.LinkLost();
+    }
+    if (what.Has(SessionChange::kSettings)) {
+        StationProfile::SetPersonName(QString::fromStdString(doc_.Settings().personName));
+        if (session_.SettingsStored() && firstStartNews_) statusBar()->clearMessage();  // made now
+        if (session_.SettingsStored()) firstStartNews_ = false;
+    }
+    if (what.Has(SessionChange::kFolder)) {
+        StationProfile::SetResultFolder(QString::fromStdString(session_.Folders().Folder()));
+    }
     ShowTimeLeft();
     UpdateCommands();
+    WatchTicks();
     if (drops_) drops_->Refresh();
-    if (day_ && day_->Day().Active()) day_->Refresh();
 }
 
 void CMainFrame::Renew() {
@@ -661,7 +625,7 @@ void CMainFrame::Renew() {
         !AskYesNo(TextCatalog::Arg(Tr("Messages",
                                       "保存されていない計測結果（%1 回）は recovered フォルダに"
                                       "移します。新しい計測を始めますか？"),
-                                   std::to_string(doc_.series.GetJumpCount())))) {
+                                   std::to_string(doc_.Series().GetJumpCount())))) {
         return;
     }
     if (!session_.Renew()) return;
@@ -670,7 +634,6 @@ void CMainFrame::Renew() {
 
 void CMainFrame::UpdateCommands() {
     if (day_) day_->UpdateCommands();
-    if (controller_.LinkLost() && !deviceWatch_->isActive()) deviceWatch_->start();
     if (reconnectNews_ && (controller_.LinkLost() || controller_.SeriesComplete())) {
         statusBar()->clearMessage();  // the news is old
         reconnectNews_ = false;
@@ -692,7 +655,7 @@ void CMainFrame::UpdateCommands() {
 }
 
 void CMainFrame::ShowMessage(const std::string& text, bool error) {
-    Modal modal(*this);
+    const StationSession::BoxOpen open(session_);
     if (messageBox) return messageBox(text, error);
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, U(kAppTitle),
                     QString::fromStdString(text), QMessageBox::Ok, this);
@@ -700,28 +663,22 @@ void CMainFrame::ShowMessage(const std::string& text, bool error) {
 }
 
 bool CMainFrame::AskYesNo(const std::string& text) {
-    Modal modal(*this);
+    const StationSession::BoxOpen open(session_);
     if (questionBox) return questionBox(text);
     return QMessageBox::question(this, U(kAppTitle), QString::fromStdString(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void CMainFrame::SetStatusText(const std::string& text) {
-    // Shown with the view in the one repaint that follows the report.
-    pane122_->setText(QString::fromStdString(text));
-    pane122_->setVisible(!text.empty());
-}
-
-void CMainFrame::Repaint() {
-    // The display asked for what changed; this shows anything still pending.
-    view_->update(display_.Pending());
+void CMainFrame::Soon(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
-    Modal modal(*this);
     if (conditionsDialog) return conditionsDialog(copy);
     CCommDlg dialog(copy, search_, this);
-    dialog.confirmOk = [this](const MeasurementSettings& chosen) { return ConfirmConditionsOk(chosen); };
+    dialog.confirmOk = [this](const MeasurementSettings& chosen) {
+        return session_.ConfirmConditions(chosen);
+    };
     dialog.knownSubject = [this](uint32_t subject, CCommDlg::KnownSubject& known) {
         AthleteRow row;
         if (!library_.Library().Local().Athlete(subject, row, known.nextTrial)) return false;
@@ -736,7 +693,7 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
     if (dialog.exec() != QDialog::Accepted) return false;
     copy = dialog.settings;
     // A name code page 932 cannot hold: said once, when it is new.
-    if (!copy.personName.empty() && copy.personName != doc_.settings.personName) {
+    if (!copy.personName.empty() && copy.personName != doc_.Settings().personName) {
         statusBar()->showMessage(
             tr("結果ファイルの被験者名は「%"
                "1」になります。名前全体はライブラリとファイルの注記行に残ります。")
@@ -744,46 +701,6 @@ bool CMainFrame::RunConditionsDialog(MeasurementSettings& copy) {
             kNewsMs);
     }
     return true;
-}
-
-bool CMainFrame::event(QEvent* e) {
-    if (e->type() == LinkReportEvent::EventType()) {
-        HandleReport(static_cast<LinkReportEvent*>(e)->report);
-        // What the report changed (the picture, the status pane, the
-        // athletes' screen) is painted now, in one pass, not behind whatever
-        // else is queued.
-        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-        if (day_->Day().Active()) day_->PaintNow();
-        return true;
-    }
-    return QMainWindow::event(e);
-}
-
-void CMainFrame::HandleReport(const LinkMessage& report) {
-    // While a box of this window is open, the report waits its turn; its
-    // replies are taken (and captures written down) at once.
-    if (modalDepth_ > 0 || !waiting_.empty() || controller_.HasHeld()) {
-        if (report.message == kReplyMessage) {
-            controller_.Hold(report);
-        } else {
-            waiting_.push_back(report);
-        }
-        if (modalDepth_ == 0) DrainReports();
-        return;
-    }
-    controller_.OnMessage(report);  // its change notice enables the commands
-}
-
-void CMainFrame::DrainReports() {
-    while (modalDepth_ == 0 && (controller_.HasHeld() || !waiting_.empty())) {
-        if (controller_.HasHeld()) {
-            controller_.ApplyHeld();
-            continue;
-        }
-        LinkMessage next = std::move(waiting_.front());
-        waiting_.pop_front();
-        controller_.OnMessage(next);
-    }
 }
 
 void CMainFrame::SetTitle(const QString& title) {
@@ -837,40 +754,8 @@ void CMainFrame::showEvent(QShowEvent* event) {
     X11WindowName::Write(*this, windowTitle());
 }
 
-void CMainFrame::ShowWarning(const std::string& text) {
-    warning_->setText(QString::fromStdString(text));
-    warning_->setVisible(!text.empty());
-}
-
-void CMainFrame::DeviceLeft(int, const std::string& code) {
-    // Said by the state pane until the device is back (no box: a box would
-    // hold the watch that takes it back); the read step's code for support.
-    SetStatusText(code);
-    UpdateCommands();
-}
-
-void CMainFrame::ShowNotice(const std::string& text) {
-    ShowNews(QString::fromStdString(text));
-}
-
 void CMainFrame::ShowNews(const QString& text) {
     statusBar()->showMessage(text, kNewsMs);
-}
-
-void CMainFrame::SettingsAccepted() {
-    // Stored at once, so a crash keeps what the dialog found and was told;
-    // a failure is said once in the status line, and the exit stores again.
-    std::string failure;
-    StationProfile::SetPersonName(QString::fromStdString(doc_.settings.personName));
-    if (session_.StoreSettingsQuietly(failure)) {
-        settingsFailureSaid_ = false;
-        if (firstStartNews_) statusBar()->clearMessage();  // the file is made now
-        firstStartNews_ = false;
-    } else if (!settingsFailureSaid_) {
-        settingsFailureSaid_ = true;
-        statusBar()->showMessage(
-            QString::fromStdString(failure).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

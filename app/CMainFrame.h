@@ -1,33 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The station's main window: menu 128, toolbar "標準", the two-pane status
-// bar and the main view; it is the controller's host (message boxes,
-// questions, status pane 122, the conditions dialog) and hands the drawing
-// side to the display. The listener's reports arrive as posted events; while
-// one of the window's modal boxes or dialogs is open they wait and are
-// handled in order once it closes. Lives on the UI thread.
+// bar and the main view. A front end of the station session: it answers the
+// session's boxes and the conditions dialog, forwards the operator's
+// commands, and shows what the session's change notice says; the
+// controller draws through the session into the display, and the
+// listener's reports go from the sink to the session. Lives on the UI thread.
 #pragma once
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMargins>
-#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "app/ApplicationLooks.h"
 #include "app/ArmingCountdown.h"
 #include "app/DropProfilePanel.h"
+#include "app/JumpTypeChoice.h"
+#include "app/LibraryLink.h"
 #include "app/ReplyEventSink.h"
 #include "app/ReportCommands.h"
 #include "app/ResultCommands.h"
-#include "app/JumpTypeChoice.h"
 #include "app/SettingsMenus.h"
-#include "app/TimedTestClock.h"
 #include "app/TestingDayPanels.h"
-#include "measuring/ControllerHost.h"
 #include "device/PortSearch.h"
 #include "display/MainViewDisplay.h"
-#include "app/LibraryLink.h"
+#include "platform/DataFolder.h"
+#include "session/SessionObserver.h"
+#include "session/StationFrontEnd.h"
 #include "session/StationSession.h"
 
 class QAction;
@@ -42,7 +43,7 @@ class CBrumoTimerQvView;
 class HistoryWindow;
 class PortCatalog;
 
-class CMainFrame final : public QMainWindow, public ControllerHost {
+class CMainFrame final : public QMainWindow, public StationFrontEnd, public SessionObserver {
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
@@ -52,29 +53,29 @@ public:
     static constexpr const char* kToolBarName = "128";
     static constexpr const char* kAboutBoxName = "100";
 
-    // The window hosts the station's session on `doc`, which must have
-    // loaded its settings; the session is the document's only writer.
-    CMainFrame(CBrumoTimerQvDoc& doc, const PortCatalog* catalog = nullptr);
+    // The window hosts a station session whose data folder `folderLookup`
+    // finds; LoadSettings follows before it is shown.
+    explicit CMainFrame(std::function<std::string()> folderLookup = &DataFolder::Path,
+                        const PortCatalog* catalog = nullptr);
     ~CMainFrame() override;
+
+    // The settings file read (false when it cannot be: said), and the
+    // whole name the profile keeps beside it.
+    bool LoadSettings();
 
     // The view's initial update: begins an empty series, builds the picture
     // at the client size and runs the conditions command. The first one
     // also takes the series journal in the data folder and offers a series
     // it holds that was never saved.
     void InitialUpdate();
-    // The conditions dialog's OK while the series holds jumps: asks before
-    // they would be replaced; false keeps the dialog open.
-    bool ConfirmConditionsOk(const MeasurementSettings& chosen);
     const SeriesJournal& Journal() const { return session_.Journal(); }
     StationSession& Session() { return session_; }
+    const StationSession& Session() const { return session_; }
     // The conditions dialog's device search (kept here, run off the UI thread).
     PortSearch& Search() { return search_; }
     // Where the result file dialogs open: the folder last used (kept in the
     // profile), else the user's documents folder.
-    std::string ResultFolder() const;
-    // What the save dialog proposes: the athlete's folder in ResultFolder()
-    // and "YYYYMMDD-No<n>-<name>-T<trial>.csv".
-    std::string ProposedSavePath() const;
+    std::string ResultFolder() const { return session_.Folders().Folder(); }
     // The hand-outs (PDF, print, spreadsheets) of the series on the screen.
     ReportCommands& Reports() { return reports_; }
     // A result file handed to the station (its command line, a second
@@ -87,22 +88,16 @@ public:
     std::function<void(const std::string& text, bool error)> messageBox;
     std::function<bool(const std::string& text)> questionBox;
 
-    // ControllerHost.
+    // StationFrontEnd.
     void ShowMessage(const std::string& text, bool error = false) override;
     bool AskYesNo(const std::string& text) override;
-    void SetStatusText(const std::string& text) override;
-    void Repaint() override;
     bool RunConditionsDialog(MeasurementSettings& copy) override;
-    void ClearDisplay(bool clearPlots) override { display_.ClearDisplay(clearPlots); }
-    void RebuildDisplay(bool erase) override { display_.RebuildDisplay(erase); }
-    void PlotJump(uint32_t n) override { display_.PlotJump(n); }
-    void StateChanged() override;
-    void ShowWarning(const std::string& text) override;
-    void DeviceLeft(int port, const std::string& code) override;
-    void ShowNotice(const std::string& text) override;
+    void Soon(std::function<void()> task) override;
+    // SessionObserver.
+    void SessionChanged(SessionChanges what) override;
+    void SessionNews(const std::string& text) override { ShowNews(QString::fromStdString(text)); }
     // A line of news in the status bar for a while.
     void ShowNews(const QString& text);
-    void SettingsAccepted() override;
 
     MeasurementController& Controller() { return controller_; }
     MainViewDisplay& Display() { return display_; }
@@ -129,7 +124,6 @@ public:
     TestingDayPanels& TestingDays() { return *day_; }
     // The next series' jump type on the toolbar.
     JumpTypeChoice& TypeChoice() { return *jumpType_; }
-    const TimedTestClock& TimedClock() const { return timedClock_; }
     // Enables the commands from the controller's state and the document.
     void UpdateCommands();
     // The application look 210..218 (a style and palette), stored in the
@@ -138,15 +132,11 @@ public:
     Look ApplicationLook() const { return look_; }
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    // Counts the window's own modal boxes; reports wait while any is open.
-    class Modal;
-
     void CreateActions();
     void CreateMenus();
     // The longest flight taken for a jump: the profile's, shorter while the
@@ -156,8 +146,6 @@ private:
     void CreateStatusBar();
     void ReadSettings();
     void WriteSettings();
-    void HandleReport(const LinkMessage& report);
-    void DrainReports();
     // Ctrl+N: a new series (the unsaved jumps filed first, after a question).
     void Renew();
     // A profile's value; anything outside the looks is the first start's.
@@ -177,7 +165,8 @@ private:
     void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
     bool AskRestore(const std::string& text);
-    void WatchForDevice();
+    // The session's clock runs while it wants ticks.
+    void WatchTicks();
     QString StateText() const;
     // A timed test's time left on the athletes' screen too.
     void ShowTimeLeft();
@@ -185,7 +174,6 @@ private:
     // The title, also as the legacy X11 window name clients without UTF-8
     // read.
     void SetTitle(const QString& title);
-    void RememberResultFolder(const std::string& chosenFile);
 
     PortSearch search_;
     bool journalTaken_ = false;
@@ -215,7 +203,8 @@ private:
     LibraryLink library_{this};
     HistoryWindow* history_ = nullptr;
     ArmingCountdown countdown_{session_, this};
-    SettingsMenus menus_{session_, countdown_, this, [this] {
+    SettingsMenus menus_{session_, countdown_, this,
+                         [this] {
                              ApplyFlightLimit();
                              UpdateCommands();
                          },
@@ -223,12 +212,9 @@ private:
     std::unique_ptr<TestingDayPanels> day_;
     std::unique_ptr<DropProfilePanel> drops_;
     JumpTypeChoice* jumpType_ = nullptr;
-    TimedTestClock timedClock_{session_, this};
-    bool settingsFailureSaid_ = false;
-    QTimer* deviceWatch_ = nullptr;
+    QTimer* ticker_ = nullptr;
+    bool wasLost_ = false;
     std::map<Command, QAction*> actions_;
-    int modalDepth_ = 0;
-    std::deque<LinkMessage> waiting_;
     bool closing_ = false;
     Look look_ = Look::kFusion;
 };

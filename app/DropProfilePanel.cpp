@@ -31,28 +31,28 @@ void DropProfilePanel::ReadDay(const QString& day) {
     QString error;
     AthleteLibrary& library = library_();
     if (!library.IsOpen()) return;
-    for (HistoryRow& r : library.History(doc_.settings.subjectNumber, error)) {
+    for (HistoryRow& r : library.History(doc_.Settings().subjectNumber, error)) {
         if (r.kind == JumpType::kDj && r.startedAt.startsWith(day))
             recorded_.push_back(std::move(r));
     }
 }
 
 void DropProfilePanel::Refresh() {
-    if (doc_.jumpType != JumpType::kDj) {
+    if (doc_.Type() != JumpType::kDj) {
         if (dock_ != nullptr) dock_->hide();
         readFor_.clear();
         shown_ = false;
         return;
     }
     if (dock_ == nullptr) Build();
-    const ResultSet& live = doc_.series;
+    const ResultSet& live = doc_.Series();
     const bool measured = live.GetJumpCount() > 0;
     const QString day = measured ? QString::fromStdString(live.startTime.Iso()).left(10)
                                  : QDate::currentDate().toString(Qt::ISODate);
     const QString started = measured ? QString::fromStdString(live.startTime.Iso()) : QString();
     // Read once a series: the steps already recorded do not change under it.
     const QString key = QStringLiteral("%1 %2 %3 %4")
-                            .arg(doc_.settings.subjectNumber)
+                            .arg(doc_.Settings().subjectNumber)
                             .arg(day, started)
                             .arg(live.trialNumber);
     if (key != readFor_) {
@@ -81,9 +81,9 @@ void DropProfilePanel::Refresh() {
         }
     }
     const QString name = QString::fromStdString(
-        PersonName::Shown(doc_.settings.subjectName, doc_.settings.personName));
+        PersonName::Shown(doc_.Settings().subjectName, doc_.Settings().personName));
     view_->ShowSteps(QStringLiteral("No.%1 %2 — %3")
-                         .arg(doc_.settings.subjectNumber)
+                         .arg(doc_.Settings().subjectNumber)
                          .arg(name, DateText::Day(QDate::fromString(day, Qt::ISODate))),
                      std::move(steps));
     // Shown as the type becomes the drop jump; closed by the coach, it stays closed.

@@ -1,30 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The listener's way into the window: each report is posted to the owning
-// QObject as a Qt event (thread-safe, no polling), and handled there on the
-// UI thread. Called from the listener thread only; never touches a widget.
+// The window's thread-safe sink for the listener's reports: each one is
+// posted to the UI thread's event loop and handed there to `deliver` (the
+// station session); what it changed on the screens is painted at once, in
+// one pass, not behind whatever else is queued.
 #pragma once
 
-#include <QEvent>
-#include <QObject>
+#include <functional>
+#include <memory>
 
 #include "device/ReplySink.h"
 
 namespace brumo {
 
-class LinkReportEvent : public QEvent {
-public:
-    static QEvent::Type EventType();
-    explicit LinkReportEvent(LinkMessage report) : QEvent(EventType()), report(std::move(report)) {}
-    LinkMessage report;
-};
-
 class ReplyEventSink : public ReplySink {
 public:
-    explicit ReplyEventSink(QObject* receiver) : receiver_(receiver) {}
+    // Made on the UI thread; `deliver` runs there.
+    explicit ReplyEventSink(std::function<void(const LinkMessage&)> deliver);
+    ~ReplyEventSink() override;
+    ReplyEventSink(const ReplyEventSink&) = delete;
+    ReplyEventSink& operator=(const ReplyEventSink&) = delete;
+
     void PostReplyMessage(const LinkMessage& message) override;
 
 private:
-    QObject* receiver_;
+    class Receiver;
+    std::unique_ptr<Receiver> receiver_;
 };
 
 }  // namespace brumo

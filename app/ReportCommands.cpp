@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ReportCommands.h"
 
-#include <QFileInfo>
-
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
@@ -48,11 +47,13 @@ SpreadsheetFile::Format ReportCommands::ChosenFormat(std::string& path, const QS
 }
 
 bool ReportCommands::Enabled() const {
-    return doc_.series.GetJumpCount() > 0;
+    return doc_.Series().GetJumpCount() > 0;
 }
 
 QString ReportCommands::Source() const {
-    return QStringLiteral("No.%1 T%2").arg(doc_.series.subjectNumber).arg(doc_.series.trialNumber);
+    return QStringLiteral("No.%1 T%2")
+        .arg(doc_.Series().subjectNumber)
+        .arg(doc_.Series().trialNumber);
 }
 
 std::string ReportCommands::InAthletesFolder(const std::string& resultFolder,
@@ -71,7 +72,7 @@ std::string ReportCommands::ExportReport() {
                               proposed, filter, filter);
     if (path.empty()) return {};
     path = RegularFile::WithExtension(path, ".pdf");
-    SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
+    SeriesReport report(doc_.Series(), statistics_, doc_.Power(), Source());
     std::string error;
     if (!PdfReport::Write(
             path, report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
@@ -95,10 +96,10 @@ std::string ReportCommands::Export() {
     if (path.empty()) return {};
     const SpreadsheetFile::Format format = ChosenFormat(path, filter, csv);
     std::vector<ExportSeries> all(1);
-    all[0].series = doc_.series;
+    all[0].series = doc_.Series();
     all[0].source = Source();
     std::string error;
-    if (!SpreadsheetFile::Write(path, format, all, doc_.powerFormula, QLocale(), error)) {
+    if (!SpreadsheetFile::Write(path, format, all, doc_.Power(), QLocale(), error)) {
         host_.ShowMessage(error, true);
         return {};
     }
@@ -106,7 +107,7 @@ std::string ReportCommands::Export() {
 }
 
 void ReportCommands::PrintPages(QPrinter& printer) const {
-    SeriesReport report(doc_.series, statistics_, doc_.powerFormula, Source());
+    SeriesReport report(doc_.Series(), statistics_, doc_.Power(), Source());
     QPainter p(&printer);
     for (int page = 0; page < report.PageCount(); ++page) {
         if (page > 0) printer.newPage();

@@ -3,9 +3,9 @@
 
 #include <sys/stat.h>
 
-#include "session/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/TextCatalog.h"
+#include "session/ResultFileTexts.h"
 
 namespace brumo {
 
@@ -45,8 +45,8 @@ std::string ResultCommands::Adopt(const std::string& path) {
 std::string ResultCommands::Save() {
     if (!controller_.Saveable()) return {};
     // A series the athlete could not finish is saved too, once asked.
-    const uint32_t jumps = doc_.series.GetJumpCount();
-    const uint32_t planned = doc_.settings.jumpsPerSet;
+    const uint32_t jumps = doc_.Series().GetJumpCount();
+    const uint32_t planned = doc_.Settings().jumpsPerSet;
     if (jumps < planned &&
         !host_.AskYesNo(TextCatalog::Arg(
             TextCatalog::Arg(Tr("Messages", "計測は %1 回中 %2 回です。この %2 回を保存しますか？"),
@@ -64,8 +64,9 @@ std::string ResultCommands::Save() {
         !host_.AskYesNo(ResultFileTexts::OverwriteQuestion(path))) {
         return {};
     }
-    return controller_.SaveSeries(path) == MeasurementController::SaveOutcome::kSaved ? path
-                                                                                 : std::string();
+    return controller_.SaveSeries(path) == MeasurementController::SaveOutcome::kSaved
+               ? path
+               : std::string();
 }
 
 }  // namespace brumo

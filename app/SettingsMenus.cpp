@@ -42,7 +42,7 @@ QMenu* SettingsMenus::Arming() {
     QAction* rebound = menu->addAction(tr("連続跳躍 (リバウンド ジャンプ)(&B)"));
     rebound->setObjectName(QStringLiteral("rebound"));
     rebound->setCheckable(true);
-    rebound->setChecked(session_.Document().rebound);
+    rebound->setChecked(session_.Document().Rebound());
     rebound->setStatusTip(tr("着地のたびに次の跳躍をすぐに計測し、接地時間と RJ 指数を求めます。"));
     QObject::connect(rebound, &QAction::toggled, parent_, [this](bool on) {
         session_.SetRebound(on);
@@ -80,7 +80,7 @@ QMenu* SettingsMenus::Power() {
             QString::fromLatin1(PowerFormulas::Name(formula).data(),
                                 static_cast<qsizetype>(PowerFormulas::Name(formula).size())));
         a->setCheckable(true);
-        a->setChecked(session_.Document().powerFormula == formula);
+        a->setChecked(session_.Document().Power() == formula);
         a->setStatusTip(tr("パワー (W) を跳躍高と体重からこの式で求めます。"));
         group->addAction(a);
         QObject::connect(a, &QAction::triggered, parent_, [this, formula] {

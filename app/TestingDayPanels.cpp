@@ -7,15 +7,16 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QTreeWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTreeWidget>
 
-#include "profile/StationProfile.h"
 #include "app/SessionStartDialog.h"
+#include "library/LibraryTestingDay.h"
+#include "profile/StationProfile.h"
 
 namespace brumo {
 namespace {
@@ -27,15 +28,8 @@ QString Number(const std::optional<double>& v, bool rebound) {
 }  // namespace
 
 TestingDayPanels::TestingDayPanels(StationSession& session, QMainWindow* window)
-    : session_(session), window_(window), day_(session, window), handOuts_(window) {
-    day_.changed = [this] { Refresh(); };
-    day_.news = [this](const QString& text) {
-        if (news) news(text);
-    };
-    day_.failed = [this](const std::string& text) {
-        if (failed) failed(text);
-    };
-    day_.resultFolder = [this] { return resultFolder ? resultFolder() : std::string("."); };
+    : session_(session), window_(window), handOuts_(window) {
+    session_.Observe(*this);
 
     menu_ = new QMenu(tr("テスト日(&D)"), window_);
     menu_->setObjectName(QStringLiteral("testingDay"));
@@ -55,13 +49,14 @@ TestingDayPanels::TestingDayPanels(StationSession& session, QMainWindow* window)
     add("reopenDay", tr("テスト日を再開する(&O)..."), {}, [this] { ReopenChosen(); });
     add("endDay", tr("テスト日を終える(&E)"), {}, [this] { End(); });
     menu_->addSeparator();
-    add("nextAthlete", tr("次の選手(&N)"), QKeySequence(Qt::Key_PageDown), [this] { day_.Next(); });
+    add("nextAthlete", tr("次の選手(&N)"), QKeySequence(Qt::Key_PageDown),
+        [this] { Day().Next(); });
     add("previousAthlete", tr("前の選手(&P)"), QKeySequence(Qt::Key_PageUp),
-        [this] { day_.Previous(); });
+        [this] { Day().Previous(); });
     add("goToAthlete", tr("番号で選手へ(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G),
         [this] { GoTo(); });
     add("markAbsent", tr("欠席にする(&A)"), QKeySequence(Qt::Key_Delete),
-        [this] { day_.MarkAbsent(); });
+        [this] { Day().MarkAbsent(); });
     menu_->addSeparator();
     add("sessionReport", tr("セッションのレポート(&R)..."), {}, [this] { Report(); });
     add("sessionExport", tr("セッションを書き出す(&X)..."), {}, [this] { Export(); });
@@ -83,10 +78,11 @@ TestingDayPanels::TestingDayPanels(StationSession& session, QMainWindow* window)
     roster_->setObjectName(QString::fromLatin1(kRosterName));
     roster_->setRootIsDecorated(false);
     roster_->setColumnCount(4);
-    roster_->setHeaderLabels({QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kNumber)),
-                              QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kName)),
-                              QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kJumps)),
-                              QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kBest))});
+    roster_->setHeaderLabels(
+        {QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kNumber)),
+         QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kName)),
+         QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kJumps)),
+         QCoreApplication::translate("Report", SessionBoard::Title(SessionBoard::kBest))});
     roster_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     roster_->setFocusPolicy(Qt::NoFocus);  // PageDown and Delete stay the window's
     roster_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -120,7 +116,21 @@ TestingDayPanels::TestingDayPanels(StationSession& session, QMainWindow* window)
     UpdateCommands();
 }
 
-TestingDayPanels::~TestingDayPanels() = default;
+TestingDayPanels::~TestingDayPanels() {
+    session_.Forget(*this);
+}
+
+void TestingDayPanels::SessionChanged(SessionChanges what) {
+    if (!Day().Active() && !what.Has(SessionChange::kTestingDay)) return;
+    if (what.Has(SessionChange::kJump)) {
+        // A landing: the roster, the board and the athletes' screen now, so
+        // that the report's one paint shows them.
+        refreshDue_ = true;
+        RefreshNow();
+        return;
+    }
+    Refresh();
+}
 
 QAction* TestingDayPanels::Action(const char* name) const {
     return menu_->findChild<QAction*>(QString::fromLatin1(name));
@@ -135,9 +145,9 @@ void TestingDayPanels::RunModal(const std::function<void()>& body) {
 }
 
 void TestingDayPanels::UpdateCommands() {
-    const bool on = day_.Active();
-    for (const char* name : {"endDay", "nextAthlete", "previousAthlete", "goToAthlete", "markAbsent",
-                             "sessionReport", "sessionExport"}) {
+    const bool on = Day().Active();
+    for (const char* name : {"endDay", "nextAthlete", "previousAthlete", "goToAthlete",
+                             "markAbsent", "sessionReport", "sessionExport"}) {
         Action(name)->setEnabled(on);
     }
     Action("startDay")->setEnabled(!on && library && library() != nullptr);
@@ -146,7 +156,7 @@ void TestingDayPanels::UpdateCommands() {
 
 void TestingDayPanels::Start() {
     AthleteLibrary* lib = library ? library() : nullptr;
-    if (lib == nullptr || day_.Active()) return;
+    if (lib == nullptr || Day().Active()) return;
     TestingSession s;
     bool ok = false;
     RunModal([&] {
@@ -155,7 +165,7 @@ void TestingDayPanels::Start() {
             ok = startDialog(s) && TestingSessions(*lib).Start(s, error);
             return;
         }
-        SessionStartDialog dialog(*lib, session_.Document().rebound, window_);
+        SessionStartDialog dialog(*lib, session_.Document().Rebound(), window_);
         ok = dialog.exec() == QDialog::Accepted;
         if (ok) s = dialog.Session();
     });
@@ -164,7 +174,7 @@ void TestingDayPanels::Start() {
 
 void TestingDayPanels::ReopenChosen() {
     AthleteLibrary* lib = library ? library() : nullptr;
-    if (lib == nullptr || day_.Active()) return;
+    if (lib == nullptr || Day().Active()) return;
     QString error;
     const std::vector<TestingSession> all = TestingSessions(*lib).List(error);
     if (all.empty()) {
@@ -172,12 +182,13 @@ void TestingDayPanels::ReopenChosen() {
         return;
     }
     QStringList items;
-    for (const TestingSession& s : all) items << QStringLiteral("%1  %2  %3").arg(s.day, s.Listed(), s.notes);
+    for (const TestingSession& s : all)
+        items << QStringLiteral("%1  %2  %3").arg(s.day, s.Listed(), s.notes);
     bool ok = false;
     QString chosen;
     RunModal([&] {
-        chosen = QInputDialog::getItem(window_, tr("テスト日を再開する"), tr("セッション(&S)"), items, 0,
-                                       false, &ok);
+        chosen = QInputDialog::getItem(window_, tr("テスト日を再開する"), tr("セッション(&S)"),
+                                       items, 0, false, &ok);
     });
     if (!ok) return;
     Open(all[static_cast<size_t>(items.indexOf(chosen))], 0);
@@ -185,11 +196,13 @@ void TestingDayPanels::ReopenChosen() {
 
 void TestingDayPanels::Open(const TestingSession& s, uint32_t onMat) {
     AthleteLibrary* lib = library ? library() : nullptr;
-    QString error;
-    if (lib == nullptr || !day_.Open(*lib, s, onMat, error)) {
-        if (failed) failed(error.toStdString());
+    std::string error;
+    if (lib == nullptr || !Day().Open(std::make_unique<LibraryTestingDay>(*lib, s),
+                                      LibraryTestingDay::Plan(s), onMat, error)) {
+        if (failed) failed(error);
         return;
     }
+    open_ = s;
     StationProfile::SetTestingSession(s.id);
     if (typeChosen) typeChosen(s.type);
     rosterDock_->show();
@@ -200,7 +213,7 @@ void TestingDayPanels::Open(const TestingSession& s, uint32_t onMat) {
 }
 
 void TestingDayPanels::Reopen(const TestingSession& session) {
-    if (day_.Active()) {
+    if (Day().Active()) {
         if (news) news(tr("テスト日を終えてから別のセッションを開いてください。"));
         return;
     }
@@ -219,7 +232,7 @@ void TestingDayPanels::Resume() {
 }
 
 void TestingDayPanels::End() {
-    day_.End([this] {
+    Day().End([this](const std::vector<BoardRow>&) {
         StationProfile::SetTestingSession(QString());
         rosterDock_->hide();
         boardDock_->hide();
@@ -230,7 +243,7 @@ void TestingDayPanels::End() {
 }
 
 void TestingDayPanels::GoTo() {
-    if (!day_.Active()) return;
+    if (!Day().Active()) return;
     uint32_t number = 0;
     bool ok = false;
     RunModal([&] {
@@ -243,32 +256,34 @@ void TestingDayPanels::GoTo() {
         number = static_cast<uint32_t>(n);
     });
     if (!ok) return;
-    QString error;
-    if (!day_.GoTo(number, error) && failed) failed(error.toStdString());
+    std::string error;
+    if (!Day().GoTo(number, error) && failed) failed(error);
 }
 
 void TestingDayPanels::Refresh() {
     if (refreshDue_) return;
     refreshDue_ = true;
-    QMetaObject::invokeMethod(window_, [this] { RefreshNow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window_, [this] { RefreshNow(); }, Qt::QueuedConnection);
 }
 
 void TestingDayPanels::RefreshNow() {
     if (!refreshDue_) return;
     refreshDue_ = false;
-    const bool active = day_.Active();
-    const bool rebound = JumpTypes::Rebound(day_.Session().type);
-    const std::vector<BoardRow> rows = active ? day_.Board() : std::vector<BoardRow>{};
+    const bool active = Day().Active();
+    const bool rebound = JumpTypes::Rebound(Day().Plan().type);
+    const std::vector<BoardRow> rows = active ? Day().Board() : std::vector<BoardRow>{};
     model_->SetRows(rows);
     roster_->clear();
-    const std::optional<size_t> current = day_.Athletes().Current();
-    const uint32_t size = day_.Athletes().SeriesSize();
+    const std::optional<size_t> current = Day().Athletes().Current();
+    const uint32_t size = Day().Athletes().SeriesSize();
     for (size_t i = 0; i < rows.size(); ++i) {
         const BoardRow& r = rows[i];
         const bool onMat = current && *current == i;
         QString name = QString::fromStdString(r.name);
-        if (r.absent) name += QStringLiteral(" (") + QCoreApplication::translate("Report", "欠席") + u')';
-        if (onMat && day_.Saving()) name += QStringLiteral(" (") + tr("保存中") + u')';
+        if (r.absent)
+            name += QStringLiteral(" (") + QCoreApplication::translate("Report", "欠席") + u')';
+        if (onMat && Day().Saving()) name += QStringLiteral(" (") + tr("保存中") + u')';
         auto* item = new QTreeWidgetItem(
             roster_, {(onMat ? QStringLiteral("▶ ") : QString()) + QString::number(r.subject), name,
                       QStringLiteral("%1/%2").arg(r.jumps).arg(size), Number(r.best, rebound)});
@@ -283,7 +298,8 @@ void TestingDayPanels::RefreshNow() {
                 item->setBackground(c, roster_->palette().color(QPalette::Highlight));
                 item->setForeground(c, roster_->palette().color(QPalette::HighlightedText));
             } else if (r.absent) {
-                item->setForeground(c, roster_->palette().color(QPalette::Disabled, QPalette::Text));
+                item->setForeground(c,
+                                    roster_->palette().color(QPalette::Disabled, QPalette::Text));
             }
         }
     }
@@ -295,8 +311,9 @@ void TestingDayPanels::RefreshNow() {
     shown.rebound = rebound;
     if (active && current && *current < rows.size()) {
         const BoardRow& r = rows[*current];
-        shown.athlete = QStringLiteral("No.%1 %2").arg(r.subject).arg(QString::fromStdString(r.name));
-        shown.last = day_.LastValue();
+        shown.athlete =
+            QStringLiteral("No.%1 %2").arg(r.subject).arg(QString::fromStdString(r.name));
+        shown.last = Day().LastValue();
         shown.best = r.best;
         shown.rank = r.rank;
         shown.flagged = r.flag.flagged;
@@ -304,11 +321,6 @@ void TestingDayPanels::RefreshNow() {
     }
     screen_->Show(shown);
     UpdateCommands();
-}
-
-void TestingDayPanels::PaintNow() {
-    RefreshNow();
-    if (screen_->isVisible()) QCoreApplication::sendPostedEvents(screen_.get(), QEvent::UpdateRequest);
 }
 
 void TestingDayPanels::ShowScreen(bool on) {
@@ -343,24 +355,24 @@ void TestingDayPanels::FillScreenMenu() {
 }
 
 void TestingDayPanels::Report() {
-    if (!day_.Active()) return;
+    if (!Day().Active()) return;
     std::string why;
     QString written;
     RunModal([&] {
-        written = handOuts_.Report(day_.Session(), day_.Board(),
-                                   QString::fromStdString(day_.resultFolder()), why);
+        written = handOuts_.Report(open_, Day().Board(),
+                                   QString::fromStdString(session_.Folders().Folder()), why);
     });
     Said(written, why);
 }
 
 void TestingDayPanels::Export() {
     AthleteLibrary* lib = library ? library() : nullptr;
-    if (lib == nullptr || !day_.Active()) return;
+    if (lib == nullptr || !Day().Active()) return;
     std::string why;
     QString written;
     RunModal([&] {
-        written = handOuts_.Export(*lib, day_.Session(), session_.Document().powerFormula,
-                                   QString::fromStdString(day_.resultFolder()), why);
+        written = handOuts_.Export(*lib, open_, session_.Document().Power(),
+                                   QString::fromStdString(session_.Folders().Folder()), why);
     });
     Said(written, why);
 }

@@ -2,8 +2,9 @@
 // The testing day in the main window: its menu and keys (PageDown / PageUp
 // the next / previous athlete, Ctrl+G an athlete by number, Delete absent),
 // the roster beside the graphs, the leaderboard dock (sortable), the
-// athletes' screen and the session's report and spreadsheets. A host of
-// TestingDay: it shows what the day holds and asks it to move. The open
+// athletes' screen and the session's report and spreadsheets. A front end
+// of the station session's testing day: it shows what the day holds, as the
+// session's change notice says, and asks it to move. The open
 // session and the screen's choices are kept in the profile. Lives on the UI
 // thread.
 #pragma once
@@ -16,7 +17,8 @@
 #include "app/AthletesScreen.h"
 #include "app/SessionBoardModel.h"
 #include "app/SessionHandOuts.h"
-#include "app/TestingDay.h"
+#include "library/TestingSessions.h"
+#include "session/StationSession.h"
 
 class QAction;
 class QDockWidget;
@@ -28,7 +30,7 @@ class QTableView;
 
 namespace brumo {
 
-class TestingDayPanels {
+class TestingDayPanels final : public SessionObserver {
     Q_DECLARE_TR_FUNCTIONS(TestingDayPanels)
 
 public:
@@ -37,13 +39,12 @@ public:
     static constexpr const char* kBoardName = "leaderboard";
 
     TestingDayPanels(StationSession& session, QMainWindow* window);
-    ~TestingDayPanels();
+    ~TestingDayPanels() override;
 
-    // Set by the window: the library (null before it is open), where
-    // result files go, a line of news, a box for what failed, and a modal
-    // run (the listener's reports wait while it is open).
+    // Set by the window: the library (null before it is open), a line of
+    // news, a box for what failed, and a modal run (the listener's reports
+    // wait while it is open).
     std::function<AthleteLibrary*()> library;
-    std::function<std::string()> resultFolder;
     std::function<void(const QString&)> news;
     std::function<void(const std::string&)> failed;
     std::function<void(const std::function<void()>&)> modal;
@@ -56,8 +57,10 @@ public:
 
     SessionHandOuts& HandOuts() { return handOuts_; }
     QMenu* Menu() const { return menu_; }
-    TestingDay& Day() { return day_; }
-    const TestingDay& Day() const { return day_; }
+    TestingDay& Day() { return session_.Day(); }
+    const TestingDay& Day() const { return session_.Day(); }
+    // The session the day runs (for its hand-outs).
+    const TestingSession& Opened() const { return open_; }
     AthletesScreen& Screen() { return *screen_; }
     QAction* Action(const char* name) const;
 
@@ -67,10 +70,10 @@ public:
     // profile says was open reopened, at the athlete whose series that is.
     void Resume();
     // A jump landed, a redo, a new series: the roster, the board and the
-    // athletes' screen follow, once for all the changes of one event.
+    // athletes' screen follow, once for all the changes of one event (a
+    // landing at once).
+    void SessionChanged(SessionChanges what) override;
     void Refresh();
-    // The athletes' screen painted now with what changed (after a report).
-    void PaintNow();
     // The keys and commands enabled with the day.
     void UpdateCommands();
 
@@ -91,7 +94,7 @@ private:
 
     StationSession& session_;
     QMainWindow* window_;
-    TestingDay day_;
+    TestingSession open_;
     QMenu* menu_ = nullptr;
     QMenu* screens_ = nullptr;
     QDockWidget* rosterDock_ = nullptr;

@@ -8,33 +8,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "session/CBrumoTimerQvDoc.h"
 #include "app/CMainFrame.h"
-#include "language/InterfaceTranslation.h"
 #include "app/SingleInstance.h"
+#include "language/InterfaceTranslation.h"
 #include "platform/ProcessStart.h"
 
 namespace {
 
 // How long the box of a start that found a station closing stays.
 constexpr int kClosingBoxMs = 6000;
-
-// The document's messages: boxes owned by the main window once it exists.
-class BoxMessages : public brumo::MessageHost {
-public:
-    void ShowMessage(const std::string& text, bool error) override {
-        if (frame != nullptr) return frame->ShowMessage(text, error);
-        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        QStringLiteral("BrumoTimerQv"), QString::fromStdString(text));
-        box.exec();
-    }
-    bool AskYesNo(const std::string& text) override {
-        if (frame != nullptr) return frame->AskYesNo(text);
-        return QMessageBox::question(nullptr, QStringLiteral("BrumoTimerQv"),
-                                     QString::fromStdString(text)) == QMessageBox::Yes;
-    }
-    brumo::CMainFrame* frame = nullptr;
-};
 
 }  // namespace
 
@@ -108,11 +90,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    BoxMessages messages;
-    brumo::CBrumoTimerQvDoc doc(messages);
-    if (!doc.OnNewDocument()) return 1;
-    brumo::CMainFrame frame(doc);
-    messages.frame = &frame;
+    brumo::CMainFrame frame;
+    if (!frame.LoadSettings()) return 1;
     instance.OnRaise([&frame] {
         frame.showNormal();
         frame.raise();
@@ -129,7 +108,6 @@ int main(int argc, char** argv) {
     frame.InitialUpdate();
     if (!file.isEmpty()) frame.OpenFile(file.toStdString());
     const int status = QApplication::exec();
-    messages.frame = nullptr;
     // The window is gone; what is left (a send cut off) ends at once, and
     // a start meanwhile waits for it instead of asking this one.
     instance.Closing();

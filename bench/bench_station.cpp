@@ -12,19 +12,17 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
-#include "files/CBrumoResultIo.h"
 #include "dialogs/CCommDlg.h"
+#include "files/CBrumoResultIo.h"
 #include "tests/app/StationHarness.h"
-
-#include "BenchTiming.h"
 
 namespace {
 
@@ -47,20 +45,19 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 7; ++run) {
         QElapsedTimer clock;
         clock.start();
-        station.doc.OnNewDocument();
         std::unique_ptr<brumo::CMainFrame> frame = station.MakeFrame();
         frame->conditionsDialog = station.RealDialog(*frame, [&](brumo::CCommDlg& dialog) {
-            if (QTest::qWaitForWindowExposed(&dialog, 5000)) startup.push_back(clock.nsecsElapsed() / 1e6);
+            if (QTest::qWaitForWindowExposed(&dialog, 5000))
+                startup.push_back(clock.nsecsElapsed() / 1e6);
             dialog.done(QDialog::Rejected);
         });
         frame->show();
         frame->InitialUpdate();
-        station.doc.StoreSettings();
+        frame->Session().StoreSettings();
     }
 
     // Reply to picture.
-    brumo::CBrumoTimerQvDoc& doc = station.doc;
-    doc.OnNewDocument();
+    const auto& doc = station.doc;
     std::unique_ptr<brumo::CMainFrame> window = station.MakeFrame();
     brumo::CMainFrame& frame = *window;
     frame.questionBox = [](const std::string&) { return true; };
@@ -85,28 +82,34 @@ int main(int argc, char** argv) {
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
     frame.View()->painted = [&] {
-        if (!waiting || doc.series.instants.size() % 2 != 0) return;
-        latency.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count());
+        if (!waiting || doc.Series().instants.size() % 2 != 0) return;
+        latency.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written)
+                .count());
         waiting = false;
         loop.quit();
     };
     uint32_t t = 1000000;
     for (int jump = 0; jump < 200; ++jump) {
-        if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 5000)) break;
-        if (frame.Controller().Saveable()) frame.Action(brumo::Command::kSave)->trigger();  // complete: saved, a new series
+        if (!QTest::qWaitFor(
+                [&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; },
+                5000))
+            break;
+        if (frame.Controller().Saveable())
+            frame.Action(brumo::Command::kSave)->trigger();  // complete: saved, a new series
         frame.Controller().OnNext();
         QTest::qWait(5);
         device.Send(Putd(2, 2 * jump + 1, t));
-        if (!QTest::qWaitFor([&] { return doc.series.instants.size() % 2 == 1; }, 5000)) break;
+        if (!QTest::qWaitFor([&] { return doc.Series().instants.size() % 2 == 1; }, 5000)) break;
         // A flight lasts hundreds of milliseconds: the take-off's own status
         // and repaint are done before the landing comes.
         QTest::qWait(30);
         // Flights vary inside the range the first two set, as a subject's do.
         static const uint32_t kFlights[] = {400000, 600000, 480000, 520000, 450000, 550000};
         t += kFlights[jump % 6];
-        const auto upper = doc.settings.effectiveRangeUpper;
-        const auto lower = doc.settings.effectiveRangeLower;
-        const uint32_t axis = doc.graphJumpCount;
+        const auto upper = doc.Settings().effectiveRangeUpper;
+        const auto lower = doc.Settings().effectiveRangeLower;
+        const uint32_t axis = doc.GraphJumpCount();
         waiting = true;
         written = std::chrono::steady_clock::now();
         device.Send(Putd(1, 2 * jump + 2, t));
@@ -114,14 +117,15 @@ int main(int argc, char** argv) {
         loop.exec();
         guard.stop();
         if (waiting) break;
-        if (upper != doc.settings.effectiveRangeUpper || lower != doc.settings.effectiveRangeLower ||
-            axis != doc.graphJumpCount) {
+        if (upper != doc.Settings().effectiveRangeUpper ||
+            lower != doc.Settings().effectiveRangeLower || axis != doc.GraphJumpCount()) {
             rebuilding.push_back(latency.back());
             latency.pop_back();
         }
         frame.Session().WaitJournalDurable();
         durable.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written).count());
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - written)
+                .count());
         t += 1000000;
     }
     // A 100,000-jump result file loaded with the load command, from the file
@@ -150,7 +154,8 @@ int main(int argc, char** argv) {
             QElapsedTimer clock;
             clock.start();
             frame.Action(brumo::Command::kLoad)->trigger();
-            if (QTest::qWaitFor([&] { return shown; }, 10000)) loads.push_back(clock.nsecsElapsed() / 1e6);
+            if (QTest::qWaitFor([&] { return shown; }, 10000))
+                loads.push_back(clock.nsecsElapsed() / 1e6);
         }
         frame.View()->painted = nullptr;
     }
@@ -164,8 +169,9 @@ int main(int argc, char** argv) {
     std::printf("a 100,000-jump file loaded, chosen to painted (ms, %zu runs): median %.1f\n",
                 loads.size(), Median(loads));
     if (!durable.empty()) {
-        std::printf("landing reply to the journal on the disk (ms, %zu jumps): median %.2f p99 %.2f\n",
-                    durable.size(), Median(durable), P99(durable));
+        std::printf(
+            "landing reply to the journal on the disk (ms, %zu jumps): median %.2f p99 %.2f\n",
+            durable.size(), Median(durable), P99(durable));
     }
     return 0;
 }

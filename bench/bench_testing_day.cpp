@@ -11,19 +11,17 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
-#include <functional>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
-
-#include "BenchTiming.h"
 
 namespace {
 
@@ -33,7 +31,9 @@ using brumo::bench::Putd;
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -44,12 +44,14 @@ int main(int argc, char** argv) {
     silent.waitMinMs = silent.waitMaxMs = 10000000;  // jumps come from this program
     brumo::test::StationHarness station(3, silent);
     brumo::DeviceEmulator& device = station.device;
-    brumo::CBrumoTimerQvDoc& doc = station.doc;
+    const auto& doc = station.doc;
     constexpr uint32_t kAthletes = 40;
     {
         brumo::AthleteLibrary library;
         QString error;
-        if (!library.Open(QString::fromStdString(station.fx.Dir().Join("data/library.sqlite")), error)) return 1;
+        if (!library.Open(QString::fromStdString(station.fx.Dir().Join("data/library.sqlite")),
+                          error))
+            return 1;
         for (uint32_t first = 1; first <= kAthletes; first += 8) {
             if (!brumo::test::StockSquad(library, first, QStringLiteral("Squad"), 25.0)) return 1;
         }
@@ -63,8 +65,7 @@ int main(int argc, char** argv) {
     };
     brumo::TestingDayPanels& day = frame.TestingDays();
     const std::string results = station.fx.Dir().Join("results");
-    day.resultFolder = [&] { return results; };
-    day.Day().resultFolder = day.resultFolder;
+    frame.Session().Folders().Set(results, results);
     day.startDialog = brumo::test::StartsDay(QStringLiteral("Squad"), 3);
     frame.show();
     frame.InitialUpdate();
@@ -73,20 +74,29 @@ int main(int argc, char** argv) {
     brumo::AthletesScreen& screen = day.Screen();
     screen.resize(1280, 720);
     screen.show();
-    if (!QTest::qWaitForWindowExposed(&frame, 5000) || !QTest::qWaitForWindowExposed(&screen, 5000)) return 1;
+    if (!QTest::qWaitForWindowExposed(&frame, 5000) || !QTest::qWaitForWindowExposed(&screen, 5000))
+        return 1;
     frame.activateWindow();  // the offscreen platform activates every window shown
     (void)QTest::qWaitForWindowActive(&frame, 5000);
     // The move is done when the day says so with the next athlete's series begun.
     Clock::time_point movedAt;
     uint32_t awaited = 0;
-    const std::function<void()> changed = day.Day().changed;
-    day.Day().changed = [&] {
-        changed();
-        if (awaited != 0 && doc.series.subjectNumber == awaited && !day.Day().Saving()) {
+    // Heard as the window hears it: the session's change notice.
+    struct MoveWatch final : brumo::SessionObserver {
+        brumo::StationSession& session;
+        std::function<void()> heard;
+        MoveWatch(brumo::StationSession& s, std::function<void()> h)
+            : session(s), heard(std::move(h)) {
+            session.Observe(*this);
+        }
+        ~MoveWatch() override { session.Forget(*this); }
+        void SessionChanged(brumo::SessionChanges) override { heard(); }
+    } watch(frame.Session(), [&] {
+        if (awaited != 0 && doc.Series().subjectNumber == awaited && !day.Day().Saving()) {
             movedAt = Clock::now();
             awaited = 0;
         }
-    };
+    });
 
     std::vector<double> moves, view, athletes, behind;
     QEventLoop loop;
@@ -96,7 +106,8 @@ int main(int argc, char** argv) {
     bool waiting = false;
     Clock::time_point written, viewAt, screenAt;
     frame.View()->painted = [&] {
-        if (waiting && doc.series.instants.size() % 2 == 0 && viewAt == Clock::time_point{}) viewAt = Clock::now();
+        if (waiting && doc.Series().instants.size() % 2 == 0 && viewAt == Clock::time_point{})
+            viewAt = Clock::now();
     };
     screen.painted = [&] {
         if (waiting && viewAt != Clock::time_point{}) {
@@ -119,11 +130,15 @@ int main(int argc, char** argv) {
             moves.push_back(Ms(movedAt - start));
         }
         for (int jump = 0; jump < 3; ++jump) {
-            if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 5000)) return 1;
+            if (!QTest::qWaitFor(
+                    [&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; },
+                    5000))
+                return 1;
             frame.Controller().OnNext();
             QTest::qWait(5);
             device.Send(Putd(2, ++capture, t));
-            if (!QTest::qWaitFor([&] { return doc.series.instants.size() % 2 == 1; }, 5000)) return 1;
+            if (!QTest::qWaitFor([&] { return doc.Series().instants.size() % 2 == 1; }, 5000))
+                return 1;
             QTest::qWait(30);
             t += 450000 + 20000 * static_cast<uint32_t>((athlete + jump) % 5);
             viewAt = screenAt = Clock::time_point{};
@@ -140,12 +155,14 @@ int main(int argc, char** argv) {
             t += 1000000;
         }
     }
-    std::printf("PageDown to the next athlete's series begun (ms, %zu moves): median %.2f max %.2f\n",
-                moves.size(), Median(moves), Max(moves));
-    std::printf("landing reply to the main view painted (ms, %zu jumps): median %.2f max %.2f\n", view.size(),
-                Median(view), Max(view));
-    std::printf("landing reply to the athletes' screen painted (ms): median %.2f max %.2f\n", Median(athletes),
-                Max(athletes));
-    std::printf("athletes' screen after the main view (ms): median %.2f max %.2f\n", Median(behind), Max(behind));
+    std::printf(
+        "PageDown to the next athlete's series begun (ms, %zu moves): median %.2f max %.2f\n",
+        moves.size(), Median(moves), Max(moves));
+    std::printf("landing reply to the main view painted (ms, %zu jumps): median %.2f max %.2f\n",
+                view.size(), Median(view), Max(view));
+    std::printf("landing reply to the athletes' screen painted (ms): median %.2f max %.2f\n",
+                Median(athletes), Max(athletes));
+    std::printf("athletes' screen after the main view (ms): median %.2f max %.2f\n", Median(behind),
+                Max(behind));
     return 0;
 }

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The data a station works on: the settings, the current series and the two
-// series values. The document of the application adds loading and storing.
+// The data a station works on: the settings, the current series and the
+// series values around them. Read by everyone through the const view below;
+// written only by the station session, the controller and the loading of a
+// series (their friends here), so no front end can change the series behind
+// the controller's back. The document of the application adds loading and
+// storing the settings file.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "core/JumpType.h"
 #include "core/PowerFormula.h"
 #include "core/ResultSet.h"
 #include "core/SavePhase.h"
@@ -13,7 +19,39 @@
 
 namespace brumo {
 
-struct StationDocument {
+class LoadedSeries;
+class MeasurementController;
+class StationSession;
+
+class StationDocument {
+public:
+    StationDocument() = default;
+    // A document of given values (a picture drawn of a series, a test).
+    StationDocument(MeasurementSettings s, ResultSet r, PowerFormula power = PowerFormula::kNone,
+                    uint32_t graphJumps = 0)
+        : settings(std::move(s)),
+          series(std::move(r)),
+          graphJumpCount(graphJumps),
+          powerFormula(power) {}
+    virtual ~StationDocument() = default;
+
+    const MeasurementSettings& Settings() const { return settings; }
+    const ResultSet& Series() const { return series; }
+    const SavePhase& Phase() const { return phase; }
+    uint32_t GraphJumpCount() const { return graphJumpCount; }
+    PowerFormula Power() const { return powerFormula; }
+    JumpType Type() const { return jumpType; }
+    // New series are rebound jumps: a rebound type measures them.
+    bool Rebound() const { return JumpTypes::Rebound(jumpType); }
+    uint32_t DropCm() const { return dropCm; }
+    uint32_t TestSeconds() const { return testSeconds; }
+    const std::string& TestingSessionId() const { return testingSession; }
+
+protected:
+    friend class LoadedSeries;
+    friend class MeasurementController;
+    friend class StationSession;
+
     MeasurementSettings settings;
     ResultSet series;
     // Where the series stands with its result file (resultSaved: no
@@ -24,11 +62,8 @@ struct StationDocument {
     // How power is estimated (the user's profile or --power; none by
     // default, never in the settings file).
     PowerFormula powerFormula = PowerFormula::kNone;
-    // New series are rebound jumps (the profile or --rebound; off by default).
-    bool rebound = false;
-    // The jump type of new series (countermovement by default; a rebound
-    // type goes with `rebound`), a drop jump's box height and a timed
-    // test's seconds.
+    // The jump type of new series (countermovement by default), a drop
+    // jump's box height and a timed test's seconds.
     JumpType jumpType = JumpType::kCmj;
     uint32_t dropCm = 0;
     uint32_t testSeconds = 0;

@@ -14,8 +14,8 @@
 
 #include "display/FontFaces.h"
 #include "platform/Cp932.h"
-#include "platform/PersonName.h"
 #include "platform/NumberText.h"
+#include "platform/PersonName.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
@@ -117,11 +117,11 @@ MainViewDisplay::MainViewDisplay(const StationDocument& doc, MessageHost& messag
 }
 
 bool MainViewDisplay::GraphShown(int k) const {
-    return k < doc_.settings.GraphSlotCount() && doc_.settings.graphEnabled[k];
+    return k < doc_.Settings().GraphSlotCount() && doc_.Settings().graphEnabled[k];
 }
 
 int MainViewDisplay::HeightCellCount() const {
-    const uint32_t perSet = doc_.settings.jumpsPerSet;
+    const uint32_t perSet = doc_.Settings().jumpsPerSet;
     return static_cast<int>(std::clamp<uint32_t>(perSet, 1, kHeightCells));
 }
 
@@ -158,7 +158,7 @@ void MainViewDisplay::Resize(QSize client) {
 }
 
 void MainViewDisplay::LayoutGraphs() {
-    const MeasurementSettings& s = doc_.settings;
+    const MeasurementSettings& s = doc_.Settings();
     // The fonts follow the settings; made here once per layout, not per paint.
     fonts_.header = FontFaces::Make(s.fontName, kHeaderHeight);
     fonts_.currentValue = FontFaces::Make(s.fontName, s.currentValueFontPt);
@@ -220,12 +220,12 @@ void MainViewDisplay::LayoutGraphs() {
         }
         g.DrawBackground(labelUpper, labelLower);
         // Power from a formula in whole watts, as its table gives it.
-        const bool watts = k == 2 && !Rebound() && doc_.powerFormula != PowerFormula::kNone;
+        const bool watts = k == 2 && !Rebound() && doc_.Power() != PowerFormula::kNone;
         const int places = watts ? JumpTable::Column(JumpField::kPower).decimals : 3;
         g.SetLeftLabels(NumberText::Fixed(labelLower, places) + " ",
                         NumberText::Fixed(labelUpper, places) + " ", "");
         if (i == j) {
-            const uint32_t n = std::max(doc_.graphJumpCount, doc_.series.GetJumpCount());
+            const uint32_t n = std::max(doc_.GraphJumpCount(), doc_.Series().GetJumpCount());
             g.SetBottomLabels(
                 "0", Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "%1 (回)"), Int(n)), "");
         }
@@ -233,10 +233,11 @@ void MainViewDisplay::LayoutGraphs() {
         if (k == 2 && Rebound()) title = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "RJ指数"));
         // Watts with a formula; without the weight to put in it, said so
         // rather than drawn as a negative number.
-        if (k == 2 && !Rebound() && doc_.powerFormula != PowerFormula::kNone) {
-            title += doc_.settings.subjectWeightKg > 0.0f
-                         ? std::string(" (W)")
-                         : Text(QT_TRANSLATE_NOOP("MainViewDisplay", " (パワーには体重が必要です)"));
+        if (k == 2 && !Rebound() && doc_.Power() != PowerFormula::kNone) {
+            title +=
+                doc_.Settings().subjectWeightKg > 0.0f
+                    ? std::string(" (W)")
+                    : Text(QT_TRANSLATE_NOOP("MainViewDisplay", " (パワーには体重が必要です)"));
         }
         g.SetTitle(title);
         g.ClearPlot(g.PlotWidth());
@@ -262,7 +263,7 @@ void MainViewDisplay::LayoutGraphs() {
 }
 
 void MainViewDisplay::CollectContentRects() {
-    const MeasurementSettings& s = doc_.settings;
+    const MeasurementSettings& s = doc_.Settings();
     overlayCells_.clear();  // a new layout: every text is drawn again
     nextCells_.reset();
     textRects_.clear();
@@ -280,7 +281,7 @@ void MainViewDisplay::CollectContentRects() {
 }
 
 void MainViewDisplay::DrawBackgroundSurface() {
-    const MeasurementSettings& s = doc_.settings;
+    const MeasurementSettings& s = doc_.Settings();
     pending_ = Whole();
     background_.fill(Qt::white);
     for (int k = 0; k < kGraphSlots; ++k) {
@@ -343,12 +344,12 @@ void MainViewDisplay::DrawStatisticsGrid(QImage& surface) const {
 }
 
 std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
-    const MeasurementSettings& s = doc_.settings;
+    const MeasurementSettings& s = doc_.Settings();
     std::vector<TextCell> cells;
     const std::string header = Text(QT_TRANSLATE_NOOP("MainViewDisplay", "番号：")) +
                                Int(static_cast<int32_t>(s.subjectNumber)) + " " +
-                               PersonName::Shown(s.subjectName, s.personName) +
-                               " (" + NumberText::Fixed(s.subjectWeightKg, 2) + " kg) " +
+                               PersonName::Shown(s.subjectName, s.personName) + " (" +
+                               NumberText::Fixed(s.subjectWeightKg, 2) + " kg) " +
                                Text(QT_TRANSLATE_NOOP("MainViewDisplay", "試技番号：")) +
                                Int(static_cast<int32_t>(s.trialNumber));
     cells.push_back({Cell(0, 0, client_.width(), 25), Shown(header), &fonts_.header});
@@ -388,7 +389,7 @@ std::vector<MainViewDisplay::TextCell> MainViewDisplay::TextCells() const {
     if (s.showAllHeights) {
         const Box& b = allHeightsBox_;
         const int count = HeightCellCount();
-        const uint32_t jumps = doc_.series.GetJumpCount();
+        const uint32_t jumps = doc_.Series().GetJumpCount();
         // A series longer than the row shows its last jumps; cells beyond
         // the series are empty.
         const uint32_t first = jumps > static_cast<uint32_t>(count) ? jumps - count + 1 : 1;
@@ -479,7 +480,7 @@ void MainViewDisplay::UpdateOverlay() {
 std::vector<SeriesStatistics::Column> MainViewDisplay::StatisticsColumnList() const {
     // Without a power formula and rebound jumps the table is the station's
     // three columns.
-    return statistics_.Columns(doc_.powerFormula != PowerFormula::kNone, laidOutRebound_);
+    return statistics_.Columns(doc_.Power() != PowerFormula::kNone, laidOutRebound_);
 }
 
 int MainViewDisplay::StatisticsColumns() const {
@@ -498,10 +499,14 @@ MainViewDisplay::TableGrid MainViewDisplay::StatisticsGrid() const {
 
 const char* MainViewDisplay::StatisticsRowTitle(int row) {
     static const char* const kRows[kStatisticsRows] = {
-        QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),     QT_TRANSLATE_NOOP("MainViewDisplay", "単位"),
-        QT_TRANSLATE_NOOP("MainViewDisplay", "平均"),     QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"),
-        QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"),
-        QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"),   QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "項目"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "単位"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "平均"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "標準偏差"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最大値"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最大値回"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最小値"),
+        QT_TRANSLATE_NOOP("MainViewDisplay", "最小値回"),
     };
     return row >= 0 && row < kStatisticsRows ? kRows[row] : "";
 }
@@ -615,14 +620,15 @@ void MainViewDisplay::AndInto(QImage& target, const QImage& background, const QI
 
 void MainViewDisplay::PlotJump(uint32_t n) {
     JumpValues v;
-    if (!doc_.series.GetJumpValues(n, v)) return;
+    if (!doc_.Series().GetJumpValues(n, v)) return;
     const double t = v.flightSeconds, height = v.heightMetres;
     double watts = 0.0;
-    PowerFormulas::Watts(doc_.powerFormula, height, doc_.series.subjectWeightKg, watts);
-    const ReboundValues rebound =
-        laidOutRebound_ ? ReboundJumps::Of(doc_.series, n, doc_.series.breaks) : ReboundValues{};
+    PowerFormulas::Watts(doc_.Power(), height, doc_.Series().subjectWeightKg, watts);
+    const ReboundValues rebound = laidOutRebound_
+                                      ? ReboundJumps::Of(doc_.Series(), n, doc_.Series().breaks)
+                                      : ReboundValues{};
     const double values[kGraphSlots] = {t, height, laidOutRebound_ ? rebound.rjIndex : watts};
-    const MeasurementSettings& s = doc_.settings;
+    const MeasurementSettings& s = doc_.Settings();
     for (int k = 0; k < kGraphSlots; ++k) {
         if (!s.graphEnabled[k] || !graphs_[k].IsCreated()) continue;
         double upper = s.effectiveRangeUpper[k], lower = s.effectiveRangeLower[k];
@@ -630,7 +636,7 @@ void MainViewDisplay::PlotJump(uint32_t n) {
             upper /= 100.0;
             lower /= 100.0;
         }
-        const int count = static_cast<int>(doc_.graphJumpCount);
+        const int count = static_cast<int>(doc_.GraphJumpCount());
         if (k == 2 && laidOutRebound_ && !rebound.hasContact) {
             // No RJ index (the first jump, one after a break): a gap, and
             // the next index starts a line of its own.
@@ -667,20 +673,21 @@ void MainViewDisplay::PlotJump(uint32_t n) {
 
 void MainViewDisplay::DrawFatigueLine() {
     const ReboundStatistics& st = statistics_.rebound;
-    const uint32_t jumps = doc_.series.GetJumpCount();
+    const uint32_t jumps = doc_.Series().GetJumpCount();
     CJumpGraph& g = graphs_[2];
     // Only once the series is complete: a line that moves with every jump
     // would leave its old places on the data layer.
-    if (!laidOutRebound_ || !st.hasSlope || jumps == 0 || jumps < doc_.graphJumpCount ||
-        !GraphShown(2) || !g.IsCreated() || st.lastJump > thirdGraphX_.size() || st.firstJump == 0) {
+    if (!laidOutRebound_ || !st.hasSlope || jumps == 0 || jumps < doc_.GraphJumpCount() ||
+        !GraphShown(2) || !g.IsCreated() || st.lastJump > thirdGraphX_.size() ||
+        st.firstJump == 0) {
         return;
     }
-    const MeasurementSettings& s = doc_.settings;
+    const MeasurementSettings& s = doc_.Settings();
     std::string slope = NumberText::Fixed3(st.rjSlopePerJump);
     if (st.rjSlopePerJump >= 0.0) slope = "+" + slope;
     g.DrawFitLine(thirdGraphX_[st.firstJump - 1], st.FittedRj(st.firstJump),
-                  thirdGraphX_[st.lastJump - 1], st.FittedRj(st.lastJump),
-                  s.effectiveRangeUpper[2], s.effectiveRangeLower[2],
+                  thirdGraphX_[st.lastJump - 1], st.FittedRj(st.lastJump), s.effectiveRangeUpper[2],
+                  s.effectiveRangeLower[2],
                   Numbered(QT_TRANSLATE_NOOP("MainViewDisplay", "傾き %1 /回"), slope));
     if (replaying_) return;
     const QRect drawn = g.TakePlotted();
@@ -692,18 +699,18 @@ void MainViewDisplay::ReplayJumps() {
     // the picture at the end instead of one per jump.
     std::vector<std::unique_ptr<CJumpGraph::Replay>> replays;
     for (int k = 0; k < kGraphSlots; ++k) {
-        if (doc_.settings.graphEnabled[k] && graphs_[k].IsCreated()) {
+        if (doc_.Settings().graphEnabled[k] && graphs_[k].IsCreated()) {
             replays.push_back(std::make_unique<CJumpGraph::Replay>(graphs_[k]));
         }
     }
     replaying_ = true;
-    for (uint32_t n = 1; n <= doc_.series.GetJumpCount(); ++n) PlotJump(n);
+    for (uint32_t n = 1; n <= doc_.Series().GetJumpCount(); ++n) PlotJump(n);
     replaying_ = false;
     replays.clear();
     DrawFatigueLine();
     for (CJumpGraph& g : graphs_) g.TakePlotted();
     pending_ = Whole();
-    if (doc_.series.GetJumpCount() > 0 && invalidate) invalidate(Whole());
+    if (doc_.Series().GetJumpCount() > 0 && invalidate) invalidate(Whole());
 }
 
 void MainViewDisplay::RebuildDisplay(bool erase) {

@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "core/DisplayHost.h"
-#include "core/ReboundJumps.h"
 #include "core/MessageHost.h"
+#include "core/ReboundJumps.h"
 #include "core/SeriesStatistics.h"
 #include "core/StationDocument.h"
 #include "display/CJumpGraph.h"
@@ -84,6 +84,9 @@ public:
     void ClearDisplay(bool clearPlots) override;
     void RebuildDisplay(bool erase) override;
     void PlotJump(uint32_t n) override;
+    void Repaint() override {
+        if (invalidate) invalidate(pending_);
+    }
 
     // The steps, public for the tests.
     void LayoutGraphs();
@@ -127,7 +130,7 @@ public:
 
 private:
     bool GraphShown(int k) const;
-    bool Rebound() const { return doc_.series.rebound; }
+    bool Rebound() const { return doc_.Series().rebound; }
     std::vector<SeriesStatistics::Column> StatisticsColumnList() const;
     // The table's left edge and its column and row sizes.
     struct TableGrid {

@@ -18,9 +18,9 @@ bool AutoArming::Due(const MeasurementController& controller, const StationDocum
     }
     // A series under way (not finished, not a loaded file): after a landing
     // the controller waits prepared for the next arming.
-    const uint32_t jumps = doc.series.GetJumpCount();
-    return !stopped_ && controller.State() == ControllerState::kPrepared && doc.phase.ResultSaved() &&
-           jumps >= 1 && jumps < doc.settings.jumpsPerSet &&
+    const uint32_t jumps = doc.Series().GetJumpCount();
+    return !stopped_ && controller.State() == ControllerState::kPrepared &&
+           doc.Phase().ResultSaved() && jumps >= 1 && jumps < doc.Settings().jumpsPerSet &&
            controller.IsCommandEnabled(Command::kNext);
 }
 

@@ -17,8 +17,6 @@ class ControllerHost : public MessageHost, public DisplayHost {
 public:
     // The text of status pane 122 (device replies, batch errors).
     virtual void SetStatusText(const std::string& text) = 0;
-    // Shows what the display has drawn since the last look.
-    virtual void Repaint() = 0;
     // Runs the conditions dialog on `copy` (the settings out after OK);
     // true for OK.
     virtual bool RunConditionsDialog(MeasurementSettings& copy) = 0;

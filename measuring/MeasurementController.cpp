@@ -84,7 +84,7 @@ void MeasurementController::EndTimedTest() {
     if (linkOpen_) Prepare();
     // The test's result is said with its end: the news covers the state pane.
     std::string said = TextCatalog::Arg(Tr("Messages", "%1 秒が経ちました。計測を終えます。"),
-                                          std::to_string(doc_.series.testSeconds));
+                                        std::to_string(doc_.series.testSeconds));
     if (const std::optional<double> power = BoscoPower::Summary(doc_.series).wattsPerKg) {
         char value[32];
         std::snprintf(value, sizeof value, "%.2f", *power);
@@ -126,7 +126,8 @@ void MeasurementController::ShowSeriesCodes() {
 }
 
 SeriesTerms MeasurementController::Terms() const {
-    return SeriesTerms{doc_.settings.jumpsPerSet, doc_.settings.unweightCancelMs, doc_.testingSession};
+    return SeriesTerms{doc_.settings.jumpsPerSet, doc_.settings.unweightCancelMs,
+                       doc_.testingSession};
 }
 
 bool MeasurementController::ArchiveUnsaved() {
@@ -134,9 +135,8 @@ bool MeasurementController::ArchiveUnsaved() {
     std::string where, failure;
     const uint32_t jumps = doc_.series.GetJumpCount();
     if (!filing_->Keep(doc_.series, Terms(), where, failure)) {
-        host_.ShowMessage(failure + Tr("Messages",
-                                       "\r\n保存されていない計測結果はそのまま残しています。"),
-                          true);
+        host_.ShowMessage(
+            failure + Tr("Messages", "\r\n保存されていない計測結果はそのまま残しています。"), true);
         return false;
     }
     doc_.phase.Filed();
@@ -258,7 +258,7 @@ bool MeasurementController::SeriesWritten(const std::string& path, const SeriesT
 
 void MeasurementController::TypeFromDocument() {
     ResultSet& series = doc_.series;
-    series.rebound = doc_.rebound;
+    series.rebound = doc_.Rebound();
     series.type = doc_.jumpType;
     series.dropCm = doc_.jumpType == JumpType::kDj ? doc_.dropCm : 0;
     series.testSeconds = doc_.jumpType == JumpType::kRjTime ? doc_.testSeconds : 0;
@@ -366,9 +366,10 @@ void MeasurementController::InitialUpdate(ResultSet* restored, const SeriesTerms
 
 bool MeasurementController::KeepsSeries(const MeasurementSettings& chosen) const {
     const MeasurementSettings& s = doc_.settings;
-    return restored_ && chosen.subjectNumber == s.subjectNumber && chosen.subjectName == s.subjectName &&
-           chosen.personName == s.personName && chosen.subjectWeightKg == s.subjectWeightKg &&
-           chosen.trialNumber == s.trialNumber && chosen.jumpsPerSet == s.jumpsPerSet;
+    return restored_ && chosen.subjectNumber == s.subjectNumber &&
+           chosen.subjectName == s.subjectName && chosen.personName == s.personName &&
+           chosen.subjectWeightKg == s.subjectWeightKg && chosen.trialNumber == s.trialNumber &&
+           chosen.jumpsPerSet == s.jumpsPerSet;
 }
 
 bool MeasurementController::ConditionsReplaceJumps(const MeasurementSettings& chosen) const {
@@ -578,7 +579,8 @@ void MeasurementController::OnRedo() {
         redone_ = {instants[instants.size() - 2], instants.back()};
         std::vector<uint32_t>& drops = doc_.series.drops;
         redoneDrop_.reset();
-        if (drops.size() >= doc_.series.GetJumpCount()) redoneDrop_ = drops[doc_.series.GetJumpCount() - 1];
+        if (drops.size() >= doc_.series.GetJumpCount())
+            redoneDrop_ = drops[doc_.series.GetJumpCount() - 1];
         instants.resize(instants.size() - 2);
         // What the screen shows describes the stored jumps: the statistics
         // and automatic ranges without the discarded one, the graphs drawn
@@ -676,8 +678,8 @@ void MeasurementController::Hold(const LinkMessage& report) {
         // A capture is written down as it arrives, before it is applied.
         DeviceReply r;
         int32_t noise = 0;
-        const int code = ParseSkippingNoise(
-            reinterpret_cast<const uint8_t*>(held_.back().data()), node->length, r, noise);
+        const int code = ParseSkippingNoise(reinterpret_cast<const uint8_t*>(held_.back().data()),
+                                            node->length, r, noise);
         if (code == 0 && r.kind == kReplyPutd && recorder_ != nullptr) {
             ShowJournalFailure(recorder_->RecordCapture(r.user, r.timeUs));
         }
@@ -800,7 +802,8 @@ bool MeasurementController::DropLanding(uint32_t timeUs) {
 
 bool MeasurementController::RefuseDropContact(uint32_t takeOffUs) {
     ResultSet& series = doc_.series;
-    if (series.type != JumpType::kDj || series.drops.size() != series.GetJumpCount() + 1u) return false;
+    if (series.type != JumpType::kDj || series.drops.size() != series.GetJumpCount() + 1u)
+        return false;
     if (JumpTestTerms::DropContact(series.drops.back(), takeOffUs)) return false;
     // A take-off before its landing from the box on the device's clock, or
     // long after it: no drop jump. The landing is given up, the take-off
@@ -810,8 +813,10 @@ bool MeasurementController::RefuseDropContact(uint32_t takeOffUs) {
     doc_.phase.Changed();
     Journal();
     host_.ShowNotice(TextCatalog::Arg(
-        TextCatalog::Arg(Tr("Messages", "接地時間 %1 秒は上限の %2 秒を超えるため、台からの着地を取り消しました。"),
-                         Format("%.3f", contact / 1e6)),
+        TextCatalog::Arg(
+            Tr("Messages",
+               "接地時間 %1 秒は上限の %2 秒を超えるため、台からの着地を取り消しました。"),
+            Format("%.3f", contact / 1e6)),
         Format("%.3f", JumpTestTerms::kMaxDropContactUs / 1e6)));
     return true;
 }
@@ -855,8 +860,8 @@ bool MeasurementController::ReplaceMissedLanding(uint32_t timeUs, bool completed
     series.breaks.push_back(series.GetJumpCount() + 1);
     doc_.phase.Changed();
     Journal();
-    host_.ShowNotice(Tr("Messages",
-                        "着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。"));
+    host_.ShowNotice(Tr(
+        "Messages", "着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。"));
     return true;
 }
 
@@ -976,8 +981,7 @@ void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
         host_.SetStatusText(DeviceErrorText(code));
         const bool capture =
             truncated || ::memmem(bytes, static_cast<size_t>(length), "PUTD", 4) != nullptr;
-        if (capture &&
-            state_ == ControllerState::kCapturing && !awaitingTakeOff_) {
+        if (capture && state_ == ControllerState::kCapturing && !awaitingTakeOff_) {
             // The landing of the jump in the air may have been this reply: it
             // is said, the take-off given up and the device prepared, so the
             // next arming measures again instead of waiting for ever.
@@ -998,8 +1002,9 @@ void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
                 // the device is not measuring. The operator arms again.
                 state_ = ControllerState::kPrepared;
                 startRefused_ = true;
-                host_.ShowNotice(Tr("Messages",
-                                    "装置が計測を開始しませんでした (NG)。もう一度計測を指示してください。"));
+                host_.ShowNotice(
+                    Tr("Messages",
+                       "装置が計測を開始しませんでした (NG)。もう一度計測を指示してください。"));
             }
             break;
         case kReplyPutn:

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "session/ResultFileTexts.h"
 #include "platform/DataFolder.h"
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
+#include "session/ResultFileTexts.h"
 
 namespace brumo {
 
@@ -22,16 +22,17 @@ void CBrumoTimerQvDoc::FileMessage(const std::string& lead, const std::string& t
 
 bool CBrumoTimerQvDoc::LoadSettings() {
     madeDefaults_ = false;
-    dataFolder = folderLookup ? folderLookup() : std::string();
-    if (dataFolder.empty()) {
+    dataFolder_ = folderLookup_ ? folderLookup_() : std::string();
+    if (dataFolder_.empty()) {
         // No XDG_CONFIG_HOME and no home folder: the folder lookup itself failed.
-        host_.ShowMessage(Tr("Messages",
-                             "データフォルダが見つかりません (XDG_CONFIG_HOME もホーム フォルダもありません)。"));
+        host_.ShowMessage(
+            Tr("Messages",
+               "データフォルダが見つかりません (XDG_CONFIG_HOME もホーム フォルダもありません)。"));
         return false;
     }
-    if (int made = DataFolder::MakeSure(dataFolder); made != 0) {
+    if (int made = brumo::DataFolder::MakeSure(dataFolder_); made != 0) {
         // Said first: the settings messages that follow only name the file.
-        std::string text = Tr("Messages", "データフォルダ\r\n(") + dataFolder +
+        std::string text = Tr("Messages", "データフォルダ\r\n(") + dataFolder_ +
                            Tr("Messages", ")\r\nが作成できません。[") + std::to_string(made) +
                            "]\r\n" + ErrorNumberText::Reason(made);
         const char* home = std::getenv("HOME");
@@ -112,9 +113,9 @@ void CBrumoTimerQvDoc::FillSettings() {
         ReportRefusal(refused);
         return static_cast<decltype(value)>(fresh);
     };
-    s.portNumber = static_cast<uint8_t>(
-        checked(Ini::kPortNumber, unsignedValue(Ini::kPortNumber, absent.portNumber),
-                &Ini::SetPortNumber, Ini::kNewPort));
+    s.portNumber = static_cast<uint8_t>(checked(Ini::kPortNumber,
+                                                unsignedValue(Ini::kPortNumber, absent.portNumber),
+                                                &Ini::SetPortNumber, Ini::kNewPort));
     s.baudRate = unsignedValue(Ini::kBaudRate, absent.baudRate);
     s.parity = static_cast<uint8_t>(unsignedValue(Ini::kParity, absent.parity));
     s.stopBits = static_cast<uint8_t>(unsignedValue(Ini::kStopBits, absent.stopBits));

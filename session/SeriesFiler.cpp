@@ -1,16 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/SeriesFiler.h"
 
-#include "session/ResultFileTexts.h"
+#include <sys/stat.h>
+
 #include "files/CBrumoResultIo.h"
 #include "files/RecoveredSeries.h"
 #include "platform/DataFolder.h"
 #include "platform/TextCatalog.h"
+#include "session/ResultFileTexts.h"
 
 namespace brumo {
 
-bool SeriesFiler::SaveAs(const ResultSet& series, const SeriesTerms& terms,
-                         const std::string& path, std::string& failure) {
+SeriesFiler::~SeriesFiler() {
+    if (writer_.joinable()) writer_.join();
+}
+
+WrittenFile SeriesFiler::WriteFree(const ResultSet& series, const std::string& folder,
+                                   const std::string& name, bool replace) {
+    WrittenFile out;
+    if (int e = DataFolder::MakeSure(folder + "/"); e != 0) {
+        out.path = folder;
+        out.failure = ResultFileTexts::SaveFailure(folder, e);
+        return out;
+    }
+    out.path = ResultFileTexts::FreeName(folder, name, [replace](const std::string& path) {
+        struct stat st {};
+        return !replace && ::lstat(path.c_str(), &st) == 0;
+    });
+    int32_t code = 0;
+    int reason = 0;
+    out.ok = CBrumoResultIo::Save(out.path, series, code, &reason);
+    if (!out.ok) out.failure = ResultFileTexts::SaveFailure(out.path, code, reason);
+    return out;
+}
+
+bool SeriesFiler::WriteAway(ResultSet series, std::string folder, std::string name, bool replace,
+                            std::function<void()> ended) {
+    if (writing_.load()) return false;
+    if (writer_.joinable()) writer_.join();
+    writing_.store(true);
+    writer_ = std::thread([this, series = std::move(series), folder = std::move(folder),
+                           name = std::move(name), replace, ended = std::move(ended)] {
+        written_ = WriteFree(series, folder, name, replace);
+        if (ended) ended();
+    });
+    return true;
+}
+
+WrittenFile SeriesFiler::TakeWritten() {
+    if (writer_.joinable()) writer_.join();
+    writing_.store(false);
+    return std::exchange(written_, WrittenFile{});
+}
+
+bool SeriesFiler::SaveAs(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
+                         std::string& failure) {
     int32_t code = 0;
     int reason = 0;
     if (!CBrumoResultIo::Save(path, series, code, &reason)) {
@@ -90,10 +134,11 @@ bool SeriesFiler::KeepFound(SeriesJournal& journal, std::string& said, const std
         return false;
     }
     if (written != nullptr) *written = where;
-    said = TextCatalog::Arg(Tr("Messages",
-                               "保存されていなかった計測結果（%1 回）を次のファイルに移しました。\r\n"),
-                            std::to_string(found.series.GetJumpCount())) +
-           where;
+    said =
+        TextCatalog::Arg(
+            Tr("Messages", "保存されていなかった計測結果（%1 回）を次のファイルに移しました。\r\n"),
+            std::to_string(found.series.GetJumpCount())) +
+        where;
     if (found.Damaged()) {
         std::string copy;
         int error = 0;

@@ -5,7 +5,10 @@
 // a start-up finds in the journal and does not take back).
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "core/SeriesFiling.h"
@@ -14,9 +17,22 @@
 
 namespace brumo {
 
+// A result file written off the owning thread: where, or why not.
+struct WrittenFile {
+    bool ok = false;
+    std::string path;     // the file written (or tried)
+    std::string failure;  // the operator's text when it failed
+};
+
 class SeriesFiler final : public SeriesFiling {
 public:
-    explicit SeriesFiler(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+    explicit SeriesFiler(std::string dataFolder = {}) : dataFolder_(std::move(dataFolder)) {}
+    // Waits for a write under way.
+    ~SeriesFiler() override;
+    SeriesFiler(const SeriesFiler&) = delete;
+    SeriesFiler& operator=(const SeriesFiler&) = delete;
+    // The data folder the settings were found in ("recovered" goes there).
+    void SetDataFolder(std::string dataFolder) { dataFolder_ = std::move(dataFolder); }
 
     bool SaveAs(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
                 std::string& failure) override;
@@ -34,6 +50,21 @@ public:
     bool Saved(const ResultSet& series) const { return index_ != nullptr && index_->Holds(series); }
     // A result file the station loaded: remembered when it is not yet.
     void Loaded(const ResultSet& series, const std::string& path);
+
+    // Writes `series` as `name` in `folder` (made when missing; another free
+    // name when one is there, unless `replace`: a file written before is
+    // written again) and syncs it, on a thread of its own, one write at a
+    // time; `ended` runs on that thread once it has (the session posts the
+    // outcome to its owning thread). False, and nothing starts, while a
+    // write is under way.
+    bool WriteAway(ResultSet series, std::string folder, std::string name, bool replace,
+                   std::function<void()> ended);
+    bool Writing() const { return writing_.load(); }
+    // The outcome of the write that ended (after `ended`).
+    WrittenFile TakeWritten();
+    // The write itself, on the calling thread.
+    static WrittenFile WriteFree(const ResultSet& series, const std::string& folder,
+                                 const std::string& name, bool replace);
 
     // What a journal found at the start held and was not taken back: its
     // series into `path` (empty: "recovered"), the damaged journal itself
@@ -57,6 +88,9 @@ private:
     SeriesIndex* index_ = nullptr;
     std::string notice_;
     bool indexFailing_ = false;
+    std::thread writer_;
+    std::atomic<bool> writing_{false};
+    WrittenFile written_;  // the writer's, until it is joined
 };
 
 }  // namespace brumo

@@ -186,10 +186,6 @@
 <context>
     <name>CMainFrame</name>
     <message>
-        <source>装置が再接続されました (%1)。Enter で計測を続けます。</source>
-        <translation>The device is back (%1). Press Enter to go on measuring.</translation>
-    </message>
-    <message>
         <source>計測結果の読み込み(&amp;R)...</source>
         <translation>&amp;Read Results...</translation>
     </message>
@@ -575,6 +571,22 @@
     <message>
         <source>ライブラリを読めないため、テストのセッション %1 を確かめずに記録します。</source>
         <translation>The library cannot be read: the series is recorded under testing session %1 unchecked.</translation>
+    </message>
+    <message>
+        <source>%1 番 %2 (試技 %3)</source>
+        <translation>No. %1 %2 (trial %3)</translation>
+    </message>
+    <message>
+        <source>: Enter で計測、r やり直し、n 次の選手、p 前の選手、a 欠席、g N 番号へ、q 終了</source>
+        <translation>: Enter to measure, r to redo, n next athlete, p previous athlete, a absent, g N to athlete N, q to end</translation>
+    </message>
+    <message>
+        <source>ライブラリを開けないため、テスト日を始められません。</source>
+        <translation>The library cannot be opened, so the testing day cannot begin.</translation>
+    </message>
+    <message>
+        <source>g のあとに選手の番号を書いてください。</source>
+        <translation>Write the athlete&apos;s number after g.</translation>
     </message>
 </context>
 <context>
@@ -2001,6 +2013,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>このアカウントには許されていない変更です。クラブのサーバーの管理者が権限を与えます。</source>
         <translation>This account may not make that change. The club server&apos;s administrator grants it.</translation>
+    </message>
+    <message>
+        <source>装置が再接続されました (COM%1)。Enter で計測を続けます。</source>
+        <translation>The device is connected again (COM%1). Press Enter to go on measuring.</translation>
     </message>
 </context>
 <context>

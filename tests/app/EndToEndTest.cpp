@@ -4,41 +4,38 @@
 // finding the emulator, three jumps measured with Enter, the series saved
 // through the save command, the file's bytes checked, and an exit without a
 // question. Driven through the program's own widgets.
-#include "app/CMainFrame.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <QDate>
-#include <QDir>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/CBrumoTimerQvView.h"
+#include "app/CMainFrame.h"
 #include "app/WindowFit.h"
 #include "app/X11WindowName.h"
-#include "profile/StationProfile.h"
-#include "platform/Cp932.h"
 #include "dialogs/CCommDlg.h"
 #include "dialogs/ControlId.h"
 #include "library/AthleteGroups.h"
 #include "library/TestingSessions.h"
+#include "platform/Cp932.h"
+#include "profile/StationProfile.h"
 #include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
 
 namespace brumo {
 namespace {
-
 
 TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
     EmulatorOptions o;
@@ -46,13 +43,14 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
     o.flightMinMs = 450;
     o.flightMaxMs = 550;
     test::StationHarness station(9, o);
-    ASSERT_TRUE(station.loaded);  // first start: defaults
-    CBrumoTimerQvDoc& doc = station.doc;
+    const auto& doc = station.doc;
     std::unique_ptr<CMainFrame> window = station.MakeFrame();
+    ASSERT_TRUE(station.loaded);  // first start: defaults
     CMainFrame& frame = *window;
     // The operator: a name, three jumps, OK.
     frame.conditionsDialog = station.RealDialog(frame, [](CCommDlg& dialog) {
-        dialog.findChild<QLineEdit*>(ControlId::kSubjectName)->setText(QString::fromUtf8("跳躍 太郎"));
+        dialog.findChild<QLineEdit*>(ControlId::kSubjectName)
+            ->setText(QString::fromUtf8("跳躍 太郎"));
         QLineEdit* jumps = dialog.findChild<QLineEdit*>(ControlId::kJumpsPerSet);
         jumps->selectAll();
         QTest::keyClicks(jumps, "3");
@@ -69,12 +67,13 @@ TEST(EndToEnd, SetConditionsMeasureThreeJumpsSaveAndExit) {
         EXPECT_EQ(X11WindowName::Read(frame), frame.windowTitle());
         EXPECT_EQ(frame.windowTitle(), QString::fromUtf8("番号1 跳躍 太郎 - BrumoTimerQv"));
     }
-    EXPECT_EQ(doc.settings.portNumber, 9);
-    EXPECT_EQ(doc.settings.jumpsPerSet, 3u);
+    EXPECT_EQ(doc.Settings().portNumber, 9);
+    EXPECT_EQ(doc.Settings().jumpsPerSet, 3u);
     for (uint32_t n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Controller().State() == ControllerState::kPrepared; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return frame.Controller().State() == ControllerState::kPrepared; }, 10000));
         QTest::keyClick(frame.View(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) << n;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= n; }, 10000)) << n;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Action(Command::kSave)->isEnabled(); }, 5000));
     frame.Action(Command::kSave)->trigger();
@@ -105,25 +104,31 @@ TEST(EndToEnd, TheWholeFrameIsInsideTheWorkArea) {
     const struct {
         const char* what;
         QByteArray saved;
-    } cases[] = {{"first start", QByteArray()}, {"saved on a larger screen", larger.saveGeometry()}};
+    } cases[] = {{"first start", QByteArray()},
+                 {"saved on a larger screen", larger.saveGeometry()}};
     for (const auto& c : cases) {
         EmulatorOptions o;
         test::StationHarness station(9, o);
         StationProfile::SetWindow(c.saved, QByteArray());
-        CMainFrame frame(station.doc, &station.fx.Catalog());
-        frame.messageBox = [&station](const std::string& t, bool e) { station.messages.ShowMessage(t, e); };
+        CMainFrame frame([&station] { return station.fx.Dir().Join("data/"); },
+                         &station.fx.Catalog());
+        frame.messageBox = [&station](const std::string& t, bool e) {
+            station.messages.ShowMessage(t, e);
+        };
+        ASSERT_TRUE(frame.LoadSettings());
         frame.show();
         if (managed) {
             // Framed by the window manager, then fitted with that frame.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return frame.frameGeometry() != frame.geometry(); }, 5000))
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return frame.frameGeometry() != frame.geometry(); }, 5000))
                 << c.what;
         }
         QTest::qWait(300);
         const QRect available = frame.screen()->availableGeometry();
         const QRect outside = frame.frameGeometry();
         EXPECT_TRUE(available.contains(outside))
-            << c.what << ": frame " << outside.x() << "," << outside.y() << " " << outside.width() << "x"
-            << outside.height() << " in " << available.width() << "x" << available.height();
+            << c.what << ": frame " << outside.x() << "," << outside.y() << " " << outside.width()
+            << "x" << outside.height() << " in " << available.width() << "x" << available.height();
         if (c.saved.isEmpty()) {
             EXPECT_EQ(outside.size(), WindowFit::kFirstFrame.boundedTo(available.size())) << c.what;
         }
@@ -143,7 +148,8 @@ TEST(EndToEnd, ATestingDayOfTenAthletesTakesOneKeyAnAthleteAndOneEnterAJump) {
     o.flightMinMs = 350;
     o.flightMaxMs = 450;
     test::StationHarness station(9, o);
-    const QString libraryPath = QString::fromStdString(station.fx.Dir().Join("data/library.sqlite"));
+    const QString libraryPath =
+        QString::fromStdString(station.fx.Dir().Join("data/library.sqlite"));
     const std::string results = station.fx.Dir().Join("results");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(results)));
     StationProfile::SetResultFolder(QString::fromStdString(results));
@@ -178,9 +184,9 @@ TEST(EndToEnd, ATestingDayOfTenAthletesTakesOneKeyAnAthleteAndOneEnterAJump) {
     ASSERT_TRUE(day.Action("startDay")->isEnabled());
     day.Action("startDay")->trigger();
     ASSERT_TRUE(day.Day().Active());
-    sessionId = day.Day().Session().id;
+    sessionId = day.Opened().id;
 
-    const CBrumoTimerQvDoc& doc = station.doc;
+    const auto& doc = station.doc;
     int keys = 0;
     auto press = [&](Qt::Key key) {
         QTest::keyClick(frame.View(), key);
@@ -188,15 +194,15 @@ TEST(EndToEnd, ATestingDayOfTenAthletesTakesOneKeyAnAthleteAndOneEnterAJump) {
     };
     for (uint32_t athlete = 1; athlete <= kAthletes; ++athlete) {
         if (athlete > 1) press(Qt::Key_PageDown);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.subjectNumber == athlete && !day.Day().Saving(); },
-                                    10000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return doc.Series().subjectNumber == athlete && !day.Day().Saving(); }, 10000))
             << athlete;
-        EXPECT_EQ(doc.settings.trialNumber, 2u) << athlete;
+        EXPECT_EQ(doc.Settings().trialNumber, 2u) << athlete;
         for (uint32_t jump = 1; jump <= 3; ++jump) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return frame.Controller().State() == ControllerState::kPrepared; }, 10000));
             press(Qt::Key_Return);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= jump; }, 10000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= jump; }, 10000))
                 << athlete << "/" << jump;
         }
         const std::vector<BoardRow> board = day.Day().Board();

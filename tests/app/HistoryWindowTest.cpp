@@ -2,35 +2,37 @@
 // The history window against a library made in the test: what its lists
 // show and in which order, the search, a series opened into the main view,
 // two series compared, the update after a save, and an empty library.
-#include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <deque>
-#include <QDate>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <deque>
+#include <filesystem>
 
 #include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "app/DropProfileView.h"
-#include "app/HistoryWindow.h"
-#include "core/DropJumps.h"
-#include "app/SeriesComparison.h"
-#include "files/CBrumoResultIo.h"
 #include "app/HistoryGroups.h"
 #include "app/HistoryTestingDays.h"
+#include "app/HistoryWindow.h"
+#include "app/SeriesComparison.h"
+#include "core/DropJumps.h"
+#include "files/CBrumoResultIo.h"
+#include "tests/app/FrameDocument.h"
 #include "tests/app/HistoryStock.h"
 #include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
@@ -45,8 +47,6 @@ class History : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
-        doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
-        ASSERT_TRUE(doc.OnNewDocument());
         EmulatorOptions o;
         o.waitMinMs = o.waitMaxMs = 30;
         o.flightMinMs = 400;
@@ -57,13 +57,16 @@ protected:
     void Stock(const std::function<void(AthleteLibrary&)>& extra = {}) {
         AthleteLibrary library;
         QString error;
-        ASSERT_TRUE(library.Open(QString::fromStdString(doc.dataFolder) + "library.sqlite", error))
+        std::filesystem::create_directories(fx.Dir().Join("data"));
+        ASSERT_TRUE(
+            library.Open(QString::fromStdString(fx.Dir().Join("data/library.sqlite")), error))
             << error.toStdString();
         ASSERT_TRUE(test::StockLibrary(library));
         if (extra) extra(library);
     }
     HistoryWindow& Open() {
-        frame = test::StandInFrame(doc, fx.Catalog(), recorded, jumps, dialogOk, chosen);
+        frame = test::StandInFrame(fx.Dir().Join("data/"), fx.Catalog(), recorded, jumps, dialogOk,
+                                   chosen);
         frame->ShowHistory();
         return *frame->History();
     }
@@ -88,7 +91,7 @@ protected:
 
     test::LinkFixture fx;
     test::RecordingMessages recorded;
-    CBrumoTimerQvDoc doc{recorded};
+    test::FrameDocument doc{[this] { return &frame->Session(); }};
     std::unique_ptr<CMainFrame> frame;
     uint32_t jumps = 2;
     const bool dialogOk = true;
@@ -210,20 +213,20 @@ TEST_F(History, ASeriesOpensIntoTheMainView) {
     Series()->setCurrentIndex(Series()->model()->index(0, 0));
     QTest::keyClick(Series(), Qt::Key_Return);
     EXPECT_TRUE(recorded.messages.empty());
-    EXPECT_EQ(doc.series.GetJumpCount(), 8u);
-    EXPECT_EQ(doc.series.trialNumber, 21u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 8u);
+    EXPECT_EQ(doc.Series().trialNumber, 21u);
     EXPECT_TRUE(frame->windowTitle().startsWith("kept.csv"));
     // With a jump measured and not saved: asked first; No keeps it.
     frame->Controller().OnConditions();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     QTest::keyClick(frame->View(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.Series().GetJumpCount() == 1; }, 10000));
     recorded.answers = {false};
     QTest::keyClick(Series(), Qt::Key_Return);
     ASSERT_EQ(recorded.questions.size(), 1u);
     EXPECT_EQ(recorded.questions[0], "計測結果が保存されていません。上書きしますか？");
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);
 }
 
 // A series saved while the window is open shows at once.
@@ -236,7 +239,7 @@ TEST_F(History, ASaveShowsInTheOpenWindow) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
         QTest::keyClick(frame->View(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= n; }, 10000));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Action(Command::kSave)->isEnabled(); }, 5000));
     chosen = fx.Dir().Join("new");
@@ -392,15 +395,22 @@ TEST_F(History, TestingDaysAreListedComparedAndReopened) {
         QString error;
         AthleteLibrary::Recorded outcome{};
         for (const char* day : {"2026-12-10", "2026-12-17"}) {
-            TestingSession s{QString(), QString::fromLatin1(day), QStringLiteral("U18"), {}, JumpType::kCmj, 3,
-                             QString(), {}};
+            TestingSession s{QString(),
+                             QString::fromLatin1(day),
+                             QStringLiteral("U18"),
+                             {},
+                             JumpType::kCmj,
+                             3,
+                             QString(),
+                             {}};
             ASSERT_TRUE(TestingSessions(library).Start(s, error));
             const QDate on = QDate::fromString(s.day, Qt::ISODate);
             for (uint32_t n = 21; n <= 28; ++n) {
                 // 23 is well below the usual level on the 17th.
                 const double cm = 30.0 + (n - 20) * 2.5 + (n == 23 && on.day() == 17 ? -6.0 : 0.3);
                 ASSERT_TRUE(library.Record(test::SquadSeries(n, on, cm, 8 + on.day()),
-                                           SeriesTerms{3, 200, s.id.toStdString()}, QString(), outcome, error));
+                                           SeriesTerms{3, 200, s.id.toStdString()}, QString(),
+                                           outcome, error));
             }
         }
     });
@@ -412,27 +422,32 @@ TEST_F(History, TestingDaysAreListedComparedAndReopened) {
     days.Select({0});
     const SessionBoardModel& board = days.Board();
     ASSERT_EQ(board.rowCount(), 8);
-    EXPECT_EQ(board.index(2, SessionBoardModel::kReadiness).data().toString(), QString::fromUtf8("基準値より低い"));
+    EXPECT_EQ(board.index(2, SessionBoardModel::kReadiness).data().toString(),
+              QString::fromUtf8("基準値より低い"));
     EXPECT_EQ(board.index(0, SessionBoardModel::kReadiness).data().toString(), QString());
     days.Select({0, 1});
     const QStandardItemModel& compared = days.Comparison();
     ASSERT_EQ(compared.rowCount(), 8);
     EXPECT_EQ(compared.horizontalHeaderItem(2)->text(), QStringLiteral("2026-12-10"));
-    EXPECT_TRUE(compared.item(2, 4)->text().startsWith(u'-')) << compared.item(2, 4)->text().toStdString();
-    EXPECT_TRUE(compared.item(0, 4)->text().startsWith(u'+') || compared.item(0, 4)->text().startsWith(u'-'));
+    EXPECT_TRUE(compared.item(2, 4)->text().startsWith(u'-'))
+        << compared.item(2, 4)->text().toStdString();
+    EXPECT_TRUE(compared.item(0, 4)->text().startsWith(u'+') ||
+                compared.item(0, 4)->text().startsWith(u'-'));
     days.Select({0});
     history.findChild<QPushButton*>(QString::fromLatin1(HistoryTestingDays::kReopenName))->click();
     TestingDay& day = frame->TestingDays().Day();
     ASSERT_TRUE(day.Active());
-    EXPECT_EQ(day.Session().id, days.Sessions()[0].id);
-    EXPECT_EQ(doc.series.subjectNumber, 21u);
+    EXPECT_EQ(frame->TestingDays().Opened().id, days.Sessions()[0].id);
+    EXPECT_EQ(doc.Series().subjectNumber, 21u);
 }
 
 // Groups kept from the history: a new one with its athletes, one added,
 // one taken out, a number the library does not know refused and said, the
 // group removed (its athletes stay).
 TEST_F(History, GroupsAreMadeChangedAndRemoved) {
-    Stock([](AthleteLibrary& library) { ASSERT_TRUE(test::StockSquad(library, 21, QStringLiteral("U18"))); });
+    Stock([](AthleteLibrary& library) {
+        ASSERT_TRUE(test::StockSquad(library, 21, QStringLiteral("U18")));
+    });
     HistoryWindow& history = Open();
     history.Tabs()->setCurrentIndex(2);
     HistoryGroups& groups = history.Groups();
@@ -455,7 +470,8 @@ TEST_F(History, GroupsAreMadeChangedAndRemoved) {
     EXPECT_EQ(groups.Members().rowCount(), 3);
     answers = {QStringLiteral("x, 3")};
     EXPECT_FALSE(groups.AddMembers());
-    auto* members = history.findChild<QTableView*>(QString::fromLatin1(HistoryGroups::kMembersName));
+    auto* members =
+        history.findChild<QTableView*>(QString::fromLatin1(HistoryGroups::kMembersName));
     members->selectionModel()->select(members->model()->index(0, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_TRUE(groups.RemoveMembers());
@@ -474,14 +490,14 @@ TEST_F(History, SquatAgainstCountermovementIsShownDayByDay) {
         ResultSet squat = test::SquadSeries(1, QDate(2026, 12, 17), 30.0, 40);
         squat.type = JumpType::kSj;
         ASSERT_TRUE(library.Record(squat, SeriesTerms{3, 200}, QString(), outcome, error));
-        ASSERT_TRUE(library.Record(test::SquadSeries(1, QDate(2026, 12, 17), 36.0, 41), SeriesTerms{3, 200},
-                                   QString(), outcome, error));
+        ASSERT_TRUE(library.Record(test::SquadSeries(1, QDate(2026, 12, 17), 36.0, 41),
+                                   SeriesTerms{3, 200}, QString(), outcome, error));
     });
     HistoryWindow& history = Open();
     auto* eur = Part<QLabel>(HistoryWindow::kEurName);
     history.SelectAthlete(1);
     ASSERT_TRUE(eur->isVisibleTo(&history));
-    EXPECT_TRUE(eur->text().contains(QStringLiteral("2026/12/17 1.")) ) << eur->text().toStdString();
+    EXPECT_TRUE(eur->text().contains(QStringLiteral("2026/12/17 1."))) << eur->text().toStdString();
     history.SelectAthlete(2);
     EXPECT_FALSE(eur->isVisibleTo(&history));
 }
@@ -496,7 +512,8 @@ TEST_F(History, TheDropJumpProfileOfADayIsChosenUnderTheChart) {
         const struct {
             int day;
             uint32_t drop, trial, contactUs;
-        } drops[] = {{10, 30, 50, 250000}, {17, 20, 51, 250000}, {17, 40, 52, 200000}, {17, 60, 53, 300000}};
+        } drops[] = {
+            {10, 30, 50, 250000}, {17, 20, 51, 250000}, {17, 40, 52, 200000}, {17, 60, 53, 300000}};
         for (const auto& d : drops) {
             ResultSet s = test::SquadSeries(1, QDate(2026, 12, d.day), 30.0, d.trial);
             s.startTime[4] = static_cast<uint8_t>(d.trial);  // one start a series
@@ -504,7 +521,8 @@ TEST_F(History, TheDropJumpProfileOfADayIsChosenUnderTheChart) {
             s.dropCm = d.drop;
             s.instants = {1000000 + d.contactUs, 1500000 + d.contactUs};
             s.drops = {1000000};
-            ASSERT_TRUE(library.Record(s, SeriesTerms{1, 200}, QString(), outcome, error)) << error.toStdString();
+            ASSERT_TRUE(library.Record(s, SeriesTerms{1, 200}, QString(), outcome, error))
+                << error.toStdString();
         }
     });
     HistoryWindow& history = Open();

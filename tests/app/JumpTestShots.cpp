@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTest>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,11 +27,13 @@ using brumo::ControllerState;
 using brumo::JumpType;
 
 bool Prepared(CMainFrame& frame) {
-    return QTest::qWaitFor([&] { return frame.Controller().State() == ControllerState::kPrepared; }, 10000);
+    return QTest::qWaitFor([&] { return frame.Controller().State() == ControllerState::kPrepared; },
+                           10000);
 }
 
 bool Saved(CMainFrame& frame) {
-    if (!QTest::qWaitFor([&] { return frame.Action(Command::kSave)->isEnabled(); }, 10000)) return false;
+    if (!QTest::qWaitFor([&] { return frame.Action(Command::kSave)->isEnabled(); }, 10000))
+        return false;
     frame.Action(Command::kSave)->trigger();
     return !frame.Controller().UnsavedJumps();
 }
@@ -41,7 +42,8 @@ bool Saved(CMainFrame& frame) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if ((argc != 3 && argc != 4) || (std::strcmp(argv[2], "dj") != 0 && std::strcmp(argv[2], "rj-time") != 0)) {
+    if ((argc != 3 && argc != 4) ||
+        (std::strcmp(argv[2], "dj") != 0 && std::strcmp(argv[2], "rj-time") != 0)) {
         std::fputs("Usage: jump_test_screenshots OUTPUT_FOLDER dj|rj-time [NAME_SUFFIX]\n", stderr);
         return 2;
     }
@@ -62,9 +64,9 @@ int main(int argc, char** argv) {
         o.contactMaxMs = 240;
     }
     brumo::test::StationHarness station(9, o);
-    if (!station.loaded) return 1;
-    brumo::CBrumoTimerQvDoc& doc = station.doc;
+    const auto& doc = station.doc;
     std::unique_ptr<CMainFrame> window = station.MakeFrame();
+    if (!station.loaded) return 1;
     CMainFrame& frame = *window;
     frame.conditionsDialog = [drop](brumo::MeasurementSettings& s) {
         s.portNumber = 9;
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     };
     int saved = 0;
     frame.chooseFile = [&](const char*, bool) {
-        return doc.dataFolder + "series-" + std::to_string(++saved) + ".csv";
+        return doc.DataFolder() + "series-" + std::to_string(++saved) + ".csv";
     };
     frame.resize(1280, 800);
     frame.show();
@@ -85,13 +87,15 @@ int main(int argc, char** argv) {
     auto* type = frame.findChild<QComboBox*>(QString::fromLatin1(brumo::JumpTypeChoice::kTypeName));
     if (drop) {
         type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kDj)));
-        auto* box = frame.findChild<QSpinBox*>(QString::fromLatin1(brumo::JumpTypeChoice::kDropName));
+        auto* box =
+            frame.findChild<QSpinBox*>(QString::fromLatin1(brumo::JumpTypeChoice::kDropName));
         for (int cm : {20, 30, 40, 50, 60}) {
             box->setValue(cm);
             for (uint32_t n = 1; n <= 2; ++n) {
                 if (!Prepared(frame)) return 1;
                 QTest::keyClick(frame.View(), Qt::Key_Return);
-                if (!QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) return 1;
+                if (!QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= n; }, 10000))
+                    return 1;
             }
             // Every box but the last saved, the next series begun.
             if (cm == 60) break;
@@ -100,7 +104,8 @@ int main(int argc, char** argv) {
         }
     } else {
         type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kRjTime)));
-        auto* seconds = frame.findChild<QComboBox*>(QString::fromLatin1(brumo::JumpTypeChoice::kSecondsName));
+        auto* seconds =
+            frame.findChild<QComboBox*>(QString::fromLatin1(brumo::JumpTypeChoice::kSecondsName));
         seconds->setCurrentIndex(seconds->findData(15));
         if (!Prepared(frame)) return 1;
         QTest::keyClick(frame.View(), Qt::Key_Return);

@@ -13,8 +13,8 @@
 
 #include "app/ReportCommands.h"
 #include "files/CBrumoResultIo.h"
+#include "tests/support/EditableDocument.h"
 #include "tests/support/RecordingMessages.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         int32_t error = 0;
         ASSERT_TRUE(CBrumoResultIo::Load(BRUMO_TEST_DATA "/result_rebound.csv", doc.series, error));
-        ASSERT_TRUE(SeriesStatistics::Compute(doc.series, doc.powerFormula, statistics, error));
+        ASSERT_TRUE(SeriesStatistics::Compute(doc.Series(), doc.Power(), statistics, error));
         commands.choose = [this](const QString&, const QString& proposed, const QString& filters,
                                  QString& filter) {
             proposals.push_back(proposed.toStdString());
@@ -51,7 +51,7 @@ protected:
     }
 
     test::TempDir dir;
-    StationDocument doc;
+    test::EditableDocument doc;
     SeriesStatistics statistics;
     test::RecordingMessages host;
     ReportCommands commands{doc, statistics, host, nullptr};
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(Hand, NothingToHandOutWithoutAJump) {
-    StationDocument empty;
+    test::EditableDocument empty;
     ReportCommands none(empty, statistics, host, nullptr);
     EXPECT_FALSE(none.Enabled());
     EXPECT_TRUE(commands.Enabled());

@@ -13,15 +13,14 @@
 // argument is added to the names (docs/station-en.png). Run by
 // scripts/screenshots.sh on Xvfb.
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QTableView>
 #include <QApplication>
-#include <QLineEdit>
+#include <QComboBox>
+#include <QDate>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QDate>
-
 #include <cstdio>
 #include <string>
 
@@ -29,9 +28,9 @@
 #include "app/CMainFrame.h"
 #include "app/HistoryWindow.h"
 #include "app/SeriesComparison.h"
-#include "language/InterfaceTranslation.h"
 #include "dialogs/CCommDlg.h"
 #include "dialogs/ControlId.h"
+#include "language/InterfaceTranslation.h"
 #include "tests/app/HistoryStock.h"
 #include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
@@ -51,36 +50,43 @@ int main(int argc, char** argv) {
     o.flightMinMs = 420;
     o.flightMaxMs = 580;
     brumo::test::StationHarness station(9, o);
-    if (!station.loaded) return 1;
-    brumo::CBrumoTimerQvDoc& doc = station.doc;
+    const auto& doc = station.doc;
     std::unique_ptr<brumo::CMainFrame> window = station.MakeFrame();
+    if (!station.loaded) return 1;
     brumo::CMainFrame& frame = *window;
     bool dialogShot = false;
     frame.conditionsDialog = station.RealDialog(frame, [&](brumo::CCommDlg& dialog) {
-        dialog.findChild<QLineEdit*>(brumo::ControlId::kSubjectName)->setText(QString::fromUtf8("山田 太郎"));
+        dialog.findChild<QLineEdit*>(brumo::ControlId::kSubjectName)
+            ->setText(QString::fromUtf8("山田 太郎"));
         dialog.findChild<QLineEdit*>(brumo::ControlId::kWeight)->setText(QStringLiteral("61.50"));
         dialog.findChild<QLineEdit*>(brumo::ControlId::kJumpsPerSet)->setText(QStringLiteral("5"));
         if (!QTest::qWaitForWindowExposed(&dialog, 5000)) return;
         QTest::qWait(200);
-        dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions") + suffix + QStringLiteral(".png"));
+        dialogShot = dialog.grab().save(folder + QStringLiteral("/conditions") + suffix +
+                                        QStringLiteral(".png"));
         brumo::test::StationHarness::PressOk(dialog);
     });
     frame.show();
     frame.InitialUpdate();
     if (!frame.Controller().LinkOpen() || !dialogShot) return 1;
     for (uint32_t n = 1; n <= 4; ++n) {
-        if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 10000)) return 1;
+        if (!QTest::qWaitFor(
+                [&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; },
+                10000))
+            return 1;
         QTest::keyClick(frame.View(), Qt::Key_Return);
-        if (!QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) return 1;
+        if (!QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= n; }, 10000)) return 1;
     }
     QTest::qWait(300);
-    if (!frame.grab().save(folder + QStringLiteral("/station") + suffix + QStringLiteral(".png"))) return 1;
+    if (!frame.grab().save(folder + QStringLiteral("/station") + suffix + QStringLiteral(".png")))
+        return 1;
     // The history window on a library of two athletes over half a year,
     // the second one on the chart too; then in the dark look.
     {
         brumo::AthleteLibrary stock;
         QString error;
-        if (!stock.Open(QString::fromStdString(doc.dataFolder) + QStringLiteral("library.sqlite"), error) ||
+        if (!stock.Open(QString::fromStdString(doc.DataFolder()) + QStringLiteral("library.sqlite"),
+                        error) ||
             !brumo::test::StockLibrary(stock)) {
             return 1;
         }
@@ -105,23 +111,27 @@ int main(int argc, char** argv) {
         if (found) break;
     }
     QTest::qWait(300);
-    if (!history.grab().save(folder + QStringLiteral("/history") + suffix + QStringLiteral(".png"))) return 1;
+    if (!history.grab().save(folder + QStringLiteral("/history") + suffix + QStringLiteral(".png")))
+        return 1;
     // Two series compared: the newest and the oldest.
     auto* list = history.findChild<QTableView*>(brumo::HistoryWindow::kSeriesName);
-    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     list->selectionModel()->select(list->model()->index(list->model()->rowCount() - 1, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     history.findChild<QAbstractButton*>(brumo::HistoryWindow::kCompareName)->click();
     auto* comparison = history.findChild<QDialog*>(brumo::SeriesComparison::kName);
     if (comparison == nullptr || !QTest::qWaitForWindowExposed(comparison, 5000)) return 1;
     QTest::qWait(300);
-    if (!comparison->grab().save(folder + QStringLiteral("/compare") + suffix + QStringLiteral(".png"))) {
+    if (!comparison->grab().save(folder + QStringLiteral("/compare") + suffix +
+                                 QStringLiteral(".png"))) {
         return 1;
     }
     comparison->close();
     frame.SetApplicationLook(brumo::Look::kDark);
     QTest::qWait(300);
-    if (!history.grab().save(folder + QStringLiteral("/history-dark") + suffix + QStringLiteral(".png"))) {
+    if (!history.grab().save(folder + QStringLiteral("/history-dark") + suffix +
+                             QStringLiteral(".png"))) {
         return 1;
     }
     // One morning of one athlete: each series at its time, no slope.
@@ -129,7 +139,8 @@ int main(int argc, char** argv) {
     {
         brumo::AthleteLibrary stock;
         QString error;
-        if (!stock.Open(QString::fromStdString(doc.dataFolder) + QStringLiteral("library.sqlite"), error) ||
+        if (!stock.Open(QString::fromStdString(doc.DataFolder()) + QStringLiteral("library.sqlite"),
+                        error) ||
             !brumo::test::StockOneDay(stock)) {
             return 1;
         }
@@ -139,14 +150,16 @@ int main(int argc, char** argv) {
     history.SelectAthlete(3);
     QTest::mouseMove(chart, QPoint(1, 1));
     QTest::qWait(300);
-    if (!history.grab().save(folder + QStringLiteral("/history-day") + suffix + QStringLiteral(".png"))) {
+    if (!history.grab().save(folder + QStringLiteral("/history-day") + suffix +
+                             QStringLiteral(".png"))) {
         return 1;
     }
     // A squad's testing session, two athletes below their usual level, as its
     // report (screenshots.sh draws its page).
-    if (!brumo::test::WriteSquadReport(QString::fromStdString(doc.dataFolder) + QStringLiteral("squad.sqlite"),
-                                       (folder + QStringLiteral("/session-report") + suffix + QStringLiteral(".pdf"))
-                                           .toStdString())) {
+    if (!brumo::test::WriteSquadReport(
+            QString::fromStdString(doc.DataFolder()) + QStringLiteral("squad.sqlite"),
+            (folder + QStringLiteral("/session-report") + suffix + QStringLiteral(".pdf"))
+                .toStdString())) {
         return 1;
     }
     // A testing day of the squad: three athletes measured, the fourth on the
@@ -155,15 +168,15 @@ int main(int argc, char** argv) {
     {
         brumo::AthleteLibrary stock;
         QString error;
-        if (!stock.Open(QString::fromStdString(doc.dataFolder) + QStringLiteral("library.sqlite"), error) ||
+        if (!stock.Open(QString::fromStdString(doc.DataFolder()) + QStringLiteral("library.sqlite"),
+                        error) ||
             !brumo::test::StockSquad(stock, 21, QStringLiteral("U18"), 22.0)) {
             return 1;
         }
     }
     history.close();
     brumo::TestingDayPanels& day = frame.TestingDays();
-    day.resultFolder = [&] { return doc.dataFolder + "results"; };
-    day.Day().resultFolder = day.resultFolder;
+    frame.Session().Folders().Set(doc.DataFolder() + "results", doc.DataFolder() + "results");
     day.startDialog = [](brumo::TestingSession& s) {
         s.day = QDate::currentDate().toString(Qt::ISODate);
         s.group = QStringLiteral("U18");
@@ -181,18 +194,26 @@ int main(int argc, char** argv) {
     }
     for (uint32_t athlete = 1; athlete <= 4; ++athlete) {
         if (athlete > 1) QTest::keyClick(frame.View(), Qt::Key_PageDown);
-        if (!QTest::qWaitFor([&] { return doc.series.subjectNumber == 20 + athlete && !day.Day().Saving(); }, 10000)) {
-            std::fprintf(stderr, "athlete %u never came on the mat (%u is)\n", athlete, doc.series.subjectNumber);
+        if (!QTest::qWaitFor(
+                [&] { return doc.Series().subjectNumber == 20 + athlete && !day.Day().Saving(); },
+                10000)) {
+            std::fprintf(stderr, "athlete %u never came on the mat (%u is)\n", athlete,
+                         doc.Series().subjectNumber);
             return 1;
         }
         for (uint32_t n = 1; n <= (athlete == 4 ? 2u : 3u); ++n) {
-            if (!QTest::qWaitFor([&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; }, 10000)) return 1;
+            if (!QTest::qWaitFor(
+                    [&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; },
+                    10000))
+                return 1;
             QTest::keyClick(frame.View(), Qt::Key_Return);
-            if (!QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000)) return 1;
+            if (!QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= n; }, 10000)) return 1;
         }
     }
     QTest::qWait(300);
-    if (!frame.grab().save(folder + QStringLiteral("/testing-day") + suffix + QStringLiteral(".png"))) return 1;
+    if (!frame.grab().save(folder + QStringLiteral("/testing-day") + suffix +
+                           QStringLiteral(".png")))
+        return 1;
     brumo::AthletesScreen& screen = day.Screen();
     screen.SetFlags(true);
     screen.setPalette(frame.palette());
@@ -200,17 +221,17 @@ int main(int argc, char** argv) {
     screen.show();
     if (!QTest::qWaitForWindowExposed(&screen, 5000)) return 1;
     QTest::qWait(200);
-    if (!screen.grab().save(folder + QStringLiteral("/athletes-screen") + suffix + QStringLiteral(".png"))) return 1;
+    if (!screen.grab().save(folder + QStringLiteral("/athletes-screen") + suffix +
+                            QStringLiteral(".png")))
+        return 1;
     frame.SetApplicationLook(brumo::Look::kDark);
     screen.setPalette(frame.palette());
     QTest::qWait(200);
-    if (!screen.grab().save(folder + QStringLiteral("/athletes-screen-dark") + suffix + QStringLiteral(".png"))) {
+    if (!screen.grab().save(folder + QStringLiteral("/athletes-screen-dark") + suffix +
+                            QStringLiteral(".png"))) {
         return 1;
     }
     frame.SetApplicationLook(brumo::Look::kFusion);
     screen.hide();
-    // The series is left unsaved on purpose: the picture shows it; nothing is kept.
-    doc.phase.Reopen();
-    doc.series.Reset();
     return 0;
 }

@@ -2,49 +2,51 @@
 // The window keeps every measured jump through what happens in a gym: the
 // program killed outright (a real process, SIGKILL), the device unplugged and
 // plugged in again, and the conditions dialog's OK on unsaved jumps.
-#include "app/CMainFrame.h"
-
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QStatusBar>
-#include <QLabel>
-#include <QTest>
-#include <QTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
-#include <QDate>
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/CBrumoTimerQvView.h"
+#include "app/CMainFrame.h"
+#include "dialogs/CCommDlg.h"
+#include "dialogs/ControlId.h"
 #include "files/CBrumoResultIo.h"
 #include "files/SeriesJournal.h"
 #include "library/AthleteGroups.h"
 #include "library/AthleteLibrary.h"
 #include "library/TestingSessions.h"
-#include "tests/app/SessionStock.h"
 #include "platform/Cp932.h"
 #include "profile/StationProfile.h"
-#include "dialogs/CCommDlg.h"
-#include "dialogs/ControlId.h"
-#include "tests/support/LinkFixture.h"
+#include "tests/app/FrameDocument.h"
+#include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
+#include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
 
 namespace brumo {
 namespace {
 
-constexpr const char* kRestoreTwo = "前回保存されていない計測結果（2 回）があります。復元しますか？";
-constexpr const char* kOverwrite = "計測結果が保存されていません。データを上書きしてよろしいですか？";
+constexpr const char* kRestoreTwo =
+    "前回保存されていない計測結果（2 回）があります。復元しますか？";
+constexpr const char* kOverwrite =
+    "計測結果が保存されていません。データを上書きしてよろしいですか？";
 
 EmulatorOptions Jumping() {
     EmulatorOptions o;
@@ -60,33 +62,36 @@ protected:
         // A child station shares the profile when asked (a testing day's
         // open session is kept there).
         const char* profile = std::getenv("BRUMO_KILL_PROFILE");
-        setenv("XDG_CONFIG_HOME", profile != nullptr ? profile : fx.Dir().Join("config").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", profile != nullptr ? profile : fx.Dir().Join("config").c_str(),
+               1);
         const char* data = std::getenv("BRUMO_KILL_DATA");  // set for the child run
         dataFolder = data != nullptr ? data : fx.Dir().Join("data/");
-        doc.folderLookup = [this] { return dataFolder; };
-        ASSERT_TRUE(doc.OnNewDocument());
+        std::filesystem::create_directories(dataFolder);
     }
 
     // A window whose conditions dialog answers with COM5 and five jumps (or
     // Cancel when `dialogOk` is false).
     CMainFrame& Frame() {
-        frame = test::StandInFrame(doc, fx.Catalog(), recorded, jumps, dialogOk, chosen);
+        frame = test::StandInFrame(dataFolder, fx.Catalog(), recorded, jumps, dialogOk, chosen);
         return *frame;
     }
     bool MeasureTo(uint32_t n) {
-        if (!QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 10000)) {
+        if (!QTest::qWaitFor(
+                [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 10000)) {
             return false;
         }
         QTest::keyClick(frame->View(), Qt::Key_Return);
-        return QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000);
+        return QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= n; }, 10000);
     }
     // What a station that died after two jumps of five leaves in the journal.
     bool LeaveUnsaved(ResultSet* left = nullptr) {
         SeriesJournal journal;
         int error = 0;
         if (journal.Open(dataFolder, error) != SeriesJournal::OpenResult::kOpened) return false;
+        CBrumoTimerQvDoc settings(recorded, [this] { return dataFolder; });
+        if (!settings.LoadSettings()) return false;
         ResultSet s;
-        s.BeginSeries(doc.settings);
+        s.BeginSeries(settings.Settings());
         s.subjectNumber = s.trialNumber = 1;
         s.subjectWeightKg = 60.0f;
         s.startTime = {26, 12, 16, 9, 30, 0};
@@ -104,7 +109,8 @@ protected:
         const QString file = QSettings(QString::fromUtf8(StationProfile::kOrganization),
                                        QString::fromLatin1(StationProfile::kApplication))
                                  .fileName();
-        const std::string profileHome = QFileInfo(file).dir().absolutePath().section(u'/', 0, -2).toStdString();
+        const std::string profileHome =
+            QFileInfo(file).dir().absolutePath().section(u'/', 0, -2).toStdString();
         pid_t child = fork();
         if (child == 0) {
             setenv("BRUMO_KILL_DATA", dataFolder.c_str(), 1);
@@ -133,7 +139,7 @@ protected:
     void WriteMeasured() {
         {
             std::ofstream out(dataFolder + "measured.tmp");
-            for (uint32_t v : doc.series.instants) out << v << ' ';
+            for (uint32_t v : doc.Series().instants) out << v << ' ';
         }
         std::rename((dataFolder + "measured.tmp").c_str(), (dataFolder + "measured").c_str());
     }
@@ -150,7 +156,7 @@ protected:
     test::LinkFixture fx;
     std::string dataFolder;
     test::RecordingMessages recorded;
-    CBrumoTimerQvDoc doc{recorded};
+    test::FrameDocument doc{[this] { return &frame->Session(); }};
     std::unique_ptr<CMainFrame> frame;
     const uint32_t jumps = 5;
     bool dialogOk = true;
@@ -170,31 +176,31 @@ TEST_F(SeriesSurvival, DISABLED_StationToBeKilled) {
 }
 
 TEST_F(SeriesSurvival, AKilledWindowOffersItsJumpsAtTheNextStart) {
-    const std::string measured = KillChildOnceItWrites(
-        "SeriesSurvival.DISABLED_StationToBeKilled", "measured");
+    const std::string measured =
+        KillChildOnceItWrites("SeriesSurvival.DISABLED_StationToBeKilled", "measured");
     ASSERT_FALSE(measured.empty()) << "the child station measured nothing";
     const std::vector<uint32_t> instants = Instants(measured);
     ASSERT_EQ(instants.size(), 4u);
 
     fx.AddDevice(5, Jumping());
-    ASSERT_TRUE(doc.LoadSettings());  // the next start reads what the killed one stored
     recorded.answers = {true};  // Yes: take the series back
     dialogOk = false;           // then Cancel in the conditions dialog
     Frame();
     ASSERT_FALSE(recorded.questions.empty());
     EXPECT_EQ(recorded.questions.front(), kRestoreTwo);
-    EXPECT_EQ(doc.series.instants, instants);
+    EXPECT_EQ(doc.Series().instants, instants);
     EXPECT_EQ(frame->Controller().Statistics().flight.maximum,
               std::max(ResultSet::FlightSeconds(instants[0], instants[1]),
                        ResultSet::FlightSeconds(instants[2], instants[3])));
     // It comes back as begun: five jumps, two measured, to be finished; the
     // settings the dialog's OK stored before the kill open the device again.
-    EXPECT_EQ(doc.settings.jumpsPerSet, 5u);
+    EXPECT_EQ(doc.Settings().jumpsPerSet, 5u);
     EXPECT_TRUE(frame->Controller().UnsavedJumps());
     ASSERT_TRUE(frame->Controller().LinkOpen());
     ASSERT_TRUE(MeasureTo(3));
-    EXPECT_EQ(std::vector<uint32_t>(doc.series.instants.begin(), doc.series.instants.begin() + 4),
-              instants);
+    EXPECT_EQ(
+        std::vector<uint32_t>(doc.Series().instants.begin(), doc.Series().instants.begin() + 4),
+        instants);
 }
 
 // Not a test of its own: the station a testing day's kill test kills. Three
@@ -224,7 +230,8 @@ TEST_F(SeriesSurvival, DISABLED_TestingDayToBeKilled) {
     ASSERT_TRUE(day.Day().Active());
     for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(MeasureTo(n));
     QTest::keyClick(frame->View(), Qt::Key_PageDown);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.subjectNumber == 2 && !day.Day().Saving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return doc.Series().subjectNumber == 2 && !day.Day().Saving(); }, 10000));
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(MeasureTo(2));
     WriteMeasured();
@@ -242,7 +249,6 @@ TEST_F(SeriesSurvival, AKilledTestingDayGoesOnAtTheAthleteOnTheMat) {
     ASSERT_EQ(instants.size(), 4u);
 
     fx.AddDevice(5, Jumping());
-    ASSERT_TRUE(doc.LoadSettings());
     recorded.answers = {true};  // Yes: take the series back
     dialogOk = false;           // then Cancel in the conditions dialog
     Frame();
@@ -251,7 +257,7 @@ TEST_F(SeriesSurvival, AKilledTestingDayGoesOnAtTheAthleteOnTheMat) {
     ASSERT_TRUE(day.Day().Active());
     ASSERT_TRUE(day.Day().Athletes().Current());
     EXPECT_EQ(*day.Day().Athletes().Current(), 1u);  // the second athlete
-    EXPECT_EQ(doc.series.instants, instants);
+    EXPECT_EQ(doc.Series().instants, instants);
     const std::vector<BoardRow> board = day.Day().Board();
     ASSERT_EQ(board.size(), 3u);
     EXPECT_EQ(board[0].jumps, 3);
@@ -260,11 +266,13 @@ TEST_F(SeriesSurvival, AKilledTestingDayGoesOnAtTheAthleteOnTheMat) {
     ASSERT_TRUE(frame->Controller().LinkOpen());
     ASSERT_TRUE(MeasureTo(3));
     QTest::keyClick(frame->View(), Qt::Key_PageDown);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.series.subjectNumber == 3 && !day.Day().Saving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return doc.Series().subjectNumber == 3 && !day.Day().Saving(); }, 10000));
     AthleteLibrary library;
     QString error;
     ASSERT_TRUE(library.Open(QString::fromStdString(dataFolder) + "library.sqlite", error));
-    const std::vector<SessionSeries> series = TestingSessions(library).Series(day.Day().Session().id, error);
+    const std::vector<SessionSeries> series =
+        TestingSessions(library).Series(day.Opened().id, error);
     ASSERT_EQ(series.size(), 2u);
     EXPECT_EQ(series[1].subject, 2u);
     EXPECT_EQ(series[1].trial, 2u);
@@ -288,8 +296,9 @@ TEST_F(SeriesSurvival, DISABLED_StationKilledAfterASave) {
 // The window killed right after a save returned: the series is in the
 // athlete library, once, also after the next start.
 TEST_F(SeriesSurvival, AWindowKilledAfterASaveLeavesTheSeriesInTheLibraryOnce) {
-    ASSERT_EQ(KillChildOnceItWrites("SeriesSurvival.DISABLED_StationKilledAfterASave", "saved.done"),
-              "saved");
+    ASSERT_EQ(
+        KillChildOnceItWrites("SeriesSurvival.DISABLED_StationKilledAfterASave", "saved.done"),
+        "saved");
     auto seriesInLibrary = [&] {
         AthleteLibrary library;
         QString error;
@@ -315,13 +324,14 @@ TEST_F(SeriesSurvival, NoAtTheStartMovesTheSeriesIntoRecovered) {
     ASSERT_EQ(recorded.questions.size(), 1u);
     EXPECT_EQ(recorded.questions[0], kRestoreTwo);
     const std::string path = dataFolder + "recovered/20261216-093000.csv";
-    EXPECT_TRUE(Contains(recorded.messages,
-                         "保存されていなかった計測結果（2 回）を次のファイルに移しました。\r\n" + path));
+    EXPECT_TRUE(
+        Contains(recorded.messages,
+                 "保存されていなかった計測結果（2 回）を次のファイルに移しました。\r\n" + path));
     ResultSet moved;
     int32_t code = 0;
     ASSERT_TRUE(CBrumoResultIo::Load(path, moved, code)) << code;
     EXPECT_EQ(moved.GetJumpCount(), 2u);
-    EXPECT_EQ(doc.series.GetJumpCount(), 0u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 0u);
     frame.reset();
     recorded.questions.clear();
     Frame();
@@ -336,11 +346,11 @@ TEST_F(SeriesSurvival, NoWithNowhereToFileKeepsTheSeries) {
     std::ofstream(dataFolder + "recovered") << "a file where the folder would go";
     recorded.answers = {false};
     Frame();
-    EXPECT_TRUE(std::any_of(recorded.messages.begin(), recorded.messages.end(),
-                            [](const std::string& m) {
-                                return m.find("計測結果は復元して残します") != std::string::npos;
-                            }));
-    EXPECT_EQ(doc.series.instants, s.instants);
+    EXPECT_TRUE(
+        std::any_of(recorded.messages.begin(), recorded.messages.end(), [](const std::string& m) {
+            return m.find("計測結果は復元して残します") != std::string::npos;
+        }));
+    EXPECT_EQ(doc.Series().instants, s.instants);
     EXPECT_TRUE(frame->Controller().UnsavedJumps());
     std::ifstream in(dataFolder + SeriesJournal::kFileName, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -355,7 +365,8 @@ TEST_F(SeriesSurvival, TheDeviceLeavesAndComesBack) {
     Frame();
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(MeasureTo(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     device.Stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkLost(); }, 5000));
     // Said in the status bar, no box (a box would hold the watch).
@@ -364,7 +375,7 @@ TEST_F(SeriesSurvival, TheDeviceLeavesAndComesBack) {
               QString::fromUtf8("COM5 の装置が応答しなくなりました。戻るのを待っています…"));
     EXPECT_EQ(frame->StatusPane()->text(), QStringLiteral("NG(1)"));
     EXPECT_TRUE(frame->Action(Command::kSave)->isEnabled());  // saveable while it is away
-    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 2u);
     fx.AddDevice(5, Jumping());
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().LinkOpen(); }, 5000));
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(
@@ -391,15 +402,19 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
     fx.AddDevice(5, Jumping());
     Frame();
     ASSERT_TRUE(MeasureTo(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
     bool stayedOpen = false;
     frame->conditionsDialog = [&](MeasurementSettings& copy) {
         CCommDlg dialog(copy, frame->Search(), frame.get(), &recorded);
-        dialog.confirmOk = [&](const MeasurementSettings& c) { return frame->ConfirmConditionsOk(c); };
+        dialog.confirmOk = [&](const MeasurementSettings& c) {
+            return frame->Session().ConfirmConditions(c);
+        };
         QTimer::singleShot(0, &dialog, [&] {
             QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kOk), Qt::LeftButton);
             stayedOpen = dialog.isVisible() && !dialog.Searching();
-            QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kCancel), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kCancel),
+                              Qt::LeftButton);
         });
         return dialog.exec() == QDialog::Accepted;
     };
@@ -407,7 +422,7 @@ TEST_F(SeriesSurvival, TheDialogsOkAsksBeforeUnsavedJumpsGo) {
     frame->Action(Command::kConditions)->trigger();
     EXPECT_EQ(recorded.questions, std::vector<std::string>{kOverwrite});
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);
     EXPECT_TRUE(frame->Controller().LinkOpen());  // Cancel reopens the link
 }
 
@@ -419,19 +434,22 @@ TEST_F(SeriesSurvival, TheDialogsOkKeepsARestoredSeriesWithoutAQuestion) {
     Frame();
     ASSERT_TRUE(MeasureTo(1));
     ASSERT_TRUE(MeasureTo(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
-    const std::vector<uint32_t> instants = doc.series.instants;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000));
+    const std::vector<uint32_t> instants = doc.Series().instants;
     frame.reset();  // gone without a save, as a killed station
     recorded.questions.clear();
     recorded.answers = {true};  // Yes: take the series back
     dialogOk = false;
     Frame();
     ASSERT_EQ(recorded.questions, std::vector<std::string>{kRestoreTwo});
-    ASSERT_EQ(doc.series.instants, instants);
+    ASSERT_EQ(doc.Series().instants, instants);
     frame->conditionsDialog = [&](MeasurementSettings& copy) {
         frame->Search().SetPauseMs(30);
         CCommDlg dialog(copy, frame->Search(), frame.get(), &recorded);
-        dialog.confirmOk = [&](const MeasurementSettings& c) { return frame->ConfirmConditionsOk(c); };
+        dialog.confirmOk = [&](const MeasurementSettings& c) {
+            return frame->Session().ConfirmConditions(c);
+        };
         QTimer::singleShot(0, &dialog, [&] {
             QTest::mouseClick(dialog.findChild<QAbstractButton*>(ControlId::kOk), Qt::LeftButton);
         });
@@ -441,10 +459,12 @@ TEST_F(SeriesSurvival, TheDialogsOkKeepsARestoredSeriesWithoutAQuestion) {
     };
     frame->Action(Command::kConditions)->trigger();
     EXPECT_EQ(recorded.questions, std::vector<std::string>{kRestoreTwo});
-    EXPECT_EQ(doc.series.instants, instants);
+    EXPECT_EQ(doc.Series().instants, instants);
     ASSERT_TRUE(frame->Controller().LinkOpen());
     ASSERT_TRUE(MeasureTo(3));
-    EXPECT_EQ(std::vector<uint32_t>(doc.series.instants.begin(), doc.series.instants.begin() + 4), instants);
+    EXPECT_EQ(
+        std::vector<uint32_t>(doc.Series().instants.begin(), doc.Series().instants.begin() + 4),
+        instants);
 }
 
 }  // namespace

@@ -5,18 +5,22 @@
 // and windows whose message boxes and questions are recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/CMainFrame.h"
 #include "core/ResultSet.h"
-#include "platform/Cp932.h"
 #include "dialogs/CCommDlg.h"
 #include "dialogs/ControlId.h"
+#include "platform/Cp932.h"
+#include "tests/app/FrameDocument.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
 
@@ -35,16 +39,19 @@ inline ResultSet ThreeJumps() {
     return three;
 }
 
-// A window on `doc` whose boxes go to `messages`, whose file dialogs choose
-// `chosen` and whose conditions dialog answers COM5, `jumps` jumps and the
-// subject "山田" (OK, or Cancel while `ok` is false); 1024 x 768, shown and
-// through its initial update. The answers are read when the dialog runs.
-inline std::unique_ptr<CMainFrame> StandInFrame(CBrumoTimerQvDoc& doc, const PortCatalog& catalog,
+// A window on the data folder `folder` whose boxes go to `messages`, whose
+// file dialogs choose `chosen` and whose conditions dialog answers COM5,
+// `jumps` jumps and the subject "山田" (OK, or Cancel while `ok` is false);
+// its settings loaded, 1024 x 768, shown and through its initial update.
+// The answers are read when the dialog runs.
+inline std::unique_ptr<CMainFrame> StandInFrame(const std::string& folder,
+                                                const PortCatalog& catalog,
                                                 RecordingMessages& messages, const uint32_t& jumps,
                                                 const bool& ok, const std::string& chosen) {
-    auto frame = std::make_unique<CMainFrame>(doc, &catalog);
+    auto frame = std::make_unique<CMainFrame>([folder] { return folder; }, &catalog);
     frame->messageBox = [&messages](const std::string& t, bool e) { messages.ShowMessage(t, e); };
     frame->questionBox = [&messages](const std::string& t) { return messages.AskYesNo(t); };
+    EXPECT_TRUE(frame->LoadSettings());
     frame->conditionsDialog = [&jumps, &ok](MeasurementSettings& s) {
         s.portNumber = 5;
         s.baudRate = 256000;
@@ -63,16 +70,20 @@ class StationHarness {
 public:
     StationHarness(int com, const EmulatorOptions& options) : device(fx.AddDevice(com, options)) {
         setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
-        doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
-        loaded = doc.OnNewDocument();
+        std::filesystem::create_directories(fx.Dir().Join("data"));
     }
 
-    // A window on the document, 1024 x 768, its boxes going to `messages`.
+    // A window on the harness's data folder, its settings loaded (`loaded`
+    // says whether they could be), 1024 x 768, its boxes going to
+    // `messages`; `doc` reads its session from now on.
     std::unique_ptr<CMainFrame> MakeFrame() {
-        auto frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
+        auto frame =
+            std::make_unique<CMainFrame>([this] { return fx.Dir().Join("data/"); }, &fx.Catalog());
         frame->messageBox = [this](const std::string& t, bool e) { messages.ShowMessage(t, e); };
         frame->questionBox = [this](const std::string& t) { return messages.AskYesNo(t); };
+        loaded = frame->LoadSettings();
         frame->resize(1024, 768);
+        last_ = frame.get();
         return frame;
     }
 
@@ -83,7 +94,9 @@ public:
         return [this, &frame, operate](MeasurementSettings& copy) {
             frame.Search().SetPauseMs(30);
             CCommDlg dialog(copy, frame.Search(), &frame, &messages);
-            dialog.confirmOk = [&frame](const MeasurementSettings& c) { return frame.ConfirmConditionsOk(c); };
+            dialog.confirmOk = [&frame](const MeasurementSettings& c) {
+                return frame.Session().ConfirmConditions(c);
+            };
             QTimer::singleShot(0, &dialog, [&dialog, &operate] { operate(dialog); });
             if (dialog.exec() != QDialog::Accepted) return false;
             copy = dialog.settings;
@@ -98,8 +111,13 @@ public:
     LinkFixture fx;
     DeviceEmulator& device;
     RecordingMessages messages;
-    CBrumoTimerQvDoc doc{messages};
     bool loaded = false;
+
+private:
+    const CMainFrame* last_ = nullptr;
+
+public:
+    FrameDocument doc{[this] { return &last_->Session(); }};
 };
 
 }  // namespace brumo::test

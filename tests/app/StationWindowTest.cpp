@@ -2,49 +2,50 @@
 // The station window on Qt's offscreen platform (or a real X server when
 // DISPLAY is set, as in CI's Xvfb run), against the device emulator on a
 // pseudo-terminal, with files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/CBrumoTimerQvView.h"
 #include "app/CMainFrame.h"
 #include "app/DropProfilePanel.h"
 #include "app/DropProfileView.h"
 #include "app/HistoryWindow.h"
 #include "core/DropJumps.h"
+#include "device/PortSearch.h"
+#include "dialogs/CCommDlg.h"
+#include "dialogs/ControlId.h"
+#include "files/CBrumoResultIo.h"
 #include "library/AthleteGroups.h"
 #include "library/LibraryImport.h"
 #include "library/TestingSessions.h"
-#include "tests/app/SessionStock.h"
-#include "profile/StationProfile.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QComboBox>
-#include <QDialog>
-#include <QDockWidget>
-#include <QSpinBox>
-#include <QStatusBar>
-#include <QTest>
-#include <QTimer>
-#include <QProcess>
-#include <QToolBar>
-
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <fstream>
-#include <sstream>
-
-#include "app/CBrumoTimerQvView.h"
-#include "tests/support/TempDir.h"
-#include "device/PortSearch.h"
-#include "dialogs/ControlId.h"
-#include "dialogs/CCommDlg.h"
-#include "files/CBrumoResultIo.h"
 #include "platform/Cp932.h"
-#include "tests/support/LinkFixture.h"
+#include "profile/StationProfile.h"
+#include "tests/app/FrameDocument.h"
+#include "tests/app/SessionStock.h"
 #include "tests/app/StationHarness.h"
+#include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
 
 namespace brumo {
 namespace {
@@ -55,8 +56,7 @@ class StationWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
-        doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
-        ASSERT_TRUE(doc.OnNewDocument());
+        std::filesystem::create_directories(fx.Dir().Join("data"));
         recorded.messages.clear();
     }
     CMainFrame& Frame(const std::string& script = "") {
@@ -71,7 +71,8 @@ protected:
         }
         if (!deviceAdded) fx.AddDevice(5, o);
         deviceAdded = true;
-        frame = test::StandInFrame(doc, fx.Catalog(), recorded, jumps, dialogOk, chosen);
+        frame = test::StandInFrame(fx.Dir().Join("data/"), fx.Catalog(), recorded, jumps, dialogOk,
+                                   chosen);
         return *frame;
     }
     bool Enabled(Command command) { return frame->Action(command)->isEnabled(); }
@@ -90,15 +91,18 @@ protected:
         frame->View()->painted = [&] { painted = true; };
         const bool got = QTest::qWaitFor([&] { return painted; }, 3000);
         frame->View()->painted = nullptr;
-        return got ? frame->View()->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+        return got ? frame->View()->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                   : QImage();
     }
     bool Measure(uint32_t n) {
-        if (!QTest::qWaitFor([&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000)) return false;
+        if (!QTest::qWaitFor(
+                [&] { return frame->Controller().State() == ControllerState::kPrepared; }, 5000))
+            return false;
         Key(Qt::Key_Return);
         return WaitJumps(n);
     }
     bool WaitJumps(uint32_t n) {
-        return QTest::qWaitFor([&] { return doc.series.GetJumpCount() >= n; }, 10000);
+        return QTest::qWaitFor([&] { return doc.Series().GetJumpCount() >= n; }, 10000);
     }
     void Key(Qt::Key key) { QTest::keyClick(frame->View(), key); }
     // The data folder's library with athletes 1..`athletes` (a series each on
@@ -111,8 +115,8 @@ protected:
         bool ok = library.Open(path, error);
         for (uint32_t n = 1; ok && n <= athletes; ++n) {
             AthleteLibrary::Recorded outcome{};
-            ok = library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1), SeriesTerms{3, 200}, QString(),
-                                outcome, error);
+            ok = library.Record(test::SquadSeries(n, QDate(2026, 12, 10), 30.0, 1),
+                                SeriesTerms{3, 200}, QString(), outcome, error);
         }
         ok = ok && AthleteGroups(library).Add(QStringLiteral("Three"), {1, 2, 3}, error);
         EXPECT_TRUE(ok) << error.toStdString();
@@ -121,7 +125,7 @@ protected:
 
     test::LinkFixture fx;
     Recording recorded;
-    CBrumoTimerQvDoc doc{recorded};
+    test::FrameDocument doc{[this] { return &frame->Session(); }};
     std::unique_ptr<CMainFrame> frame;
     uint32_t jumps = 2;
     uint32_t reboundContactMs = 0;  // the emulator's athlete rebounds when set
@@ -156,7 +160,8 @@ TEST_F(StationWindow, SeriesWaitingForTheClubsServerAreCounted) {
     if (server == nullptr) GTEST_SKIP() << "the send itself needs BRUMO_TEST_POSTGRES (.ci/run)";
     int folded = 0;
     QString database, error;
-    ASSERT_TRUE(AthleteLibrary::SetUpServer(QString::fromLocal8Bit(server), folded, database, error))
+    ASSERT_TRUE(
+        AthleteLibrary::SetUpServer(QString::fromLocal8Bit(server), folded, database, error))
         << error.toStdString();
     Location up(server);
     CMainFrame& f = Frame();
@@ -176,16 +181,15 @@ TEST_F(StationWindow, ThePowerFormulaIsChosenInTheMenuAndKept) {
     EXPECT_TRUE(f.findChild<QAction*>(QStringLiteral("power-none"))->isChecked());
     EXPECT_EQ(f.Controller().Statistics().power.maximum, 0.0);
     harman->trigger();
-    EXPECT_EQ(doc.powerFormula, PowerFormula::kHarman);
+    EXPECT_EQ(doc.Power(), PowerFormula::kHarman);
     EXPECT_GT(f.Controller().Statistics().power.maximum, 0.0);
     const std::string ini = fx.Dir().Join("data/BrumoTimer.ini");
     std::ifstream in(ini, std::ios::binary);
     const std::string settings{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(settings.find("harman"), std::string::npos);
     frame.reset();
-    doc.powerFormula = PowerFormula::kNone;
     CMainFrame& again = Frame();
-    EXPECT_EQ(doc.powerFormula, PowerFormula::kHarman);
+    EXPECT_EQ(doc.Power(), PowerFormula::kHarman);
     EXPECT_TRUE(again.findChild<QAction*>(QStringLiteral("power-harman"))->isChecked());
 }
 
@@ -197,13 +201,18 @@ TEST_F(StationWindow, AutomaticArmingArmsAfterEachLandingUntilTheSeriesIsDone) {
     jumps = 3;
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.StatePane()->text().contains(QString::fromUtf8("秒後に自動で計測を開始します")); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return f.StatePane()->text().contains(
+                QString::fromUtf8("秒後に自動で計測を開始します"));
+        },
+        5000))
         << f.StatePane()->text().toStdString();
     ASSERT_TRUE(WaitJumps(3));  // no key pressed after the first
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
     QTest::qWait(500);
     EXPECT_EQ(f.Controller().State(), ControllerState::kPrepared);  // done: not armed again
-    EXPECT_EQ(doc.series.GetJumpCount(), 3u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 3u);
     StationProfile::ForgetAutoArm();
 }
 
@@ -217,12 +226,12 @@ TEST_F(StationWindow, ReboundJumpsNeedOneEnter) {
     ASSERT_NE(rebound, nullptr);
     EXPECT_FALSE(rebound->isChecked());
     rebound->setChecked(true);
-    EXPECT_TRUE(doc.rebound);
+    EXPECT_TRUE(doc.Rebound());
     f.Controller().OnConditions();  // a new series, in the new mode
     ASSERT_TRUE(Measure(1));
     ASSERT_TRUE(WaitJumps(3));  // no key after the first
-    EXPECT_TRUE(doc.series.rebound);
-    EXPECT_EQ(doc.series.breaks, std::vector<uint32_t>{1});
+    EXPECT_TRUE(doc.Series().rebound);
+    EXPECT_EQ(doc.Series().breaks, std::vector<uint32_t>{1});
     // Jumps 2 and 3 rebounded after about 0.2 s: the contact and RJ columns
     // hold them, and the screen is what a fresh view draws of the series.
     const SeriesStatistics& st = f.Controller().Statistics();
@@ -231,9 +240,8 @@ TEST_F(StationWindow, ReboundJumpsNeedOneEnter) {
     EXPECT_EQ(st.rebound.jumps, 2u);
     EXPECT_EQ(f.Display().Paint().copy(), Reference());
     frame.reset();
-    doc.rebound = false;
     CMainFrame& again = Frame();
-    EXPECT_TRUE(doc.rebound);  // kept in the profile
+    EXPECT_TRUE(doc.Rebound());  // kept in the profile
     again.findChild<QAction*>(QStringLiteral("rebound"))->setChecked(false);
 }
 
@@ -247,25 +255,29 @@ TEST_F(StationWindow, ASeriesWithEnterThenSaveAndTheCommandsEnabling) {
     EXPECT_EQ(f.StatePane()->text(), QString::fromUtf8("跳躍を待っています (1 / 2 回目)"));
     ASSERT_TRUE(WaitJumps(1));
     EXPECT_TRUE(f.StatusPane()->text().startsWith("Reply["));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_F12);
     ASSERT_TRUE(WaitJumps(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));  // complete
-    EXPECT_EQ(f.StatePane()->text(), QString::fromUtf8("計測が終わりました。保存してください (2 回)"));
+    EXPECT_EQ(f.StatePane()->text(),
+              QString::fromUtf8("計測が終わりました。保存してください (2 回)"));
     chosen = fx.Dir().Join("run1");
     f.Action(Command::kSave)->trigger();
     EXPECT_TRUE(recorded.messages.empty());
-    EXPECT_TRUE(recorded.questions.empty());  // complete: saved without a question
-    EXPECT_FALSE(Enabled(Command::kSave));  // saved
-    EXPECT_TRUE(doc.series.instants.empty());  // a fresh series on the screen
-    EXPECT_EQ(f.statusBar()->currentMessage(),
-              QString::fromUtf8("保存しました: ") + QString::fromStdString(fx.Dir().Join("run1.csv")));
+    EXPECT_TRUE(recorded.questions.empty());     // complete: saved without a question
+    EXPECT_FALSE(Enabled(Command::kSave));       // saved
+    EXPECT_TRUE(doc.Series().instants.empty());  // a fresh series on the screen
+    EXPECT_EQ(
+        f.statusBar()->currentMessage(),
+        QString::fromUtf8("保存しました: ") + QString::fromStdString(fx.Dir().Join("run1.csv")));
     ResultSet saved;
     int32_t error = 0;
-    ASSERT_TRUE(CBrumoResultIo::Load(fx.Dir().Join("run1.csv"), saved, error)) << error;  // path rule
+    ASSERT_TRUE(CBrumoResultIo::Load(fx.Dir().Join("run1.csv"), saved, error))
+        << error;  // path rule
     EXPECT_EQ(saved.GetJumpCount(), 2u);
     EXPECT_EQ(saved.subjectName, Cp932::Bytes("山田"));
-    EXPECT_EQ(doc.series.trialNumber, saved.trialNumber + 1);  // the athlete's next trial
+    EXPECT_EQ(doc.Series().trialNumber, saved.trialNumber + 1);  // the athlete's next trial
     // One series however often it comes back: loaded, handed over,
     // double-clicked in the history, imported.
     chosen = fx.Dir().Join("run1.csv");
@@ -289,14 +301,15 @@ TEST_F(StationWindow, APartialSeriesIsSavedAfterAQuestion) {
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
     ASSERT_TRUE(Measure(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     ASSERT_TRUE(Enabled(Command::kSave));
     chosen = fx.Dir().Join("partial");
     recorded.answers = {false};
     f.Action(Command::kSave)->trigger();
     EXPECT_EQ(recorded.questions,
               std::vector<std::string>{"計測は 5 回中 2 回です。この 2 回を保存しますか？"});
-    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 2u);
     recorded.answers = {true};
     f.Action(Command::kSave)->trigger();
     ResultSet saved;
@@ -312,23 +325,24 @@ TEST_F(StationWindow, RedoRecomputesAndCtrlZTakesItBack) {
     jumps = 3;
     CMainFrame& f = Frame();
     for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(Measure(n)) << n;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
-    const std::vector<uint32_t> three = doc.series.instants;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    const std::vector<uint32_t> three = doc.Series().instants;
     EXPECT_FALSE(Enabled(Command::kUndo));
     Key(Qt::Key_Space);  // redo the third
-    ASSERT_EQ(doc.series.GetJumpCount(), 2u);
+    ASSERT_EQ(doc.Series().GetJumpCount(), 2u);
     JumpStatistics flight, height, power;
     int32_t error = 0;
-    ASSERT_TRUE(doc.series.ComputeStatistics(flight, height, power, error));
+    ASSERT_TRUE(doc.Series().ComputeStatistics(flight, height, power, error));
     const SeriesStatistics& shown = f.Controller().Statistics();
     EXPECT_EQ(shown.flight.mean, flight.mean);
     EXPECT_EQ(shown.height.maximum, height.maximum);
     EXPECT_EQ(shown.height.maximumPosition, height.maximumPosition);
-    EXPECT_EQ(doc.settings.effectiveRangeUpper[1], static_cast<float>(height.maximum));
-    EXPECT_EQ(doc.settings.effectiveRangeLower[1], static_cast<float>(height.minimum));
+    EXPECT_EQ(doc.Settings().effectiveRangeUpper[1], static_cast<float>(height.maximum));
+    EXPECT_EQ(doc.Settings().effectiveRangeLower[1], static_cast<float>(height.minimum));
     ASSERT_TRUE(Enabled(Command::kUndo));
     QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(doc.series.instants, three);
+    EXPECT_EQ(doc.Series().instants, three);
     EXPECT_EQ(f.Controller().State(), ControllerState::kPrepared);
     EXPECT_TRUE(Enabled(Command::kSave));
     EXPECT_FALSE(Enabled(Command::kUndo));
@@ -342,14 +356,15 @@ TEST_F(StationWindow, AFileHandedOverLoadsAsTheLoadCommandDoes) {
     ASSERT_TRUE(CBrumoResultIo::Save(fx.Dir().Join("three.csv"), three, error));
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));  // one jump, not saved
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     recorded.answers = {false};
     f.OpenFile(fx.Dir().Join("three.csv"));
     EXPECT_EQ(recorded.questions.size(), 1u);
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);  // kept: the answer was No
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);  // kept: the answer was No
     recorded.answers = {true};
     f.OpenFile(fx.Dir().Join("three.csv"));
-    EXPECT_EQ(doc.series.instants, three.instants);
+    EXPECT_EQ(doc.Series().instants, three.instants);
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("three.csv")));
     EXPECT_TRUE(Enabled(Command::kExportReport));
 }
@@ -366,15 +381,16 @@ TEST_F(StationWindow, CtrlOLoadsAResultFileAndItNeedsNoQuestion) {
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 3000));
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(doc.series.instants, three.instants);
-    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("three.csv \u2014 番号7 跳躍 花子 - BrumoTimerQv"));
+    EXPECT_EQ(doc.Series().instants, three.instants);
+    EXPECT_EQ(f.windowTitle(),
+              QString::fromUtf8("three.csv \u2014 番号7 跳躍 花子 - BrumoTimerQv"));
     EXPECT_TRUE(Enabled(Command::kSave));
     Key(Qt::Key_Return);
     EXPECT_TRUE(recorded.questions.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.series.GetJumpCount() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.Series().GetJumpCount() == 0; }, 3000));
     EXPECT_FALSE(f.windowTitle().contains(QStringLiteral("three.csv")));
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(doc.series.instants, three.instants);
+    ASSERT_EQ(doc.Series().instants, three.instants);
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(recorded.questions.empty());
 }
@@ -384,7 +400,8 @@ TEST_F(StationWindow, CtrlOLoadsAResultFileAndItNeedsNoQuestion) {
 TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
     CMainFrame& f = Frame();
     for (uint32_t n = 1; n <= 2; ++n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitJumps(n));
     }
@@ -400,7 +417,7 @@ TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
     std::string content;
     std::getline(kept, content);
     EXPECT_EQ(content, "precious");
-    EXPECT_EQ(doc.series.GetJumpCount(), 2u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 2u);
     EXPECT_TRUE(Enabled(Command::kSave));
     recorded.answers = {true};
     f.Action(Command::kSave)->trigger();
@@ -413,14 +430,23 @@ TEST_F(StationWindow, SavingOverAFileNamedWithoutItsSuffixAsksFirst) {
 // Behind the start-up dialog the axis is already divided by the configured
 // jumps: the picture there is the empty series as configured, not "0 (回)".
 TEST_F(StationWindow, ThePictureBehindTheStartUpDialogIsLaidOut) {
-    doc.settings.jumpsPerSet = 7;
+    {
+        // The settings file of a station that measures seven jumps.
+        CBrumoTimerQvDoc file(recorded, [this] { return fx.Dir().Join("data/"); });
+        ASSERT_TRUE(file.LoadSettings());
+        MeasurementSettings seven = file.Settings();
+        seven.jumpsPerSet = 7;
+        file.TakeSettings(seven);
+        file.StoreSettings();
+    }
     fx.AddDevice(5, {});
     deviceAdded = true;
-    frame = std::make_unique<CMainFrame>(doc, &fx.Catalog());
+    frame = std::make_unique<CMainFrame>([this] { return fx.Dir().Join("data/"); }, &fx.Catalog());
     frame->messageBox = [this](const std::string& t, bool e) { recorded.ShowMessage(t, e); };
+    ASSERT_TRUE(frame->LoadSettings());
     QImage behind, expected;
     frame->conditionsDialog = [&](MeasurementSettings&) {
-        EXPECT_EQ(doc.graphJumpCount, 7u);
+        EXPECT_EQ(doc.GraphJumpCount(), 7u);
         behind = frame->Display().Paint().copy();
         expected = Reference();
         return false;
@@ -443,9 +469,10 @@ TEST_F(StationWindow, ThePictureAfterASaveIsTheEmptySeries) {
     QImage shown;
     f.View()->painted = [&] { shown = f.Display().Paint().copy(); };
     f.Action(Command::kSave)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 3000)) << "no repaint after the save";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 3000))
+        << "no repaint after the save";
     f.View()->painted = nullptr;
-    ASSERT_TRUE(doc.series.instants.empty());
+    ASSERT_TRUE(doc.Series().instants.empty());
     EXPECT_EQ(shown, Reference());
 }
 
@@ -455,11 +482,13 @@ TEST_F(StationWindow, ThePictureAfterARedoShowsTheStoredJumps) {
     jumps = 5;
     CMainFrame& f = Frame();
     for (uint32_t n = 1; n <= 3; ++n) ASSERT_TRUE(Measure(n));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Space);
-    ASSERT_EQ(doc.series.GetJumpCount(), 2u);
+    ASSERT_EQ(doc.Series().GetJumpCount(), 2u);
     ASSERT_TRUE(WaitJumps(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     QTest::qWait(50);
     f.Display().MarkChanged();
     EXPECT_EQ(f.Display().Paint().copy(), Reference());
@@ -479,10 +508,11 @@ TEST_F(StationWindow, TheScreenAfterEachLandingIsTheStoredSeries) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.Display().Pending().isEmpty(); }, 3000)) << n;
         QTest::qWait(20);  // the backing store flushed to the screen
         const QPoint at = view->mapTo(&f, QPoint(0, 0));
-        const QImage screen = f.screen()
-                                  ->grabWindow(f.winId(), at.x(), at.y(), view->width(), view->height())
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage screen =
+            f.screen()
+                ->grabWindow(f.winId(), at.x(), at.y(), view->width(), view->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(screen, Reference()) << "after landing " << n;
     }
 }
@@ -493,7 +523,8 @@ TEST_F(StationWindow, AResizeWhileArmedIsLaidOutAfterTheLanding) {
     jumps = 5;
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Return);
     ASSERT_EQ(f.Controller().State(), ControllerState::kStarted);
     const QSize before = f.View()->size();
@@ -508,7 +539,8 @@ TEST_F(StationWindow, AResizeWhileArmedIsLaidOutAfterTheLanding) {
         }
     }
     ASSERT_TRUE(WaitJumps(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     QTest::qWait(50);
     const QImage& shown = f.Display().Paint();
     EXPECT_EQ(shown.size(), f.View()->size());
@@ -520,14 +552,16 @@ TEST_F(StationWindow, RedoWithSpaceAndF1) {
     CMainFrame& f = Frame();
     Key(Qt::Key_Enter);
     ASSERT_TRUE(WaitJumps(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Space);  // discards jump 1 and arms again
-    EXPECT_EQ(doc.series.GetJumpCount(), 0u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 0u);
     EXPECT_EQ(f.Controller().State(), ControllerState::kStarted);
     ASSERT_TRUE(WaitJumps(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_F1);
-    EXPECT_EQ(doc.series.GetJumpCount(), 0u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 0u);
 }
 
 // A device time-out before the first jump leaves nothing to save (no
@@ -556,8 +590,9 @@ TEST_F(StationWindow, LoadingAResultFile) {
     chosen = fx.Dir().Join("three.csv");
     recorded.answers = {false};
     f.Action(Command::kLoad)->trigger();
-    EXPECT_EQ(recorded.questions, std::vector<std::string>{"計測結果が保存されていません。上書きしますか？"});
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(recorded.questions,
+              std::vector<std::string>{"計測結果が保存されていません。上書きしますか？"});
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);
     // A file that cannot be read leaves the series and the picture alone.
     std::ofstream(fx.Dir().Join("bad.csv")) << "#V1.00.01\r\nbroken\r\n";
     f.View()->repaint();
@@ -567,20 +602,20 @@ TEST_F(StationWindow, LoadingAResultFile) {
     f.Action(Command::kLoad)->trigger();
     ASSERT_EQ(recorded.messages.size(), 1u);
     EXPECT_NE(recorded.messages[0].find("の読込みに失敗しました。[-2112]"), std::string::npos);
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);
     EXPECT_EQ(f.Display().Paint(), before);
     // The good one: subject, series size, axis, saveable again.
     chosen = fx.Dir().Join("three.csv");
     recorded.answers = {true};
     f.Action(Command::kLoad)->trigger();
-    EXPECT_EQ(doc.series.GetJumpCount(), 3u);
-    EXPECT_EQ(doc.settings.jumpsPerSet, 3u);
-    EXPECT_EQ(doc.graphJumpCount, 3u);
-    EXPECT_EQ(doc.settings.subjectNumber, 7u);
-    EXPECT_EQ(doc.settings.subjectName, Cp932::Bytes("跳躍 花子"));
-    EXPECT_EQ(doc.settings.trialNumber, 2u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 3u);
+    EXPECT_EQ(doc.Settings().jumpsPerSet, 3u);
+    EXPECT_EQ(doc.GraphJumpCount(), 3u);
+    EXPECT_EQ(doc.Settings().subjectNumber, 7u);
+    EXPECT_EQ(doc.Settings().subjectName, Cp932::Bytes("跳躍 花子"));
+    EXPECT_EQ(doc.Settings().trialNumber, 2u);
     EXPECT_TRUE(Enabled(Command::kSave));
-    EXPECT_FLOAT_EQ(doc.settings.effectiveRangeUpper[0], 0.55f);
+    EXPECT_FLOAT_EQ(doc.Settings().effectiveRangeUpper[0], 0.55f);
 }
 
 TEST_F(StationWindow, AResizeReplaysTheStoredJumps) {
@@ -588,12 +623,14 @@ TEST_F(StationWindow, AResizeReplaysTheStoredJumps) {
     CMainFrame& f = Frame();
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitJumps(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     const CJumpGraph& g = f.Display().Graph(0);
     auto plotted = [&] {
         int dark = 0;
         for (int x = g.PlotLeft() + 1; x < g.PlotLeft() + 20; ++x)
-            for (int y = 0; y < g.DataLayer().height(); ++y) dark += g.DataLayer().pixel(x, y) == qRgb(0, 0, 0);
+            for (int y = 0; y < g.DataLayer().height(); ++y)
+                dark += g.DataLayer().pixel(x, y) == qRgb(0, 0, 0);
         return dark;
     };
     EXPECT_GT(plotted(), 0);
@@ -652,19 +689,21 @@ TEST_F(StationWindow, TheFileDialogsOpenWhereTheLastFileWas) {
 TEST_F(StationWindow, ReportsWaitWhileABoxIsOpen) {
     jumps = 5;
     CMainFrame& f = Frame();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Return);  // armed: the jump comes while the box is open
     uint32_t whileOpen = 99;
     uint32_t journaled = 99;
     bool closed = false;
     QTimer::singleShot(900, &f, [&] {
-        whileOpen = doc.series.GetJumpCount();
+        whileOpen = doc.Series().GetJumpCount();
         // Not on the screen yet, but on the disk: a kill now loses nothing.
-        std::ifstream in(doc.dataFolder + SeriesJournal::kFileName, std::ios::binary);
+        std::ifstream in(doc.DataFolder() + SeriesJournal::kFileName, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         journaled = SeriesJournal::Parse(bytes).series.GetJumpCount();
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QString::fromLatin1(CMainFrame::kAboutBoxName) && w->isVisible()) {
+            if (w->objectName() == QString::fromLatin1(CMainFrame::kAboutBoxName) &&
+                w->isVisible()) {
                 static_cast<QDialog*>(w)->accept();
                 closed = true;
             }
@@ -675,7 +714,7 @@ TEST_F(StationWindow, ReportsWaitWhileABoxIsOpen) {
     EXPECT_EQ(whileOpen, 0u);
     EXPECT_EQ(journaled, 1u);
     ASSERT_TRUE(WaitJumps(1));  // handled once the box closed
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);
 }
 
 // Ctrl+N begins a new series while the link is open: the unsaved jump is
@@ -683,14 +722,15 @@ TEST_F(StationWindow, ReportsWaitWhileABoxIsOpen) {
 TEST_F(StationWindow, RenewWhileTheLinkIsOpen) {
     CMainFrame& f = Frame();
     ASSERT_TRUE(Measure(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 3000));
     recorded.answers = {true};  // a new series; the jump measured is filed
     QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(recorded.questions.size(), 1u);
     EXPECT_NE(recorded.questions[0].find("新しい計測を始めますか"), std::string::npos);
-    EXPECT_EQ(doc.series.GetJumpCount(), 0u);  // a new series after the renewal
+    EXPECT_EQ(doc.Series().GetJumpCount(), 0u);  // a new series after the renewal
     const std::string said = "保存されていなかった計測結果（1 回）を次のファイルに移しました。\r\n";
     ASSERT_FALSE(recorded.messages.empty());
     const std::string& last = recorded.messages.back();
@@ -711,19 +751,21 @@ TEST_F(StationWindow, AFirstStartWithoutAnAlarm) {
     test::TempDir home;
     setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
     Recording quiet;
-    CBrumoTimerQvDoc fresh(quiet);
-    fresh.folderLookup = [&home] { return home.Path() + "/qelmira/BrumoTimer/"; };
+    CBrumoTimerQvDoc fresh(quiet, [&home] { return home.Path() + "/qelmira/BrumoTimer/"; });
     ASSERT_TRUE(fresh.OnNewDocument());
     EXPECT_TRUE(quiet.messages.empty());
     ASSERT_TRUE(fresh.MadeDefaults());
     {
-        CCommDlg dialog(fresh.settings, frame ? frame->Search() : search, nullptr, &quiet);
-        dialog.findChild<QLineEdit*>(ControlId::kSubjectName)->setText(QString::fromUtf8("山田 太郎"));
+        CCommDlg dialog(fresh.Settings(), frame ? frame->Search() : search, nullptr, &quiet);
+        dialog.findChild<QLineEdit*>(ControlId::kSubjectName)
+            ->setText(QString::fromUtf8("山田 太郎"));
         EXPECT_TRUE(dialog.CheckEntries());
         EXPECT_TRUE(quiet.messages.empty());
     }
-    CMainFrame window(fresh, &fx.Catalog());
+    CMainFrame window([&home] { return home.Path() + "/qelmira/BrumoTimer/"; }, &fx.Catalog());
     window.messageBox = [&quiet](const std::string& t, bool e) { quiet.ShowMessage(t, e); };
+    ASSERT_TRUE(window.LoadSettings());
+    ASSERT_TRUE(window.Session().MadeDefaults());
     window.conditionsDialog = [](MeasurementSettings&) { return false; };
     window.show();
     window.InitialUpdate();
@@ -745,7 +787,8 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
     CMainFrame& f = Frame();
     EXPECT_FALSE(f.windowIcon().isNull());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("BrumoTimerQv"));
-    for (int n = static_cast<int>(ApplicationLooks::kFirst); n <= static_cast<int>(ApplicationLooks::kLast); ++n) {
+    for (int n = static_cast<int>(ApplicationLooks::kFirst);
+         n <= static_cast<int>(ApplicationLooks::kLast); ++n) {
         const Look look = static_cast<Look>(n);
         f.SetApplicationLook(look);
         QLineEdit on(QStringLiteral("26.515")), off(QStringLiteral("26.515"));
@@ -769,6 +812,96 @@ TEST_F(StationWindow, EveryLookKeepsDisabledFieldsAndIconsVisible) {
     f.SetApplicationLook(Look::kFusion);
 }
 
+// The command line runs a testing day by the same session as the window:
+// the same group on two stocked libraries, two jumps each, moved on with
+// PageDown in the window and with "n" lines in `session run`, gives the same
+// athletes, trials and jump counts in a testing session of the same terms.
+TEST_F(StationWindow, TheCommandLineRunsTheSameTestingDayAsTheWindow) {
+    const QString libraryPath = StockThree(3);
+    if (libraryPath.isEmpty()) return;
+    // The command line's station: its own data folder with the same stock,
+    // the emulator's port registered there too.
+    const std::string cliConfig = fx.Dir().Join("cli-config");
+    const std::string cliData = cliConfig + "/qelmira/BrumoTimer";
+    std::filesystem::create_directories(cliData);
+    ASSERT_TRUE(QFile::copy(libraryPath, QString::fromStdString(cliData + "/library.sqlite")));
+    std::filesystem::create_directory_symlink(fx.Dir().Join("ports"), cliData + "/ports");
+
+    struct Measured {
+        uint32_t subject, trial, jumps;
+        bool operator==(const Measured&) const = default;
+    };
+    auto read = [](const QString& path, TestingSession& session, std::vector<Measured>& measured) {
+        AthleteLibrary library;
+        QString error;
+        ASSERT_TRUE(library.Open(path, error)) << error.toStdString();
+        const std::vector<TestingSession> all = TestingSessions(library).List(error);
+        ASSERT_EQ(all.size(), 1u) << error.toStdString();
+        session = all[0];
+        for (const TestingSessions::ReadSeries& r :
+             TestingSessions(library).Read(session.id, error)) {
+            measured.push_back(
+                {r.series.subjectNumber, r.series.trialNumber, r.series.GetJumpCount()});
+        }
+        std::sort(measured.begin(), measured.end(),
+                  [](const Measured& a, const Measured& b) { return a.subject < b.subject; });
+    };
+
+    const std::string results = fx.Dir().Join("results");
+    {
+        CMainFrame& f = Frame();
+        TestingDayPanels& day = f.TestingDays();
+        f.Session().Folders().Set(results, results);
+        day.startDialog = test::StartsDay(QStringLiteral("Three"), 2);
+        day.Action("startDay")->trigger();
+        ASSERT_TRUE(day.Day().Active());
+        for (uint32_t athlete = 1; athlete <= 3; ++athlete) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return doc.Series().subjectNumber == athlete && !day.Day().Saving(); },
+                10000));
+            ASSERT_TRUE(Measure(1));
+            ASSERT_TRUE(Measure(2));
+            if (athlete < 3) Key(Qt::Key_PageDown);
+        }
+        day.Action("endDay")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !day.Day().Active(); }, 10000));
+        frame.reset();  // the device is free for the command line
+    }
+    TestingSession windows;
+    std::vector<Measured> windowMeasured;
+    read(libraryPath, windows, windowMeasured);
+
+    const std::string input = fx.Dir().Join("keys.txt");
+    std::ofstream(input) << "\n\nn\n\n\nn\n\n\nq\n";
+    const test::ProgramRun run =
+        test::RunProgram({"/usr/bin/env", "XDG_CONFIG_HOME=" + cliConfig, "/bin/sh", "-c",
+                          "exec \"$0\" session run --group Three --jumps 2 --port 5 --quiet "
+                          "--folder \"$1\" < \"$2\"",
+                          BRUMO_CLI, fx.Dir().Join("cli-results"), input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    TestingSession lines;
+    std::vector<Measured> lineMeasured;
+    read(QString::fromStdString(cliData + "/library.sqlite"), lines, lineMeasured);
+
+    EXPECT_EQ(lineMeasured, windowMeasured);
+    ASSERT_EQ(windowMeasured.size(), 3u);
+    for (uint32_t n = 1; n <= 3; ++n) {
+        EXPECT_EQ(windowMeasured[n - 1], (Measured{n, 2, 2}))
+            << n;  // each one's trial after the stock
+    }
+    EXPECT_EQ(lines.group, windows.group);
+    EXPECT_EQ(lines.type, windows.type);
+    EXPECT_EQ(lines.seriesSize, windows.seriesSize);
+    EXPECT_EQ(lines.day, windows.day);
+    // The command line says the session's id first, each athlete's series as
+    // it begins and the board at the end.
+    EXPECT_EQ(run.out.rfind(lines.id.toStdString() + "\n", 0), 0u) << run.out;
+    for (const char* begun : {"!athlete,1,2\n", "!athlete,2,2\n", "!athlete,3,2\n"}) {
+        EXPECT_NE(run.out.find(begun), std::string::npos) << begun;
+    }
+    EXPECT_NE(run.out.find("3\t鈴木 一郎\t2\t"), std::string::npos) << run.out;
+}
+
 // Two stations on one session: what the other one measured (a better day
 // of athlete 2, athlete 3's trial 2) is on this station's board and in its
 // trial numbers from its next move on.
@@ -779,13 +912,13 @@ TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(results)));
     CMainFrame& f = Frame();
     TestingDayPanels& day = f.TestingDays();
-    day.resultFolder = [&] { return results; };
-    day.Day().resultFolder = [&] { return results; };
+    f.Session().Folders().Set(results, results);
     day.startDialog = test::StartsDay(QStringLiteral("Three"), 3);  // not the station's own 2
     day.Action("startDay")->trigger();
     ASSERT_TRUE(day.Day().Active());
     auto settled = [&](uint32_t subject) {
-        return QTest::qWaitFor([&] { return doc.series.subjectNumber == subject && !day.Day().Saving(); }, 10000);
+        return QTest::qWaitFor(
+            [&] { return doc.Series().subjectNumber == subject && !day.Day().Saving(); }, 10000);
     };
     ASSERT_TRUE(Measure(1));
     Key(Qt::Key_PageDown);
@@ -795,17 +928,18 @@ TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
         AthleteLibrary other;
         QString error;
         ASSERT_TRUE(other.Open(libraryPath, error));
-        const std::string session = day.Day().Session().id.toStdString();
-        for (const auto& [subject, cm] : std::vector<std::pair<uint32_t, double>>{{2, 60.0}, {3, 20.0}}) {
+        const std::string session = day.Day().Plan().id;
+        for (const auto& [subject, cm] :
+             std::vector<std::pair<uint32_t, double>>{{2, 60.0}, {3, 20.0}}) {
             AthleteLibrary::Recorded outcome{};
-            ASSERT_TRUE(other.Record(test::SquadSeries(subject, QDate::currentDate(), cm, 2), SeriesTerms{2, 200, session},
-                                     QString(), outcome, error))
+            ASSERT_TRUE(other.Record(test::SquadSeries(subject, QDate::currentDate(), cm, 2),
+                                     SeriesTerms{2, 200, session}, QString(), outcome, error))
                 << error.toStdString();
         }
     }
     Key(Qt::Key_PageDown);  // 2 jumped at the other station; on to 3
     ASSERT_TRUE(settled(3));
-    EXPECT_EQ(doc.series.trialNumber, 3u);  // the other station's trial 2 came first
+    EXPECT_EQ(doc.Series().trialNumber, 3u);  // the other station's trial 2 came first
     const std::vector<BoardRow> board = day.Day().Board();
     ASSERT_EQ(board.size(), 3u);
     EXPECT_EQ(board[1].subject, 2u);
@@ -816,13 +950,12 @@ TEST_F(StationWindow, ATestingDayTakesWhatAnotherStationMeasuredAtEachMove) {
     // The settings file keeps the station's own subject and series size
     // while the day runs: the day's athlete and size are the day's.
     const uint32_t ownJumps = jumps;
-    std::string failure;
-    ASSERT_TRUE(f.Session().StoreSettingsQuietly(failure)) << failure;
-    CBrumoTimerQvDoc stored{recorded};
-    stored.folderLookup = [this] { return fx.Dir().Join("data/"); };
+    f.Session().StoreSettings();
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.messages.front();
+    CBrumoTimerQvDoc stored(recorded, [this] { return fx.Dir().Join("data/"); });
     ASSERT_TRUE(stored.LoadSettings());
-    EXPECT_EQ(stored.settings.jumpsPerSet, ownJumps);
-    EXPECT_NE(stored.settings.subjectNumber, 3u);
+    EXPECT_EQ(stored.Settings().jumpsPerSet, ownJumps);
+    EXPECT_NE(stored.Settings().subjectNumber, 3u);
 }
 
 // A testing day's keys beside PageDown: a save that fails keeps the athlete
@@ -841,8 +974,7 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     std::string folder = blocked;
     CMainFrame& f = Frame();
     TestingDayPanels& day = f.TestingDays();
-    day.resultFolder = [&] { return folder; };
-    day.Day().resultFolder = [&] { return folder; };
+    f.Session().Folders().Set(folder, folder);
     day.startDialog = test::StartsDay(QStringLiteral("Three"), 2);
     uint32_t asked = 0;
     day.askNumber = [&](uint32_t& n) {
@@ -851,7 +983,7 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     };
     day.Action("startDay")->trigger();
     ASSERT_TRUE(day.Day().Active());
-    auto onMat = [&] { return doc.series.subjectNumber; };
+    auto onMat = [&] { return doc.Series().subjectNumber; };
     auto settled = [&](uint32_t subject) {
         return QTest::qWaitFor([&] { return onMat() == subject && !day.Day().Saving(); }, 10000);
     };
@@ -859,12 +991,13 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     recorded.messages.clear();
     Key(Qt::Key_PageDown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorded.messages.empty(); }, 10000));
-    EXPECT_NE(recorded.messages.back().find(blocked), std::string::npos) << recorded.messages.back();
+    EXPECT_NE(recorded.messages.back().find(blocked), std::string::npos)
+        << recorded.messages.back();
     EXPECT_EQ(onMat(), 1u);  // still on the mat, their jump kept
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);
     EXPECT_TRUE(f.Controller().UnsavedJumps());
 
-    folder = results;
+    f.Session().Folders().Set(results, results);
     Key(Qt::Key_PageDown);
     ASSERT_TRUE(settled(2));
     Key(Qt::Key_Delete);  // 2 is absent today
@@ -893,12 +1026,14 @@ TEST_F(StationWindow, ATestingDaysKeys) {
 
     // The day handed on from its menu: the report and the spreadsheet.
     day.HandOuts().chooseFile = [&](const QString&, const QString&, const QString& proposed) {
-        return QString::fromStdString(results) + (proposed.endsWith(QStringLiteral(".pdf")) ? "/day.pdf" : "/day.csv");
+        return QString::fromStdString(results) +
+               (proposed.endsWith(QStringLiteral(".pdf")) ? "/day.pdf" : "/day.csv");
     };
     day.Action("sessionReport")->trigger();
     day.Action("sessionExport")->trigger();
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(results) + "/day.pdf", QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QString::fromStdString(results) + "/day.pdf", QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(10000));
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(page.contains(QStringLiteral("Three"))) << page.toStdString();
@@ -912,7 +1047,8 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     const std::vector<TestingSession> sessions = TestingSessions(library).List(error);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].absent, std::vector<uint32_t>{2});
-    const std::vector<SessionSeries> series = TestingSessions(library).Series(sessions[0].id, error);
+    const std::vector<SessionSeries> series =
+        TestingSessions(library).Series(sessions[0].id, error);
     ASSERT_EQ(series.size(), 1u);  // athlete 1's one jump, saved when the folder was there
     EXPECT_EQ(series[0].subject, 1u);
 }
@@ -927,7 +1063,7 @@ TEST_F(StationWindow, TheJumpTypeIsChosenOnTheToolbarAndKept) {
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(f.TypeChoice().Chosen(), JumpType::kCmj);  // the default
     type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kSj)));
-    EXPECT_EQ(doc.series.type, JumpType::kSj);  // no jump yet: at once
+    EXPECT_EQ(doc.Series().type, JumpType::kSj);  // no jump yet: at once
     ASSERT_TRUE(Measure(1));
     chosen = fx.Dir().Join("squat.csv");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
@@ -946,8 +1082,8 @@ TEST_F(StationWindow, TheJumpTypeIsChosenOnTheToolbarAndKept) {
     frame.reset();
     CMainFrame& again = Frame();
     EXPECT_EQ(again.TypeChoice().Chosen(), JumpType::kDj);
-    EXPECT_EQ(doc.jumpType, JumpType::kDj);
-    EXPECT_EQ(doc.dropCm, 30u);  // the box height's default
+    EXPECT_EQ(doc.Type(), JumpType::kDj);
+    EXPECT_EQ(doc.DropCm(), 30u);               // the box height's default
     again.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
 }
 
@@ -956,27 +1092,30 @@ TEST_F(StationWindow, TheJumpTypeIsChosenOnTheToolbarAndKept) {
 // after the test's time the window ends it; the jump stays, the series
 // waits to be saved.
 TEST_F(StationWindow, TheWindowEndsATimedTestWhoseAthleteStopped) {
-    CMainFrame& f = Frame("expect STAR\nsleep 30\nputd 2 1000000\nsleep 30\nputd 1 1300000\nexpect STAR\n");
+    CMainFrame& f =
+        Frame("expect STAR\nsleep 30\nputd 2 1000000\nsleep 30\nputd 1 1300000\nexpect STAR\n");
     auto* type = f.findChild<QComboBox*>(QString::fromLatin1(JumpTypeChoice::kTypeName));
     auto* seconds = f.findChild<QComboBox*>(QString::fromLatin1(JumpTypeChoice::kSecondsName));
     type->setCurrentIndex(type->findData(static_cast<int>(JumpType::kRjTime)));
     seconds->setCurrentIndex(seconds->findData(5));
     ASSERT_TRUE(f.Controller().TimedTest());
-    EXPECT_EQ(doc.series.testSeconds, 5u);
+    EXPECT_EQ(doc.Series().testSeconds, 5u);
     ASSERT_TRUE(Measure(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.TimedClock().Running(); }, 2000));
-    EXPECT_TRUE(f.StatePane()->text().startsWith(QString::fromUtf8("残り"))) << f.StatePane()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Session().TimedTestRunning(); }, 2000));
+    EXPECT_TRUE(f.StatePane()->text().startsWith(QString::fromUtf8("残り")))
+        << f.StatePane()->text().toStdString();
     // The athletes' screen counts down too, in whole seconds.
     const AthletesScreen& screen = f.TestingDays().Screen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.LineText().startsWith(QString::fromUtf8("残り 4 秒 (1 回)")); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return screen.LineText().startsWith(QString::fromUtf8("残り 4 秒 (1 回)")); }, 3000))
         << screen.LineText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Controller().TimeUp(); }, 9000));
-    EXPECT_FALSE(f.TimedClock().Running());
+    EXPECT_FALSE(f.Session().TimedTestRunning());
     EXPECT_FALSE(screen.LineText().startsWith(QString::fromUtf8("残り")));
     // Its result, said as it ends: 9.81² · 0.3 · 5 / (4 · 1 · (5 − 0.3)) W/kg.
     EXPECT_TRUE(f.StatePane()->text().contains(QString::fromUtf8("平均パワー 7.68 W/kg")))
         << f.StatePane()->text().toStdString();
-    EXPECT_EQ(doc.series.GetJumpCount(), 1u);
+    EXPECT_EQ(doc.Series().GetJumpCount(), 1u);
     EXPECT_TRUE(Enabled(Command::kSave));
     f.TypeChoice().Choose(JumpType::kCmj);  // as the other tests expect it
 }
@@ -992,7 +1131,8 @@ TEST_F(StationWindow, TheDropJumpProfileGrowsBoxByBox) {
     {
         AthleteLibrary library;
         QString error;
-        ASSERT_TRUE(library.Open(QString::fromStdString(fx.Dir().Join("data/library.sqlite")), error));
+        ASSERT_TRUE(
+            library.Open(QString::fromStdString(fx.Dir().Join("data/library.sqlite")), error));
         ResultSet earlier = test::SquadSeries(1, today, 30.0, 1);
         earlier.startTime[3] = 0;  // earlier today (hours)
         earlier.type = JumpType::kDj;
@@ -1000,10 +1140,12 @@ TEST_F(StationWindow, TheDropJumpProfileGrowsBoxByBox) {
         earlier.instants = {1250000, 1750000};  // contact 0.25 s: RSI 1.23
         earlier.drops = {1000000};
         AthleteLibrary::Recorded outcome{};
-        ASSERT_TRUE(library.Record(earlier, SeriesTerms{1, 200}, QString(), outcome, error)) << error.toStdString();
+        ASSERT_TRUE(library.Record(earlier, SeriesTerms{1, 200}, QString(), outcome, error))
+            << error.toStdString();
     }
-    CMainFrame& f = Frame("expect STAR\nsleep 30\nputd 1 5000000\nsleep 30\nputd 2 5200000\nsleep 30\n"
-                          "putd 1 5700000\nexpect STAR\n");
+    CMainFrame& f = Frame(
+        "expect STAR\nsleep 30\nputd 1 5000000\nsleep 30\nputd 2 5200000\nsleep 30\n"
+        "putd 1 5700000\nexpect STAR\n");
     auto* profile = f.findChild<DropProfileView*>(QString::fromLatin1(DropProfileView::kName));
     EXPECT_EQ(profile, nullptr);  // nothing of it for the other types
     auto* type = f.findChild<QComboBox*>(QString::fromLatin1(JumpTypeChoice::kTypeName));
@@ -1017,7 +1159,7 @@ TEST_F(StationWindow, TheDropJumpProfileGrowsBoxByBox) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return dock->isVisible(); }, 2000));
     ASSERT_EQ(profile->Steps().size(), 1u);
     ASSERT_TRUE(Measure(1));
-    EXPECT_EQ(doc.series.drops, std::vector<uint32_t>{5000000});
+    EXPECT_EQ(doc.Series().drops, std::vector<uint32_t>{5000000});
     auto check = [&] {
         const std::vector<DropStep>& steps = profile->Steps();
         ASSERT_EQ(steps.size(), 2u);

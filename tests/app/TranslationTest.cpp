@@ -3,11 +3,11 @@
 // language each environment gets, every text of the window and the dialog,
 // Qt's own buttons, messages composed by the headless code, and files that
 // stay the same bytes whatever language wrote them.
-#include <QDockWidget>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -24,10 +24,10 @@
 #include <sstream>
 
 #include "app/CMainFrame.h"
-#include "language/InterfaceTranslation.h"
-#include "files/CBrumoResultIo.h"
-#include "platform/Cp932.h"
 #include "dialogs/CCommDlg.h"
+#include "files/CBrumoResultIo.h"
+#include "language/InterfaceTranslation.h"
+#include "platform/Cp932.h"
 #include "tests/app/StationHarness.h"
 #include "tests/support/LinkFixture.h"
 #include "tests/support/RecordingMessages.h"
@@ -173,8 +173,6 @@ class TranslatedStation : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", fx.Dir().Join("config").c_str(), 1);
-        doc.folderLookup = [this] { return fx.Dir().Join("data/"); };
-        ASSERT_TRUE(doc.OnNewDocument());
         EmulatorOptions o;
         o.waitMinMs = o.waitMaxMs = 30;
         fx.AddDevice(5, o);
@@ -182,7 +180,8 @@ protected:
     std::unique_ptr<CMainFrame> MakeFrame() {
         recorded.messages.clear();
         recorded.questions.clear();
-        return test::StandInFrame(doc, fx.Catalog(), recorded, jumps, dialogOk, chosen);
+        return test::StandInFrame(fx.Dir().Join("data/"), fx.Catalog(), recorded, jumps, dialogOk,
+                                  chosen);
     }
     std::string Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -193,7 +192,6 @@ protected:
 
     test::LinkFixture fx;
     test::RecordingMessages recorded;
-    CBrumoTimerQvDoc doc{recorded};
     uint32_t jumps = 2;
     const bool dialogOk = true;
     std::string chosen;
@@ -221,7 +219,7 @@ TEST_F(TranslatedStation, TheWindowAndTheDialogInEnglish) {
                                       QStringLiteral("Testing &day"), QStringLiteral("&Help")}));
         EXPECT_EQ(frame->StatePane()->text(), QStringLiteral("Ready"));
         {
-            CCommDlg dialog(doc.settings, frame->Search(), frame.get(), &recorded);
+            CCommDlg dialog(frame->Session().Settings(), frame->Search(), frame.get(), &recorded);
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Measurement Conditions"));
             for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
             for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texts << b->text();
@@ -269,9 +267,9 @@ TEST_F(TranslatedStation, FilesAreTheSameBytesInEitherLanguage) {
         EXPECT_TRUE(frame->Action(Command::kSave)->isEnabled());
         chosen = fx.Dir().Join(name);
         frame->Action(Command::kSave)->trigger();
-        doc.StoreSettings();
+        frame->Session().StoreSettings();
         EXPECT_TRUE(recorded.messages.empty()) << recorded.messages.front();
-        return std::pair(Bytes(fx.Dir().Join(name)), Bytes(doc.SettingsPath()));
+        return std::pair(Bytes(fx.Dir().Join(name)), Bytes(frame->Session().SettingsPath()));
     };
     const auto english = saveIn(kEnglish, "en.csv");
     const auto japanese = saveIn(kJapanese, "ja.csv");

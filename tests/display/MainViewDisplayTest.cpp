@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "display/MainViewDisplay.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTranslator>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "display/MainViewDisplay.h"
 #include "platform/NumberText.h"
+#include "tests/support/EditableDocument.h"
 
 namespace brumo {
 namespace {
@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(doc.series.ComputeStatistics(flight, height, power, error));
     }
 
-    StationDocument doc;
+    test::EditableDocument doc;
     NoMessages host;
     SeriesStatistics statistics;
     JumpStatistics& flight = statistics.flight;
@@ -53,24 +53,48 @@ TEST_F(MainView, LayoutCases) {
         const char* name;
         bool graphs[3];
         bool current, allHeights, statistics;
-        int slot;            // S
+        int slot;  // S
         Box currentBox;
         int statisticsTop;
     };
     // Client 1000 x 800.
     const Case cases[] = {
         // h = 480; three graphs and the rows: S = 480 / 4.
-        {"statistics shown", {true, true, true}, true, true, true, 120,
-         {200, 40 + 360 + 6, 800, 40 + 360 + 60 - 5}, 530},
+        {"statistics shown",
+         {true, true, true},
+         true,
+         true,
+         true,
+         120,
+         {200, 40 + 360 + 6, 800, 40 + 360 + 60 - 5},
+         530},
         // h = 720: S = 720 / 4.
-        {"statistics hidden", {true, true, true}, true, true, false, 180,
-         {200, 40 + 540 + 6, 800, 40 + 540 + 90 - 5}, 770},
+        {"statistics hidden",
+         {true, true, true},
+         true,
+         true,
+         false,
+         180,
+         {200, 40 + 540 + 6, 800, 40 + 540 + 90 - 5},
+         770},
         // One graph, both rows: S = h / 2; the row follows at top + 40 + S + 6.
-        {"one graph", {false, true, false}, true, true, true, 240,
-         {200, 40 + 240 + 6, 800, 40 + 240 + 120 - 5}, 530},
+        {"one graph",
+         {false, true, false},
+         true,
+         true,
+         true,
+         240,
+         {200, 40 + 240 + 6, 800, 40 + 240 + 120 - 5},
+         530},
         // No graph, only the current value: top + 36.
-        {"no graph", {false, false, false}, true, false, true, 480,
-         {200, 36, 800, 30 + 240 - 5}, 530},
+        {"no graph",
+         {false, false, false},
+         true,
+         false,
+         true,
+         480,
+         {200, 36, 800, 30 + 240 - 5},
+         530},
     };
     for (const Case& c : cases) {
         doc.settings = MeasurementSettings();
@@ -168,7 +192,9 @@ TEST_F(MainView, TheFirstJumpOfAnAutomaticGraphSitsAtMidHeight) {
     Jumps({0.5});
     // The controller's rule: with all values equal the range snaps to [t, t].
     for (int k = 0; k < 3; ++k) {
-        doc.settings.effectiveRangeUpper[k] = static_cast<float>(k == 0 ? flight.maximum : k == 1 ? height.maximum : 0.0);
+        doc.settings.effectiveRangeUpper[k] = static_cast<float>(k == 0   ? flight.maximum
+                                                                 : k == 1 ? height.maximum
+                                                                          : 0.0);
         doc.settings.effectiveRangeLower[k] = doc.settings.effectiveRangeUpper[k];
     }
     MainViewDisplay& d = Display();
@@ -177,7 +203,8 @@ TEST_F(MainView, TheFirstJumpOfAnAutomaticGraphSitsAtMidHeight) {
     EXPECT_EQ(time.LabelText(CJumpGraph::kLeftTop), "1.500 ");
     EXPECT_EQ(time.LabelText(CJumpGraph::kLeftBottom), "-0.500 ");
     const CJumpGraph& h = d.Graph(1);
-    EXPECT_EQ(h.LabelText(CJumpGraph::kLeftTop), NumberText::Fixed3(height.maximum * 100.0f + 1.0f) + " ");
+    EXPECT_EQ(h.LabelText(CJumpGraph::kLeftTop),
+              NumberText::Fixed3(height.maximum * 100.0f + 1.0f) + " ");
     const int H = time.PlotHeight() - 3;
     const int mid = time.PlotTop() + 2 + H - static_cast<int>(1.0 * H / 2.0);
     EXPECT_EQ(time.DataLayer().pixel(time.PlotLeft() + 5, mid), qRgb(0, 0, 0));
@@ -235,7 +262,8 @@ TEST_F(MainView, ValuesTooWideForTheirCellsAreDrawnSmallerNotCut) {
         // No ink on either side of a cell boundary: every text ends inside.
         for (int x : {b.left, quarter - 1, quarter, half - 1, half, b.right - 1}) {
             for (int y = b.top + 1; y < b.bottom - 1; ++y) {
-                ASSERT_EQ(values.pixel(x, y), qRgb(255, 255, 255)) << width << " x " << x << " y " << y;
+                ASSERT_EQ(values.pixel(x, y), qRgb(255, 255, 255))
+                    << width << " x " << x << " y " << y;
             }
         }
     }

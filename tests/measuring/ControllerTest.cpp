@@ -1,12 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "measuring/AutoArming.h"
-#include "measuring/MeasurementController.h"
-#include "core/ReboundJumps.h"
-
 #include <gtest/gtest.h>
-
-#include "core/BoscoPower.h"
-#include "core/DropJumps.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,8 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/QueuedReplySink.h"
+#include "core/BoscoPower.h"
+#include "core/DropJumps.h"
+#include "core/ReboundJumps.h"
+#include "measuring/AutoArming.h"
+#include "measuring/MeasurementController.h"
+#include "tests/support/EditableDocument.h"
 #include "tests/support/LinkFixture.h"
+#include "tests/support/QueuedReplySink.h"
 
 namespace brumo {
 namespace {
@@ -112,7 +111,7 @@ protected:
     }
 
     test::LinkFixture fx;
-    StationDocument doc;
+    test::EditableDocument doc;
     RecordingHost host;
     QueuedReplySink sink;
     MeasurementController controller{doc, host, sink};
@@ -148,7 +147,7 @@ struct ScriptedStation {
     }
 
     test::LinkFixture link;
-    StationDocument doc;
+    test::EditableDocument doc;
     RecordingHost host;
     QueuedReplySink sink;
     MeasurementController controller{doc, host, sink};
@@ -182,13 +181,14 @@ TEST_F(Controller, ASeriesBegunWithRefusedValuesIsNeverArmed) {
     };
     const Case cases[] = {
         {"weight 0", [](MeasurementSettings& s) { s.subjectWeightKg = 0.0f; }, -2105},
-        {"weight shown as 0.000", [](MeasurementSettings& s) { s.subjectWeightKg = 0.0004f; }, -2105},
+        {"weight shown as 0.000", [](MeasurementSettings& s) { s.subjectWeightKg = 0.0004f; },
+         -2105},
         {"weight NaN", [](MeasurementSettings& s) { s.subjectWeightKg = std::nanf(""); }, -2105},
         {"subject 0", [](MeasurementSettings& s) { s.subjectNumber = 0; }, -2103},
     };
     for (const Case& c : cases) {
         test::LinkFixture link;
-        StationDocument d;
+        test::EditableDocument d;
         d.settings.portNumber = 5;
         d.settings.baudRate = 256000;
         RecordingHost h;
@@ -225,15 +225,15 @@ TEST_F(Controller, ASeriesBegunWithRefusedValuesIsNeverArmed) {
 TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
     Device(
         "expect STAR\n"
-        "sleep 20\nputd 2 1000000\nsleep 20\nputd 1 1150000\n"   // 150 ms: unweighting
-        "sleep 20\nputd 2 2000000\nsleep 20\nputd 1 2200000\n"   // exactly 200 ms: too
-        "sleep 20\nputd 2 3000000\nsleep 20\nputd 1 3200001\n"   // 1 us over: a jump
-        "sleep 20\nputd 2 3300000\n"                             // prepared: ignored
+        "sleep 20\nputd 2 1000000\nsleep 20\nputd 1 1150000\n"  // 150 ms: unweighting
+        "sleep 20\nputd 2 2000000\nsleep 20\nputd 1 2200000\n"  // exactly 200 ms: too
+        "sleep 20\nputd 2 3000000\nsleep 20\nputd 1 3200001\n"  // 1 us over: a jump
+        "sleep 20\nputd 2 3300000\n"                            // prepared: ignored
         "expect STAR\n"
         "sleep 20\nputd 2 4294900000\nsleep 20\nputd 1 1000000\n"  // across the wrap
         "expect STAR\n"
-        "sleep 20\nputd 1 1500000\n"                             // landing first: ignored
-        "sleep 20\nputd 2 5000000\nsleep 20\nputd 2 5100000\n"   // second take-off: ignored
+        "sleep 20\nputd 1 1500000\n"                            // landing first: ignored
+        "sleep 20\nputd 2 5000000\nsleep 20\nputd 2 5100000\n"  // second take-off: ignored
         "sleep 20\nputd 1 5500000\n");
     Open();
     for (uint32_t jump = 1; jump <= 3; ++jump) {
@@ -241,8 +241,8 @@ TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
         ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == jump; })) << jump;
         PumpQuiet(100ms);
     }
-    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{3000000, 3200001, 4294900000u,
-                                                          1000000, 5000000, 5500000}));
+    EXPECT_EQ(doc.series.instants,
+              (std::vector<uint32_t>{3000000, 3200001, 4294900000u, 1000000, 5000000, 5500000}));
     JumpValues v;
     ASSERT_TRUE(doc.series.GetJumpValues(2, v));
     EXPECT_DOUBLE_EQ(v.flightSeconds, 1.067296);
@@ -265,9 +265,10 @@ TEST_F(Controller, ASeriesWithUnweightingAndACounterWrap) {
 
 TEST_F(Controller, CompletionInsideABatchIgnoresTheLaterCaptures) {
     doc.settings.jumpsPerSet = 1;  // the first jump completes the series
-    DeviceEmulator& device = Device("expect STAR\nsleep 20\n"
-                                    "send PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1600000\\r\\n"
-                                    "PUTD,  2,  3,2000000\\r\\nPUTD,  1,  4,2600000\\r\\n\n");
+    DeviceEmulator& device = Device(
+        "expect STAR\nsleep 20\n"
+        "send PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1600000\\r\\n"
+        "PUTD,  2,  3,2000000\\r\\nPUTD,  1,  4,2600000\\r\\n\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return device.ScriptDone() && !doc.phase.ResultSaved(); }));
@@ -277,9 +278,10 @@ TEST_F(Controller, CompletionInsideABatchIgnoresTheLaterCaptures) {
 
 TEST_F(Controller, TimeoutsRePrepareTheDevice) {
     doc.settings.edgeCount = 3;
-    DeviceEmulator& device = Device("expect STAR\nsleep 20\nsend TOUT,  3\\r\\n\n"
-                                    "sleep 60\nsend TOUT,  2\\r\\n\n"
-                                    "expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
+    DeviceEmulator& device = Device(
+        "expect STAR\nsleep 20\nsend TOUT,  3\\r\\n\n"
+        "sleep 60\nsend TOUT,  2\\r\\n\n"
+        "expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return !host.messages.empty(); }));
@@ -290,7 +292,7 @@ TEST_F(Controller, TimeoutsRePrepareTheDevice) {
     EXPECT_FALSE(doc.phase.ResultSaved());
     EXPECT_TRUE(device.WaitForCommand("PREP", 3, 2s));
     EXPECT_FALSE(controller.Saveable());  // no jump: nothing to save
-    controller.OnNext();                   // and nothing to ask about
+    controller.OnNext();                  // and nothing to ask about
     EXPECT_TRUE(host.questions.empty());
     ASSERT_TRUE(PumpUntil([&] { return host.messages.size() == 2; }));
     EXPECT_TRUE(host.HasStatus("Reply[5], Timeout"));
@@ -300,8 +302,9 @@ TEST_F(Controller, TimeoutsRePrepareTheDevice) {
 // jump is the operator's), and stopped by a time-out until the operator arms.
 TEST_F(Controller, AutomaticArmingStopsAtATimeOutUntilTheOperatorArms) {
     doc.settings.jumpsPerSet = 5;
-    Device("expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
-           "expect STAR\nsleep 20\nsend TOUT,  2\\r\\n\n");
+    Device(
+        "expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
+        "expect STAR\nsleep 20\nsend TOUT,  2\\r\\n\n");
     Open();
     AutoArming arming;
     arming.Configure(true, 0);
@@ -324,7 +327,7 @@ TEST_F(Controller, AutomaticArmingStopsAtATimeOutUntilTheOperatorArms) {
 // (PREP, STAR, before the rest); a second take-off in a row replaces the
 // pending one as a break; the jumps after breaks have no contact time.
 TEST_F(Controller, ReboundJumpsAreArmedAgainAtEachLanding) {
-    doc.rebound = true;
+    doc.jumpType = JumpType::kRj;
     doc.settings.jumpsPerSet = 4;
     DeviceEmulator& device = Device(
         "expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
@@ -336,8 +339,8 @@ TEST_F(Controller, ReboundJumpsAreArmedAgainAtEachLanding) {
     controller.OnNext();  // the operator arms the first jump only
     ASSERT_TRUE(PumpUntil([&] { return device.ScriptDone() && doc.series.GetJumpCount() == 4; }));
     const ResultSet& s = doc.series;
-    EXPECT_EQ(s.instants, (std::vector<uint32_t>{1000000, 1500000, 1700000, 2200000, 3000000, 3500000,
-                                                 3700000, 4200000}));
+    EXPECT_EQ(s.instants, (std::vector<uint32_t>{1000000, 1500000, 1700000, 2200000, 3000000,
+                                                 3500000, 3700000, 4200000}));
     EXPECT_TRUE(s.rebound);
     EXPECT_EQ(s.breaks, (std::vector<uint32_t>{1, 3}));
     EXPECT_EQ(host.notices.size(), 1u);  // the replaced take-off is said
@@ -350,11 +353,12 @@ TEST_F(Controller, ReboundJumpsAreArmedAgainAtEachLanding) {
 // A device whose clock stops between measurements: the first two contact
 // times both above the limit stop the rebound arming, said once.
 TEST_F(Controller, AClockThatStopsBetweenMeasurementsEndsTheReboundArming) {
-    doc.rebound = true;
+    doc.jumpType = JumpType::kRj;
     doc.settings.jumpsPerSet = 6;
-    Device("expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
-           "expect STAR\nsleep 20\nsend PUTD,  2,  3,3000000\\r\\nPUTD,  1,  4,3500000\\r\\n\n"
-           "expect STAR\nsleep 20\nsend PUTD,  2,  5,5000000\\r\\nPUTD,  1,  6,5500000\\r\\n\n");
+    Device(
+        "expect STAR\nsleep 20\nsend PUTD,  2,  1,1000000\\r\\nPUTD,  1,  2,1500000\\r\\n\n"
+        "expect STAR\nsleep 20\nsend PUTD,  2,  3,3000000\\r\\nPUTD,  1,  4,3500000\\r\\n\n"
+        "expect STAR\nsleep 20\nsend PUTD,  2,  5,5000000\\r\\nPUTD,  1,  6,5500000\\r\\n\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 3; }));
@@ -367,8 +371,9 @@ TEST_F(Controller, AClockThatStopsBetweenMeasurementsEndsTheReboundArming) {
 // A reply that does not parse costs only itself: the landing after it in the
 // same read is kept.
 TEST_F(Controller, AReplyThatDoesNotParseIsSkippedAndTheBatchGoesOn) {
-    Device("expect STAR\nsleep 30\n"
-           "send OFLW\\r\\nPUTD,  2,  1,5000000\\r\\nXX\\r\\nPUTD,  1,  2,5600000\\r\\n\n");
+    Device(
+        "expect STAR\nsleep 30\n"
+        "send OFLW\\r\\nPUTD,  2,  1,5000000\\r\\nXX\\r\\nPUTD,  1,  2,5600000\\r\\n\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return doc.series.instants.size() == 2; }));
@@ -414,8 +419,9 @@ TEST_F(Controller, ADeviceThatAnswersNothingIsClosedAndNamed) {
     EXPECT_EQ(controller.State(), ControllerState::kIdle);
     EXPECT_LT(took, 2s);
     EXPECT_TRUE(device.WaitForCommand("PREP", 1, 2s));
-    EXPECT_EQ(host.messages, std::vector<std::string>{
-                                 "COM5 の装置が応答しません。装置の電源と接続を確かめてください。"});
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{
+                  "COM5 の装置が応答しません。装置の電源と接続を確かめてください。"});
 }
 
 // OK asked for the device: a port that does not open or a silent device is
@@ -460,7 +466,7 @@ TEST_F(Controller, AReportOfAnEarlierLinkIsIgnored) {
     controller.OnNext();  // its answers come as a report of this link
     PostedMessage old;
     ASSERT_TRUE(sink.WaitNext(old, 2s));  // held back, as a busy window would
-    controller.OnConditions();  // closes and reopens
+    controller.OnConditions();            // closes and reopens
     ASSERT_TRUE(controller.LinkOpen());
     const size_t statusBefore = host.status.size();
     controller.OnMessage(old);
@@ -475,8 +481,9 @@ TEST_F(Controller, AReportOfAnEarlierLinkIsIgnored) {
 }
 
 TEST_F(Controller, ALinkFailureKeepsTheJumps) {
-    Device("expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n"
-           "expect STAR\nsleep 20\nputd 2 2000000\nsleep 20\nhangup\n");
+    Device(
+        "expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n"
+        "expect STAR\nsleep 20\nputd 2 2000000\nsleep 20\nhangup\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
@@ -498,7 +505,8 @@ TEST_F(Controller, ALinkFailureKeepsTheJumps) {
 // The device is unplugged after one jump of three and plugged in again: the
 // series goes on as if nothing had happened and completes at three.
 TEST_F(Controller, TheSeriesGoesOnWhenTheDeviceComesBack) {
-    DeviceEmulator& first = Device("expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n");
+    DeviceEmulator& first =
+        Device("expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1500000\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
@@ -507,8 +515,9 @@ TEST_F(Controller, TheSeriesGoesOnWhenTheDeviceComesBack) {
     EXPECT_FALSE(doc.phase.ResultSaved());
     EXPECT_FALSE(controller.Reconnect());  // nothing there yet: nothing shown
     const size_t shown = host.messages.size();
-    Device("expect STAR\nsleep 20\nputd 2 3000000\nsleep 20\nputd 1 3400000\n"
-           "expect STAR\nsleep 20\nputd 2 5000000\nsleep 20\nputd 1 5450000\n");
+    Device(
+        "expect STAR\nsleep 20\nputd 2 3000000\nsleep 20\nputd 1 3400000\n"
+        "expect STAR\nsleep 20\nputd 2 5000000\nsleep 20\nputd 1 5450000\n");
     ASSERT_TRUE(controller.Reconnect());
     EXPECT_TRUE(controller.LinkOpen());
     EXPECT_FALSE(controller.LinkLost());
@@ -527,8 +536,9 @@ TEST_F(Controller, TheSeriesGoesOnWhenTheDeviceComesBack) {
 
 // Line noise without a line end in front of a reply costs only the noise.
 TEST_F(Controller, NoiseInFrontOfAReplyDoesNotSwallowIt) {
-    Device("expect STAR\nsend \\x01\\x02\nsleep 20\nputd 2 1000000\nsleep 20\n"
-           "send \\xFF\nputd 1 1500000\n");
+    Device(
+        "expect STAR\nsend \\x01\\x02\nsleep 20\nputd 2 1000000\nsleep 20\n"
+        "send \\xFF\nputd 1 1500000\n");
     Open();
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return doc.series.GetJumpCount() == 1; }));
@@ -560,8 +570,9 @@ public:
 };
 
 TEST_F(Controller, EveryChangeOfTheSeriesIsRecordedAndAFailureSaidOnce) {
-    Device("expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1100000\n"
-           "sleep 20\nputd 2 2000000\nsleep 20\nputd 1 2500000\n");
+    Device(
+        "expect STAR\nsleep 20\nputd 2 1000000\nsleep 20\nputd 1 1100000\n"
+        "sleep 20\nputd 2 2000000\nsleep 20\nputd 1 2500000\n");
     ScriptedRecorder recorder;
     recorder.works = false;
     controller.SetRecorder(&recorder);
@@ -670,12 +681,12 @@ TEST_F(Controller, TheUnweightingThresholdNearThe32BitLimit) {
     } cases[] = {
         {200, 1000000, 1200000, false},
         {200, 1000000, 1200001, true},
-        {4294967, 1000000, 1000000u + 4294967000u, false},         // exactly the threshold
-        {4294967, 1000000, 1000000u + 4294967001u, true},          // one above
-        {4294967, 1000000, 999999, true},                          // 2^32 - 1 apart
-        {1000, 4294900000u, 1000000, true},                        // wrapped: 1 067 296 us
-        {1000, 4294900000u, 900000, false},                        // wrapped: 967 296 us
-        {4294968, 1000000, 1000704, false},                        // product wraps to 704
+        {4294967, 1000000, 1000000u + 4294967000u, false},  // exactly the threshold
+        {4294967, 1000000, 1000000u + 4294967001u, true},   // one above
+        {4294967, 1000000, 999999, true},                   // 2^32 - 1 apart
+        {1000, 4294900000u, 1000000, true},                 // wrapped: 1 067 296 us
+        {1000, 4294900000u, 900000, false},                 // wrapped: 967 296 us
+        {4294968, 1000000, 1000704, false},                 // product wraps to 704
         {4294968, 1000000, 1000705, true},
     };
     for (const auto& c : cases) {
@@ -686,7 +697,7 @@ TEST_F(Controller, TheUnweightingThresholdNearThe32BitLimit) {
         ScriptedStation station(c.ms);
         station.controller.SetFlightLimitUs(UINT32_MAX);  // the threshold alone decides here
         ASSERT_TRUE(station.Play(script));
-        const StationDocument& d = station.doc;
+        const test::EditableDocument& d = station.doc;
         EXPECT_EQ(d.series.GetJumpCount(), c.stored ? 1u : 0u) << c.ms << " " << c.landing;
     }
 }
@@ -728,7 +739,7 @@ TEST_F(Controller, AutoRangesWidenSnapAndRaiseTheJumpCount) {
     EXPECT_FLOAT_EQ(s.effectiveRangeLower[1], -2.0f);  // widened
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[2], 60.0f);  // manual: untouched
     EXPECT_FALSE(C::AutoRanges(doc, st, false));
-    EXPECT_TRUE(C::AutoRanges(doc, st, true));    // snaps to the data
+    EXPECT_TRUE(C::AutoRanges(doc, st, true));  // snaps to the data
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[0], 0.6f);
     EXPECT_FLOAT_EQ(s.effectiveRangeLower[0], 0.4f);
     // Equal extremes (power: all 0) snap even when widening.
@@ -755,18 +766,35 @@ TEST_F(Controller, TheDeviceCannotMakeTheStationLieOrStall) {
         const char* notice;  // a part of what the status line says, or nullptr
         ControllerState state;
     } cases[] = {
-        {"letters", "send PUTD,  1,  2,abc\\r\\n", {}, "着地の応答が読めませんでした",
+        {"letters",
+         "send PUTD,  1,  2,abc\\r\\n",
+         {},
+         "着地の応答が読めませんでした",
          ControllerState::kPrepared},
-        {"minus one", "send PUTD,  1,  2,-1\\r\\n", {}, "着地の応答が読めませんでした",
+        {"minus one",
+         "send PUTD,  1,  2,-1\\r\\n",
+         {},
+         "着地の応答が読めませんでした",
          ControllerState::kPrepared},
-        {"a NUL inside", "send PUTD,  1,  2,15\\x0000000\\r\\n", {},
-         "着地の応答が読めませんでした", ControllerState::kPrepared},
+        {"a NUL inside",
+         "send PUTD,  1,  2,15\\x0000000\\r\\n",
+         {},
+         "着地の応答が読めませんでした",
+         ControllerState::kPrepared},
         {"43 bytes of noise first",
          "send ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZPUTD,  1,  2,1500000\\r\\n",
-         {1000000, 1500000}, nullptr, ControllerState::kPrepared},
-        {"a run of CRs first", "send " + Repeat("\\r", 70) + "PUTD,  1,  2,1500000\\r\\n",
-         {1000000, 1500000}, nullptr, ControllerState::kPrepared},
-        {"eleven seconds in the air", "putd 1 12000000", {}, "上限の 10.000 秒",
+         {1000000, 1500000},
+         nullptr,
+         ControllerState::kPrepared},
+        {"a run of CRs first",
+         "send " + Repeat("\\r", 70) + "PUTD,  1,  2,1500000\\r\\n",
+         {1000000, 1500000},
+         nullptr,
+         ControllerState::kPrepared},
+        {"eleven seconds in the air",
+         "putd 1 12000000",
+         {},
+         "上限の 10.000 秒",
          ControllerState::kCapturing},
         {"at the threshold", "putd 1 1200000", {}, "抜重", ControllerState::kCapturing},
     };
@@ -775,13 +803,14 @@ TEST_F(Controller, TheDeviceCannotMakeTheStationLieOrStall) {
         ASSERT_TRUE(station.Play("expect STAR\nsleep 10\nputd 2 1000000\nsleep 10\n" +
                                  c.afterTakeOff + "\n"))
             << c.what;
-        const StationDocument& d = station.doc;
+        const test::EditableDocument& d = station.doc;
         const RecordingHost& h = station.host;
         const MeasurementController& m = station.controller;
         const std::vector<uint32_t> expected = c.instants;
         EXPECT_EQ(d.series.instants, expected) << c.what;
         if (c.notice != nullptr) {
-            EXPECT_TRUE(h.Noticed(c.notice)) << c.what << " " << (h.notices.empty() ? "" : h.notices.back());
+            EXPECT_TRUE(h.Noticed(c.notice))
+                << c.what << " " << (h.notices.empty() ? "" : h.notices.back());
         }
         EXPECT_EQ(m.State(), c.state) << c.what;
     }
@@ -807,13 +836,13 @@ TEST_F(Controller, ARefusedStartIsSaid) {
 TEST_F(Controller, ADropJumpBeginsWithTheLandingFromTheBox) {
     Device(
         "expect STAR\n"
-        "sleep 20\nputd 2 900000\n"                                // before the box: ignored
-        "sleep 20\nputd 1 1000000\n"                               // off the box
-        "sleep 20\nputd 2 1200000\nsleep 20\nputd 1 1700000\n"     // 0.2 s contact, 0.5 s flight
+        "sleep 20\nputd 2 900000\n"                             // before the box: ignored
+        "sleep 20\nputd 1 1000000\n"                            // off the box
+        "sleep 20\nputd 2 1200000\nsleep 20\nputd 1 1700000\n"  // 0.2 s contact, 0.5 s flight
         "expect STAR\n"
         "sleep 20\nputd 1 3000000\nsleep 20\nputd 2 3250000\nsleep 20\nputd 1 3700000\n"
         "expect STAR\n"
-        "sleep 20\nputd 1 5000000\n");                             // on the mat for the third
+        "sleep 20\nputd 1 5000000\n");  // on the mat for the third
     doc.jumpType = JumpType::kDj;
     doc.dropCm = 40;
     controller.InitialUpdate();
@@ -848,9 +877,9 @@ TEST_F(Controller, ADropJumpBeginsWithTheLandingFromTheBox) {
 TEST_F(Controller, ADropJumpWithAnImpossibleContactIsRefused) {
     Device(
         "expect STAR\n"
-        "sleep 20\nputd 1 1000000\n"                         // off the box
-        "sleep 20\nputd 2 900000\n"                          // a take-off before it
-        "sleep 20\nputd 1 1300000\n"                         // taken as the landing from the box
+        "sleep 20\nputd 1 1000000\n"  // off the box
+        "sleep 20\nputd 2 900000\n"   // a take-off before it
+        "sleep 20\nputd 1 1300000\n"  // taken as the landing from the box
         "sleep 20\nputd 2 1500000\nsleep 20\nputd 1 2000000\n");
     doc.jumpType = JumpType::kDj;
     doc.dropCm = 40;
@@ -864,7 +893,8 @@ TEST_F(Controller, ADropJumpWithAnImpossibleContactIsRefused) {
     EXPECT_NEAR(DropJumps::Of(doc.series, 1).contactSeconds, 0.2, 1e-9);
     ASSERT_FALSE(host.notices.empty());
     bool said = false;
-    for (const std::string& n : host.notices) said = said || n.find("4294.867") != std::string::npos;
+    for (const std::string& n : host.notices)
+        said = said || n.find("4294.867") != std::string::npos;
     EXPECT_TRUE(said) << host.notices.front();
 }
 
@@ -884,7 +914,6 @@ TEST_F(Controller, ATimedReboundTestEndsAtItsTimeOnTheDevicesClock) {
         "sleep 20\nputd 2 2700000\nsleep 20\nputd 1 3000001\n");  // lands 2.000001 s on
     doc.settings.jumpsPerSet = 2;  // the dialog's count: not the test's
     doc.jumpType = JumpType::kRjTime;
-    doc.rebound = true;
     doc.testSeconds = 2;
     controller.InitialUpdate();
     PumpQuiet();
@@ -893,7 +922,8 @@ TEST_F(Controller, ATimedReboundTestEndsAtItsTimeOnTheDevicesClock) {
     controller.OnNext();
     ASSERT_TRUE(PumpUntil([&] { return controller.TimeUp(); }));
     PumpQuiet(100ms);
-    EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{1000000, 1400000, 1600000, 2000000, 2200000, 2600000}));
+    EXPECT_EQ(doc.series.instants,
+              (std::vector<uint32_t>{1000000, 1400000, 1600000, 2000000, 2200000, 2600000}));
     EXPECT_TRUE(controller.SeriesComplete());
     EXPECT_FALSE(doc.phase.ResultSaved());  // finished: waits to be saved
     EXPECT_EQ(controller.State(), ControllerState::kPrepared);
@@ -909,7 +939,8 @@ TEST_F(Controller, ATimedReboundTestEndsAtItsTimeOnTheDevicesClock) {
     EXPECT_EQ(doc.series.instants, (std::vector<uint32_t>{5000000, 5400000}));
     // The end is said with the test's power: 9.81² · 0.4 · 2 / (4 · 1 · 1.6) W/kg.
     ASSERT_FALSE(host.notices.empty());
-    EXPECT_NE(host.notices.back().find("平均パワー 12.03 W/kg"), std::string::npos) << host.notices.back();
+    EXPECT_NE(host.notices.back().find("平均パワー 12.03 W/kg"), std::string::npos)
+        << host.notices.back();
 }
 
 // A device time-out before a timed test's time ends the test, incomplete:
@@ -923,7 +954,6 @@ TEST_F(Controller, ATimedTestTheDeviceEndsEarlyIsOverButIncomplete) {
         "sleep 20\nputd 2 1600000\nsleep 20\nputd 1 2000000\n"
         "expect STAR\nsleep 20\nsend TOUT\\r\\n\n");
     doc.jumpType = JumpType::kRjTime;
-    doc.rebound = true;
     doc.testSeconds = 15;
     controller.InitialUpdate();
     PumpQuiet();
@@ -938,7 +968,8 @@ TEST_F(Controller, ATimedTestTheDeviceEndsEarlyIsOverButIncomplete) {
     EXPECT_FALSE(controller.SeriesComplete());
     EXPECT_TRUE(controller.Saveable());
     EXPECT_FALSE(doc.phase.ResultSaved());
-    for (const std::string& said : host.notices) EXPECT_EQ(said.find("W/kg"), std::string::npos) << said;
+    for (const std::string& said : host.notices)
+        EXPECT_EQ(said.find("W/kg"), std::string::npos) << said;
 }
 
 // Files what it is given, or refuses.
@@ -985,7 +1016,7 @@ TEST_F(Controller, ASeriesWithoutAJumpIsNeverSaved) {
     const uint32_t trial = doc.series.trialNumber;
     EXPECT_EQ(controller.SaveSeries("/out/a.csv"), MeasurementController::SaveOutcome::kSaved);
     EXPECT_EQ(archive.saved, std::vector<std::string>{"/out/a.csv"});
-    EXPECT_TRUE(doc.series.instants.empty());  // a new series begins:
+    EXPECT_TRUE(doc.series.instants.empty());      // a new series begins:
     EXPECT_EQ(doc.series.trialNumber, trial + 1);  // the athlete's next trial
     EXPECT_EQ(doc.settings.trialNumber, trial + 1);
 }

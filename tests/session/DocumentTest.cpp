@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "session/CBrumoTimerQvDoc.h"
-#include "platform/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/DataFolder.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "tests/files/FileTestSupport.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
@@ -55,10 +54,10 @@ TEST_F(Document, FirstStartMakesTheFolderAndDefaults) {
     // A first start is no fault: no box; the front end says a file will be made.
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(doc.MadeDefaults());
-    EXPECT_EQ(doc.settings.graphCount, 3);
-    EXPECT_EQ(doc.settings.jumpsPerSet, 10u);
-    EXPECT_EQ(doc.settings.fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
-    EXPECT_TRUE(doc.phase.ResultSaved());
+    EXPECT_EQ(doc.Settings().graphCount, 3);
+    EXPECT_EQ(doc.Settings().jumpsPerSet, 10u);
+    EXPECT_EQ(doc.Settings().fontName, Cp932::Bytes("ＭＳ Ｐゴシック"));
+    EXPECT_TRUE(doc.Phase().ResultSaved());
     ASSERT_TRUE(doc.SaveModified(false));
     EXPECT_TRUE(host.questions.empty());
     // The golden defaults with the record's graph count; graphs 4 to 6 stay.
@@ -109,8 +108,10 @@ TEST_F(Document, ARefusedValueIsReportedAndTheFileKeepsTheOldOne) {
     ASSERT_TRUE(doc.OnNewDocument());
     doc.StoreSettings();
     host.messages.clear();
-    doc.settings.currentValueFontPt = 2;
-    doc.settings.statisticsFontPt = 12;
+    MeasurementSettings s = doc.Settings();
+    s.currentValueFontPt = 2;
+    s.statisticsFontPt = 12;
+    doc.TakeSettings(s);
     doc.StoreSettings();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
@@ -135,31 +136,32 @@ TEST_F(Document, RenewalsKeepOneLinePerKey) {
 }
 
 TEST_F(Document, LoadingFillsTheRecordByKind) {
-    WriteIni("#V1.00.01\r\n"
-             "ポート番号:300\r\n"
-             "被験者名:山田:太郎\r\n"
-             "被験者体重(kg):65.5\r\n"
-             "計測回数:14\r\n"
-             "計測パルスのエッジモード2:3\r\n"
-             "計測パルスのエッジモード13:2\r\n"
-             "グラフ数:9\r\n"
-             "グラフフラグ2:true\r\n"
-             "グラフレンジタイプ1:2\r\n"
-             "グラフレンジタイプ2:3\r\n"
-             "グラフレンジ上2:60\r\n"
-             "グラフレンジ下2:20\r\n"
-             "グラフフラグ4:true\r\n"
-             "全跳躍高表示フラグ:TRUE\r\n"
-             "統計情報表示フラグ:true\r\n");
+    WriteIni(
+        "#V1.00.01\r\n"
+        "ポート番号:300\r\n"
+        "被験者名:山田:太郎\r\n"
+        "被験者体重(kg):65.5\r\n"
+        "計測回数:14\r\n"
+        "計測パルスのエッジモード2:3\r\n"
+        "計測パルスのエッジモード13:2\r\n"
+        "グラフ数:9\r\n"
+        "グラフフラグ2:true\r\n"
+        "グラフレンジタイプ1:2\r\n"
+        "グラフレンジタイプ2:3\r\n"
+        "グラフレンジ上2:60\r\n"
+        "グラフレンジ下2:20\r\n"
+        "グラフフラグ4:true\r\n"
+        "全跳躍高表示フラグ:TRUE\r\n"
+        "統計情報表示フラグ:true\r\n");
     ASSERT_TRUE(doc.OnNewDocument());
-    const MeasurementSettings& s = doc.settings;
+    const MeasurementSettings& s = doc.Settings();
     // 300 is no port: said, and a new file's COM1 (not COM44, its low byte).
     EXPECT_EQ(s.portNumber, 1);
     EXPECT_EQ(host.messages.at(0), "[-2011] - Error No. [-2011] : ポート番号の書式が不正です。");
     EXPECT_EQ(s.baudRate, 4294967295u);  // absent
     EXPECT_EQ(s.subjectName, Cp932::Bytes("山田:太郎"));
     EXPECT_FLOAT_EQ(s.subjectWeightKg, 65.5f);
-    EXPECT_EQ(s.edgeCount, 14);          // kept as read; walks stop at 12
+    EXPECT_EQ(s.edgeCount, 14);  // kept as read; walks stop at 12
     EXPECT_EQ(s.edgeModes[1], 3);
     EXPECT_EQ(s.edgeModes[0], 1);
     EXPECT_EQ(s.graphCount, 3);
@@ -169,8 +171,8 @@ TEST_F(Document, LoadingFillsTheRecordByKind) {
     EXPECT_FLOAT_EQ(s.effectiveRangeUpper[1], 60.0f);
     EXPECT_FLOAT_EQ(s.effectiveRangeLower[1], 20.0f);
     EXPECT_EQ(s.graphRangeType[2], 0);
-    EXPECT_FALSE(s.showCurrentValue);    // key absent
-    EXPECT_FALSE(s.showAllHeights);      // "TRUE" is not "true"
+    EXPECT_FALSE(s.showCurrentValue);  // key absent
+    EXPECT_FALSE(s.showAllHeights);    // "TRUE" is not "true"
     EXPECT_TRUE(s.showStatistics);
     EXPECT_EQ(s.allHeightsFontPt, 25);
     EXPECT_EQ(s.jumpsPerSet, 4294967295u);
@@ -184,7 +186,7 @@ TEST_F(Document, LoadingFillsTheRecordByKind) {
 }
 
 TEST_F(Document, AFolderThatCannotBeFoundFailsTheLoad) {
-    doc.folderLookup = [] { return std::string(); };
+    CBrumoTimerQvDoc doc(host, [] { return std::string(); });
     EXPECT_FALSE(doc.OnNewDocument());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
@@ -222,7 +224,7 @@ TEST_F(Document, SettingsBytesPassThroughALoadAndAStore) {
         << "#V1.00.01\r\n" + Cp932::Bytes("被験者名:") + odd + "\r\n" + odd + ":" + odd + "\r\n";
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(doc.settings.subjectName, odd);
+    EXPECT_EQ(doc.Settings().subjectName, odd);
     doc.StoreSettings();
     const std::string bytes = test::ReadBytes(IniPath());
     EXPECT_NE(bytes.find(Cp932::Bytes("被験者名:") + odd + "\r\n"), std::string::npos);
@@ -239,9 +241,9 @@ TEST_F(Document, SettingsBytesPassThroughALoadAndAStore) {
 #include <csignal>
 #include <cstring>
 
-#include "session/ResultFileTexts.h"
 #include "files/CBrumoResultIo.h"
 #include "platform/ProcessStart.h"
+#include "session/ResultFileTexts.h"
 
 namespace brumo {
 namespace {
@@ -315,8 +317,9 @@ TEST(FileMessages, AMissingHomeIsNamed) {
     if (!xdg.empty()) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     ASSERT_FALSE(host.messages.empty());
     const std::string& m = host.messages.front();
-    EXPECT_EQ(m.rfind("データフォルダ\r\n(" + std::string(pw->pw_dir) + "/.config/qelmira/BrumoTimer/)\r\n"
-                      "が作成できません。[",
+    EXPECT_EQ(m.rfind("データフォルダ\r\n(" + std::string(pw->pw_dir) +
+                          "/.config/qelmira/BrumoTimer/)\r\n"
+                          "が作成できません。[",
                       0),
               0u)
         << m;
@@ -339,10 +342,12 @@ TEST_F(Document, OutOfRangeValuesAreSaidAndReplaced) {
         {"被験者体重(kg):1e40", "[-2019] - Error No. [-2019] : 被験者体重(kg)の書式が不正です。",
          [](const MeasurementSettings& s) { return s.subjectWeightKg == 50.0f; },
          "被験者体重(kg):50\r\n"},
-        {"抜重キャンセル時間(ms):4294968", "[-2024] - Error No. [-2024] : 抜重キャンセル時間(ms)の書式が不正です。",
+        {"抜重キャンセル時間(ms):4294968",
+         "[-2024] - Error No. [-2024] : 抜重キャンセル時間(ms)の書式が不正です。",
          [](const MeasurementSettings& s) { return s.unweightCancelMs == 200; },
          "抜重キャンセル時間(ms):200\r\n"},
-        {"抜重キャンセル時間(ms):-1", "[-2024] - Error No. [-2024] : 抜重キャンセル時間(ms)の書式が不正です。",
+        {"抜重キャンセル時間(ms):-1",
+         "[-2024] - Error No. [-2024] : 抜重キャンセル時間(ms)の書式が不正です。",
          [](const MeasurementSettings& s) { return s.unweightCancelMs == 200; },
          "抜重キャンセル時間(ms):200\r\n"},
         {"抜重キャンセル時間(ms):4294967", nullptr,
@@ -358,7 +363,7 @@ TEST_F(Document, OutOfRangeValuesAreSaidAndReplaced) {
         } else {
             EXPECT_TRUE(host.messages.empty()) << c.line;
         }
-        EXPECT_TRUE(c.fresh(doc.settings)) << c.line;
+        EXPECT_TRUE(c.fresh(doc.Settings())) << c.line;
         doc.StoreSettings();
         EXPECT_NE(IniText().find(c.stored), std::string::npos) << c.line;
     }

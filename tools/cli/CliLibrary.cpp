@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/TextCatalog.h"
 #include "tools/cli/CliLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/TextCatalog.h"
+
 #ifdef BRUMO_WITH_DISPLAY
 #include <QCoreApplication>
 
 #include "library/LibraryRecording.h"
-#include "library/TestingSessions.h"
 #include "library/ServerWatch.h"
+#include "library/TestingSessions.h"
 #include "platform/PersonName.h"
 #include "profile/StationProfile.h"
 #include "tools/cli/TerminalHost.h"
@@ -34,7 +35,8 @@ struct CliLibrary::Parts {
         if (!recording.Library().IsShared()) return;
         const LibrarySync::Outcome o = recording.Library().Sync(false, &watch);
         for (const NameConflict& c : o.conflicts) {
-            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(LibrarySync::Said(c).toStdString()).c_str());
+            std::fprintf(stderr, "%s\n",
+                         TerminalHost::ForTerminal(LibrarySync::Said(c).toStdString()).c_str());
         }
         if (o.waiting > 0) {
             std::fprintf(stderr,
@@ -61,7 +63,8 @@ SeriesIndex* CliLibrary::Open(const std::string& option, const std::string& data
     QString error;
     p.recording.Open(QString::fromStdString(option), QString(), dataFolder, error);
     for (const QString& said : {error, p.recording.Notice()}) {
-        if (!said.isEmpty()) std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said.toStdString()).c_str());
+        if (!said.isEmpty())
+            std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said.toStdString()).c_str());
     }
     p.recording.OnRecorded([&p] {
         ServerWatch save(p.wait);
@@ -125,7 +128,8 @@ CliLibrary::Holds CliLibrary::Session(const std::string& id) const {
         QString error;
         const std::vector<TestingSession> all = TestingSessions(in).List(error);
         if (!error.isEmpty()) return false;
-        answer = std::any_of(all.begin(), all.end(), [&](const TestingSession& s) { return s.id == wanted; })
+        answer = std::any_of(all.begin(), all.end(),
+                             [&](const TestingSession& s) { return s.id == wanted; })
                      ? Holds::kYes
                      : Holds::kNo;
         return true;
@@ -135,16 +139,27 @@ CliLibrary::Holds CliLibrary::Session(const std::string& id) const {
         AthleteLibrary server;
         server.SetWatch(p.start.get());
         QString error;
-        if (server.Open(library.Server(), error) && holds(server, answer) && !p.start->Fired()) return answer;
+        if (server.Open(library.Server(), error) && holds(server, answer) && !p.start->Fired())
+            return answer;
         // The server silent: the copy may hold it, never deny it.
-        return library.Local().IsOpen() && holds(library.Local(), answer) && answer == Holds::kYes ? Holds::kYes
-                                                                                                : Holds::kUnread;
+        return library.Local().IsOpen() && holds(library.Local(), answer) && answer == Holds::kYes
+                   ? Holds::kYes
+                   : Holds::kUnread;
     }
     if (library.Local().IsOpen() && holds(library.Local(), answer)) return answer;
     return Holds::kUnread;
 #else
     (void)id;
     return Holds::kUnread;
+#endif
+}
+
+AthleteLibrary* CliLibrary::Local() {
+#ifdef BRUMO_WITH_DISPLAY
+    AthleteLibrary& local = parts_->recording.Library().Local();
+    return local.IsOpen() ? &local : nullptr;
+#else
+    return nullptr;
 #endif
 }
 

@@ -16,6 +16,10 @@
 
 #include "core/SeriesIndex.h"
 
+namespace brumo {
+class AthleteLibrary;
+}
+
 namespace brumo::cli {
 
 class CliLibrary {
@@ -45,6 +49,9 @@ public:
     // server's word while it answers, else the station's copy.
     enum class Holds { kYes, kNo, kUnread };
     Holds Session(const std::string& id) const;
+    // The station's own library (its copy of a club's), where a testing
+    // day is read as the window reads it; null when it is not open.
+    AthleteLibrary* Local();
 
 private:
     struct Parts;

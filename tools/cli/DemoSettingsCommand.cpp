@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "session/CBrumoTimerQvDoc.h"
 #include "core/MessageHost.h"
 #include "platform/Cp932.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/TerminalHost.h"
@@ -59,7 +59,7 @@ int DemoSettings(int argc, char** argv) {
         if (loaded) std::printf("%s\n", doc.SettingsPath().c_str());
         return loaded ? kOk : kFailed;
     }
-    MeasurementSettings& s = doc.settings;
+    MeasurementSettings s = doc.Settings();
     s.subjectNumber = 1;
     s.subjectName = Cp932::Bytes("山田 太郎");
     s.subjectWeightKg = 60.0f;
@@ -67,6 +67,7 @@ int DemoSettings(int argc, char** argv) {
     s.jumpsPerSet = 5;
     s.portNumber = static_cast<uint8_t>(port);
     quiet.shown.clear();
+    doc.TakeSettings(s);
     doc.StoreSettings();
     for (const std::string& m : quiet.shown) {
         std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(m).c_str());

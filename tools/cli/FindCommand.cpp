@@ -35,7 +35,7 @@ int Find(int argc, char** argv) {
     CPulsewrightLib device;
     uint8_t port = 0;
     uint32_t baud = 0;
-    if (!FindDevice(doc.settings, device, port, baud)) return kFailed;
+    if (!FindDevice(doc.Settings(), device, port, baud)) return kFailed;
     std::printf("COM%d\n", port);
     return kOk;
 }

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "platform/DataFolder.h"
 #include "platform/TextCatalog.h"
 #include "profile/StationProfile.h"
-#include "session/CBrumoTimerQvDoc.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -25,9 +25,7 @@ bool LibraryReader::Open(const ParsedArgs& args, AthleteLibrary::Create create) 
     }
     reading_.SetWait(wait_);
     bound_.emplace(reading_);
-    TerminalHost host;
-    CBrumoTimerQvDoc doc(host);
-    const QString folder = QString::fromStdString(doc.folderLookup ? doc.folderLookup() : "");
+    const QString folder = QString::fromStdString(DataFolder::Path());
     QString error;
     if (station_.OpenResolved(option, QString(), folder, error, create)) {
         Said(station_.Notice());

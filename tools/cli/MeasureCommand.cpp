@@ -15,17 +15,17 @@
 
 #include "core/JumpTestTerms.h"
 #include "core/JumpType.h"
-#include "session/CBrumoTimerQvDoc.h"
-#include "session/ResultFileTexts.h"
-#include "session/StationSession.h"
-#include "settings/SubjectRules.h"
 #include "platform/Cp932.h"
 #include "platform/LowLatency.h"
 #include "platform/NumberText.h"
 #include "platform/PersonName.h"
 #include "platform/TextCatalog.h"
+#include "session/ResultFileTexts.h"
+#include "session/StationSession.h"
+#include "settings/SubjectRules.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliDevice.h"
+#include "tools/cli/CliJournal.h"
 #include "tools/cli/CliLibrary.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
@@ -168,7 +168,8 @@ bool ParseMeasure(const ParsedArgs& args, MeasureOptions& o, std::string& error)
         {"--trial", 1, SubjectRules::kMaxNumber, &o.hasTrial, &o.trial},
         {"--give-up", 1, 86400, &o.hasGiveUp, &o.giveUpSeconds},
         {"--drop", JumpTestTerms::kMinDropCm, JumpTestTerms::kMaxDropCm, &o.hasDrop, &o.dropCm},
-        {"--seconds", JumpTestTerms::kMinTestSeconds, JumpTestTerms::kMaxTestSeconds, &o.hasSeconds, &o.seconds},
+        {"--seconds", JumpTestTerms::kMinTestSeconds, JumpTestTerms::kMaxTestSeconds, &o.hasSeconds,
+         &o.seconds},
     };
     for (const auto& [name, value] : args.values) {
         if (name == "--name") {
@@ -277,7 +278,7 @@ bool WriteOut(const MeasureOptions& o, StationSession& session) {
     const uint32_t jumps = session.Series().GetJumpCount();
     const MeasurementController::SaveOutcome saved = session.Controller().SaveSeries(o.out);
     if (saved == MeasurementController::SaveOutcome::kNoJump) return true;  // said
-    if (saved == MeasurementController::SaveOutcome::kFailed) {  // said on stderr
+    if (saved == MeasurementController::SaveOutcome::kFailed) {             // said on stderr
         if (session.WaitJournalDurable()) {
             std::fprintf(
                 stderr, "%s\n",
@@ -297,31 +298,15 @@ bool WriteOut(const MeasureOptions& o, StationSession& session) {
     return true;
 }
 
-// Takes the data folder's journal for this run. A series in it that was
-// never saved is moved into the "recovered" folder first. False (after the
-// message) when another station has the journal or the move failed; a
-// journal that cannot be opened or written is said and the run goes on
-// without it.
-bool TakeJournal(StationSession& session) {
-    std::string said;
-    const StationSession::JournalTaken taken =
-        session.TakeJournal(StationSession::ReadOnlyJournal::kSayNowAndSkip, said);
-    if (!said.empty()) std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
-    if (taken == StationSession::JournalTaken::kHeldElsewhere) return false;
-    if (!session.FoundUnsaved()) return true;
-    const bool kept = session.FileFound(said);
-    std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());
-    return kept;
-}
-
 }  // namespace
 
 int Measure(int argc, char** argv) {
     ParsedArgs args;
     std::string error;
     if (!ParseArgs(argc, argv,
-                   {"--port", "--jumps", "--unweight", "--out", "--library", "--server-wait", "--subject", "--name",
-                    "--weight", "--trial", "--power", "--give-up", "--session", "--type", "--drop", "--seconds"},
+                   {"--port", "--jumps", "--unweight", "--out", "--library", "--server-wait",
+                    "--subject", "--name", "--weight", "--trial", "--power", "--give-up",
+                    "--session", "--type", "--drop", "--seconds"},
                    {"--auto", "--quiet", "--force", "--rebound"}, args, error)) {
         return UsageError("measure", error);
     }
@@ -338,15 +323,15 @@ int Measure(int argc, char** argv) {
     TerminalHost host;
     host.quiet = o.quiet;
     host.endSignalFd = signals.Fd();
-    CBrumoTimerQvDoc doc(host);
-    if (!doc.OnNewDocument()) return kFailed;
-    if (doc.MadeDefaults()) doc.StoreSettings();  // first use: the file is made now
     PipeReplySink sink;
     if (sink.Error() != 0) {
         std::fprintf(stderr, "pipe2: %s\n", std::strerror(sink.Error()));
         return kFailed;
     }
-    StationSession session(doc, host, sink);
+    StationSession session(host, sink);
+    if (!session.LoadSettings()) return kFailed;
+    if (session.MadeDefaults()) session.StoreSettings();  // first use: the file is made now
+    host.Watch(session);
     session.SetPowerFormula(o.power);
     session.SetJumpType(o.type.value_or(JumpType::kCmj), o.dropCm, o.seconds);
     session.SetTestingSession(o.testingSession);
@@ -367,24 +352,30 @@ int Measure(int argc, char** argv) {
     // the series would carry the settings' athlete's name and weight.
     if (o.hasSubject && !o.hasName && !known.found && o.subject != s.subjectNumber) {
         if (known.read) {
-            return UsageError("measure", "--subject " + std::to_string(o.subject) +
-                                             ": the library has no athlete of that number; give --name");
+            return UsageError("measure",
+                              "--subject " + std::to_string(o.subject) +
+                                  ": the library has no athlete of that number; give --name");
         }
         std::fprintf(stderr, "%s\n",
                      TerminalHost::ForTerminal(
-                         TextCatalog::Arg(Tr("Cli", "ライブラリを読めないため、番号 %1 を設定ファイルの名前と体重で計測します。"),
+                         TextCatalog::Arg(Tr("Cli",
+                                             "ライブラリを読めないため、番号 %1 "
+                                             "を設定ファイルの名前と体重で計測します。"),
                                           std::to_string(o.subject)))
                          .c_str());
     }
     if (!o.testingSession.empty()) {
         const CliLibrary::Holds holds = library.Session(o.testingSession);
         if (holds == CliLibrary::Holds::kNo) {
-            return UsageError("measure", "--session " + o.testingSession + ": the library has no such session");
+            return UsageError(
+                "measure", "--session " + o.testingSession + ": the library has no such session");
         }
         if (holds == CliLibrary::Holds::kUnread) {
             std::fprintf(stderr, "%s\n",
                          TerminalHost::ForTerminal(
-                             TextCatalog::Arg(Tr("Cli", "ライブラリを読めないため、テストのセッション %1 を確かめずに記録します。"),
+                             TextCatalog::Arg(Tr("Cli",
+                                                 "ライブラリを読めないため、テストのセッション %1 "
+                                                 "を確かめずに記録します。"),
                                               o.testingSession))
                              .c_str());
         }
@@ -451,9 +442,6 @@ int Measure(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto silenceLimit = std::chrono::seconds(o.giveUpSeconds);
     Clock::time_point lastHeard = Clock::now();
-    // A timed test: this host's own end, a second after the time from the
-    // first take-off it saw (the device's instants judge the time itself).
-    std::optional<Clock::time_point> timedEnd;
     auto arm = [&] {
         if (o.automatic) prompt();
         controller.OnNext();
@@ -466,9 +454,7 @@ int Measure(int argc, char** argv) {
     };
     // Ends the run with what was measured: 0 when complete or ended by the
     // user and written, 1 otherwise.
-    auto finish = [&](bool ok) {
-        return WriteOut(o, session) && ok ? kOk : kFailed;
-    };
+    auto finish = [&](bool ok) { return WriteOut(o, session) && ok ? kOk : kFailed; };
     if (o.automatic) {
         if (!arm()) return finish(true);
     } else {
@@ -484,20 +470,19 @@ int Measure(int argc, char** argv) {
                 lastHeard + silenceLimit - Clock::now());
             wait = static_cast<int>(std::max<int64_t>(left.count(), 0) + 1);
         }
-        if (timedEnd) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(*timedEnd - Clock::now());
-            const int until = static_cast<int>(std::max<int64_t>(left.count(), 0) + 1);
-            wait = wait < 0 ? until : std::min(wait, until);
+        // The session's clock (a timed test's own end) while it wants ticks.
+        if (session.WantsTicks()) {
+            wait = wait < 0 ? StationSession::kTickMs : std::min(wait, StationSession::kTickMs);
         }
         const int ready = ::poll(fds, 3, wait);
         if (ready < 0 && errno != EINTR) return finish(false);
         if (ready == 0 && o.automatic && armed() && Clock::now() - lastHeard >= silenceLimit) {
-            std::fprintf(stderr, "%s\n",
-                         TerminalHost::ForTerminal(
-                             TextCatalog::Arg(Tr("Cli", "装置から %1 秒応答がないため、計測を終えます。"),
-                                              std::to_string(o.giveUpSeconds)))
-                             .c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                TerminalHost::ForTerminal(
+                    TextCatalog::Arg(Tr("Cli", "装置から %1 秒応答がないため、計測を終えます。"),
+                                     std::to_string(o.giveUpSeconds)))
+                    .c_str());
             return finish(false);
         }
         if (fds[1].revents & POLLIN) {
@@ -509,20 +494,17 @@ int Measure(int argc, char** argv) {
         LinkMessage message;
         while (sink.Take(message)) {
             lastHeard = Clock::now();
-            controller.OnMessage(message);
+            session.OnReport(message);
             if (!controller.LinkOpen())
                 return finish(false);  // the link failed: keep what was measured
         }
-        if (controller.TimedTest() && !timedEnd && !series.instants.empty()) {
-            timedEnd = Clock::now() + std::chrono::seconds(series.testSeconds + 1);
-        }
-        if (timedEnd && Clock::now() >= *timedEnd) controller.EndTimedTest();
+        session.Tick();
         const uint32_t jumps = series.GetJumpCount();
         for (; printed < jumps; ++printed) {
             PrintDataLine(series, printed + 1);
             PrintReboundLine(series, printed + 1);
             PrintDropLine(series, printed + 1);
-            PrintPowerLine(series, printed + 1, session.Document().powerFormula);
+            PrintPowerLine(series, printed + 1, session.Document().Power());
         }
         if (printed > jumps) printed = jumps;
         // A reader that went away (| head) ends the run; the file is written.
@@ -533,7 +515,7 @@ int Measure(int argc, char** argv) {
         if (controller.StartRefused() && o.automatic) return finish(false);
         if (complete()) {
             PrintStatistics(series);
-            PrintPowerStatistics(series, session.Document().powerFormula);
+            PrintPowerStatistics(series, session.Document().Power());
             PrintBosco(series);
             return finish(true);
         }

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "session/CBrumoTimerQvDoc.h"
-#include "session/ResultFileTexts.h"
-#include "session/SeriesFiler.h"
 #include "files/SeriesJournal.h"
 #include "platform/TextCatalog.h"
+#include "session/ResultFileTexts.h"
+#include "session/SeriesFiler.h"
+#include "session/StationSession.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliLibrary.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/PipeReplySink.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -45,20 +46,20 @@ int Recover(int argc, char** argv) {
     }
     std::string out;
     for (const auto& [name, value] : args.values) {
-        if (value.empty())
-            return UsageError("recover", "--out: expected a file name");
+        if (value.empty()) return UsageError("recover", "--out: expected a file name");
         out = ResultFileTexts::ResultPath(value);
     }
     const bool force =
         std::find(args.flags.begin(), args.flags.end(), "--force") != args.flags.end();
     TerminalHost host;
-    CBrumoTimerQvDoc doc(host);
-    if (!doc.OnNewDocument()) return kFailed;
+    PipeReplySink sink;
+    StationSession session(host, sink);
+    if (!session.LoadSettings()) return kFailed;
     SeriesJournal journal;
     int openError = 0;
     // Only read: a journal that cannot be written is recovered all the same.
     const SeriesJournal::OpenResult opened =
-        journal.Open(doc.dataFolder, openError, SeriesJournal::Access::kRead);
+        journal.Open(session.DataFolder(), openError, SeriesJournal::Access::kRead);
     if (opened != SeriesJournal::OpenResult::kOpened &&
         opened != SeriesJournal::OpenResult::kReadOnly) {
         std::fprintf(stderr, "%s\n",
@@ -73,9 +74,9 @@ int Recover(int argc, char** argv) {
         return kOk;
     }
     if (!out.empty() && !CheckOut(out, force)) return kFailed;
-    SeriesFiler filer(doc.dataFolder);
+    SeriesFiler filer(session.DataFolder());
     CliLibrary library;
-    filer.SetIndex(library.Open(std::string(), doc.dataFolder));
+    filer.SetIndex(library.Open(std::string(), session.DataFolder()));
     std::string said, path;
     const bool written = filer.KeepFound(journal, said, out, &path);
     std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(said).c_str());

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "session/CBrumoTimerQvDoc.h"
-#include "measuring/MeasurementController.h"
+#include "session/StationSession.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
@@ -58,20 +57,20 @@ int Render(int argc, char** argv) {
     ResultSet series;
     if (!LoadResult(path, series)) return kFailed;
     TerminalHost host;
-    CBrumoTimerQvDoc doc(host);
-    if (!doc.OnNewDocument()) return kFailed;
-    doc.powerFormula = formula;
-    // Taken as the load command takes it, by the controller that owns the
-    // series (no link is opened).
     PipeReplySink sink;
-    MeasurementController controller(doc, host, sink);
+    StationSession session(host, sink);
+    if (!session.LoadSettings()) return kFailed;
+    session.SetPowerFormula(formula);
+    // Taken as the load command takes it, by the session's controller (no
+    // link is opened).
     int32_t code = 0;
-    if (!controller.AdoptSeries(std::move(series), true, code)) {
+    if (!session.Controller().AdoptSeries(std::move(series), true, code)) {
         ReportLoadFailure(path, code);
         return kFailed;
     }
 #ifdef BRUMO_WITH_DISPLAY
-    if (!RenderPicture::Write(doc, controller.Statistics(), host, width, height, png, error)) {
+    if (!RenderPicture::Write(session.Document(), session.Controller().Statistics(), host, width,
+                              height, png, error)) {
         std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error).c_str());
         return kFailed;
     }

@@ -10,7 +10,7 @@
 
 namespace brumo {
 
-bool RenderPicture::Write(StationDocument& doc, const SeriesStatistics& statistics,
+bool RenderPicture::Write(const StationDocument& doc, const SeriesStatistics& statistics,
                           MessageHost& host, int width, int height, const std::string& png,
                           std::string& error) {
     // No display server is needed: the picture is drawn into an image.

@@ -15,8 +15,9 @@ class RenderPicture {
 public:
     // Lays out and paints at width × height and writes the composition
     // surface to `png`; false with a text when it cannot be written.
-    static bool Write(StationDocument& doc, const SeriesStatistics& statistics, MessageHost& host,
-                      int width, int height, const std::string& png, std::string& error);
+    static bool Write(const StationDocument& doc, const SeriesStatistics& statistics,
+                      MessageHost& host, int width, int height, const std::string& png,
+                      std::string& error);
 };
 
 }  // namespace brumo

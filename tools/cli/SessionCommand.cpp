@@ -15,15 +15,16 @@
 #include "library/SessionDay.h"
 #include "library/TestingSessions.h"
 #include "platform/NumberText.h"
+#include "platform/TextCatalog.h"
+#include "reports/PdfReport.h"
+#include "reports/SessionReport.h"
 #include "tools/cli/CliArgs.h"
+#include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/LibraryReader.h"
 #include "tools/cli/OffscreenGui.h"
-#include "tools/cli/CliSeries.h"
+#include "tools/cli/SessionRun.h"
 #include "tools/cli/TerminalHost.h"
-#include "reports/PdfReport.h"
-#include "reports/SessionReport.h"
-#include "platform/TextCatalog.h"
 
 namespace brumo::cli {
 namespace {
@@ -52,7 +53,24 @@ const char kSessionHelp[] =
     "                                 the flags in words and a chart of the day's bests\n"
     "  export ID --out OUT.csv|OUT.xlsx [--power NAME]\n"
     "                                 the session's series as a spreadsheet, as\n"
-    "                                 brumotimer-cli export writes result files\n";
+    "                                 brumotimer-cli export writes result files\n"
+    "  run --group NAME|--subjects N,...|ID [--date D] [--type T] [--jumps N] [--notes TEXT] [--port N] [--auto] [--quiet] [--folder DIR]\n"
+    "                                 runs a testing day on the station's device as\n"
+    "                                 the window does: a new session (its id printed\n"
+    "                                 first) or the one of ID; the athletes in the\n"
+    "                                 roster's order, each athlete's series saved to\n"
+    "                                 DIR (default: the window's result folder) as\n"
+    "                                 the operator moves on. One line each: Enter\n"
+    "                                 arms the next jump, r redoes the last one, n\n"
+    "                                 and p go to the next and previous athlete, a\n"
+    "                                 marks the athlete on the mat absent, g N goes\n"
+    "                                 to athlete N, q (or the end of input) ends the\n"
+    "                                 day. Lines are read between jumps. Prints\n"
+    "                                 \"!athlete,N,TRIAL\" as each athlete's series\n"
+    "                                 begins, each jump's data line, and at the end\n"
+    "                                 the board as show prints it. --auto arms every\n"
+    "                                 jump by itself. Uses the station's own library\n"
+    "                                 (a club's copy)\n";
 
 std::vector<uint32_t> Numbers(const std::string& text, bool& ok) {
     std::vector<uint32_t> numbers;
@@ -69,7 +87,6 @@ std::vector<uint32_t> Numbers(const std::string& text, bool& ok) {
     return numbers;
 }
 
-
 }  // namespace
 
 int Session(int argc, char** argv) {
@@ -77,8 +94,8 @@ int Session(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--library", "--server-wait", "--group", "--subjects", "--date", "--type",
-                    "--jumps", "--notes", "--out", "--power"},
-                   {}, args, error)) {
+                    "--jumps", "--notes", "--out", "--power", "--port", "--folder"},
+                   {"--auto", "--quiet"}, args, error)) {
         return UsageError("session", error);
     }
     if (args.help) return std::fputs(kSessionHelp, stdout), kOk;
@@ -90,9 +107,22 @@ int Session(int argc, char** argv) {
     std::chrono::milliseconds wait{0};
     std::string out;
     PowerFormula formula = PowerFormula::kNone;
+    SessionRunOptions run;
+    for (const std::string& flag : args.flags) {
+        run.automatic = run.automatic || flag == "--auto";
+        run.quiet = run.quiet || flag == "--quiet";
+    }
     for (const auto& [name, value] : args.values) {
         if (name == "--out") out = value;
-        if (name == "--power" && !ParsePower(value, formula, error)) return UsageError("session", error);
+        if (name == "--library") run.library = value;
+        if (name == "--folder") run.folder = value;
+        if (name == "--port") {
+            run.hasPort = true;
+            if (!ParseNumber(value, 1, 255, run.port))
+                return UsageError("session", "--port: expected 1..255, got " + value);
+        }
+        if (name == "--power" && !ParsePower(value, formula, error))
+            return UsageError("session", error);
         if (name == "--group") session.group = QString::fromStdString(value);
         if (name == "--notes") session.notes = QString::fromStdString(value);
         if (name == "--date") {
@@ -103,7 +133,9 @@ int Session(int argc, char** argv) {
         }
         if (name == "--type") {
             const std::optional<JumpType> type = JumpTypes::Parse(value);
-            if (!type) return UsageError("session", "--type: expected cmj, sj, cmj-arms, dj, rj or rj-time");
+            if (!type)
+                return UsageError("session",
+                                  "--type: expected cmj, sj, cmj-arms, dj, rj or rj-time");
             session.type = *type;
         }
         if (name == "--jumps" && !ParseNumber(value, 1, 10000, session.seriesSize)) {
@@ -112,11 +144,25 @@ int Session(int argc, char** argv) {
         if (name == "--subjects") {
             bool ok = false;
             session.numbers = Numbers(value, ok);
-            if (!ok) return UsageError("session", "--subjects: expected numbers N,N,..., got " + value);
+            if (!ok)
+                return UsageError("session", "--subjects: expected numbers N,N,..., got " + value);
         }
         if (name == "--server-wait" && !ParseWait(value, wait)) {
             return UsageError("session", kWaitExpected + value);
         }
+    }
+    run.wait = wait;
+    if (command == "run") {
+        // A new session from --group or --subjects, or the one of ID reopened.
+        const bool listed = !session.group.isEmpty() || !session.numbers.empty();
+        if (args.positional.size() > 2 || listed == (args.positional.size() == 2) ||
+            (!session.group.isEmpty() && !session.numbers.empty())) {
+            return UsageError("session",
+                              "run: expected one of --group NAME, --subjects N,N,... or an ID");
+        }
+        if (args.positional.size() == 2) session.id = QString::fromStdString(args.positional[1]);
+        const std::unique_ptr<QCoreApplication> app = OffscreenGui::StartCore();
+        return SessionRun(session, run);
     }
     const bool aSession = command == "show" || command == "report" || command == "export";
     if (command != "start" && command != "list" && !aSession) {
@@ -126,7 +172,8 @@ int Session(int argc, char** argv) {
         return UsageError("session", "start: expected one of --group NAME, --subjects N,N,...");
     }
     if (aSession != (args.positional.size() == 2) || args.positional.size() > 2) {
-        return UsageError("session", aSession ? command + ": expected one ID" : command + ": takes no more");
+        return UsageError("session",
+                          aSession ? command + ": expected one ID" : command + ": takes no more");
     }
     if ((command == "report" || command == "export") && out.empty()) {
         return UsageError("session", command + ": expected --out FILE");
@@ -139,7 +186,8 @@ int Session(int argc, char** argv) {
         app = OffscreenGui::StartCore();
     }
     LibraryReader opened;
-    if (!opened.Open(args, command == "start" ? AthleteLibrary::Create::kYes : AthleteLibrary::Create::kNo)) {
+    if (!opened.Open(args, command == "start" ? AthleteLibrary::Create::kYes
+                                              : AthleteLibrary::Create::kNo)) {
         return kFailed;
     }
     AthleteLibrary& library = opened.Reader();
@@ -155,7 +203,8 @@ int Session(int argc, char** argv) {
     QStringList refused;
     auto sayRefused = [&refused] {
         for (const QString& line : refused) {
-            std::fprintf(stderr, "brumotimer-cli: %s\n", TerminalHost::ForTerminal(line.toStdString()).c_str());
+            std::fprintf(stderr, "brumotimer-cli: %s\n",
+                         TerminalHost::ForTerminal(line.toStdString()).c_str());
         }
     };
     if (command == "list") {
@@ -163,27 +212,33 @@ int Session(int argc, char** argv) {
         if (LibraryReader::Said(failure)) return kFailed;
         sayRefused();
         for (const TestingSession& s : all) {
-            std::printf("%s\t%s\t%s\t%s\t%u\t%s\n", s.id.toStdString().c_str(), s.day.toStdString().c_str(),
-                        s.Listed().toStdString().c_str(), std::string(JumpTypes::Code(s.type)).c_str(),
-                        s.seriesSize, s.notes.toStdString().c_str());
+            std::printf("%s\t%s\t%s\t%s\t%u\t%s\n", s.id.toStdString().c_str(),
+                        s.day.toStdString().c_str(), s.Listed().toStdString().c_str(),
+                        std::string(JumpTypes::Code(s.type)).c_str(), s.seriesSize,
+                        s.notes.toStdString().c_str());
         }
         return opened.Status(kOk);
     }
     const QString id = QString::fromStdString(args.positional[1]);
     const std::vector<TestingSession> all = sessions.List(failure, &refused);
     if (LibraryReader::Said(failure)) return kFailed;
-    const auto found = std::find_if(all.begin(), all.end(), [&](const TestingSession& s) { return s.id == id; });
+    const auto found =
+        std::find_if(all.begin(), all.end(), [&](const TestingSession& s) { return s.id == id; });
     if (found == all.end()) {
         if (!refused.isEmpty()) {
             sayRefused();
             return kFailed;
         }
         std::fprintf(stderr, "brumotimer-cli: %s\n",
-                     QString::fromStdString(Tr("Cli", "テストのセッション %1 はありません。")).arg(id).toStdString().c_str());
+                     QString::fromStdString(Tr("Cli", "テストのセッション %1 はありません。"))
+                         .arg(id)
+                         .toStdString()
+                         .c_str());
         return kFailed;
     }
     std::vector<BoardEntry> entries;
-    if (!SessionDay::Entries(library, *found, entries, failure)) return LibraryReader::Said(failure), kFailed;
+    if (!SessionDay::Entries(library, *found, entries, failure))
+        return LibraryReader::Said(failure), kFailed;
     const std::vector<BoardRow> board = SessionBoard::Of(entries);
     if (command == "report") {
         SessionReport report(*found, board);
@@ -204,7 +259,8 @@ int Session(int argc, char** argv) {
         }
         if (LibraryReader::Said(failure)) return kFailed;
         std::string path = out, why;
-        const SpreadsheetFile::Format as = SpreadsheetFile::ForName(path, SpreadsheetFile::Format::kXlsx);
+        const SpreadsheetFile::Format as =
+            SpreadsheetFile::ForName(path, SpreadsheetFile::Format::kXlsx);
         if (!SpreadsheetFile::Write(path, as, all, formula, QLocale::system(), why)) {
             std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(why).c_str());
             return kFailed;
@@ -212,15 +268,7 @@ int Session(int argc, char** argv) {
         std::printf("%s\n", path.c_str());
         return opened.Status(kOk);
     }
-    auto value = [](const std::optional<double>& v) { return v ? NumberText::Fixed(*v, 3) : std::string("-"); };
-    for (const BoardRow& r : board) {
-        const std::string change =
-            r.best && r.baseline ? NumberText::Fixed(r.flag.change, 3) : std::string("-");
-        std::printf("%u\t%s\t%d\t%s\t%s\t%s\t%s\t%s\n", r.subject, r.name.c_str(), r.jumps,
-                    value(r.best).c_str(), value(r.mean).c_str(),
-                    r.rank > 0 ? std::to_string(r.rank).c_str() : "-", change.c_str(),
-                    r.flag.flagged ? "below" : "");
-    }
+    PrintBoard(board);
     return opened.Status(kOk);
 }
 

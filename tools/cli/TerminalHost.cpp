@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/TextCatalog.h"
+#include "session/StationSession.h"
 
 namespace brumo {
 
@@ -52,22 +53,35 @@ void TerminalHost::ShowMessage(const std::string& text, bool) {
     std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
 }
 
-void TerminalHost::ShowWarning(const std::string& text) {
-    if (text == warning_) return;
-    warning_ = text;
-    if (!text.empty()) std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
+TerminalHost::~TerminalHost() {
+    if (session_ != nullptr) session_->Forget(*this);
 }
 
-void TerminalHost::DeviceLeft(int port, const std::string& code) {
-    // The run ends here (no watch waits for the device): the jumps so far
-    // are what the caller saves.
-    std::string text =
-        TextCatalog::Arg(Tr("Cli", "COM%1 の装置が応答しなくなりました。"), std::to_string(port));
-    if (!code.empty()) text += " " + code;
-    std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
+void TerminalHost::Watch(StationSession& session) {
+    session_ = &session;
+    session.Observe(*this);
 }
 
-void TerminalHost::ShowNotice(const std::string& text) {
+void TerminalHost::SessionChanged(SessionChanges what) {
+    if (what.Has(SessionChange::kStatus) && !quiet) {
+        std::fprintf(stderr, "%s\n", session_->StatusText().c_str());
+    }
+    if (what.Has(SessionChange::kWarning) && session_->Warning() != warning_) {
+        warning_ = session_->Warning();
+        if (!warning_.empty()) std::fprintf(stderr, "%s\n", ForTerminal(warning_).c_str());
+    }
+    const bool lost = session_->Controller().LinkLost();
+    if (what.Has(SessionChange::kLink) && lost && !lost_) {
+        // The run ends here: the jumps so far are what the caller saves.
+        std::string text = TextCatalog::Arg(Tr("Cli", "COM%1 の装置が応答しなくなりました。"),
+                                            std::to_string(session_->Settings().portNumber));
+        if (!session_->StatusText().empty()) text += " " + session_->StatusText();
+        std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
+    }
+    lost_ = lost;
+}
+
+void TerminalHost::SessionNews(const std::string& text) {
     std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
 }
 
@@ -103,11 +117,6 @@ bool TerminalHost::AskYesNo(const std::string& text) {
     bool yes = ReadLine(answer) && !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
     std::fprintf(stderr, "%s\n", yes ? "y" : "n");
     return yes;
-}
-
-void TerminalHost::SetStatusText(const std::string& text) {
-    if (quiet) return;
-    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 }  // namespace brumo

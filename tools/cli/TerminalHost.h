@@ -1,34 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The controller's and the document's surroundings on a terminal: messages
-// and reply texts on stderr, questions answered by a line on stdin.
+// The station session's front end on a terminal: messages, reply texts,
+// warnings and news on stderr, questions answered by a line on stdin.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "measuring/ControllerHost.h"
+#include "session/SessionObserver.h"
+#include "session/StationFrontEnd.h"
 
 namespace brumo {
 
-class TerminalHost : public ControllerHost {
+class StationSession;
+
+class TerminalHost : public StationFrontEnd, public SessionObserver {
 public:
+    ~TerminalHost() override;
     void ShowMessage(const std::string& text, bool error = false) override;
     bool AskYesNo(const std::string& text) override;
-    void SetStatusText(const std::string& text) override;
-    void Repaint() override {}
     // The command line answers the dialog as an operator would: its
     // options (the port found, the series' size) go into the copy; OK.
     bool RunConditionsDialog(MeasurementSettings& copy) override {
         if (conditions) conditions(copy);
         return true;
     }
-    void ClearDisplay(bool) override {}
-    void RebuildDisplay(bool) override {}
-    void PlotJump(uint32_t) override {}
-    // Said on stderr when it changes.
-    void ShowWarning(const std::string& text) override;
-    void ShowNotice(const std::string& text) override;
-    void DeviceLeft(int port, const std::string& code) override;
+    // Says what `session` says from now on (until this host goes).
+    void Watch(StationSession& session);
+    // Reply lines (unless quiet), a warning when it changes, a device that
+    // went away (the run ends: no watch waits for it).
+    void SessionChanged(SessionChanges what) override;
+    void SessionNews(const std::string& text) override;
 
     // One line of stdin without its end; false at the end of input.
     static bool ReadLine(std::string& line);
@@ -43,7 +44,9 @@ public:
     int endSignalFd = -1;
 
 private:
+    StationSession* session_ = nullptr;
     std::string warning_;
+    bool lost_ = false;
 };
 
 }  // namespace brumo

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TestingDay.h"
+#include "session/TestingDay.h"
 
 #include <algorithm>
 #include <map>
 
-#include "library/SessionDay.h"
+#include "platform/TextCatalog.h"
 #include "session/ResultFileTexts.h"
+#include "session/StationSession.h"
 
 namespace brumo {
 namespace {
@@ -30,7 +31,7 @@ std::vector<BoardRow> TestingDay::Board() const {
         e.name = a.name;
         e.absent = a.absent;
         if (&a == onMat && Theirs(live, onMat) && session_.Controller().UnsavedJumps()) {
-            const std::vector<double> now = SessionBoard::Values(live, testing_.type);
+            const std::vector<double> now = SessionBoard::Values(live, plan_.type);
             e.values.insert(e.values.end(), now.begin(), now.end());
         }
         entries.push_back(std::move(e));
@@ -41,55 +42,53 @@ std::vector<BoardRow> TestingDay::Board() const {
 std::optional<double> TestingDay::LastValue() const {
     const ResultSet& live = session_.Series();
     if (!Theirs(live, roster_.OnTheMat())) return std::nullopt;
-    const std::vector<double> now = SessionBoard::Values(live, testing_.type);
+    const std::vector<double> now = SessionBoard::Values(live, plan_.type);
     if (now.empty()) return std::nullopt;
     return now.back();
 }
 
-bool TestingDay::Open(AthleteLibrary& library, const TestingSession& session, uint32_t onMat,
-                      QString& error) {
+bool TestingDay::Open(std::unique_ptr<TestingDayStore> store, const TestingDayPlan& plan,
+                      uint32_t onMat, std::string& error) {
     std::vector<BoardEntry> entries;
-    if (!SessionDay::Entries(library, session, entries, error)) return false;
+    if (store == nullptr || !store->Entries(entries, error)) return false;
     std::vector<RosterAthlete> athletes;
     for (const BoardEntry& e : entries) {
         RosterAthlete a;
         a.subject = e.subject;
         a.name = e.name;
         a.absent = e.absent;
-        AthleteRow row;
-        uint32_t next = 1;
-        if (library.Athlete(e.subject, row, next)) {
-            a.weightKg = static_cast<float>(row.weightKg);
-            a.nextTrial = std::max<uint32_t>(next, 1);
+        if (KnownAthlete known; store->Athlete(e.subject, known)) {
+            a.weightKg = known.weightKg;
+            a.nextTrial = std::max<uint32_t>(known.nextTrial, 1);
         }
         athletes.push_back(std::move(a));
     }
-    library_ = &library;
-    testing_ = session;
+    store_ = std::move(store);
+    plan_ = plan;
     session_.KeepSettingsSubject(true);
     entries_ = std::move(entries);
-    roster_ = Roster(std::move(athletes), session.seriesSize);
-    session_.SetTestingSession(session.id.toStdString());
-    session_.SetJumpType(session.type);
+    roster_ = Roster(std::move(athletes), plan.seriesSize);
+    session_.SetTestingSession(plan.id);
+    session_.SetJumpType(plan.type);
     // A start after a crash: the journal's series is the athlete's on the
     // mat, to be finished.
     const bool resumed = onMat != 0 && session_.Series().subjectNumber == onMat &&
-                         session_.Document().testingSession == session.id.toStdString() &&
-                         roster_.GoTo(onMat);
+                         session_.Document().TestingSessionId() == plan.id && roster_.GoTo(onMat);
     if (!resumed && roster_.Next()) Begin();
-    SeriesChanged();
+    Changed();
     return true;
 }
 
-void TestingDay::End(std::function<void()> done) {
+void TestingDay::End(std::function<void(const std::vector<BoardRow>& board)> done) {
     MoveOn({}, [this, done = std::move(done)] {
-        library_ = nullptr;
+        const std::vector<BoardRow> board = Board();
+        store_.reset();
         session_.KeepSettingsSubject(false);
         roster_ = Roster();
         entries_.clear();
         session_.SetTestingSession(std::string());
-        SeriesChanged();
-        if (done) done();
+        Changed();
+        if (done) done(board);
     });
 }
 
@@ -101,30 +100,31 @@ void TestingDay::Previous() {
     MoveOn([](Roster& r) { return r.Previous(); });
 }
 
-bool TestingDay::GoTo(uint32_t subject, QString& error) {
+bool TestingDay::GoTo(uint32_t subject, std::string& error) {
     if (!Active()) return false;
-    if (!roster_.Find(subject)) {
-        AthleteRow row;
-        uint32_t next = 1;
-        if (!library_->Athlete(subject, row, next)) {
-            error = tr("番号 %1 の選手はライブラリにありません。").arg(subject);
-            return false;
-        }
-        BoardEntry entry;
-        if (!SessionDay::Entry(*library_, testing_, row, entry, error)) return false;
-        entries_.push_back(std::move(entry));
-        RosterAthlete walkIn;
-        walkIn.subject = subject;
-        walkIn.name = row.name.toStdString();
-        walkIn.weightKg = static_cast<float>(row.weightKg);
-        walkIn.nextTrial = std::max<uint32_t>(next, 1);
-        MoveOn([walkIn](Roster& r) {
-            r.Add(walkIn);
-            return true;
-        });
+    if (roster_.Find(subject)) {
+        MoveOn([subject](Roster& r) { return r.GoTo(subject); });
         return true;
     }
-    MoveOn([subject](Roster& r) { return r.GoTo(subject); });
+    KnownAthlete known;
+    BoardEntry entry;
+    if (!store_->WalkIn(subject, known, entry, error)) {
+        if (error.empty()) {
+            error = TextCatalog::Arg(Tr("TestingDay", "番号 %1 の選手はライブラリにありません。"),
+                                     std::to_string(subject));
+        }
+        return false;
+    }
+    entries_.push_back(std::move(entry));
+    RosterAthlete walkIn;
+    walkIn.subject = subject;
+    walkIn.name = known.name;
+    walkIn.weightKg = known.weightKg;
+    walkIn.nextTrial = std::max<uint32_t>(known.nextTrial, 1);
+    MoveOn([walkIn](Roster& r) {
+        r.Add(walkIn);
+        return true;
+    });
     return true;
 }
 
@@ -132,9 +132,8 @@ void TestingDay::MarkAbsent() {
     const RosterAthlete* onMat = roster_.OnTheMat();
     if (!Active() || onMat == nullptr || Saving()) return;
     const uint32_t subject = onMat->subject;
-    QString error;
-    if (!TestingSessions(*library_).SetAbsent(testing_.id, subject, true, error)) {
-        if (failed) failed(error.toStdString());
+    if (std::string error; !store_->SetAbsent(subject, true, error)) {
+        session_.SayFailure(error);
         return;
     }
     MoveOn([subject](Roster& r) {
@@ -143,88 +142,92 @@ void TestingDay::MarkAbsent() {
     });
 }
 
-void TestingDay::MoveOn(std::function<bool(Roster&)> step, std::function<void()> done) {
+void TestingDay::MoveOn(Step step, std::function<void()> done) {
     if (!Active()) return;
     if (Saving()) {
-        Say(tr("前の選手の計測結果を保存しています。"));
+        session_.SayNews(Tr("TestingDay", "前の選手の計測結果を保存しています。"));
         return;
     }
     const ResultSet& live = session_.Series();
     MeasurementController& controller = session_.Controller();
     if (live.instants.size() % 2 == 1) {
-        Say(tr("跳躍の途中です。着地してから次へ進んでください。"));
+        session_.SayNews(Tr("TestingDay", "跳躍の途中です。着地してから次へ進んでください。"));
         return;
     }
     if (!controller.UnsavedJumps()) {
-        Saved(BackgroundSave::Outcome{true, {}, {}}, SeriesTerms{}, 0, 0, {}, std::move(step),
-              std::move(done));
+        Saved(WrittenFile{true, {}, {}}, SeriesTerms{}, 0, 0, {}, std::move(step), std::move(done));
         return;
     }
     // Nothing lands while the file is written (a jump that does is in the
     // series, which is then written again).
     controller.Disarm();
-    Write(resultFolder() + "/" + ResultFileTexts::AthleteFolderName(live),
+    Write(session_.Folders().Folder() + "/" + ResultFileTexts::AthleteFolderName(live),
           ResultFileTexts::ProposedFileName(live), false, std::move(step), std::move(done));
-    SeriesChanged();
+    Changed();
 }
 
-void TestingDay::Saved(const BackgroundSave::Outcome& out, const SeriesTerms& terms, uint32_t jumps,
-                       uint32_t trial, std::vector<double> values,
-                       std::function<bool(Roster&)> step, std::function<void()> done) {
+void TestingDay::Saved(const WrittenFile& written, const SeriesTerms& terms, uint32_t jumps,
+                       uint32_t trial, std::vector<double> values, Step step,
+                       std::function<void()> done) {
     if (!Active()) return;
     MeasurementController& controller = session_.Controller();
-    if (!out.ok) {
+    if (!written.ok) {
         // The athlete stays on the mat with their jumps; the operator reads why.
-        if (failed) failed(out.failure);
-        SeriesChanged();
+        session_.SayFailure(written.failure);
+        Changed();
         return;
     }
     if (jumps > 0) {
-        if (!controller.SeriesWritten(out.path, terms, jumps)) {
+        if (!controller.SeriesWritten(written.path, terms, jumps)) {
             // A jump landed while the file was written: the same file again.
-            const size_t slash = out.path.rfind('/');
-            Write(out.path.substr(0, slash), out.path.substr(slash + 1), true, std::move(step), std::move(done));
+            const size_t slash = written.path.rfind('/');
+            Write(written.path.substr(0, slash), written.path.substr(slash + 1), true,
+                  std::move(step), std::move(done));
             return;
         }
         roster_.Saved(trial);
-        Say(tr("保存しました: %1").arg(QString::fromStdString(out.path)));
+        session_.SayNews(TextCatalog::Arg(Tr("TestingDay", "保存しました: %1"), written.path));
     }
     // The board and the next trials as the library has them now: another
     // station of the same session may have measured since.
     Refresh(roster_.OnTheMat() != nullptr && jumps > 0 ? roster_.OnTheMat()->subject : 0, values);
     if (step) {
         const Roster before = roster_;
-        if (!step(roster_)) Say(tr("名簿の端です。"));
+        if (!step(roster_)) session_.SayNews(Tr("TestingDay", "名簿の端です。"));
         if (!Begin()) roster_ = before;
     }
-    SeriesChanged();
+    Changed();
     if (done) done();
 }
 
-void TestingDay::Write(std::string folder, std::string name, bool replace,
-                       std::function<bool(Roster&)> step, std::function<void()> done) {
+void TestingDay::Write(std::string folder, std::string name, bool replace, Step step,
+                       std::function<void()> done) {
     // The series as it is now: what the file holds and what is recorded
     // once it is written.
     const ResultSet& live = session_.Series();
     const SeriesTerms terms = session_.Controller().Terms();
     const uint32_t jumps = live.GetJumpCount();
     const uint32_t trial = live.trialNumber;
-    std::vector<double> values = SessionBoard::Values(live, testing_.type);
-    save_.Start(live, std::move(folder), std::move(name), replace,
-                [this, terms, jumps, trial, values = std::move(values), step = std::move(step),
-                 done = std::move(done)](const BackgroundSave::Outcome& out) mutable {
-                    Saved(out, terms, jumps, trial, std::move(values), std::move(step), std::move(done));
-                });
+    std::vector<double> values = SessionBoard::Values(live, plan_.type);
+    saving_ = true;
+    session_.WriteAway(
+        live, std::move(folder), std::move(name), replace,
+        [this, terms, jumps, trial, values = std::move(values), step = std::move(step),
+         done = std::move(done)](const WrittenFile& written) mutable {
+            saving_ = false;
+            Saved(written, terms, jumps, trial, std::move(values), std::move(step), std::move(done));
+        });
 }
 
 void TestingDay::Refresh(uint32_t savedSubject, const std::vector<double>& saved) {
     std::vector<BoardEntry> fresh;
-    QString error;
-    const bool read = SessionDay::Entries(*library_, testing_, fresh, error);
+    std::string error;
+    const bool read = store_->Entries(fresh, error);
     if (!read) fresh = entries_;
     // A walk-in without a series yet is not in the library's session.
     for (const BoardEntry& e : entries_) {
-        if (std::none_of(fresh.begin(), fresh.end(), [&](const BoardEntry& f) { return f.subject == e.subject; })) {
+        if (std::none_of(fresh.begin(), fresh.end(),
+                         [&](const BoardEntry& f) { return f.subject == e.subject; })) {
             fresh.push_back(e);
         }
     }
@@ -235,21 +238,21 @@ void TestingDay::Refresh(uint32_t savedSubject, const std::vector<double>& saved
         const auto before = std::find_if(entries_.begin(), entries_.end(),
                                          [&](const BoardEntry& o) { return o.subject == e.subject; });
         const size_t had = before == entries_.end() ? 0 : before->values.size();
-        if (!read || e.values.size() < had + saved.size()) e.values.insert(e.values.end(), saved.begin(), saved.end());
+        if (!read || e.values.size() < had + saved.size()) {
+            e.values.insert(e.values.end(), saved.begin(), saved.end());
+        }
     }
     entries_ = std::move(fresh);
     if (!read) return;
     for (const RosterAthlete& a : roster_.Athletes()) {
-        AthleteRow row;
-        uint32_t next = 1;
-        if (library_->Athlete(a.subject, row, next)) roster_.Known(a.subject, next);
+        if (KnownAthlete known; store_->Athlete(a.subject, known)) roster_.Known(a.subject, known.nextTrial);
     }
 }
 
 bool TestingDay::Begin() {
     if (roster_.OnTheMat() == nullptr) return false;
     MeasurementController& controller = session_.Controller();
-    session_.SetTestingSession(testing_.id.toStdString());
+    session_.SetTestingSession(plan_.id);
     if (!controller.BeginSubject(roster_.Conditions(session_.Settings()))) return false;
     // Arming by itself: the athlete's first jump needs no key either.
     if (session_.Arming().On() && controller.State() == ControllerState::kPrepared &&
@@ -257,6 +260,10 @@ bool TestingDay::Begin() {
         controller.OnNext();
     }
     return true;
+}
+
+void TestingDay::Changed() {
+    session_.Changed(SessionChange::kTestingDay);
 }
 
 }  // namespace brumo
