@@ -174,9 +174,6 @@ void CMainFrame::OpenLibrary() {
         outbox_->setText(tr("サーバーへ送信待ち: %1 件").arg(count));
         outbox_->setVisible(count > 0);
     };
-    library_.recorded = [this] {
-        if (history_ != nullptr && history_->isVisible()) history_->Refresh();
-    };
     library_.Open(session_, StationProfile::Library(), ResultFolder(),
                   StationProfile::ServerWait());
 }
@@ -609,6 +606,9 @@ void CMainFrame::SessionChanged(SessionChanges what) {
         StationProfile::SetPersonName(QString::fromStdString(doc_.Settings().personName));
         if (session_.SettingsStored() && firstStartNews_) statusBar()->clearMessage();  // made now
         if (session_.SettingsStored()) firstStartNews_ = false;
+    }
+    if (what.Has(SessionChange::kLibrary) && history_ != nullptr && history_->isVisible()) {
+        history_->Refresh();
     }
     if (what.Has(SessionChange::kFolder)) {
         StationProfile::SetResultFolder(QString::fromStdString(session_.Folders().Folder()));

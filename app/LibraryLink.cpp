@@ -17,9 +17,9 @@ void LibraryLink::Open(StationSession& session, const QString& profile,
     for (const QString& said : {error, recording_.Notice()}) {
         if (!said.isEmpty() && news) news(OneLine(said));
     }
-    recording_.OnRecorded([this] {
+    recording_.OnRecorded([this, &session] {
         Send();
-        if (recorded) recorded();
+        session.Changed(SessionChange::kLibrary);
     });
     session.SetIndex(recording_.Index());
     StationLibrary& library = recording_.Library();

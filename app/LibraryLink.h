@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's library: opened at the first start the one way every front
 // end opens it, handed to the session as its index, and, for a club's
-// server, what waits sent off the interface thread after every record. What
+// server, what waits sent off the interface thread after every record. A
+// series new to the library is the session's change notice (kLibrary); what
 // it has to say goes to the window through `news` (trouble said once until
 // the server answers again) and `waiting` (the outbox pane's count). Lives
 // on the UI thread.
@@ -28,8 +29,6 @@ public:
 
     std::function<void(const QString& text)> news;
     std::function<void(int count)> waiting;
-    // A series new to the library was recorded (the history shows it).
-    std::function<void()> recorded;
 
     // `profile`: the window's stored choice of library (empty for none);
     // `wait`: the longest each step of a send waits for the server.
