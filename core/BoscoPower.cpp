@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/JumpType.h"
+#include "platform/NumberText.h"
+#include "platform/TextCatalog.h"
 
 namespace brumo {
 
@@ -56,6 +58,24 @@ BoscoSummary BoscoPower::Summary(const ResultSet& series) {
     s.wattsPerKg = Of(series, s.testSeconds);
     if (series.testSeconds == 60) s.parts = Parts(series, s.testSeconds, 15.0);
     return s;
+}
+
+std::string BoscoPower::Said(const BoscoSummary& bosco) {
+    if (!bosco.timed) return {};
+    const std::string value = bosco.wattsPerKg ? NumberText::Fixed(*bosco.wattsPerKg, 2) : "-";
+    return TextCatalog::Arg(Tr("JumpType", "平均パワー %1 W/kg"), value);
+}
+
+std::string BoscoPower::SaidParts(const BoscoSummary& bosco) {
+    if (bosco.parts.empty()) return {};
+    std::string values;
+    for (const BoscoPart& part : bosco.parts) {
+        if (!values.empty()) values += " / ";
+        values += part.wattsPerKg ? NumberText::Fixed(*part.wattsPerKg, 2) : "-";
+    }
+    const double every = bosco.parts.front().toSeconds - bosco.parts.front().fromSeconds;
+    return TextCatalog::Arg(
+        TextCatalog::Arg(Tr("JumpType", "%1 秒ごと %2 W/kg"), NumberText::Fixed(every, 0)), values);
 }
 
 }  // namespace brumo

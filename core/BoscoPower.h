@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ResultSet.h"
@@ -45,6 +46,11 @@ public:
                                         double partSeconds);
     // The one rule of what a series shows, for every front end.
     static BoscoSummary Summary(const ResultSet& series);
+    // The one wording of it, in the interface's language: "平均パワー 30.73
+    // W/kg" ("-" without a value; empty for no timed test), and for a long
+    // test "15 秒ごと 31.20 / 30.11 / ... W/kg" (empty without parts).
+    static std::string Said(const BoscoSummary& bosco);
+    static std::string SaidParts(const BoscoSummary& bosco);
 };
 
 }  // namespace brumo

@@ -21,6 +21,8 @@ namespace brumo {
 
 class LoadedSeries;
 class MeasurementController;
+class SeriesKeeper;
+class SeriesLife;
 class StationSession;
 
 class StationDocument {
@@ -50,6 +52,9 @@ public:
 protected:
     friend class LoadedSeries;
     friend class MeasurementController;
+    friend class SeriesKeeper;
+    friend class SeriesLife;
+    class SeriesLife;
     friend class StationSession;
 
     MeasurementSettings settings;

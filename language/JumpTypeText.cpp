@@ -44,23 +44,11 @@ QString JumpTypeText::Described(const ResultSet& series) {
 }
 
 QString JumpTypeText::Bosco(const BoscoSummary& bosco) {
-    if (!bosco.timed) return {};
-    const QString value =
-        bosco.wattsPerKg ? QString::number(*bosco.wattsPerKg, 'f', 2) : QStringLiteral("-");
-    return QCoreApplication::translate("JumpType", "平均パワー %1 W/kg").arg(value);
+    return QString::fromStdString(BoscoPower::Said(bosco));
 }
 
 QString JumpTypeText::BoscoParts(const BoscoSummary& bosco) {
-    if (bosco.parts.empty()) return {};
-    QStringList values;
-    for (const BoscoPart& part : bosco.parts) {
-        values << (part.wattsPerKg ? QString::number(*part.wattsPerKg, 'f', 2)
-                                   : QStringLiteral("-"));
-    }
-    const double every = bosco.parts.front().toSeconds - bosco.parts.front().fromSeconds;
-    return QCoreApplication::translate("JumpType", "%1 秒ごと %2 W/kg")
-        .arg(every, 0, 'f', 0)
-        .arg(values.join(QStringLiteral(" / ")));
+    return QString::fromStdString(BoscoPower::SaidParts(bosco));
 }
 
 }  // namespace brumo

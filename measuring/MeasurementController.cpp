@@ -1,56 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measuring/MeasurementController.h"
 
-#include <chrono>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "core/BoscoPower.h"
 #include "core/JumpTestTerms.h"
-#include "core/LoadedSeries.h"
 #include "core/ReboundJumps.h"
 #include "core/ResultErrorText.h"
 #include "device/CommErrorText.h"
-#include "platform/PortCatalog.h"
+#include "platform/NumberText.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {
-namespace {
-
-// Pane 122's texts; every format is a literal the compiler checks.
-__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
-    char buf[128];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    return buf;
-}
-
-// Line noise in front of a reply, as hex bytes for pane 122.
-std::string NoiseText(const uint8_t* data, int32_t n) {
-    std::string text = "Noise[";
-    char hex[4];
-    for (int32_t i = 0; i < n && i < 16; ++i) {
-        std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", data[i]);
-        text += hex;
-    }
-    return text + (n > 16 ? " ...]" : "]");
-}
-
-}  // namespace
 
 MeasurementController::MeasurementController(StationDocument& document, ControllerHost& host,
                                              ReplySink& sink)
-    : doc_(document), host_(host), sink_(sink) {
-    device_.maxPendingReplies = 5;
-}
+    : doc_(document),
+      host_(host),
+      keeper_(document, host),
+      life_(document, host, keeper_),
+      link_(host, sink) {}
 
-MeasurementController::~MeasurementController() {
-    if (linkOpen_) CloseLink();
-}
+MeasurementController::~MeasurementController() = default;
 
 bool MeasurementController::SeriesComplete() const {
     // A timed test the device ended before its time is over but not
@@ -80,15 +51,13 @@ void MeasurementController::EndTimedTest() {
     // A take-off still in the air lands after the time: not the test's.
     if (doc_.series.instants.size() % 2 == 1) doc_.series.RemoveLastInstant();
     doc_.phase.Finish();
-    Journal();
-    if (linkOpen_) Prepare();
+    keeper_.Journal();
+    if (link_.IsOpen()) Prepare();
     // The test's result is said with its end: the news covers the state pane.
     std::string said = TextCatalog::Arg(Tr("Messages", "%1 秒が経ちました。計測を終えます。"),
                                         std::to_string(doc_.series.testSeconds));
-    if (const std::optional<double> power = BoscoPower::Summary(doc_.series).wattsPerKg) {
-        char value[32];
-        std::snprintf(value, sizeof value, "%.2f", *power);
-        said += " " + TextCatalog::Arg(Tr("Messages", "平均パワー %1 W/kg"), value);
+    if (const BoscoSummary bosco = BoscoPower::Summary(doc_.series); bosco.wattsPerKg) {
+        said += " " + BoscoPower::Said(bosco);
     }
     host_.ShowNotice(said);
     host_.RebuildDisplay(false);
@@ -101,93 +70,18 @@ bool MeasurementController::Saveable() const {
     return doc_.series.GetJumpCount() >= 1 && state_ != ControllerState::kCapturing;
 }
 
-void MeasurementController::Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void MeasurementController::ShowCode(int code) {
-    if (code != 0) host_.ShowMessage(DeviceErrorText(code));
-}
-
-void MeasurementController::Send(const char* text) {
-    int error = 0;
-    device_.SetSendData(text, error);
-    ShowCode(error);
-}
-
-void MeasurementController::CloseLink() {
-    listener_.StopQvEventThread();
-    ShowCode(device_.Close());
-    linkOpen_ = false;
-}
-
-void MeasurementController::ShowSeriesCodes() {
-    for (int32_t code : seriesCodes_) host_.ShowMessage(ResultErrorText(code));
-}
-
-SeriesTerms MeasurementController::Terms() const {
-    return SeriesTerms{doc_.settings.jumpsPerSet, doc_.settings.unweightCancelMs,
-                       doc_.testingSession};
-}
-
-bool MeasurementController::ArchiveUnsaved() {
-    if (!UnsavedJumps() || filing_ == nullptr) return true;
-    std::string where, failure;
-    const uint32_t jumps = doc_.series.GetJumpCount();
-    if (!filing_->Keep(doc_.series, Terms(), where, failure)) {
-        host_.ShowMessage(
-            failure + Tr("Messages", "\r\n保存されていない計測結果はそのまま残しています。"), true);
-        return false;
-    }
-    doc_.phase.Filed();
-    JournalFiled();
-    if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
-    host_.ShowMessage(TextCatalog::Arg(Tr("Messages",
-                                          "保存されていなかった計測結果（%1 回）を次のファイルに"
-                                          "移しました。\r\n"),
-                                       std::to_string(jumps)) +
-                      where);
+bool MeasurementController::BeginSeriesWithMessages() {
+    if (!keeper_.ArchiveUnsaved(UnsavedJumps())) return false;
+    ForgetCaptures();
+    life_.Begin();
     return true;
 }
 
-bool MeasurementController::BeginSeriesWithMessages() {
-    if (!ArchiveUnsaved()) return false;
+void MeasurementController::ForgetCaptures() {
     redone_.reset();
-    seriesCodes_ = doc_.series.BeginSeries(doc_.settings);
-    TypeFromDocument();
     reboundStopped_ = false;
     timeUp_ = false;
     cutShort_ = false;
-    doc_.phase.Begin();
-    restored_ = false;
-    Journal();
-    ShowSeriesCodes();
-    doc_.graphJumpCount = doc_.settings.jumpsPerSet;
-    return true;
-}
-
-void MeasurementController::ShowJournalFailure(bool ok) {
-    // Said once: the station still measures, and says again only after
-    // recording worked in between.
-    if (!ok && !journalFailing_) host_.ShowMessage(recorder_->FailureText(), true);
-    journalFailing_ = !ok;
-}
-
-void MeasurementController::Journal() {
-    if (recorder_ == nullptr || journalHeld_) return;
-    ShowJournalFailure(recorder_->Record(doc_.series, Terms()));
-    if (std::string notice = recorder_->TakeNotice(); !notice.empty()) host_.ShowNotice(notice);
-    // Said until the jumps are safe again: how many are not.
-    const uint32_t unsafe = recorder_->UnsafeJumps();
-    host_.ShowWarning(unsafe == 0 ? std::string()
-                                  : TextCatalog::Arg(Tr("Messages",
-                                                        "記録できていない跳躍が %1 回あります"
-                                                        "（計測の記録ファイルに書き込めません）"),
-                                                     std::to_string(unsafe)));
-}
-
-void MeasurementController::JournalFiled() {
-    if (recorder_ != nullptr) ShowJournalFailure(recorder_->MarkFiled());
 }
 
 bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& error) {
@@ -196,51 +90,29 @@ bool MeasurementController::AdoptSeries(ResultSet series, bool filed, int32_t& e
     // statistics cannot be computed replaces nothing.
     SeriesStatistics statistics;
     if (!SeriesStatistics::Compute(series, doc_.powerFormula, statistics, error)) return false;
-    if (!ArchiveUnsaved()) {
+    if (!keeper_.ArchiveUnsaved(UnsavedJumps())) {
         error = 0;
         return false;
     }
-    LoadedSeries::Take(doc_, std::move(series), statistics);
-    seriesCodes_.clear();
-    if (filed) {
-        doc_.phase.Filed();
-    } else {
-        doc_.phase.Changed();
-    }
-    restored_ = false;
     redone_.reset();
-    statistics_ = statistics;
-    Journal();
-    if (filed) JournalFiled();
+    life_.Take(std::move(series), statistics, filed);
     host_.RebuildDisplay(true);
     return true;
 }
 
 MeasurementController::SaveOutcome MeasurementController::SaveSeries(const std::string& path) {
-    if (doc_.series.GetJumpCount() == 0) {
-        host_.ShowMessage(TextCatalog::Arg(
-            Tr("Messages", "跳躍が計測されていないため、結果ファイルは書き込みません: %1"), path));
-        return SaveOutcome::kNoJump;
-    }
-    std::string failure;
-    if (filing_ == nullptr || !filing_->SaveAs(doc_.series, Terms(), path, failure)) {
-        if (!failure.empty()) host_.ShowMessage(failure, true);
-        return SaveOutcome::kFailed;
-    }
-    if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
-    SeriesSaved();
-    return SaveOutcome::kSaved;
+    const SaveOutcome saved = keeper_.SaveAs(path);
+    if (saved == SaveOutcome::kSaved) SeriesSaved();
+    return saved;
 }
 
 void MeasurementController::SeriesSaved() {
     const ChangeNotice notice(*this);
-    JournalFiled();
+    keeper_.JournalFiled();
     doc_.phase.Filed();
     doc_.phase.Reopen();
     savedBeforeLoss_ = true;
-    // The next series is the same athlete's next trial, so its file never
-    // takes the saved one's name.
-    if (doc_.settings.trialNumber < UINT32_MAX) ++doc_.settings.trialNumber;
+    life_.NextTrial();
     ResetSeries(true);
     host_.RebuildDisplay(true);
 }
@@ -248,40 +120,29 @@ void MeasurementController::SeriesSaved() {
 bool MeasurementController::SeriesWritten(const std::string& path, const SeriesTerms& terms,
                                           uint32_t jumps) {
     if (doc_.series.GetJumpCount() != jumps || !UnsavedJumps()) return false;
-    if (filing_ != nullptr) {
-        filing_->Written(doc_.series, terms, path);
-        if (std::string news = filing_->TakeNotice(); !news.empty()) host_.ShowNotice(news);
-    }
+    keeper_.Written(path, terms);
     SeriesSaved();
     return true;
-}
-
-void MeasurementController::TypeFromDocument() {
-    ResultSet& series = doc_.series;
-    series.rebound = doc_.Rebound();
-    series.type = doc_.jumpType;
-    series.dropCm = doc_.jumpType == JumpType::kDj ? doc_.dropCm : 0;
-    series.testSeconds = doc_.jumpType == JumpType::kRjTime ? doc_.testSeconds : 0;
 }
 
 void MeasurementController::RetypeEmptySeries() {
     ResultSet& series = doc_.series;
     if (!series.instants.empty() || !series.drops.empty()) return;
     const ChangeNotice notice(*this);
-    TypeFromDocument();
+    life_.TypeFromDocument();
     series.breaks.clear();
-    Journal();
+    keeper_.Journal();
     host_.RebuildDisplay(true);
 }
 
 void MeasurementController::Disarm() {
     const ChangeNotice notice(*this);
-    if (linkOpen_ && state_ == ControllerState::kStarted) Prepare();
+    if (link_.IsOpen() && state_ == ControllerState::kStarted) Prepare();
 }
 
 bool MeasurementController::BeginSubject(const MeasurementSettings& next) {
     const ChangeNotice notice(*this);
-    if (!ArchiveUnsaved()) return false;
+    if (!keeper_.ArchiveUnsaved(UnsavedJumps())) return false;
     Disarm();
     MeasurementSettings& s = doc_.settings;
     s.TakeDialogFields(next);
@@ -293,66 +154,17 @@ bool MeasurementController::BeginSubject(const MeasurementSettings& next) {
 }
 
 bool MeasurementController::ResetSeries(bool clearPlots) {
-    if (!ArchiveUnsaved()) return false;
-    statistics_ = SeriesStatistics{};
-    BeginSeriesWithMessages();
-    host_.ClearDisplay(clearPlots);
+    if (!keeper_.ArchiveUnsaved(UnsavedJumps())) return false;
+    ForgetCaptures();
+    life_.Reset(clearPlots);
     return true;
-}
-
-bool MeasurementController::AutoRanges(StationDocument& doc, const SeriesStatistics& statistics,
-                                       bool reset) {
-    MeasurementSettings& s = doc.settings;
-    bool changed = false;
-    const uint32_t jumps = doc.series.GetJumpCount();
-    if (doc.graphJumpCount < jumps) {
-        doc.graphJumpCount = jumps;
-        changed = true;
-    }
-    for (int k = 0; k < kGraphSlots; ++k) {
-        if (s.graphRangeType[k] != 1) continue;
-        const JumpStatistics& graph = statistics.Graph(k, doc.series.rebound);
-        const float max = static_cast<float>(graph.maximum);
-        const float min = static_cast<float>(graph.minimum);
-        // Only a bound that really moves is a change: snapping to the same
-        // extremes again (the power graph's [0, 0] at every jump) would
-        // rebuild an identical picture.
-        auto set = [&](float& bound, float value) {
-            if (bound == value) return;
-            bound = value;
-            changed = true;
-        };
-        if (reset || graph.maximum == graph.minimum) {
-            set(s.effectiveRangeUpper[k], max);
-            set(s.effectiveRangeLower[k], min);
-            continue;
-        }
-        if (graph.maximum > s.effectiveRangeUpper[k]) set(s.effectiveRangeUpper[k], max);
-        if (graph.minimum < s.effectiveRangeLower[k]) set(s.effectiveRangeLower[k], min);
-    }
-    return changed;
 }
 
 void MeasurementController::InitialUpdate(ResultSet* restored, const SeriesTerms& terms) {
     const ChangeNotice notice(*this);
     int32_t error = 0;
     if (restored != nullptr && AdoptSeries(std::move(*restored), false, error)) {
-        // Taken back to be finished: the series as many jumps as it was
-        // begun with, the unweighting time it was measured with; the
-        // operator measures on with Enter.
-        MeasurementSettings& s = doc_.settings;
-        const uint32_t jumps = doc_.series.GetJumpCount();
-        if (terms.jumpsPerSet > jumps) {
-            s.jumpsPerSet = terms.jumpsPerSet;
-            doc_.graphJumpCount = terms.jumpsPerSet;
-            doc_.series.instantCapacity = 2 * s.BoundedJumpsPerSet();
-            doc_.phase.Reopen();
-        }
-        if (terms.unweightCancelMs != 0) s.unweightCancelMs = terms.unweightCancelMs;
-        // Measured in a testing session: it is recorded under it when saved.
-        doc_.testingSession = terms.session;
-        restored_ = true;
-        Journal();
+        life_.Restore(terms);
         host_.RebuildDisplay(true);
     } else {
         if (restored != nullptr) host_.ShowMessage(ResultErrorText(error), true);
@@ -364,21 +176,13 @@ void MeasurementController::InitialUpdate(ResultSet* restored, const SeriesTerms
     OnConditions();
 }
 
-bool MeasurementController::KeepsSeries(const MeasurementSettings& chosen) const {
-    const MeasurementSettings& s = doc_.settings;
-    return restored_ && chosen.subjectNumber == s.subjectNumber &&
-           chosen.subjectName == s.subjectName && chosen.personName == s.personName &&
-           chosen.subjectWeightKg == s.subjectWeightKg && chosen.trialNumber == s.trialNumber &&
-           chosen.jumpsPerSet == s.jumpsPerSet;
-}
-
 bool MeasurementController::ConditionsReplaceJumps(const MeasurementSettings& chosen) const {
     return UnsavedJumps() && !KeepsSeries(chosen);
 }
 
 void MeasurementController::OnConditions() {
     const ChangeNotice notice(*this);
-    if (linkOpen_) CloseLink();
+    if (link_.IsOpen()) link_.Close();
     MeasurementSettings& s = doc_.settings;
     MeasurementSettings copy = s;
     const bool wasLost = linkLost_;
@@ -388,9 +192,9 @@ void MeasurementController::OnConditions() {
         // keeps its subject and size; anything else begins a new series.
         if (KeepsSeries(copy)) {
             s.TakeDialogFields(copy);
-            Journal();
+            keeper_.Journal();
             host_.SettingsAccepted();
-        } else if (ArchiveUnsaved()) {
+        } else if (keeper_.ArchiveUnsaved(UnsavedJumps())) {
             s.TakeDialogFields(copy);
             host_.SettingsAccepted();
             ResetSeries(false);
@@ -399,7 +203,7 @@ void MeasurementController::OnConditions() {
     s.ResetGraphAxes();
     bool autoGraph = false;
     for (int k = 0; k < s.GraphSlotCount(); ++k) autoGraph |= s.graphRangeType[k] == 1;
-    if (doc_.series.GetJumpCount() >= 1 && autoGraph) UpdateAutoRanges(true);
+    if (doc_.series.GetJumpCount() >= 1 && autoGraph) life_.UpdateAutoRanges(true);
     host_.RebuildDisplay(false);
 
     // After Cancel the operator did not ask for the device: a port that does
@@ -412,86 +216,24 @@ void MeasurementController::OnConditions() {
 }
 
 bool MeasurementController::OpenAndConfigure(bool quiet) {
-    MeasurementSettings& s = doc_.settings;
-    if (int code =
-            device_.SetDcbExchange(s.portNumber, s.baudRate, s.parity, s.dataBits, s.stopBits);
-        code != 0) {
-        if (!quiet) ShowCode(code);
-        return false;
-    }
-    portName_.clear();
-    for (const PortEntry& e : PresentPorts()) {
-        if (e.number == s.portNumber) portName_ = e.friendlyName;
-    }
-    linkOpen_ = true;
+    const MeasurementSettings& s = doc_.settings;
+    if (!link_.Open(s, quiet)) return false;
     linkLost_ = false;
     state_ = ControllerState::kPrepared;
-    // Each command's answer is taken before the next goes out, so however
-    // many edge entries there are, no more than one answer is ever pending.
-    // After the first command left unanswered the rest go out without
-    // waiting; one last look then tells a silent device from a slow one.
-    bool answering = true;
-    bool answered = false;
-    auto configure = [&](const char* command) {
-        if (!linkOpen_) return;
-        Send(command);
-        if (answering) {
-            answering = AwaitAnswer();
-            answered |= answering;
-        }
-    };
-    for (int i = 1; i <= s.EdgeEntryCount(); ++i) {
-        char command[32];
-        std::snprintf(command, sizeof command, "EDGE,%3d,%3d", i, s.edgeModes[i - 1]);
-        configure(command);
-    }
-    char meas[16];
-    std::snprintf(meas, sizeof meas, "MEAS,%3d", 2);
-    configure(meas);
-    configure("PREP");
-    if (!linkOpen_) return false;
-    if (!answered && !AwaitAnswer()) {
-        if (!linkOpen_) return false;
-        CloseLink();
-        state_ = ControllerState::kIdle;
-        if (!quiet) {
-            host_.ShowMessage(
-                TextCatalog::Arg(
-                    Tr("Messages",
-                       "COM%1 の装置が応答しません。装置の電源と接続を確かめてください。"),
-                    std::to_string(static_cast<int>(s.portNumber))),
-                true);
-        }
-        return false;
-    }
-    if (!listener_.StartQvEventThread(&sink_, &device_)) {
-        host_.ShowMessage(Tr("Messages", "StartQvEventThread()に失敗しました。"));
-    }
+    const DeviceLink::Configured configured = link_.Configure(
+        s, quiet, [this](ReplyBatch& batch) { ProcessBatch(batch); },
+        [this](const std::string& code) { OnLinkFailure(code); });
+    if (configured == DeviceLink::Configured::kSilent) state_ = ControllerState::kIdle;
+    if (configured != DeviceLink::Configured::kYes) return false;
     awaitingTakeOff_ = true;
     return true;
 }
 
-std::vector<PortEntry> MeasurementController::PresentPorts() const {
-    const PortCatalog* catalog = device_.GetPortCatalog();
-    return catalog != nullptr ? catalog->List() : PortCatalog::Default().List();
-}
-
 bool MeasurementController::Reconnect() {
     const ChangeNotice notice(*this);
-    if (!linkLost_ || linkOpen_) return false;
+    if (!linkLost_ || link_.IsOpen()) return false;
     MeasurementSettings& s = doc_.settings;
-    // The same COM number first; else the bridge came back under another
-    // number with the same name.
-    const std::vector<PortEntry> ports = PresentPorts();
-    int number = 0;
-    for (const PortEntry& e : ports) {
-        if (e.number == s.portNumber) number = e.number;
-    }
-    if (number == 0 && !portName_.empty()) {
-        for (const PortEntry& e : ports) {
-            if (e.friendlyName == portName_) number = e.number;
-        }
-    }
+    const int number = link_.Find(s.portNumber);
     if (number == 0) return false;
     const uint8_t previous = s.portNumber;
     s.portNumber = static_cast<uint8_t>(number);
@@ -505,23 +247,9 @@ bool MeasurementController::Reconnect() {
     return true;
 }
 
-bool MeasurementController::AwaitAnswer() {
-    // The listener starts after the configuration; until then the owning
-    // thread runs the read step itself, for a bounded time per command.
-    std::optional<ReplyBatch> batch;
-    const int result = device_.ReadBatch(kAnswerWaitMs, batch);
-    if (result == CPulsewrightLib::kLinkFailed) {
-        OnLinkFailure(device_.ReadFailureText());
-        return false;
-    }
-    if (!batch) return false;  // no answer: the rest goes out without waiting
-    ProcessBatch(*batch);
-    return true;
-}
-
 void MeasurementController::Prepare() {
     state_ = ControllerState::kPrepared;
-    Send("PREP");
+    link_.Send("PREP");
     awaitingTakeOff_ = true;
 }
 
@@ -529,9 +257,9 @@ void MeasurementController::Arm() {
     startRefused_ = false;
     timedOut_ = false;
     Prepare();
-    Pause(1);
+    link_.Pause(1);
     state_ = ControllerState::kStarted;
-    Send("STAR");
+    link_.Send("STAR");
     host_.Repaint();
 }
 
@@ -539,7 +267,7 @@ void MeasurementController::OnNext() {
     const ChangeNotice notice(*this);
     if (SeriesRefused()) {
         // The conditions command is the way to correct the values.
-        ShowSeriesCodes();
+        life_.ShowRefusals();
         return;
     }
     if (!doc_.phase.ResultSaved()) {
@@ -561,14 +289,14 @@ void MeasurementController::OnNext() {
     if (instants.empty()) doc_.series.StampStartTime();
     doc_.series.Break();
     reboundStopped_ = false;
-    Journal();
+    keeper_.Journal();
     Arm();
 }
 
 void MeasurementController::OnRedo() {
     const ChangeNotice notice(*this);
     if (SeriesRefused()) {
-        ShowSeriesCodes();
+        life_.ShowRefusals();
         return;
     }
     auto& instants = doc_.series.instants;
@@ -585,14 +313,14 @@ void MeasurementController::OnRedo() {
         // What the screen shows describes the stored jumps: the statistics
         // and automatic ranges without the discarded one, the graphs drawn
         // again; a series that is no longer finished waits for no save.
-        RecomputeStatistics();
+        life_.Recompute();
         if (!SeriesComplete()) doc_.phase.Reopen();
         host_.RebuildDisplay(false);
     }
     // The discarded attempt's landing from the box goes with it.
     doc_.series.KeepDropsOfJumps();
     doc_.series.Break();
-    Journal();
+    keeper_.Journal();
     Arm();
 }
 
@@ -615,13 +343,13 @@ void MeasurementController::OnUndoRedo() {
     redone_.reset();
     redoneDrop_.reset();
     doc_.phase.Changed();
-    RecomputeStatistics();
-    Journal();
+    life_.Recompute();
+    keeper_.Journal();
     if (SeriesComplete()) {
         // Finished again: the device stops measuring, so no jump beyond the
         // series is stored, and the result waits to be saved.
         doc_.phase.Finish();
-        if (linkOpen_) {
+        if (link_.IsOpen()) {
             Prepare();
         }
     }
@@ -632,41 +360,14 @@ void MeasurementController::OnUndoRedo() {
 void MeasurementController::SetPowerFormula(PowerFormula formula) {
     if (doc_.powerFormula == formula) return;
     doc_.powerFormula = formula;
-    RecomputeStatistics();
+    life_.Recompute();
     host_.RebuildDisplay(false);
     host_.Repaint();
 }
 
-void MeasurementController::RecomputeStatistics() {
-    statistics_ = SeriesStatistics{};
-    if (doc_.series.GetJumpCount() == 0) {
-        doc_.settings.ResetGraphAxes();
-        return;
-    }
-    int32_t error = 0;
-    if (!SeriesStatistics::Compute(doc_.series, doc_.powerFormula, statistics_, error)) {
-        host_.ShowMessage(ResultErrorText(error));
-    }
-    UpdateAutoRanges(true);
-}
-
-bool MeasurementController::CommandEnabled(ControllerState state, Command command) {
-    switch (state) {
-        case ControllerState::kIdle:
-            return command == Command::kConditions;
-        case ControllerState::kStarted:
-        case ControllerState::kPrepared:
-            return true;
-        case ControllerState::kCapturing:
-            return command != Command::kConditions;
-        default:
-            return false;
-    }
-}
-
 void MeasurementController::Hold(const LinkMessage& report) {
     if (report.message != kReplyMessage) return;
-    std::optional<ReplyBatch> batch = listener_.TakeBatch(report);
+    std::optional<ReplyBatch> batch = link_.TakeBatch(report);
     if (!batch) return;
     for (const ReplyNode* node = batch->First(); node != nullptr; node = batch->Next()) {
         if (held_.size() >= kHeldRepliesBound) {
@@ -678,58 +379,51 @@ void MeasurementController::Hold(const LinkMessage& report) {
         // A capture is written down as it arrives, before it is applied.
         DeviceReply r;
         int32_t noise = 0;
-        const int code = ParseSkippingNoise(reinterpret_cast<const uint8_t*>(held_.back().data()),
-                                            node->length, r, noise);
-        if (code == 0 && r.kind == kReplyPutd && recorder_ != nullptr) {
-            ShowJournalFailure(recorder_->RecordCapture(r.user, r.timeUs));
-        }
+        const int code = link_.Parse(reinterpret_cast<const uint8_t*>(held_.back().data()),
+                                     node->length, r, noise);
+        if (code == 0 && r.kind == kReplyPutd) keeper_.RecordCapture(r.user, r.timeUs);
     }
 }
 
 void MeasurementController::ApplyHeld() {
     const ChangeNotice notice(*this);
     bool completedInBatch = false;
-    const bool wasHeld = journalHeld_;
-    journalHeld_ = true;
+    const bool wasHeld = keeper_.Hold(true);
     while (!held_.empty()) {
         const std::string reply = std::move(held_.front());
         held_.pop_front();
         ProcessReply(reinterpret_cast<const uint8_t*>(reply.data()),
                      static_cast<int32_t>(reply.size()), completedInBatch);
     }
-    journalHeld_ = wasHeld;
-    // The instants they made and "applied" in one write.
-    if (recorder_ != nullptr) recorder_->CapturesApplied();
-    Journal();
+    keeper_.Hold(wasHeld);
+    keeper_.CapturesApplied();
 }
 
 void MeasurementController::OnMessage(const LinkMessage& report) {
     const ChangeNotice notice(*this);
     if (report.message == kReplyMessage) {
         // A report of a link closed since is ignored: its replies are gone.
-        if (std::optional<ReplyBatch> batch = listener_.TakeBatch(report)) {
+        if (std::optional<ReplyBatch> batch = link_.TakeBatch(report)) {
             if (batch->Count() == 0) {
                 host_.SetStatusText("LinkedListReply_First() error");
                 return;
             }
             ProcessBatch(*batch);
         }
-    } else if (report.message == kFailureMessage && listener_.IsCurrent(report)) {
+    } else if (report.message == kFailureMessage && link_.IsCurrent(report)) {
         OnLinkFailure(report.text);
     }
 }
 
 void MeasurementController::OnLinkFailure(const std::string& code) {
-    listener_.StopQvEventThread();
-    ShowCode(device_.Close());
-    linkOpen_ = false;
+    link_.Close();
     state_ = ControllerState::kIdle;
     {
         // The jumps measured so far stay and can be saved, as after a device
         // time-out; a take-off still in the air is gone with the device.
         ResultSet& series = doc_.series;
         if (series.instants.size() % 2 == 1) series.RemoveLastInstant();
-        Journal();
+        keeper_.Journal();
         if (!linkLost_) savedBeforeLoss_ = doc_.phase.ResultSaved();
         if (series.GetJumpCount() >= 1) doc_.phase.Finish();
         linkLost_ = true;
@@ -796,7 +490,7 @@ bool MeasurementController::DropLanding(uint32_t timeUs) {
     if (state_ != ControllerState::kStarted || !awaitingTakeOff_) return false;
     doc_.series.drops.push_back(timeUs);
     doc_.phase.Changed();
-    Journal();
+    keeper_.Journal();
     return true;
 }
 
@@ -811,13 +505,13 @@ bool MeasurementController::RefuseDropContact(uint32_t takeOffUs) {
     const uint32_t contact = takeOffUs - series.drops.back();
     series.drops.pop_back();
     doc_.phase.Changed();
-    Journal();
+    keeper_.Journal();
     host_.ShowNotice(TextCatalog::Arg(
         TextCatalog::Arg(
             Tr("Messages",
                "接地時間 %1 秒は上限の %2 秒を超えるため、台からの着地を取り消しました。"),
-            Format("%.3f", contact / 1e6)),
-        Format("%.3f", JumpTestTerms::kMaxDropContactUs / 1e6)));
+            NumberText::Fixed3(contact / 1e6)),
+        NumberText::Fixed3(JumpTestTerms::kMaxDropContactUs / 1e6)));
     return true;
 }
 
@@ -830,8 +524,7 @@ void MeasurementController::HandleCapture(const DeviceReply& r, bool& completedI
                        : r.user == 1 ? Landing(r.timeUs, completedInBatch)
                                      : true;
     if (!taken) return;
-    host_.SetStatusText(Format("Reply[%d], User[%d], Capture[%d], Time[%lu]", r.kind, r.user,
-                               r.capture, static_cast<unsigned long>(r.timeUs)));
+    host_.SetStatusText(DeviceLink::ReplyText(r));
     host_.Repaint();
 }
 
@@ -843,7 +536,7 @@ bool MeasurementController::TakeOff(uint32_t timeUs, bool& completedInBatch) {
     state_ = ControllerState::kCapturing;
     doc_.series.AppendInstant(timeUs);
     doc_.phase.Changed();
-    Journal();
+    keeper_.Journal();
     CompletionCheck(completedInBatch);
     return true;
 }
@@ -859,7 +552,7 @@ bool MeasurementController::ReplaceMissedLanding(uint32_t timeUs, bool completed
     series.instants.back() = timeUs;
     series.breaks.push_back(series.GetJumpCount() + 1);
     doc_.phase.Changed();
-    Journal();
+    keeper_.Journal();
     host_.ShowNotice(Tr(
         "Messages", "着地が記録されていません。新しい踏み切りに置き換えました（接地時間なし）。"));
     return true;
@@ -884,12 +577,12 @@ bool MeasurementController::GiveUpUnweighting(uint32_t flightUs) {
     // Too soon to end a flight: the take-off was unweighting.
     doc_.series.RemoveLastInstant();
     doc_.series.Break();
-    Journal();
+    keeper_.Journal();
     host_.ShowNotice(TextCatalog::Arg(
         TextCatalog::Arg(
             Tr("Messages",
                "踏み切りを抜重として取り消しました（滞空 %1 ms ≦ 抜重キャンセル時間 %2 ms）。"),
-            Format("%.3f", flightUs / 1000.0)),
+            NumberText::Fixed3(flightUs / 1000.0)),
         std::to_string(doc_.settings.unweightCancelMs)));
     return true;
 }
@@ -899,11 +592,11 @@ bool MeasurementController::GiveUpLongFlight(uint32_t flightUs) {
     // No one is in the air that long: a missed edge or a device that lost
     // its count. Not a jump; a new take-off is awaited.
     doc_.series.RemoveLastInstant();
-    Journal();
+    keeper_.Journal();
     host_.ShowNotice(TextCatalog::Arg(
         TextCatalog::Arg(Tr("Messages", "滞空 %1 秒は上限の %2 秒を超えるため、跳躍としません。"),
-                         Format("%.3f", flightUs / 1e6)),
-        Format("%.3f", flightLimitUs_ / 1e6)));
+                         NumberText::Fixed3(flightUs / 1e6)),
+        NumberText::Fixed3(flightLimitUs_ / 1e6)));
     return true;
 }
 
@@ -914,10 +607,10 @@ void MeasurementController::StoreJump(uint32_t landingUs) {
     series.AppendInstant(landingUs);
     const bool rearmed = RearmRebound();
     doc_.phase.Changed();
-    Journal();  // durable before anything else happens to the jump
+    keeper_.Journal();  // durable before anything else happens to the jump
     if (series.rebound) CheckReboundClock();
     if (series.GetJumpCount() == before) return;
-    ShowNewJump();
+    life_.ShowNewJump();
     if (!rearmed) Prepare();
 }
 
@@ -927,24 +620,12 @@ bool MeasurementController::RearmRebound() {
     // anything that can take time: a journal whose sync failed writes and
     // syncs a whole new copy at its next record.
     if (!doc_.series.rebound || reboundStopped_ || SeriesComplete()) return false;
-    Send("PREP");
-    Pause(1);
-    Send("STAR");
+    link_.Send("PREP");
+    link_.Pause(1);
+    link_.Send("STAR");
     state_ = ControllerState::kStarted;
     awaitingTakeOff_ = true;
     return true;
-}
-
-void MeasurementController::ShowNewJump() {
-    int32_t error = 0;
-    if (!SeriesStatistics::Compute(doc_.series, doc_.powerFormula, statistics_, error)) {
-        host_.ShowMessage(ResultErrorText(error));
-    }
-    if (UpdateAutoRanges(false)) {
-        host_.RebuildDisplay(false);
-    } else {
-        host_.PlotJump(doc_.series.GetJumpCount());
-    }
 }
 
 void MeasurementController::ProcessBatch(ReplyBatch& batch) {
@@ -954,27 +635,13 @@ void MeasurementController::ProcessBatch(ReplyBatch& batch) {
     }
 }
 
-int MeasurementController::ParseSkippingNoise(const uint8_t* bytes, int32_t length,
-                                              DeviceReply& reply, int32_t& noise) {
-    noise = 0;
-    int code = device_.ParseReply(length, bytes, reply);
-    if (code != 0 || reply.kind == kReplyOther) {
-        // Line noise glued in front of a reply costs only the noise.
-        if (const int32_t at = CPulsewrightLib::ReplyWordAt(length, bytes); at > 0) {
-            noise = at;
-            code = device_.ParseReply(length - at, bytes + at, reply);
-        }
-    }
-    return code;
-}
-
 void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
                                          bool& completedInBatch) {
     DeviceReply r;
-    const bool truncated = device_.TakeTruncatedReplies() > 0;
+    const bool truncated = link_.TakeTruncated();
     int32_t noise = 0;
-    const int code = ParseSkippingNoise(bytes, length, r, noise);
-    if (noise > 0) host_.SetStatusText(NoiseText(bytes, noise));
+    const int code = link_.Parse(bytes, length, r, noise);
+    if (noise > 0) host_.SetStatusText(DeviceLink::NoiseText(bytes, noise));
     if (code != 0) {
         // One reply that cannot be read costs only itself: a landing in
         // the same read must not be lost with it.
@@ -986,7 +653,7 @@ void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
             // is said, the take-off given up and the device prepared, so the
             // next arming measures again instead of waiting for ever.
             doc_.series.RemoveLastInstant();
-            Journal();
+            keeper_.Journal();
             Prepare();
             host_.ShowNotice(Tr("Messages",
                                 "着地の応答が読めませんでした。この跳躍は記録されていません。"
@@ -996,7 +663,7 @@ void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
     }
     switch (r.kind) {
         case kReplyOkNg:
-            host_.SetStatusText(Format(r.ok == 1 ? "Reply[%d], OK" : "Reply[%d], NG", r.kind));
+            host_.SetStatusText(DeviceLink::ReplyText(r));
             if (r.ok != 1 && state_ == ControllerState::kStarted && awaitingTakeOff_) {
                 // Armed and no take-off yet: the NG answers PREP or STAR, so
                 // the device is not measuring. The operator arms again.
@@ -1007,29 +674,22 @@ void MeasurementController::ProcessReply(const uint8_t* bytes, int32_t length,
                        "装置が計測を開始しませんでした (NG)。もう一度計測を指示してください。"));
             }
             break;
-        case kReplyPutn:
-            host_.SetStatusText(
-                Format("Reply[%d], User[%d], Capture[%d]", r.kind, r.user, r.capture));
-            break;
-        case kReplyOverflow:
-            host_.SetStatusText(Format("Reply[%d], OverFlow", r.kind));
-            break;
         case kReplyTimeout:
-            host_.SetStatusText(Format("Reply[%d], Timeout", r.kind));
+            host_.SetStatusText(DeviceLink::ReplyText(r));
             HandleTimeout();
             break;
         case kReplyTimeoutN:
             if (static_cast<int>(r.user) > static_cast<int>(doc_.settings.edgeCount) - 1) {
                 break;
             }
-            host_.SetStatusText(Format("Reply[%d], Timeout[%d]", r.kind, r.user));
+            host_.SetStatusText(DeviceLink::ReplyText(r));
             HandleTimeout();
             break;
         case kReplyPutd:
             HandleCapture(r, completedInBatch);
             break;
-        default:
-            host_.SetStatusText(Format("Reply[%d]", r.kind));
+        default:  // PUTN, an overflow and anything else: said only
+            host_.SetStatusText(DeviceLink::ReplyText(r));
             break;
     }
 }

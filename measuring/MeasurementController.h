@@ -10,12 +10,10 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "measuring/CommandId.h"
-#include "measuring/ControllerHost.h"
 #include "core/JumpStatistics.h"
 #include "core/LoadedSeries.h"
 #include "core/SeriesFiling.h"
@@ -25,20 +23,19 @@
 #include "device/DeviceReply.h"
 #include "device/QvEventThread.h"
 #include "device/ReplySink.h"
+#include "measuring/CommandId.h"
+#include "measuring/ControllerHost.h"
+#include "measuring/DeviceLink.h"
+#include "measuring/SeriesKeeper.h"
+#include "measuring/SeriesLife.h"
 
 namespace brumo {
 
 class PortCatalog;
 struct PortEntry;
 
-// The controller's states; the numbers are the ones the enabling table and
-// the station's diagnostics use.
-enum class ControllerState : int32_t { kIdle = 0, kStarted = 1, kCapturing = 2, kPrepared = 3 };
-
 class MeasurementController {
 public:
-    // How long the configuration waits for each command's answer.
-    static constexpr int kAnswerWaitMs = 300;
     // The longest flight taken for a jump unless the profile says otherwise.
     static constexpr uint32_t kDefaultFlightLimitUs = 10000000;
     // With rebound jumps a flight this long is the athlete stepping off.
@@ -55,14 +52,14 @@ public:
     MeasurementController& operator=(const MeasurementController&) = delete;
 
     // Where COMn is looked up (the user's catalog when not set).
-    void SetPortCatalog(const PortCatalog* catalog) { device_.SetPortCatalog(catalog); }
+    void SetPortCatalog(const PortCatalog* catalog) { link_.SetPortCatalog(catalog); }
 
     // Where every change of the series is written down as it happens (none
     // when not set). A failure is shown once until recording works again.
-    void SetRecorder(SeriesRecorder* recorder) { recorder_ = recorder; }
+    void SetRecorder(SeriesRecorder* recorder) { keeper_.SetRecorder(recorder); }
     // Where series are saved, and unsaved jumps filed before anything
     // replaces them (none: they are replaced as they are, and nothing saves).
-    void SetFiling(SeriesFiling* filing) { filing_ = filing; }
+    void SetFiling(SeriesFiling* filing) { keeper_.SetFiling(filing); }
     // A landing later than this after its take-off is no jump (microseconds).
     void SetFlightLimitUs(uint32_t limit) { flightLimitUs_ = limit; }
 
@@ -79,7 +76,7 @@ public:
     void OnConditions();
     // A series taken back after a crash is finished, not replaced, when the
     // conditions chosen keep its subject and size.
-    bool KeepsSeries(const MeasurementSettings& chosen) const;
+    bool KeepsSeries(const MeasurementSettings& chosen) const { return life_.Keeps(chosen); }
     // The one answer to "would the dialog's OK with `chosen` replace
     // unsaved jumps?", asked before the OK is taken.
     bool ConditionsReplaceJumps(const MeasurementSettings& chosen) const;
@@ -102,7 +99,9 @@ public:
     void ApplyHeld();
     bool IsCommandEnabled(Command command) const { return CommandEnabled(state_, command); }
     // The enabling table of the three commands by state.
-    static bool CommandEnabled(ControllerState state, Command command);
+    static bool CommandEnabled(ControllerState state, Command command) {
+        return brumo::CommandEnabled(state, command);
+    }
 
     // Display arithmetic shared by every front end.
     // Empties the shown series and begins a new one for the current subject.
@@ -110,9 +109,11 @@ public:
     bool ResetSeries(bool clearPlots);
     // Widens (or with `reset` snaps) the automatic ranges to the statistics
     // and raises graphJumpCount to the stored jumps; true when anything changed.
-    bool UpdateAutoRanges(bool reset) { return AutoRanges(doc_, statistics_, reset); }
+    bool UpdateAutoRanges(bool reset) { return life_.UpdateAutoRanges(reset); }
     // The same on any document and statistics.
-    static bool AutoRanges(StationDocument& doc, const SeriesStatistics& statistics, bool reset);
+    static bool AutoRanges(StationDocument& doc, const SeriesStatistics& statistics, bool reset) {
+        return SeriesLife::AutoRanges(doc, statistics, reset);
+    }
 
     // Makes `series` the shown series as the load command does; false (with
     // the code) when its statistics cannot be computed. `filed`: the series
@@ -121,7 +122,7 @@ public:
     // How power is estimated from now on: the statistics, the graph and
     // its automatic range follow at once (the series is unchanged).
     void SetPowerFormula(PowerFormula formula);
-    enum class SaveOutcome { kSaved, kFailed, kNoJump };
+    using SaveOutcome = SeriesKeeper::SaveOutcome;
     // Saves the series to `path` through the filing; when it is written,
     // the journal records it filed and a new series begins. A failure is
     // shown; a series without a jump is never written (said, nothing else
@@ -147,7 +148,7 @@ public:
     // False when they could not be filed: the series stays.
     bool BeginSubject(const MeasurementSettings& next);
     // The terms the current series is recorded with.
-    SeriesTerms Terms() const;
+    SeriesTerms Terms() const { return keeper_.Terms(); }
 
     // After a link failure: true until the device is back.
     bool LinkLost() const { return linkLost_; }
@@ -158,10 +159,10 @@ public:
 
     // True while the current series was begun with refused subject values:
     // such a series could never be loaded again, so nothing is armed for it.
-    bool SeriesRefused() const { return !seriesCodes_.empty(); }
+    bool SeriesRefused() const { return life_.Refused(); }
 
     ControllerState State() const { return state_; }
-    bool LinkOpen() const { return linkOpen_; }
+    bool LinkOpen() const { return link_.IsOpen(); }
     bool AwaitingTakeOff() const { return awaitingTakeOff_; }
     // The device refused to start the jump armed last (NG while armed, before
     // a take-off); cleared by the next arming.
@@ -170,7 +171,7 @@ public:
     bool TimedOut() const { return timedOut_; }
     // The statistics of the stored jumps (recomputed when a jump completes,
     // or taken with a loaded series); the display draws from them.
-    const SeriesStatistics& Statistics() const { return statistics_; }
+    const SeriesStatistics& Statistics() const { return life_.Statistics(); }
     // The series holds the configured number of jumps; a timed rebound
     // test, once its time is up (the dialog's count does not bound it).
     bool SeriesComplete() const;
@@ -189,36 +190,19 @@ public:
     bool Saveable() const;
 
     // What the open link got when it asked for low latency.
-    const LowLatency::Result& LinkLowLatency() const { return device_.LowLatencyResult(); }
+    const LowLatency::Result& LinkLowLatency() const { return link_.LowLatencyResult(); }
 
 private:
     void ProcessBatch(ReplyBatch& batch);
     void ProcessReply(const uint8_t* bytes, int32_t length, bool& completedInBatch);
-    // Parses a reply, and again past line noise in front of it (`noise`:
-    // how many bytes were skipped, 0 for none); the parse's code.
-    int ParseSkippingNoise(const uint8_t* bytes, int32_t length, DeviceReply& reply,
-                           int32_t& noise);
-    // Files unsaved jumps before the series is replaced; false (said) when
-    // they could not be filed and the series must stay.
-    bool ArchiveUnsaved();
-    // The series takes the document's jump type and its terms.
-    void TypeFromDocument();
     // A timed test's capture at `timeUs` after its time: the test ends
     // (true), the capture is not the test's.
     bool PastTheTime(uint32_t timeUs);
-    // Takes the answer to the configuration command just sent; false when
-    // none came in time or the link failed.
-    bool AwaitAnswer();
     // Opens the link with the settings and configures the device; false
     // (link closed) when the open failed or the device answered nothing;
     // `quiet` shows neither failure (the watch for a device that went away,
     // the dialog's Cancel).
     bool OpenAndConfigure(bool quiet);
-    // The ports the link's catalog lists now.
-    std::vector<PortEntry> PresentPorts() const;
-    void Journal();
-    void JournalFiled();
-    void ShowJournalFailure(bool ok);
     void OnLinkFailure(const std::string& code);
     // The series goes on as before the link failed.
     void ResumeAfterLoss();
@@ -246,22 +230,14 @@ private:
     // journal, then the statistics and the picture.
     void StoreJump(uint32_t landingUs);
     bool RearmRebound();
-    // The statistics with the new jump; its plot, or the picture rebuilt
-    // when an automatic range widened.
-    void ShowNewJump();
     void HandleTimeout();
     void CompletionCheck(bool& completedInBatch);
     void Arm();
-    void CloseLink();
-    // Sends a command; a failure's text is shown and the caller goes on.
-    void Send(const char* text);
-    void ShowCode(int code);
-    void Pause(int ms);
     bool BeginSeriesWithMessages();
+    // What the capture rules remember of a series (the redone jump, the
+    // rebound arming stopped, a timed test's end), forgotten with it.
+    void ForgetCaptures();
 
-    void ShowSeriesCodes();
-    // The statistics and automatic ranges of the stored jumps, anew.
-    void RecomputeStatistics();
     void CheckReboundClock();
     // The device stops measuring and waits for the next arming.
     void Prepare();
@@ -280,17 +256,10 @@ private:
     };
 
     ControllerState state_ = ControllerState::kIdle;
-    bool linkOpen_ = false;
     bool awaitingTakeOff_ = false;
-    SeriesStatistics statistics_;
-    SeriesRecorder* recorder_ = nullptr;
-    SeriesFiling* filing_ = nullptr;
-    bool journalFailing_ = false;
-    bool journalHeld_ = false;  // applying held replies: one record at the end
-    bool restored_ = false;
     bool startRefused_ = false;
     bool timedOut_ = false;
-    bool timeUp_ = false;  // a timed test is over (its time is up, or the device ended it)
+    bool timeUp_ = false;    // a timed test is over (its time is up, or the device ended it)
     bool cutShort_ = false;  // ... by the device's time-out before its time
     uint32_t flightLimitUs_ = kDefaultFlightLimitUs;
     // The rebound re-arming stopped (the device's clock does not run between
@@ -303,13 +272,11 @@ private:
     bool linkLost_ = false;
     // Whether a result waited to be saved before the link failed.
     bool savedBeforeLoss_ = true;
-    std::string portName_;  // the friendly name of the port opened last
-    std::vector<int32_t> seriesCodes_;  // what the current BeginSeries refused
     StationDocument& doc_;
     ControllerHost& host_;
-    ReplySink& sink_;
-    CPulsewrightLib device_;
-    QvEventThread listener_;
+    SeriesKeeper keeper_;
+    SeriesLife life_;
+    DeviceLink link_;
 };
 
 }  // namespace brumo

@@ -1963,10 +1963,6 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <translation>%1 seconds have passed: the test ends.</translation>
     </message>
     <message>
-        <source>平均パワー %1 W/kg</source>
-        <translation>Mean power %1 W/kg</translation>
-    </message>
-    <message>
         <source>接地時間 %1 秒は上限の %2 秒を超えるため、台からの着地を取り消しました。</source>
         <translation>A contact of %1 s is above the limit of %2 s: the landing from the box is given up.</translation>
     </message>
