@@ -86,7 +86,8 @@ QIcon ApplicationLooks::ToolIcon(Command command, const QColor& ink) {
         p.drawLine(QPointF(2, 1.5), QPointF(2, 14));
         p.drawLine(QPointF(2, 14), QPointF(14.5, 14));
         p.setPen(QPen(QColor(0, 120, 215), 1.8));
-        p.drawPolyline(QPolygonF({QPointF(3.5, 11), QPointF(7, 8), QPointF(9.5, 9.5), QPointF(14, 3.5)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(3.5, 11), QPointF(7, 8), QPointF(9.5, 9.5), QPointF(14, 3.5)}));
     } else {
         p.setBrush(QColor(0, 120, 215));
         p.setPen(Qt::NoPen);
@@ -97,6 +98,5 @@ QIcon ApplicationLooks::ToolIcon(Command command, const QColor& ink) {
     }
     return QIcon(pixmap);
 }
-
 
 }  // namespace brumo

@@ -48,7 +48,8 @@ void AthletesScreen::Show(const Shown& shown) {
 
 void AthletesScreen::ShowTimeLeft(std::optional<double> seconds, uint32_t jumps) {
     // Whole seconds: a tenth changing ten times a second is not read across a gym.
-    const std::optional<double> shown = seconds ? std::optional<double>(std::ceil(*seconds)) : std::nullopt;
+    const std::optional<double> shown =
+        seconds ? std::optional<double>(std::ceil(*seconds)) : std::nullopt;
     if (shown == timeLeft_ && jumps == timedJumps_) return;
     timeLeft_ = shown;
     timedJumps_ = jumps;
@@ -62,10 +63,10 @@ QString AthletesScreen::Unit() const {
 QString AthletesScreen::LineText() const {
     if (timeLeft_) return tr("残り %1 秒 (%2 回)").arg(*timeLeft_, 0, 'f', 0).arg(timedJumps_);
     const QString unit = Unit();
-    const QString rank = shown_.rank > 0 ? tr("順位 %1 / %2").arg(shown_.rank).arg(shown_.ranked)
-                                         : tr("順位 -");
-    return tr("本日の最高 %1 %2").arg(Value(shown_.best, shown_.rebound), unit) + QStringLiteral("    ") +
-           rank;
+    const QString rank =
+        shown_.rank > 0 ? tr("順位 %1 / %2").arg(shown_.rank).arg(shown_.ranked) : tr("順位 -");
+    return tr("本日の最高 %1 %2").arg(Value(shown_.best, shown_.rebound), unit) +
+           QStringLiteral("    ") + rank;
 }
 
 void AthletesScreen::SetFlags(bool on) {
@@ -73,7 +74,9 @@ void AthletesScreen::SetFlags(bool on) {
     update();
 }
 
-QString AthletesScreen::LastText() const { return Value(shown_.last, shown_.rebound); }
+QString AthletesScreen::LastText() const {
+    return Value(shown_.last, shown_.rebound);
+}
 
 void AthletesScreen::FillScreen(const QString& name, const QWidget* beside) {
     QScreen* target = nullptr;
@@ -138,7 +141,7 @@ void AthletesScreen::paintEvent(QPaintEvent*) {
         const QString flag = QCoreApplication::translate("Report", "基準値より低い");
         p.setFont(Fitted(font(), flag, flagBox, static_cast<int>(h * 0.07)));
         const QColor red = pal.color(QPalette::Window).lightness() < 128 ? QColor(255, 110, 110)
-                                                                          : QColor(192, 0, 0);
+                                                                         : QColor(192, 0, 0);
         p.setPen(red);
         p.drawText(flagBox, Qt::AlignHCenter | Qt::AlignVCenter, flag);
     }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The athletes' screen (a TV or a projector beside the mat): the athlete on
 // the mat, the last value in digits a third of the screen high, the best of
-// the day and the rank (a timed test's time left while it runs); the readiness flag in words when the coach shows
-// flags there. Drawn in the application look's own colours, so the dark
-// looks are dark here too. A window of its own: the main window's dialogs
-// leave it as it is. Lives on the UI thread.
+// the day and the rank (a timed test's time left while it runs); the readiness flag in words when
+// the coach shows flags there. Drawn in the application look's own colours, so the dark looks are
+// dark here too. A window of its own: the main window's dialogs leave it as it is. Lives on the UI
+// thread.
 #pragma once
 
 #include <QCoreApplication>
@@ -26,8 +26,8 @@ public:
     struct Shown {
         QString athlete;  // "No.12 Aoki Taro", empty with no one on the mat
         std::optional<double> last, best;
-        int rank = 0;  // 0: none yet
-        int ranked = 0;  // how many have a rank
+        int rank = 0;          // 0: none yet
+        int ranked = 0;        // how many have a rank
         bool rebound = false;  // RJ indices, not heights
         bool flagged = false;  // shown only with flags on
     };

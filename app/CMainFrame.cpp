@@ -27,6 +27,7 @@
 #include "app/DropProfilePanel.h"
 #include "app/HistoryTestingDays.h"
 #include "app/HistoryWindow.h"
+#include "app/StationMenus.h"
 #include "app/WindowFit.h"
 #include "app/X11WindowName.h"
 #include "core/BoscoPower.h"
@@ -107,9 +108,7 @@ CMainFrame::CMainFrame(std::function<std::string()> folderLookup, const PortCata
     };
     display_.invalidate = [this](const QRegion& area) { view_->update(area); };
     setCentralWidget(view_);
-    CreateActions();
-    CreateMenus();
-    CreateToolBar();
+    StationMenus::Build(this);
     CreateStatusBar();
     ReadSettings();
     countdown_.tick = [this] { state_->setText(StateText()); };
@@ -151,7 +150,6 @@ void CMainFrame::WatchTicks() {
 }
 
 bool CMainFrame::AskRestore(const std::string& text) {
-    const StationSession::BoxOpen open(session_);
     if (questionBox) return questionBox(text);
     QMessageBox box(QMessageBox::Question, U(kAppTitle), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -232,198 +230,9 @@ void CMainFrame::ShowHistory() {
     history_->activateWindow();
 }
 
-void CMainFrame::OfferUnsaved() {
-    const JournalContents& found = session_.Journal().Found();
-    QString text = tr("前回保存されていない計測結果（%1 回）があります。復元しますか？")
-                       .arg(found.series.GetJumpCount());
-    if (found.Damaged()) {
-        text += QStringLiteral("\n") + QString::fromStdString(SeriesFiler::DamageText(found));
-    }
-    if (AskRestore(text.toStdString())) {
-        session_.RestoreFound();
-        return;
-    }
-    std::string said;
-    if (session_.FileFound(said)) {
-        ShowMessage(said);
-        controller_.InitialUpdate();
-        return;
-    }
-    // Nowhere to put it: it stays the station's series (and the journal's)
-    // until it is saved.
-    ShowMessage(said + Tr("Messages", "\r\n計測結果は復元して残します。保存してください。"), true);
-    session_.RestoreFound();
-}
-
 QAction* CMainFrame::Action(Command command) const {
     auto it = actions_.find(command);
     return it == actions_.end() ? nullptr : it->second;
-}
-
-void CMainFrame::CreateActions() {
-    auto make = [&](Command command, const QString& text, const QString& tip,
-                    std::function<void()> run) {
-        auto* a = new QAction(text, this);
-        a->setStatusTip(tip);
-        connect(a, &QAction::triggered, this, [this, run] {
-            run();
-            UpdateCommands();
-        });
-        actions_[command] = a;
-        return a;
-    };
-    make(Command::kLoad, tr("計測結果の読み込み(&R)..."), tr("計測結果ファイルを読み込みます。"),
-         [this] {
-             const std::string loaded = results_.Load();
-             if (loaded.empty()) return;
-             titleFile_ = QFileInfo(QString::fromStdString(loaded)).fileName();
-             session_.Loaded(loaded);  // remembered when it is not yet
-         });
-    make(Command::kSave, tr("計測結果の保存(&S)..."), tr("計測結果をファイルに保存します。"),
-         [this] {
-             const std::string saved = results_.Save();
-             if (!saved.empty()) {
-                 statusBar()->showMessage(tr("保存しました: %1").arg(Homed(saved)), kNewsMs);
-             }
-         });
-    make(Command::kHistory, tr("履歴(&H)..."), tr("選手ごとの計測の履歴と傾向を表示します。"),
-         [this] { ShowHistory(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    make(Command::kExportReport, tr("レポートの書き出し(&R)..."),
-         tr("表示中の計測をレポート (PDF) に書き出します。"), [this] {
-             const std::string written = reports_.ExportReport();
-             if (!written.empty()) {
-                 statusBar()->showMessage(tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
-             }
-         });
-    make(Command::kExport, tr("表計算ファイルへの書き出し(&E)..."),
-         tr("表示中の計測を CSV (UTF-8) または Excel ブックに書き出します。"), [this] {
-             const std::string written = reports_.Export();
-             if (!written.empty()) {
-                 statusBar()->showMessage(tr("書き出しました: %1").arg(Homed(written)), kNewsMs);
-             }
-         });
-    make(Command::kPrint, tr("印刷(&P)..."), tr("表示中の計測のレポートを印刷します。"), [this] {
-        reports_.Print();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    make(Command::kPrintPreview, tr("印刷プレビュー(&V)..."),
-         tr("印刷されるレポートを表示します。"), [this] { reports_.PrintPreview(); });
-    make(Command::kExit, tr("アプリケーションの終了(&X)"),
-         tr("アプリケーションを終了し、ファイルの保存を指示"), [this] { close(); });
-    make(Command::kConditions, tr("条件設定ダイアログ...(&C)"), tr("計測条件を設定します。"),
-         [this] { session_.Conditions(); });
-    make(Command::kNext, tr("次計測 (Enter/F12)"), tr("次の跳躍を計測します。"),
-         [this] { session_.ArmNext(); });
-    make(Command::kRedo, tr("やり直し (Space/F1)"), tr("最後の跳躍を計測し直します。"),
-         [this] { session_.Redo(); });
-    make(Command::kAbout, tr("バージョン情報 BrumoTimerQv(&A)..."),
-         tr("プログラム情報、バージョン、著作権を表示します。"), [this] {
-             const StationSession::BoxOpen open(session_);
-             QMessageBox box(
-                 QMessageBox::Information, tr("バージョン情報 BrumoTimerQv"),
-                 tr("BrumoTimerQv バージョン %1").arg(QString::fromLatin1(BRUMO_VERSION)),
-                 QMessageBox::Ok, this);
-             box.setObjectName(QString::fromLatin1(kAboutBoxName));
-             box.exec();
-         });
-    QAction* toolbar = make(Command::kToolBar, tr("ToolBar表示(&T)"),
-                            tr("ツール バーの表示/非表示を切り替えます。"), [] {});
-    toolbar->setCheckable(true);
-    toolbar->setChecked(true);
-    disconnect(toolbar, &QAction::triggered, nullptr, nullptr);
-    connect(toolbar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
-    // The accelerators, shown beside their menu items: Ctrl+N a new series,
-    // Ctrl+O the load command, Ctrl+S the save command, Ctrl+Z the undo of
-    // the last redo.
-    make(Command::kNew, tr("新しい計測(&N)"), tr("新しい計測を始めます。"), [this] {
-        Renew();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    Action(Command::kLoad)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Action(Command::kSave)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    make(Command::kUndo, tr("やり直しの取り消し(&U)"),
-         tr("最後のやり直しで捨てた跳躍を元に戻します。"), [this] { controller_.OnUndoRedo(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-}
-
-void CMainFrame::CreateMenus() {
-    QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
-    file->addAction(Action(Command::kNew));
-    file->addAction(Action(Command::kLoad));
-    file->addAction(Action(Command::kSave));
-    file->addSeparator();
-    file->addAction(Action(Command::kHistory));
-    file->addSeparator();
-    file->addAction(Action(Command::kExportReport));
-    file->addAction(Action(Command::kExport));
-    file->addAction(Action(Command::kPrint));
-    file->addAction(Action(Command::kPrintPreview));
-    file->addSeparator();
-    file->addAction(Action(Command::kExit));
-    QMenu* settings = menuBar()->addMenu(tr("設定(&S)"));
-    settings->addAction(Action(Command::kConditions));
-    settings->addSeparator();
-    settings->addAction(Action(Command::kNext));
-    settings->addAction(Action(Command::kRedo));
-    settings->addAction(Action(Command::kUndo));
-    settings->addMenu(menus_.Arming());
-    settings->addSeparator();
-    settings->addMenu(menus_.Power());
-    day_ = std::make_unique<TestingDayPanels>(session_, this);
-    drops_ = std::make_unique<DropProfilePanel>(
-        this, doc_, [this]() -> AthleteLibrary& { return library_.Library().Local(); });
-    day_->library = [this]() -> AthleteLibrary* {
-        AthleteLibrary& local = library_.Library().Local();
-        return local.IsOpen() ? &local : nullptr;
-    };
-    day_->news = [this](const QString& text) { ShowNews(text); };
-    day_->failed = [this](const std::string& text) { ShowMessage(text, true); };
-    day_->modal = [this](const std::function<void()>& body) {
-        const StationSession::BoxOpen open(session_);
-        body();
-    };
-    menuBar()->addMenu(day_->Menu());
-    QMenu* help = menuBar()->addMenu(tr("ヘルプ(&H)"));
-    help->addAction(Action(Command::kAbout));
-    help->addAction(Action(Command::kToolBar));
-    for (QMenu* m : {file, settings, help}) {
-        connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
-    }
-}
-
-void CMainFrame::CreateToolBar() {
-    toolBar_ = addToolBar(tr("標準"));
-    toolBar_->setObjectName(QString::fromLatin1(kToolBarName));
-    toolBar_->setIconSize(QSize(16, 16));
-    DrawToolBarIcons();
-    toolBar_->addAction(Action(Command::kConditions));
-    jumpType_ = new JumpTypeChoice(session_, toolBar_);
-    toolBar_->addWidget(jumpType_);
-    QAction* rebound = findChild<QAction*>(QStringLiteral("rebound"));
-    jumpType_->changed = [this, rebound] {
-        if (rebound != nullptr) {
-            const QSignalBlocker quiet(rebound);
-            rebound->setChecked(JumpTypes::Rebound(jumpType_->Chosen()));
-        }
-        ApplyFlightLimit();
-        UpdateCommands();
-        drops_->Refresh();
-    };
-    jumpType_->news = [this](const QString& text) { ShowNews(text); };
-    if (rebound != nullptr) {
-        rebound->setChecked(JumpTypes::Rebound(jumpType_->Chosen()));
-        connect(rebound, &QAction::toggled, this, [this](bool on) {
-            if (JumpTypes::Rebound(jumpType_->Chosen()) != on)
-                jumpType_->Choose(on ? JumpType::kRj : JumpType::kCmj);
-        });
-    }
-    day_->typeChosen = [this](JumpType type) { jumpType_->Choose(type); };
-    toolBar_->addSeparator();
-    toolBar_->addAction(Action(Command::kSave));
-    toolBar_->addAction(Action(Command::kHistory));
-    toolBar_->addAction(Action(Command::kAbout));
-    connect(toolBar_, &QToolBar::visibilityChanged, this, [this](bool on) {
-        if (!closing_) Action(Command::kToolBar)->setChecked(on);
-    });
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -562,7 +371,7 @@ void CMainFrame::InitialUpdate() {
         OpenLibrary();
         TakeJournal();
         if (session_.FoundUnsaved()) {
-            OfferUnsaved();
+            session_.OfferFound([this](const std::string& text) { return AskRestore(text); });
         } else {
             controller_.InitialUpdate();
         }

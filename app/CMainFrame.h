@@ -137,12 +137,11 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void CreateActions();
-    void CreateMenus();
+    friend class StationMenus;  // makes the actions, menus and toolbar
+
     // The longest flight taken for a jump: the profile's, shorter while the
     // station arms by itself.
     void ApplyFlightLimit();
-    void CreateToolBar();
     void CreateStatusBar();
     void ReadSettings();
     void WriteSettings();
@@ -159,10 +158,9 @@ private:
     // data folder's), every file written or loaded recorded in it; one that
     // cannot be opened is said in the status bar and the station goes on.
     void OpenLibrary();
-    // The journal taken, and a series it held that was never saved taken
-    // back or filed.
+    // The journal taken (a series it held that was never saved is offered
+    // by the session).
     void TakeJournal();
-    void OfferUnsaved();
     // The start-up question about an unsaved series; Yes is the default.
     bool AskRestore(const std::string& text);
     // The session's clock runs while it wants ticks.

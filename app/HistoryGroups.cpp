@@ -88,8 +88,8 @@ void HistoryGroups::Refresh() {
 void HistoryGroups::SelectGroup(const QString& name) {
     for (int row = 0; row < groups_.rowCount(); ++row) {
         if (groups_.item(row, 0)->text() != name) continue;
-        groupView_->selectionModel()->select(groups_.index(row, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        groupView_->selectionModel()->select(
+            groups_.index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 
@@ -129,7 +129,8 @@ bool HistoryGroups::Done(bool ok, const QString& error) {
 bool HistoryGroups::NewGroup() {
     QString name, numbers;
     if (!Ask(tr("新しいグループ"), tr("グループの名前(&N)"), name)) return false;
-    if (!AthleteGroups::ValidName(name)) return Done(false, tr("グループの名前は 1 から 100 文字で入力してください。"));
+    if (!AthleteGroups::ValidName(name))
+        return Done(false, tr("グループの名前は 1 から 100 文字で入力してください。"));
     if (!Ask(tr("新しいグループ"), tr("選手の番号 (例: 3, 5, 12)(&A)"), numbers)) return false;
     std::vector<uint32_t> list;
     if (!SessionStartDialog::ParseNumbers(numbers, list)) {
@@ -145,7 +146,8 @@ bool HistoryGroups::NewGroup() {
 bool HistoryGroups::AddMembers() {
     const QString group = SelectedGroup();
     QString numbers;
-    if (group.isEmpty() || !Ask(group, tr("加える選手の番号 (例: 3, 5, 12)(&A)"), numbers)) return false;
+    if (group.isEmpty() || !Ask(group, tr("加える選手の番号 (例: 3, 5, 12)(&A)"), numbers))
+        return false;
     std::vector<uint32_t> list;
     if (!SessionStartDialog::ParseNumbers(numbers, list)) {
         return Done(false, tr("番号をカンマで区切って入力してください (例: 3, 5, 12)。"));

@@ -5,11 +5,11 @@
 #include <QFileDialog>
 #include <QLocale>
 
-#include "session/ResultFileTexts.h"
 #include "exports/SpreadsheetFile.h"
 #include "platform/RegularFile.h"
 #include "reports/AthleteReport.h"
 #include "reports/PdfReport.h"
+#include "session/ResultFileTexts.h"
 
 namespace brumo {
 namespace {
@@ -17,7 +17,6 @@ namespace {
 QString Translated(const char* text) {
     return QCoreApplication::translate("ReportCommands", text);
 }
-
 
 }  // namespace
 
@@ -92,8 +91,9 @@ std::string HistoryHandOuts::Export(const AthleteLibrary& library, const Athlete
         return {};
     }
     std::string error;
-    if (!SpreadsheetFile::Write(path, format, all, powerFormula ? powerFormula() : PowerFormula::kNone,
-                                QLocale(), error)) {
+    if (!SpreadsheetFile::Write(path, format, all,
+                                powerFormula ? powerFormula() : PowerFormula::kNone, QLocale(),
+                                error)) {
         error_ = QString::fromStdString(error);
         return {};
     }

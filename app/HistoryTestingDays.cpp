@@ -18,7 +18,6 @@
 namespace brumo {
 namespace {
 
-
 QStandardItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft) {
     auto* item = new QStandardItem(text);
     item->setEditable(false);
@@ -30,7 +29,8 @@ QStandardItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft) {
 
 HistoryTestingDays::HistoryTestingDays(std::function<AthleteLibrary&()> reader, QWidget* parent)
     : QWidget(parent), reader_(std::move(reader)) {
-    list_.setHorizontalHeaderLabels({tr("日付"), tr("グループ / 番号"), tr("跳躍の種類"), tr("一人の跳躍数"), tr("メモ")});
+    list_.setHorizontalHeaderLabels(
+        {tr("日付"), tr("グループ / 番号"), tr("跳躍の種類"), tr("一人の跳躍数"), tr("メモ")});
     listView_ = new QTableView(this);
     listView_->setObjectName(QString::fromLatin1(kSessionsName));
     listView_->setModel(&list_);
@@ -85,8 +85,9 @@ HistoryTestingDays::HistoryTestingDays(std::function<AthleteLibrary&()> reader, 
         if (const TestingSession* s = one(); s != nullptr && reopen) reopen(*s);
     });
     auto tell = [this](const QString& written, const std::string& why) {
-        if (said) said(why.empty() ? (written.isEmpty() ? QString() : tr("保存しました: %1").arg(written))
-                                   : QString::fromStdString(why));
+        if (said)
+            said(why.empty() ? (written.isEmpty() ? QString() : tr("保存しました: %1").arg(written))
+                             : QString::fromStdString(why));
     };
     connect(report_, &QPushButton::clicked, this, [this, one, tell] {
         const TestingSession* s = one();
@@ -101,8 +102,8 @@ HistoryTestingDays::HistoryTestingDays(std::function<AthleteLibrary&()> reader, 
         const TestingSession* s = one();
         if (s == nullptr) return;
         std::string why;
-        const QString written =
-            handOuts_.Export(reader_(), *s, PowerFormula::kNone, folder ? folder() : QString(), why);
+        const QString written = handOuts_.Export(reader_(), *s, PowerFormula::kNone,
+                                                 folder ? folder() : QString(), why);
         tell(written, why);
     });
     connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -126,14 +127,15 @@ void HistoryTestingDays::Refresh() {
 void HistoryTestingDays::Select(const std::vector<int>& rows) {
     listView_->clearSelection();
     for (int row : rows) {
-        listView_->selectionModel()->select(list_.index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        listView_->selectionModel()->select(
+            list_.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 
 std::vector<int> HistoryTestingDays::SelectedRows() const {
     std::vector<int> rows;
-    for (const QModelIndex& i : listView_->selectionModel()->selectedRows()) rows.push_back(i.row());
+    for (const QModelIndex& i : listView_->selectionModel()->selectedRows())
+        rows.push_back(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -165,22 +167,25 @@ void HistoryTestingDays::ShowSelected() {
         std::map<uint32_t, const BoardRow*> earlier;
         for (const BoardRow& r : before) earlier.emplace(r.subject, &r);
         comparison_.clear();
-        comparison_.setHorizontalHeaderLabels({tr("番号"), tr("名前"), older.day, newer.day, tr("変化")});
+        comparison_.setHorizontalHeaderLabels(
+            {tr("番号"), tr("名前"), older.day, newer.day, tr("変化")});
         const bool rebound = JumpTypes::Rebound(newer.type);
         auto value = [rebound](const std::optional<double>& v) {
             return v ? QString::number(*v, 'f', rebound ? 2 : 1) : QStringLiteral("-");
         };
         for (const BoardRow& r : now) {
             auto at = earlier.find(r.subject);
-            const std::optional<double> then = at != earlier.end() ? at->second->best : std::nullopt;
+            const std::optional<double> then =
+                at != earlier.end() ? at->second->best : std::nullopt;
             QString change = QStringLiteral("-");
             if (r.best && then) {
                 const double d = *r.best - *then;
                 change = (d >= 0 ? QStringLiteral("+") : QString()) + QString::number(d, 'f', 2);
             }
-            comparison_.appendRow({Cell(QString::number(r.subject), Qt::AlignRight),
-                                   Cell(QString::fromStdString(r.name)), Cell(value(then), Qt::AlignRight),
-                                   Cell(value(r.best), Qt::AlignRight), Cell(change, Qt::AlignRight)});
+            comparison_.appendRow(
+                {Cell(QString::number(r.subject), Qt::AlignRight),
+                 Cell(QString::fromStdString(r.name)), Cell(value(then), Qt::AlignRight),
+                 Cell(value(r.best), Qt::AlignRight), Cell(change, Qt::AlignRight)});
         }
         lower_->setCurrentIndex(1);
         return;

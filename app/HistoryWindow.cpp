@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HistoryWindow.h"
 
-#include "app/HistoryGroups.h"
-#include "app/HistoryTestingDays.h"
-#include "library/EccentricUtilisation.h"
-#include "app/DropProfileView.h"
-
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -20,22 +15,26 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/ChartView.h"
-#include "session/ResultFileTexts.h"
+#include "app/DropProfileView.h"
+#include "app/HistoryGroups.h"
+#include "app/HistoryTestingDays.h"
 #include "app/SeriesComparison.h"
-#include "language/JumpTypeText.h"
-#include "language/DateText.h"
 #include "files/RecoveredSeries.h"
+#include "language/DateText.h"
+#include "language/JumpTypeText.h"
+#include "library/EccentricUtilisation.h"
 #include "library/LibraryImport.h"
-#include "profile/StationProfile.h"
 #include "library/NameSearch.h"
+#include "profile/StationProfile.h"
 #include "reports/AthleteReport.h"
+#include "session/ResultFileTexts.h"
 
 namespace brumo {
 namespace {
@@ -102,7 +101,8 @@ HistoryWindow::HistoryWindow(StationLibrary& library, QWidget* parent)
     askReading = [this](const QString& name, QString& reading) {
         bool ok = false;
         const QString typed = QInputDialog::getText(
-            this, tr("読み方"), tr("%1 の読み方 (かな、ローマ字、愛称) — 検索で見つかります:").arg(name),
+            this, tr("読み方"),
+            tr("%1 の読み方 (かな、ローマ字、愛称) — 検索で見つかります:").arg(name),
             QLineEdit::Normal, reading, &ok);
         if (ok) reading = typed;
         return ok;
@@ -321,7 +321,8 @@ void HistoryWindow::ServerAnswered(bool answered, const QString& error) {
 void HistoryWindow::SayLocalCopy(const QString& why) {
     QString text = tr("サーバーに接続できません。このステーションのコピーを表示しています。");
     if (!why.isEmpty()) {
-        text += QStringLiteral("\n") + QString(why).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text += QStringLiteral("\n") +
+                QString(why).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     }
     notice_->setText(text);
     notice_->show();
@@ -395,8 +396,7 @@ void HistoryWindow::ShowAthletes() {
             const QDateTime last = Started(a.lastSeries);
             auto* name = Cell(a.name, a.name, false);
             name->setToolTip(a.reading);
-            row << number << name
-                << Cell(QString::number(a.seriesCount), a.seriesCount)
+            row << number << name << Cell(QString::number(a.seriesCount), a.seriesCount)
                 << Cell(DateText::Day(last.date()), last.toMSecsSinceEpoch());
             athleteModel_.appendRow(row);
             versus_->addItem(QStringLiteral("No.%1 %2").arg(a.subjectNumber).arg(a.name),
@@ -443,9 +443,8 @@ void HistoryWindow::ShowSeries() {
     const QString current =
         series_->currentIndex().siblingAtColumn(kDate).data(kKeyRole).toString();
     seriesModel_.clear();
-    seriesModel_.setHorizontalHeaderLabels(
-        {tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"), tr("最高 (cm)"), tr("体重 (kg)"),
-         tr("種類")});
+    seriesModel_.setHorizontalHeaderLabels({tr("日時"), tr("試技"), tr("回数"), tr("平均 (cm)"),
+                                            tr("最高 (cm)"), tr("体重 (kg)"), tr("種類")});
     shownRows_.clear();
     eur_->hide();
     ShowDropProfiles({});
@@ -456,20 +455,21 @@ void HistoryWindow::ShowSeries() {
     const std::vector<EurDay> eur = EccentricUtilisation::Of(shownRows_);
     QStringList days;
     for (size_t i = eur.size() > 5 ? eur.size() - 5 : 0; i < eur.size(); ++i) {
-        days << QStringLiteral("%1 %2").arg(DateText::Day(QDate::fromString(eur[i].day, Qt::ISODate)),
-                                            locale.toString(eur[i].ratio, 'f', 2));
+        days << QStringLiteral("%1 %2").arg(
+            DateText::Day(QDate::fromString(eur[i].day, Qt::ISODate)),
+            locale.toString(eur[i].ratio, 'f', 2));
     }
     eur_->setText(tr("反動利用率 (CMJ ÷ SJ の最高): %1").arg(days.join(QStringLiteral("、"))));
     eur_->setVisible(!eur.empty());
     ShowDropProfiles(shownRows_);
     if (const int chosen = type_->currentData().toInt(); chosen >= 0) {
-        std::erase_if(shownRows_, [&](const HistoryRow& h) { return static_cast<int>(h.kind) != chosen; });
+        std::erase_if(shownRows_,
+                      [&](const HistoryRow& h) { return static_cast<int>(h.kind) != chosen; });
     }
     for (const HistoryRow& h : shownRows_) {
         const QDateTime when = Started(h.startedAt);
         QList<QStandardItem*> row;
-        auto* date =
-            Cell(DateText::Minute(when), when.toMSecsSinceEpoch(), false);
+        auto* date = Cell(DateText::Minute(when), when.toMSecsSinceEpoch(), false);
         date->setData(h.key, kKeyRole);
         date->setData(h.filePath, kFileRole);
         row << date << Cell(QString::number(h.trialNumber), h.trialNumber)
@@ -518,12 +518,13 @@ void HistoryWindow::ShowChart() {
     };
     const JumpType type = ChartType();
     if (shown_ != 0) {
-        lines.push_back(TrendChart::LineOf(name(shown_), type, AthleteLibrary::Trend(shownRows_, type)));
+        lines.push_back(
+            TrendChart::LineOf(name(shown_), type, AthleteLibrary::Trend(shownRows_, type)));
     }
     if (versus != 0 && versus != shown_) {
         QString error;
-        lines.push_back(TrendChart::LineOf(name(versus), type,
-                                           AthleteLibrary::Trend(Reader().History(versus, error), type)));
+        lines.push_back(TrendChart::LineOf(
+            name(versus), type, AthleteLibrary::Trend(Reader().History(versus, error), type)));
     }
     chart_.SetLines(std::move(lines));
     chartView_->update();

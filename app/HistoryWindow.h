@@ -12,9 +12,9 @@
 #include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QWidget>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/HistoryHandOuts.h"
 #include "display/TrendChart.h"
@@ -165,9 +165,8 @@ private:
     JumpType ChartType() const;
     std::vector<HistoryRow> shownRows_;  // the series list's, also the chart's
     // Last: joined first when the window goes.
-    ServerProbe probe_{this, [this](bool answered, const QString& error) {
-                           ServerAnswered(answered, error);
-                       }};
+    ServerProbe probe_{
+        this, [this](bool answered, const QString& error) { ServerAnswered(answered, error); }};
 };
 
 }  // namespace brumo

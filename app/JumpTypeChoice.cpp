@@ -51,7 +51,9 @@ JumpTypeChoice::JumpTypeChoice(StationSession& session, QWidget* parent)
     QObject::connect(seconds_, &QComboBox::currentIndexChanged, this, [this] { Apply(); });
 }
 
-JumpType JumpTypeChoice::Chosen() const { return static_cast<JumpType>(type_->currentData().toInt()); }
+JumpType JumpTypeChoice::Chosen() const {
+    return static_cast<JumpType>(type_->currentData().toInt());
+}
 
 void JumpTypeChoice::Choose(JumpType type) {
     const int at = type_->findData(static_cast<int>(type));
@@ -66,8 +68,9 @@ void JumpTypeChoice::Take() {
     const JumpType type = Chosen();
     drop_->setVisible(type == JumpType::kDj);
     seconds_->setVisible(type == JumpType::kRjTime);
-    session_.SetJumpType(type, type == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0,
-                         type == JumpType::kRjTime ? static_cast<uint32_t>(seconds_->currentData().toInt()) : 0);
+    session_.SetJumpType(
+        type, type == JumpType::kDj ? static_cast<uint32_t>(drop_->value()) : 0,
+        type == JumpType::kRjTime ? static_cast<uint32_t>(seconds_->currentData().toInt()) : 0);
 }
 
 void JumpTypeChoice::Apply() {

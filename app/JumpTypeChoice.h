@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The jump type of the next series, on the toolbar beside the conditions:
 // countermovement (the default), squat, with arm swing, drop jump (with the
-// box height), rebound, or the timed rebound test (with its seconds). Kept in the profile; a series without a jump yet
-// takes it at once, one under way keeps its own. The settings menu's
-// rebound choice is the same choice. Lives on the UI thread.
+// box height), rebound, or the timed rebound test (with its seconds). Kept in the profile; a series
+// without a jump yet takes it at once, one under way keeps its own. The settings menu's rebound
+// choice is the same choice. Lives on the UI thread.
 #pragma once
 
 #include <QCoreApplication>

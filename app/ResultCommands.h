@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "measuring/MeasurementController.h"
 #include "core/MessageHost.h"
 #include "core/StationDocument.h"
+#include "measuring/MeasurementController.h"
 #include "platform/TextCatalog.h"
 
 namespace brumo {

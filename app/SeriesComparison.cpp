@@ -28,9 +28,10 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
         }
         SeriesStatistics statistics;
         int32_t code = 0;
-        height[i] = jumps[i] != 0 && SeriesStatistics::Compute(s, PowerFormula::kNone, statistics, code)
-                        ? statistics.height
-                        : JumpStatistics{};
+        height[i] =
+            jumps[i] != 0 && SeriesStatistics::Compute(s, PowerFormula::kNone, statistics, code)
+                ? statistics.height
+                : JumpStatistics{};
     }
     auto* chart = new ChartView(
         [this](QPainter& p, const QRectF& area, const QPalette& palette) {
@@ -46,7 +47,8 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
     const Row rows[] = {
         {tr("跳躍数"), static_cast<double>(jumps[0]), static_cast<double>(jumps[1]), 0},
         {tr("平均 (cm)"), height[0].mean * 100.0, height[1].mean * 100.0, 3},
-        {tr("標準偏差 (cm)"), height[0].standardDeviation * 100.0, height[1].standardDeviation * 100.0, 3},
+        {tr("標準偏差 (cm)"), height[0].standardDeviation * 100.0,
+         height[1].standardDeviation * 100.0, 3},
         {tr("最大値 (cm)"), height[0].maximum * 100.0, height[1].maximum * 100.0, 3},
         {tr("最小値 (cm)"), height[0].minimum * 100.0, height[1].minimum * 100.0, 3},
     };
@@ -70,7 +72,8 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
         const QString cells[4] = {
             locale.toString(row.a, 'f', row.decimals), locale.toString(row.b, 'f', row.decimals),
             sign + locale.toString(diff, 'f', row.decimals),
-            row.a != 0.0 ? sign + locale.toString(diff / row.a * 100.0, 'f', 1) : QStringLiteral("—")};
+            row.a != 0.0 ? sign + locale.toString(diff / row.a * 100.0, 'f', 1)
+                         : QStringLiteral("—")};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -80,8 +83,8 @@ SeriesComparison::SeriesComparison(const std::array<Side, 2>& sides, QWidget* pa
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() +
-                          2 * table->frameWidth());
+    table->setFixedHeight(table->verticalHeader()->length() +
+                          table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart, 1);
     layout->addWidget(table);

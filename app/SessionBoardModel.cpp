@@ -43,15 +43,24 @@ QVariant SessionBoardModel::data(const QModelIndex& index, int role) const {
     }
     if (role == kSortRole) {
         switch (index.column()) {
-            case kNumber: return static_cast<qulonglong>(r.subject);
-            case kName: return QString::fromStdString(r.name);
-            case kJumps: return r.jumps;
-            case kBest: return r.best.value_or(none);
-            case kMean: return r.mean.value_or(none);
-            case kRank: return r.rank > 0 ? r.rank : std::numeric_limits<int>::max();
-            case kChange: return changed ? r.flag.change : none;
-            case kReadiness: return r.flag.flagged ? 1 : 0;
-            default: return {};
+            case kNumber:
+                return static_cast<qulonglong>(r.subject);
+            case kName:
+                return QString::fromStdString(r.name);
+            case kJumps:
+                return r.jumps;
+            case kBest:
+                return r.best.value_or(none);
+            case kMean:
+                return r.mean.value_or(none);
+            case kRank:
+                return r.rank > 0 ? r.rank : std::numeric_limits<int>::max();
+            case kChange:
+                return changed ? r.flag.change : none;
+            case kReadiness:
+                return r.flag.flagged ? 1 : 0;
+            default:
+                return {};
         }
     }
     if (role != Qt::DisplayRole) return {};

@@ -10,7 +10,8 @@
 
 namespace brumo {
 
-QString SessionHandOuts::Choose(const QString& title, const QString& filter, const QString& proposed) {
+QString SessionHandOuts::Choose(const QString& title, const QString& filter,
+                                const QString& proposed) {
     if (chooseFile) return chooseFile(title, filter, proposed);
     return QFileDialog::getSaveFileName(parent_, title, proposed, filter);
 }
@@ -23,7 +24,8 @@ QString SessionHandOuts::Report(const TestingSession& session, const std::vector
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     const SessionReport report(session, board);
     if (!PdfReport::Write(
-            path.toStdString(), report.PageCount(), [&](QPainter& p, int page) { report.Paint(p, page); },
+            path.toStdString(), report.PageCount(),
+            [&](QPainter& p, int page) { report.Paint(p, page); },
             session.day + QStringLiteral(" ") + session.group, error)) {
         return {};
     }
@@ -32,8 +34,9 @@ QString SessionHandOuts::Report(const TestingSession& session, const std::vector
 
 QString SessionHandOuts::Export(AthleteLibrary& library, const TestingSession& session,
                                 PowerFormula formula, const QString& folder, std::string& error) {
-    const QString path = Choose(tr("セッションを書き出す"), tr("Excel ブック (*.xlsx);;CSV (*.csv)"),
-                                folder + QStringLiteral("/") + session.day + QStringLiteral(".xlsx"));
+    const QString path =
+        Choose(tr("セッションを書き出す"), tr("Excel ブック (*.xlsx);;CSV (*.csv)"),
+               folder + QStringLiteral("/") + session.day + QStringLiteral(".xlsx"));
     if (path.isEmpty()) return {};
     QString failure;
     std::vector<ExportSeries> all;
@@ -45,7 +48,8 @@ QString SessionHandOuts::Export(AthleteLibrary& library, const TestingSession& s
         return {};
     }
     std::string out = path.toStdString();
-    const SpreadsheetFile::Format as = SpreadsheetFile::ForName(out, SpreadsheetFile::Format::kXlsx);
+    const SpreadsheetFile::Format as =
+        SpreadsheetFile::ForName(out, SpreadsheetFile::Format::kXlsx);
     if (!SpreadsheetFile::Write(out, as, all, formula, QLocale::system(), error)) return {};
     return QString::fromStdString(out);
 }

@@ -26,7 +26,8 @@ public:
     explicit SessionHandOuts(QWidget* parent) : parent_(parent) {}
 
     // Asks for the file (title, filter, proposed path); tests answer.
-    std::function<QString(const QString& title, const QString& filter, const QString& proposed)> chooseFile;
+    std::function<QString(const QString& title, const QString& filter, const QString& proposed)>
+        chooseFile;
 
     // The report of `session` with its board, proposed in `folder`: the
     // path written, or empty (cancelled, or `error` says why).

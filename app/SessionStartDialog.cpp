@@ -69,7 +69,8 @@ bool SessionStartDialog::ParseNumbers(const QString& text, std::vector<uint32_t>
     for (const QString& part : parts) {
         bool ok = false;
         const qulonglong n = part.toULongLong(&ok);
-        if (!ok || !SubjectRules::NumberOk(static_cast<int64_t>(std::min<qulonglong>(n, 1ull << 40)))) {
+        if (!ok ||
+            !SubjectRules::NumberOk(static_cast<int64_t>(std::min<qulonglong>(n, 1ull << 40)))) {
             return false;
         }
         numbers.push_back(static_cast<uint32_t>(n));

@@ -57,7 +57,8 @@ QString SingleInstance::Folder() {
 
 QString SingleInstance::LockPath(const QString& name) {
     const QString folder = Folder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/") + name + QStringLiteral(".lock");
+    return folder.isEmpty() ? QString()
+                            : folder + QStringLiteral("/") + name + QStringLiteral(".lock");
 }
 
 QString SingleInstance::SocketPath(const QString& name) {
@@ -70,10 +71,11 @@ SingleInstance::Start SingleInstance::Acquire(const QString& file) {
     const QString lockPath = LockPath(name_);
     if (lockPath.isEmpty()) {
         // No folder of the account's own: the station runs, unguarded, and says so.
-        std::fprintf(stderr, "%s\n",
-                     Tr("Messages",
-                        "BrumoTimerQv: 自分専用の実行時フォルダーがありません。二重起動は防げません。")
-                         .c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            Tr("Messages",
+               "BrumoTimerQv: 自分専用の実行時フォルダーがありません。二重起動は防げません。")
+                .c_str());
         return Start::kFirst;
     }
     lock_ = std::make_unique<QLockFile>(lockPath);
@@ -97,10 +99,11 @@ bool SingleInstance::Ask(const QString& file, bool& notOurs) {
     if (!socket.waitForConnected(1000)) return false;
     if (PeerUid(socket.socketDescriptor()) != static_cast<long>(::geteuid())) {
         // Not ours: the file's name goes to no one else.
-        std::fprintf(stderr, "%s\n",
-                     TextCatalog::Arg(Tr("Messages", "BrumoTimerQv: %1 は別のアカウントのものです。"),
-                                      SocketPath(name_).toStdString())
-                         .c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            TextCatalog::Arg(Tr("Messages", "BrumoTimerQv: %1 は別のアカウントのものです。"),
+                             SocketPath(name_).toStdString())
+                .c_str());
         notOurs = true;
         return false;
     }
@@ -120,10 +123,13 @@ QString SingleInstance::Said(Start start) {
     switch (start) {
         case Start::kRaised:
             return QString::fromStdString(Tr(
-                "Messages", "BrumoTimerQv はこのアカウントで動いています。そのウィンドウを前に出しました。"));
+                "Messages",
+                "BrumoTimerQv はこのアカウントで動いています。そのウィンドウを前に出しました。"));
         case Start::kClosing:
             return QString::fromStdString(
-                Tr("Messages", "BrumoTimerQv はこのアカウントでまだ終了中です。少し待ってからもう一度起動してください。"));
+                Tr("Messages",
+                   "BrumoTimerQv "
+                   "はこのアカウントでまだ終了中です。少し待ってからもう一度起動してください。"));
         case Start::kFirst:
         case Start::kNotOurs:
             break;

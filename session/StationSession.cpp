@@ -243,6 +243,33 @@ void StationSession::RestoreFound() {
     controller_.InitialUpdate(&series, terms);
 }
 
+void StationSession::OfferFound(const std::function<bool(const std::string& question)>& ask) {
+    const JournalContents& found = journal_.Found();
+    std::string question = TextCatalog::Arg(
+        Tr("Messages", "前回保存されていない計測結果（%1 回）があります。復元しますか？"),
+        std::to_string(found.series.GetJumpCount()));
+    if (found.Damaged()) question += "\n" + SeriesFiler::DamageText(found);
+    bool restore = false;
+    {
+        const BoxOpen box(*this);
+        restore = ask(question);
+    }
+    if (restore) {
+        RestoreFound();
+        return;
+    }
+    std::string said;
+    if (FileFound(said)) {
+        ShowMessage(said);
+        controller_.InitialUpdate();
+        return;
+    }
+    // Nowhere to put it: it stays the station's series (and the journal's)
+    // until it is saved.
+    ShowMessage(said + Tr("Messages", "\r\n計測結果は復元して残します。保存してください。"), true);
+    RestoreFound();
+}
+
 // --- the controller's host ---
 
 void StationSession::ShowMessage(const std::string& text, bool error) {

@@ -184,6 +184,10 @@ public:
     // That series back on the screen to be finished (a damaged journal's
     // bytes kept first), then the initial update.
     void RestoreFound();
+    // The start's offer of that series: `ask` (the operator's Yes takes it
+    // back) or, on No, the series filed into "recovered" and a new one
+    // begun; when it cannot be filed it is taken back all the same, said.
+    void OfferFound(const std::function<bool(const std::string& question)>& ask);
     // That series filed into "recovered"; `said` says where or why not.
     bool FileFound(std::string& said) { return filer_.KeepFound(journal_, said); }
 

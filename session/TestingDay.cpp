@@ -215,7 +215,8 @@ void TestingDay::Write(std::string folder, std::string name, bool replace, Step 
         [this, terms, jumps, trial, values = std::move(values), step = std::move(step),
          done = std::move(done)](const WrittenFile& written) mutable {
             saving_ = false;
-            Saved(written, terms, jumps, trial, std::move(values), std::move(step), std::move(done));
+            Saved(written, terms, jumps, trial, std::move(values), std::move(step),
+                  std::move(done));
         });
 }
 
@@ -235,8 +236,9 @@ void TestingDay::Refresh(uint32_t savedSubject, const std::vector<double>& saved
         if (e.subject != savedSubject) continue;
         // A series the library could not record yet (it waits in the
         // pending list) still counts on this station's board.
-        const auto before = std::find_if(entries_.begin(), entries_.end(),
-                                         [&](const BoardEntry& o) { return o.subject == e.subject; });
+        const auto before =
+            std::find_if(entries_.begin(), entries_.end(),
+                         [&](const BoardEntry& o) { return o.subject == e.subject; });
         const size_t had = before == entries_.end() ? 0 : before->values.size();
         if (!read || e.values.size() < had + saved.size()) {
             e.values.insert(e.values.end(), saved.begin(), saved.end());
@@ -245,7 +247,8 @@ void TestingDay::Refresh(uint32_t savedSubject, const std::vector<double>& saved
     entries_ = std::move(fresh);
     if (!read) return;
     for (const RosterAthlete& a : roster_.Athletes()) {
-        if (KnownAthlete known; store_->Athlete(a.subject, known)) roster_.Known(a.subject, known.nextTrial);
+        if (KnownAthlete known; store_->Athlete(a.subject, known))
+            roster_.Known(a.subject, known.nextTrial);
     }
 }
 

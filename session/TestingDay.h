@@ -74,8 +74,8 @@ private:
     // The write ended (`jumps` 0: nothing had to be written): the series
     // recorded as saved, its `values` on the board and the athlete's next
     // trial after `trial`, then the step.
-    void Saved(const WrittenFile& written, const SeriesTerms& terms, uint32_t jumps,
-               uint32_t trial, std::vector<double> values, Step step, std::function<void()> done);
+    void Saved(const WrittenFile& written, const SeriesTerms& terms, uint32_t jumps, uint32_t trial,
+               std::vector<double> values, Step step, std::function<void()> done);
     // The athlete on the mat's series begins (the session's terms, the
     // device armed when the station arms by itself).
     bool Begin();

@@ -278,10 +278,6 @@
         <translation>Ready</translation>
     </message>
     <message>
-        <source>前回保存されていない計測結果（%1 回）があります。復元しますか？</source>
-        <translation>There are results from last time that were not saved (jumps: %1). Restore them?</translation>
-    </message>
-    <message>
         <source>保存しました: %1</source>
         <translation>Saved: %1</translation>
     </message>
@@ -2013,6 +2009,10 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
     <message>
         <source>装置が再接続されました (COM%1)。Enter で計測を続けます。</source>
         <translation>The device is connected again (COM%1). Press Enter to go on measuring.</translation>
+    </message>
+    <message>
+        <source>前回保存されていない計測結果（%1 回）があります。復元しますか？</source>
+        <translation>There are results from last time that were not saved (jumps: %1). Restore them?</translation>
     </message>
 </context>
 <context>
