@@ -30,7 +30,9 @@
 #include "language/DateText.h"
 #include "language/JumpTypeText.h"
 #include "library/EccentricUtilisation.h"
+#include "library/LibraryHistory.h"
 #include "library/LibraryImport.h"
+#include "library/LibraryUpkeep.h"
 #include "library/NameSearch.h"
 #include "profile/StationProfile.h"
 #include "reports/AthleteReport.h"
@@ -338,7 +340,7 @@ bool HistoryWindow::EditReading(uint32_t subject) {
     QString reading = athlete.reading;
     if (!askReading || !askReading(athlete.name, reading)) return false;
     QString error;
-    if (!Reader().SetReading(subject, reading, error)) {
+    if (!LibraryUpkeep(Reader()).SetReading(subject, reading, error)) {
         imported_->setText(error.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         imported_->show();
         return false;
@@ -519,12 +521,12 @@ void HistoryWindow::ShowChart() {
     const JumpType type = ChartType();
     if (shown_ != 0) {
         lines.push_back(
-            TrendChart::LineOf(name(shown_), type, AthleteLibrary::Trend(shownRows_, type)));
+            TrendChart::LineOf(name(shown_), type, LibraryHistory::Trend(shownRows_, type)));
     }
     if (versus != 0 && versus != shown_) {
         QString error;
         lines.push_back(TrendChart::LineOf(
-            name(versus), type, AthleteLibrary::Trend(Reader().History(versus, error), type)));
+            name(versus), type, LibraryHistory::Trend(Reader().History(versus, error), type)));
     }
     chart_.SetLines(std::move(lines));
     chartView_->update();
@@ -532,7 +534,7 @@ void HistoryWindow::ShowChart() {
 
 JumpType HistoryWindow::ChartType() const {
     const int chosen = type_->currentData().toInt();
-    return chosen >= 0 ? static_cast<JumpType>(chosen) : AthleteLibrary::NewestType(shownRows_);
+    return chosen >= 0 ? static_cast<JumpType>(chosen) : LibraryHistory::NewestType(shownRows_);
 }
 
 void HistoryWindow::OpenSelected() {

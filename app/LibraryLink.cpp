@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LibraryLink.h"
+#include "library/LibraryOutbox.h"
 
 namespace brumo {
 namespace {
@@ -29,7 +30,7 @@ void LibraryLink::Open(StationSession& session, const QString& profile,
     sender_ = std::make_unique<LibrarySender>(
         context_, library.Local().Path(), library.Server(), wait,
         [this](const LibrarySync::Outcome& outcome) { Sent(outcome); });
-    Sent(LibrarySync::Outcome{0, library.Local().QueuedCount(), QString(), {}});
+    Sent(LibrarySync::Outcome{0, LibraryOutbox(library.Local()).QueuedCount(), QString(), {}});
     // At the start the club's athletes are taken as well: the conditions
     // dialog looks a number up in this copy, never waiting on the server.
     sender_->Request(true);

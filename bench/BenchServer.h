@@ -12,6 +12,7 @@
 
 #include "BenchSeries.h"
 #include "library/AthleteLibrary.h"
+#include "library/LibrarySchema.h"
 #include "library/LibrarySync.h"
 #include "library/ServerAddress.h"
 
@@ -44,7 +45,7 @@ inline QString FreshServer(const QString& admin, const QString& name) {
     const QString server = address.WithDatabase(name).Text();
     int folded = 0;
     QString database;
-    if (!AthleteLibrary::SetUpServer(server, folded, database, error)) {
+    if (!LibrarySchema::SetUpServer(server, folded, database, error)) {
         std::fprintf(stderr, "%s\n", error.toStdString().c_str());
         return QString();
     }

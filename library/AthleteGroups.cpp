@@ -53,11 +53,14 @@ bool AthleteGroups::Write(const std::function<bool(QSqlQuery&)>& change, QString
     return true;
 }
 
-bool AthleteGroups::Add(const QString& group, const std::vector<uint32_t>& numbers, QString& error) {
+bool AthleteGroups::Add(const QString& group, const std::vector<uint32_t>& numbers,
+                        QString& error) {
     error.clear();
     if (!ValidName(group)) {
-        error = Said(BRUMO_TR_NOOP("Messages", "グループの名前 \"%1\" は使えません (1..100 文字、制御文字なし)。"),
-                     group);
+        error =
+            Said(BRUMO_TR_NOOP("Messages",
+                               "グループの名前 \"%1\" は使えません (1..100 文字、制御文字なし)。"),
+                 group);
         return false;
     }
     return Write(
@@ -67,12 +70,15 @@ bool AthleteGroups::Add(const QString& group, const std::vector<uint32_t>& numbe
                 q.addBindValue(static_cast<qlonglong>(n));
                 if (!q.exec()) return false;
                 if (!q.next()) {
-                    error = Said(BRUMO_TR_NOOP("Messages", "番号 %1 の選手はライブラリにいません。"), QString::number(n));
+                    error =
+                        Said(BRUMO_TR_NOOP("Messages", "番号 %1 の選手はライブラリにいません。"),
+                             QString::number(n));
                     return false;
                 }
             }
-            q.prepare(QStringLiteral("INSERT INTO athlete_groups (name, created_at) SELECT ?, ? "
-                                     "WHERE NOT EXISTS (SELECT 1 FROM athlete_groups WHERE name = ?)"));
+            q.prepare(
+                QStringLiteral("INSERT INTO athlete_groups (name, created_at) SELECT ?, ? "
+                               "WHERE NOT EXISTS (SELECT 1 FROM athlete_groups WHERE name = ?)"));
             q.addBindValue(group);
             q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
             q.addBindValue(group);
@@ -80,7 +86,8 @@ bool AthleteGroups::Add(const QString& group, const std::vector<uint32_t>& numbe
             for (uint32_t n : numbers) {
                 q.prepare(QStringLiteral(
                     "INSERT INTO group_members (group_name, subject_number) SELECT ?, ? WHERE NOT "
-                    "EXISTS (SELECT 1 FROM group_members WHERE group_name = ? AND subject_number = ?)"));
+                    "EXISTS (SELECT 1 FROM group_members WHERE group_name = ? AND subject_number = "
+                    "?)"));
                 q.addBindValue(group);
                 q.addBindValue(static_cast<qlonglong>(n));
                 q.addBindValue(group);
@@ -122,10 +129,11 @@ std::vector<GroupRow> AthleteGroups::List(QString& error) const {
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
     // Counted as Members lists them: a member row whose athlete the library
     // no longer holds is no member.
-    if (!q.exec(QStringLiteral("SELECT g.name, COUNT(DISTINCT a.subject_number) FROM athlete_groups g "
-                               "LEFT JOIN group_members m ON m.group_name = g.name "
-                               "LEFT JOIN athletes a ON a.subject_number = m.subject_number "
-                               "GROUP BY g.name ORDER BY g.name"))) {
+    if (!q.exec(
+            QStringLiteral("SELECT g.name, COUNT(DISTINCT a.subject_number) FROM athlete_groups g "
+                           "LEFT JOIN group_members m ON m.group_name = g.name "
+                           "LEFT JOIN athletes a ON a.subject_number = m.subject_number "
+                           "GROUP BY g.name ORDER BY g.name"))) {
         error = library_.Failure(q.lastError());
         return rows;
     }
@@ -139,10 +147,11 @@ bool AthleteGroups::Members(const QString& group, std::vector<AthleteRow>& membe
     members.clear();
     if (!Known(group, error)) return false;
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
-    q.prepare(QStringLiteral("SELECT a.subject_number, a.name, a.weight_kg, a.reading "
-                             "FROM group_members m JOIN athletes a "
-                             "ON a.subject_number = m.subject_number "
-                             "WHERE m.group_name = ? ORDER BY a.subject_number"));
+    q.prepare(
+        QStringLiteral("SELECT a.subject_number, a.name, a.weight_kg, a.reading "
+                       "FROM group_members m JOIN athletes a "
+                       "ON a.subject_number = m.subject_number "
+                       "WHERE m.group_name = ? ORDER BY a.subject_number"));
     q.addBindValue(group);
     if (!q.exec()) {
         error = library_.Failure(q.lastError());

@@ -31,11 +31,11 @@ class ServerWatch;
 
 struct AthleteRow {
     uint32_t subjectNumber = 0;
-    QString name;  // as a person reads it
+    QString name;           // as a person reads it
     double weightKg = 0.0;  // the latest recorded
     int seriesCount = 0;
     QString lastSeries;  // "YYYY-MM-DD HH:MM:SS", empty without one
-    QString reading;  // how the name is said (kana, a nickname), for the search
+    QString reading;     // how the name is said (kana, a nickname), for the search
 };
 
 struct HistoryRow {
@@ -57,8 +57,8 @@ struct HistoryRow {
     double meanRj = 0.0;
     double spreadRj = 0.0;
     uint32_t rjJumps = 0;
-    uint32_t dropCm = 0;       // a drop jump's box height
-    uint32_t testSeconds = 0;  // a timed test's time
+    uint32_t dropCm = 0;           // a drop jump's box height
+    uint32_t testSeconds = 0;      // a timed test's time
     double boscoWattsPerKg = 0.0;  // a timed test's mean power, 0 without one
 };
 
@@ -100,14 +100,6 @@ public:
     ~AthleteLibrary();
     AthleteLibrary(const AthleteLibrary&) = delete;
     AthleteLibrary& operator=(const AthleteLibrary&) = delete;
-
-    // Creates or brings forward the library on a club's server, as the
-    // database's owner: the schema (stations never change it), the
-    // duplicates it holds folded (`folded`). Safe when several run at once.
-    // `database` is its name there.
-    static bool SetUpServer(const QString& location, int& folded, QString& database, QString& error);
-    // The SQL that grants the two roles a club gives its accounts.
-    static QString ServerGrants(const QString& database);
 
     // Opens (making it when there is none) the library file `location`, or
     // the library on the server a "postgresql://" location names (set up by
@@ -167,86 +159,38 @@ public:
     // another name is not joined: its number is listed in `conflicts` and
     // its series stay out, for the user to settle. `added`: series taken.
     bool Merge(const QString& path, int& added, std::vector<uint32_t>& conflicts, QString& error);
-    // Measurements recorded more than once (or under an earlier key): none
-    // in a station's own file, which is folded when it opens.
-    std::vector<SeriesFolding::Group> Duplicates(QString& error) const;
-    // How the athlete's name is said, for the search; false when the
-    // library does not know the number.
-    bool SetReading(uint32_t subject, const QString& reading, QString& error);
-    // Every series' key, its number and start (a club's server against a
-    // station's copy).
-    struct Held {
-        QString key;
-        uint32_t subject = 0;
-        QString startedAt;
-    };
-    std::vector<Held> Keys(QString& error) const;
-    // A club's athletes as its server holds them, into a station's copy:
-    // names, readings and latest weights the server decided.
-    bool TakeAthletes(const std::vector<AthleteRow>& club, QString& error);
-    // When the club's athletes were last taken (seconds since the epoch;
-    // 0 never).
-    qint64 AthletesTakenAt() const;
-    // The series kept apart as conflicts (oldest first).
-    std::vector<ConflictRow> Conflicts(QString& error) const;
-    // A coach's decision on number `subject`'s conflicts: the athlete is
-    // `keepName` and every series kept apart is theirs; or the series kept
-    // apart are athlete `renumber`'s (made with their name, refused when
-    // that number is someone else). `settled` counts the series.
-    bool Settle(uint32_t subject, const QString& keepName, uint32_t renumber, int& settled,
-                QString& error);
-    // Every recorded result file, and whether it is still there unchanged.
-    std::vector<RecordedFile> Check(QString& error) const;
-    // What SQLite's integrity check finds wrong in the library's file (none
-    // for a sound one, and for a club's server).
-    QStringList Integrity(QString& error) const;
     // One line a series of `subject`, newest first.
     std::vector<HistoryRow> History(uint32_t subject, QString& error) const;
-
-    // The series of `type` in a history as points of a trend (oldest
-    // first): heights in cm, the RJ index for rebound types.
-    static std::vector<TrendPoint> Trend(const std::vector<HistoryRow>& rows, JumpType type);
-    // The type a history's trend shows first: its newest series' type.
-    static JumpType NewestType(const std::vector<HistoryRow>& rows);
 
     // The series recorded as they were measured, to send or to copy.
     bool Read(const QString& key, ResultSet& series, SeriesTerms& terms, QString& filePath,
               QString& error) const;
 
     // A station's local copy of a club's library keeps every series it
-    // records in its outbox until the server has it (Sent).
+    // records in its outbox until the server has it (LibraryOutbox).
     void SetQueueing(bool queueing) { queueing_ = queueing; }
-    std::vector<QString> Queued(QString& error) const;
-    int QueuedCount() const;
-    bool Sent(const QString& key, QString& error);
 
 private:
-    friend class AthleteGroups;    // work on this connection, in its transactions
+    friend class AthleteGroups;  // work on this connection, in its transactions
+    friend class LibraryHistory;
+    friend class LibraryOutbox;
+    friend class LibraryUpkeep;
+    friend class LibrarySchema;
     friend class TestingSessions;
 
     bool OpenServer(const QString& location, QString& error);
     // The server's connection alone, its schema not looked at.
     bool Connect(const QString& location, QString& error);
-    // A club's server whose schema is this program's; false says why.
-    bool CheckServer(QString& error) const;
-    // The schema version stored (0: an empty database); false for one that
-    // is not a library or is newer.
-    bool StoredVersion(int& version, QString& error) const;
-    // The forward migrations from `version`, then the duplicates folded,
-    // inside the caller's transaction.
-    bool Upgrade(int version, int& folded, QString& error);
     bool MergeFrom(const AthleteLibrary& other, int& added, std::vector<uint32_t>& conflicts,
                    QString& error);
     bool Exec(const QString& sql, QString& error) const;
-    bool RefreshLatest(QSqlQuery& q, uint32_t subject);
+    bool RefreshLatest(QSqlQuery& q, uint32_t subject) const;
     // The same for many athletes in one statement (a club's server).
-    bool RefreshLatestOnServer(QSqlQuery& q, const QStringList& subjects);
+    bool RefreshLatestOnServer(QSqlQuery& q, const QStringList& subjects) const;
+    // A null QString binds as SQL NULL; the columns hold empty texts instead.
+    static QString Text(const QString& text);
     bool BeginWrite(QSqlDatabase& db, QString& error) const;
     bool Name(QString& error, bool anew = false);
-    bool Migrate(QString& error);
-    // A copy of the file as it is (VACUUM INTO) beside it, named for its
-    // schema version and the time.
-    bool KeepCopy(int version, QString& error) const;
     QString Failure(const QString& what) const;
     QString Failure(const QSqlError& e) const;
     // Why nothing can be written: the file, or its folder (then recording

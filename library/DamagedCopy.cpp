@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/DamagedCopy.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <stdio.h>
 
 namespace brumo {
 namespace {
@@ -63,7 +64,8 @@ bool DamagedCopy::SetAside(const QString& path, QString& keptAs, QString& error)
         const QByteArray to = QFile::encodeName(keptAs + QLatin1String(side));
         if (!QFileInfo::exists(path + QLatin1String(side))) continue;
         // Never over another file: a copy set aside in the same second stays.
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) !=
+            0) {
             error = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
@@ -82,8 +84,9 @@ std::vector<std::string> DamagedCopy::WaitingFiles(const QString& keptAs) {
         if (db.open()) {
             // Each query read to its end or not at all: a damaged page met
             // half way leaves the next, wider one to try.
-            for (const char* sql : {"SELECT s.file_path FROM outbox o JOIN series s ON s.id = o.series_id",
-                                    "SELECT file_path FROM series"}) {
+            for (const char* sql :
+                 {"SELECT s.file_path FROM outbox o JOIN series s ON s.id = o.series_id",
+                  "SELECT file_path FROM series"}) {
                 QSqlQuery q(db);
                 std::vector<std::string> found;
                 if (!q.exec(QString::fromLatin1(sql))) continue;

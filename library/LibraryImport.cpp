@@ -14,7 +14,8 @@ bool LibraryImport::ResultFiles(const std::vector<std::string>& folders,
     files.clear();
     for (const std::string& folder : folders) {
         std::error_code ec;
-        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                            ec);
         if (ec) {
             error = folder + ": " + ec.message();
             return false;
@@ -29,7 +30,8 @@ bool LibraryImport::ResultFiles(const std::vector<std::string>& folders,
     return true;
 }
 
-LibraryImport::Outcome LibraryImport::Run(AthleteLibrary& library, const std::vector<std::string>& files,
+LibraryImport::Outcome LibraryImport::Run(AthleteLibrary& library,
+                                          const std::vector<std::string>& files,
                                           const Progress& progress) {
     Outcome o;
     constexpr size_t kBatch = 500;
@@ -46,7 +48,8 @@ LibraryImport::Outcome LibraryImport::Run(AthleteLibrary& library, const std::ve
         } else {
             AthleteLibrary::Recorded outcome{};
             const SeriesTerms terms{series.GetJumpCount(), 0};
-            if (!library.Record(series, terms, QString::fromStdString(files[i]), outcome, o.error)) {
+            if (!library.Record(series, terms, QString::fromStdString(files[i]), outcome,
+                                o.error)) {
                 QString ignored;
                 library.Commit(ignored);  // what the earlier files brought stays
                 return o;

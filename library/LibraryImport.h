@@ -34,8 +34,8 @@ public:
 
     // Every result file below `folders`, sorted; false with the text for a
     // folder that cannot be read.
-    static bool ResultFiles(const std::vector<std::string>& folders, std::vector<std::string>& files,
-                            std::string& error);
+    static bool ResultFiles(const std::vector<std::string>& folders,
+                            std::vector<std::string>& files, std::string& error);
     static Outcome Run(AthleteLibrary& library, const std::vector<std::string>& files,
                        const Progress& progress = {});
 };

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryIndex.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <QFile>
-#include <sys/stat.h>
 
 #include "files/CBrumoResultIo.h"
 #include "library/SeriesKey.h"
@@ -80,8 +80,8 @@ std::vector<LibraryIndex::Waiting> LibraryIndex::Pending() const {
 bool LibraryIndex::Keep(const std::vector<Waiting>& entries) {
     std::string text;
     for (const Waiting& w : entries) {
-        text += w.library.isEmpty() ? w.path
-                                    : Escape(w.library.toStdString()) + "\t" + Escape(w.path);
+        text +=
+            w.library.isEmpty() ? w.path : Escape(w.library.toStdString()) + "\t" + Escape(w.path);
         text += "\n";
     }
     // A whole new list renamed over the old one: never a half-written list.
@@ -94,13 +94,14 @@ bool LibraryIndex::Holds(const ResultSet& series) const {
     ResultSet kept;
     SeriesTerms terms;
     QString file, error;
-    if (!library_.Read(SeriesKey::Of(series), kept, terms, file, error) || file.isEmpty()) return false;
+    if (!library_.Read(SeriesKey::Of(series), kept, terms, file, error) || file.isEmpty())
+        return false;
     struct stat st {};
     return ::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool LibraryIndex::Index(const ResultSet& series, const SeriesTerms& terms,
-                         const std::string& path, std::string& failure) {
+bool LibraryIndex::Index(const ResultSet& series, const SeriesTerms& terms, const std::string& path,
+                         std::string& failure) {
     // Recorded and listed by its absolute path: a later start from another
     // folder must find the same file.
     const std::string file = Absolute(path);
@@ -119,17 +120,18 @@ bool LibraryIndex::Index(const ResultSet& series, const SeriesTerms& terms,
     const Waiting entry{file, location_};
     if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
     if (!Keep(entries)) {
-        failure = why + TextCatalog::Arg(TextCatalog::Arg(Tr("Messages",
-                                                             "\r\n記録待ちの一覧にも書き込めません。"
-                                                             "この計測は結果ファイル %1 だけにあります。"
-                                                             "\r\n後で brumotimer-cli library import "
-                                                             "%2 を実行するとライブラリに記録されます。"),
-                                                          file),
-                                         std::filesystem::path(file).parent_path().string());
+        failure =
+            why + TextCatalog::Arg(TextCatalog::Arg(Tr("Messages",
+                                                       "\r\n記録待ちの一覧にも書き込めません。"
+                                                       "この計測は結果ファイル %1 だけにあります。"
+                                                       "\r\n後で brumotimer-cli library import "
+                                                       "%2 を実行するとライブラリに記録されます。"),
+                                                    file),
+                                   std::filesystem::path(file).parent_path().string());
         return false;
     }
-    failure = why +
-              Tr("Messages", "\r\n結果ファイルは保存されています。ライブラリには後で記録します。");
+    failure =
+        why + Tr("Messages", "\r\n結果ファイルは保存されています。ライブラリには後で記録します。");
     return false;
 }
 
@@ -150,7 +152,8 @@ bool LibraryIndex::RecordPending(std::string& failure) {
         mine = true;
         ResultSet series;
         int32_t code = 0;
-        if (!CBrumoResultIo::Load(w.path, series, code)) continue;  // gone or changed: nothing to record
+        if (!CBrumoResultIo::Load(w.path, series, code))
+            continue;  // gone or changed: nothing to record
         QString error;
         AthleteLibrary::Recorded outcome{};
         if (!library_.Record(series, SeriesTerms{series.GetJumpCount(), 0},

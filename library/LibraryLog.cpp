@@ -35,13 +35,16 @@ bool LibraryLog::Start(QSqlDatabase& db, const QString& path, WalLedger& ledger,
     if ((id == 0 || terms.fresh) && terms.alone) {
         // Outside any log, straight into the file: no log of the old id is
         // left to be judged by the new one. Not while anyone else reads.
-        const bool direct = terms.made ||
-                            (Run(db, QStringLiteral("PRAGMA journal_mode=DELETE"), value, why) &&
-                             value.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0);
+        const bool direct =
+            terms.made ||
+            (Run(db, QStringLiteral("PRAGMA journal_mode=DELETE"), value, why) &&
+             value.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0);
         if (direct) {
             uint32_t fresh = 0;
             while (fresh == 0) fresh = QRandomGenerator::system()->generate();
-            if (!Run(db, QStringLiteral("PRAGMA application_id = %1").arg(static_cast<int32_t>(fresh)), value, why)) {
+            if (!Run(db,
+                     QStringLiteral("PRAGMA application_id = %1").arg(static_cast<int32_t>(fresh)),
+                     value, why)) {
                 return false;
             }
             id = fresh;
@@ -56,12 +59,13 @@ bool LibraryLog::Start(QSqlDatabase& db, const QString& path, WalLedger& ledger,
     if (!WalLedger::LogSalts(path)) {
         if (!Run(db, QStringLiteral("PRAGMA user_version"), value, why)) return false;
         const qlonglong next = (value.toLongLong() + 1) & 0x7fffffff;
-        if (!Run(db, QStringLiteral("PRAGMA user_version = %1").arg(next), value, why)) return false;
+        if (!Run(db, QStringLiteral("PRAGMA user_version = %1").arg(next), value, why))
+            return false;
     }
     const std::optional<WalSalts> salts = WalLedger::LogSalts(path);
     if (!salts) {
-        why = QString::fromStdString(ErrorNumberText::Reason(ENOENT)) + QStringLiteral(" (") + path +
-              QStringLiteral("-wal)");
+        why = QString::fromStdString(ErrorNumberText::Reason(ENOENT)) + QStringLiteral(" (") +
+              path + QStringLiteral("-wal)");
         return false;
     }
     if (ledger.Holds(id, *salts)) return true;

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 namespace brumo {
 
 void LibraryRecording::Open(const QString& option, const QString& profile,

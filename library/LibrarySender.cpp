@@ -33,11 +33,12 @@ void LibrarySender::Start() {
     // The worker sees only copies and the watch; its connections are its own.
     const bool always = always_;
     always_ = false;
-    worker_ = std::thread([this, local = localPath_, server = server_, watch = watch_.get(), always] {
-        const LibrarySync::Outcome outcome = LibrarySync::Run(local, server, always, watch);
-        QMetaObject::invokeMethod(context_, [this, outcome] { Finished(outcome); },
-                                  Qt::QueuedConnection);
-    });
+    worker_ =
+        std::thread([this, local = localPath_, server = server_, watch = watch_.get(), always] {
+            const LibrarySync::Outcome outcome = LibrarySync::Run(local, server, always, watch);
+            QMetaObject::invokeMethod(
+                context_, [this, outcome] { Finished(outcome); }, Qt::QueuedConnection);
+        });
 }
 
 void LibrarySender::Finished(const LibrarySync::Outcome& outcome) {

@@ -13,8 +13,8 @@ constexpr char16_t kKanaOffset = 0x60;       // ァ - ぁ
 QString NameSearch::Folded(const QString& text) {
     // Compatibility forms first: half-width kana become whole (with their
     // voicing marks joined), full-width Latin becomes plain.
-    const QString decomposed = text.normalized(QString::NormalizationForm_KC)
-                                   .normalized(QString::NormalizationForm_D);
+    const QString decomposed =
+        text.normalized(QString::NormalizationForm_KC).normalized(QString::NormalizationForm_D);
     QString kept;
     kept.reserve(decomposed.size());
     char16_t base = 0;
@@ -31,7 +31,8 @@ QString NameSearch::Folded(const QString& text) {
     QString folded = kept.normalized(QString::NormalizationForm_C).toCaseFolded();
     for (QChar& c : folded) {
         const char16_t u = c.unicode();
-        if (u >= kFirstKatakana && u <= kLastKatakana) c = QChar(static_cast<char16_t>(u - kKanaOffset));
+        if (u >= kFirstKatakana && u <= kLastKatakana)
+            c = QChar(static_cast<char16_t>(u - kKanaOffset));
     }
     return folded;
 }

@@ -12,9 +12,9 @@ namespace {
 
 // The connection options a URI may carry; anything else (a password above
 // all) is refused rather than passed on unseen.
-const char* const kOptions[] = {"connect_timeout", "sslmode",     "sslrootcert", "sslcert",
-                                "sslkey",          "passfile",    "service",     "application_name",
-                                "target_session_attrs"};
+const char* const kOptions[] = {"connect_timeout", "sslmode",          "sslrootcert",
+                                "sslcert",         "sslkey",           "passfile",
+                                "service",         "application_name", "target_session_attrs"};
 
 // How long a station waits for a server that does not answer.
 const char kDefaultTimeout[] = "5";
@@ -62,7 +62,9 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
     if (const qsizetype at = authority.lastIndexOf(QLatin1Char('@')); at >= 0) {
         const QString user = authority.left(at);
         if (user.contains(QLatin1Char(':'))) {
-            error = Said(Tr("Messages", "サーバーの場所にパスワードは書けません。~/.pgpass か passfile= を使ってください。"));
+            error = Said(Tr("Messages",
+                            "サーバーの場所にパスワードは書けません。~/.pgpass か passfile= "
+                            "を使ってください。"));
             return false;
         }
         address.user_ = Decode(user);
@@ -73,7 +75,8 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
         bool ok = false;
         const int port = authority.mid(colon + 1).toInt(&ok);
         if (!ok || port <= 0 || port > 65535) {
-            error = Said(Tr("Messages", "サーバーのポート番号が正しくありません: "), authority.mid(colon + 1));
+            error = Said(Tr("Messages", "サーバーのポート番号が正しくありません: "),
+                         authority.mid(colon + 1));
             return false;
         }
         address.port_ = port;
@@ -85,7 +88,9 @@ bool ServerAddress::Parse(const QString& location, ServerAddress& address, QStri
         const QString key = Decode(pair.left(eq));
         const QString value = eq < 0 ? QString() : Decode(pair.mid(eq + 1));
         if (key == QStringLiteral("password")) {
-            error = Said(Tr("Messages", "サーバーの場所にパスワードは書けません。~/.pgpass か passfile= を使ってください。"));
+            error = Said(Tr("Messages",
+                            "サーバーの場所にパスワードは書けません。~/.pgpass か passfile= "
+                            "を使ってください。"));
             return false;
         }
         if (key == QStringLiteral("host")) {
@@ -143,7 +148,8 @@ std::vector<std::pair<std::string, std::string>> ServerAddress::Keywords() const
     if (!database_.isEmpty()) keywords.emplace_back("dbname", database_.toStdString());
     if (!user_.isEmpty()) keywords.emplace_back("user", user_.toStdString());
     if (port_ > 0) keywords.emplace_back("port", std::to_string(port_));
-    for (const auto& [key, value] : options_) keywords.emplace_back(key.toStdString(), value.toStdString());
+    for (const auto& [key, value] : options_)
+        keywords.emplace_back(key.toStdString(), value.toStdString());
     return keywords;
 }
 

@@ -75,8 +75,9 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
     q.addBindValue(NumberArray(athleteWeight));
     q.addBindValue(TextArray(athleteAt));
     if (!Run(q, error)) return false;
-    q.prepare(QStringLiteral(
-        "SELECT subject_number, name FROM athletes WHERE subject_number = ANY(CAST(? AS bigint[]))"));
+    q.prepare(
+        QStringLiteral("SELECT subject_number, name FROM athletes WHERE subject_number = "
+                       "ANY(CAST(? AS bigint[]))"));
     q.addBindValue(NumberArray(athleteNumber));
     if (!Run(q, error)) return false;
     QHash<qlonglong, QString> names;
@@ -119,17 +120,18 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
             instantValue << QString::number(items[i].instants[k]);
         }
     }
-    q.prepare(QStringLiteral(
-                  "INSERT INTO series (%1) SELECT * FROM unnest(CAST(? AS text[]), CAST(? AS bigint[]), "
-                  "CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), CAST(? AS text[]), "
-                  "CAST(? AS float8[]), CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[]), "
-                  "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
-                  "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), "
-                  "CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[])) "
-                  // Another station sending the same series at this moment
-                  // has it stored once; this one learns which went in.
-                  "ON CONFLICT (id) DO NOTHING RETURNING id")
-                  .arg(QLatin1String(SeriesRow::Columns())));
+    q.prepare(
+        QStringLiteral(
+            "INSERT INTO series (%1) SELECT * FROM unnest(CAST(? AS text[]), CAST(? AS bigint[]), "
+            "CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), CAST(? AS text[]), "
+            "CAST(? AS float8[]), CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[]), "
+            "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
+            "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS text[]), "
+            "CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS text[])) "
+            // Another station sending the same series at this moment
+            // has it stored once; this one learns which went in.
+            "ON CONFLICT (id) DO NOTHING RETURNING id")
+            .arg(QLatin1String(SeriesRow::Columns())));
     q.addBindValue(TextArray(id));
     q.addBindValue(NumberArray(subject));
     q.addBindValue(TextArray(started));
@@ -156,10 +158,10 @@ bool ServerBatch::Record(const QSqlDatabase& db, const std::vector<Item>& items,
     while (q.next()) inserted.insert(q.value(0).toString());
     for (size_t i : fresh) added[i] = inserted.contains(items[i].row.key);
     if (instantId.isEmpty()) return true;
-    q.prepare(QStringLiteral(
-        "INSERT INTO instants (series_id, position, instant_us) SELECT * FROM "
-        "unnest(CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS bigint[])) "
-        "ON CONFLICT (series_id, position) DO NOTHING"));
+    q.prepare(
+        QStringLiteral("INSERT INTO instants (series_id, position, instant_us) SELECT * FROM "
+                       "unnest(CAST(? AS text[]), CAST(? AS bigint[]), CAST(? AS bigint[])) "
+                       "ON CONFLICT (series_id, position) DO NOTHING"));
     q.addBindValue(TextArray(instantId));
     q.addBindValue(NumberArray(instantPosition));
     q.addBindValue(NumberArray(instantValue));

@@ -55,7 +55,8 @@ std::string SocketFile(const std::vector<std::pair<std::string, std::string>>& k
     if (port.empty() && std::getenv("PGPORT") != nullptr) port = std::getenv("PGPORT");
     if (host.empty()) host = kDefaultSocketFolder;
     if (port.empty()) port = "5432";
-    if (host[0] != '/' || host.find(',') != std::string::npos || port.find(',') != std::string::npos)
+    if (host[0] != '/' || host.find(',') != std::string::npos ||
+        port.find(',') != std::string::npos)
         return "";
     return host + "/.s.PGSQL." + port;
 }
@@ -152,8 +153,8 @@ int ServerReach::Socket(const QSqlDatabase& db) {
     if (db.driver() == nullptr) return -1;
     const QVariant handle = db.driver()->handle();
     // Qt names the type after libpq's struct tag ("pg_conn*").
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)) {
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
+                              qstrcmp(handle.typeName(), "PGconn*") != 0)) {
         return -1;
     }
     PGconn* conn = *static_cast<PGconn* const*>(handle.data());

@@ -102,7 +102,7 @@ void ServerWatch::Run() {
                 ::shutdown(socket_, SHUT_RDWR);
                 fired_ = true;
             }
-            socket_ = -1;  // once: that connection is gone
+            socket_ = -1;      // once: that connection is gone
             wake_.wait(lock);  // until armed again, attached or stopped
         } else if (armed_) {
             wake_.wait_until(lock, deadline_);

@@ -8,8 +8,8 @@
 
 namespace brumo {
 
-std::vector<double> SessionDay::PreviousDailyBests(const std::vector<HistoryRow>& rows, JumpType type,
-                                                   const QString& day) {
+std::vector<double> SessionDay::PreviousDailyBests(const std::vector<HistoryRow>& rows,
+                                                   JumpType type, const QString& day) {
     std::map<QString, double> best;  // by day, in order
     const bool rebound = JumpTypes::Rebound(type);
     for (const HistoryRow& r : rows) {
@@ -26,7 +26,7 @@ std::vector<double> SessionDay::PreviousDailyBests(const std::vector<HistoryRow>
 }
 
 bool SessionDay::Entry(AthleteLibrary& library, const TestingSession& session,
-                      const AthleteRow& athlete, BoardEntry& e, QString& error) {
+                       const AthleteRow& athlete, BoardEntry& e, QString& error) {
     e = BoardEntry{};
     e.subject = athlete.subjectNumber;
     e.name = athlete.name.toStdString();
@@ -65,7 +65,8 @@ bool SessionDay::Entries(AthleteLibrary& library, const TestingSession& session,
     // Walk-ins: athletes measured in the session who are not on its list,
     // after it in the order they first jumped.
     if (!session.id.isEmpty()) {
-        const std::vector<SessionSeries> measured = TestingSessions(library).Series(session.id, error);
+        const std::vector<SessionSeries> measured =
+            TestingSessions(library).Series(session.id, error);
         if (!error.isEmpty()) return false;
         for (const SessionSeries& m : measured) {
             const bool listed = std::any_of(roster.begin(), roster.end(), [&](const AthleteRow& a) {

@@ -25,8 +25,8 @@ public:
                       const AthleteRow& athlete, BoardEntry& entry, QString& error);
     // The day's best of each earlier day among `rows` of `type` before `day`
     // ("YYYY-MM-DD"), oldest first.
-    static std::vector<double> PreviousDailyBests(const std::vector<HistoryRow>& rows, JumpType type,
-                                                  const QString& day);
+    static std::vector<double> PreviousDailyBests(const std::vector<HistoryRow>& rows,
+                                                  JumpType type, const QString& day);
 };
 
 }  // namespace brumo

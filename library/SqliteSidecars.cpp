@@ -12,9 +12,9 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
 #include <map>
 #include <mutex>
-#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -86,8 +86,8 @@ bool SqliteSidecars::InUse(const QString& path) {
 }
 
 bool SqliteSidecars::SoundWithLog(const QString& path) {
-    const QString idQuery =
-        QStringLiteral("SELECT value FROM library_info WHERE key = '%1'").arg(QLatin1String(kIdKey));
+    const QString idQuery = QStringLiteral("SELECT value FROM library_info WHERE key = '%1'")
+                                .arg(QLatin1String(kIdKey));
     // The library as its own file holds it (the log not read) ...
     std::vector<QString> own, withLog;
     const QString alone =

@@ -7,6 +7,7 @@
 #include "library/DamagedCopy.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"
+#include "library/LibraryOutbox.h"
 #include "library/ServerAddress.h"
 #include "platform/TextCatalog.h"
 
@@ -43,14 +44,16 @@ bool StationLibrary::Open(const QString& location, const QString& dataFolder, QS
 QString StationLibrary::Notice() const {
     if (setAside_.isEmpty()) return local_.Notice();
     return QString::fromStdString(TextCatalog::Arg(
-        TextCatalog::Arg(Tr("Messages",
-                            "ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。"
-                            "%2 件の計測結果をサーバーへ送り直します。"),
-                         setAside_.toStdString()),
+        TextCatalog::Arg(
+            Tr("Messages",
+               "ライブラリの手元の写しが壊れていたため %1 として残し、新しく作りました。"
+               "%2 件の計測結果をサーバーへ送り直します。"),
+            setAside_.toStdString()),
         std::to_string(requeued_)));
 }
 
-void StationLibrary::Requeue(std::vector<std::string> all, const std::vector<std::string>& folders) {
+void StationLibrary::Requeue(std::vector<std::string> all,
+                             const std::vector<std::string>& folders) {
     std::vector<std::string> files;
     for (const std::string& folder : folders) {
         std::string unreadable;
@@ -58,7 +61,7 @@ void StationLibrary::Requeue(std::vector<std::string> all, const std::vector<std
         all.insert(all.end(), files.begin(), files.end());
     }
     LibraryImport::Run(local_, all);
-    requeued_ = local_.QueuedCount();  // what is said is what waits
+    requeued_ = LibraryOutbox(local_).QueuedCount();  // what is said is what waits
 }
 
 bool StationLibrary::OpenResolved(const QString& option, const QString& profile,

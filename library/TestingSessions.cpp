@@ -32,7 +32,8 @@ bool NumbersOf(const QString& text, std::vector<uint32_t>& numbers) {
         bool digits = !part.isEmpty() && part.size() <= 10;
         for (const QChar c : part) digits = digits && c >= u'0' && c <= u'9';
         const qulonglong n = digits ? part.toULongLong() : 0;
-        if (n < 1 || n > 0xFFFFFFFFull || numbers.size() >= TestingSessions::kMaxAthletes) return false;
+        if (n < 1 || n > 0xFFFFFFFFull || numbers.size() >= TestingSessions::kMaxAthletes)
+            return false;
         numbers.push_back(static_cast<uint32_t>(n));
     }
     return true;
@@ -64,7 +65,8 @@ bool TestingSessions::Holdable(const TestingSession& session, QString& why) {
     if (session.numbers.size() > kMaxAthletes || session.absent.size() > kMaxAthletes) {
         return refuse(BRUMO_TR_NOOP("Messages", "選手が多すぎます (500 人まで)。"));
     }
-    if (session.notes.size() > kMaxNotes) return refuse(BRUMO_TR_NOOP("Messages", "メモが長すぎます (2000 文字まで)。"));
+    if (session.notes.size() > kMaxNotes)
+        return refuse(BRUMO_TR_NOOP("Messages", "メモが長すぎます (2000 文字まで)。"));
     if (session.seriesSize < 1 || session.seriesSize > kJumpsPerSetBound) {
         return refuse(BRUMO_TR_NOOP("Messages", "跳躍数が範囲外です (1..10000)。"));
     }
@@ -80,8 +82,9 @@ bool TestingSessions::Start(TestingSession& session, QString& error) {
     const bool grouped = !session.group.isEmpty();
     if (grouped == !session.numbers.empty() ||
         !QDate::fromString(session.day, Qt::ISODate).isValid() || session.seriesSize == 0) {
-        error = QString::fromStdString(Tr(
-            "Messages", "テストの日付、グループか番号の一覧のどちらか一方、1 回以上の跳躍数が必要です。"));
+        error = QString::fromStdString(
+            Tr("Messages",
+               "テストの日付、グループか番号の一覧のどちらか一方、1 回以上の跳躍数が必要です。"));
         return false;
     }
     session.id = QStringLiteral("-");  // given below
@@ -102,8 +105,9 @@ bool TestingSessions::Start(TestingSession& session, QString& error) {
     }
     session.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
-    q.prepare(QStringLiteral("INSERT INTO testing_sessions (id, day, group_name, numbers, kind, "
-                             "series_size, notes) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO testing_sessions (id, day, group_name, numbers, kind, "
+                       "series_size, notes) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(session.id);
     q.addBindValue(session.day);
     q.addBindValue(grouped ? session.group : QStringLiteral(""));
@@ -123,8 +127,9 @@ std::vector<TestingSession> TestingSessions::List(QString& error, QStringList* r
     error.clear();
     std::vector<TestingSession> sessions;
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
-    if (!q.exec(QStringLiteral("SELECT id, day, group_name, numbers, kind, series_size, notes, absent "
-                               "FROM testing_sessions ORDER BY day DESC, id"))) {
+    if (!q.exec(
+            QStringLiteral("SELECT id, day, group_name, numbers, kind, series_size, notes, absent "
+                           "FROM testing_sessions ORDER BY day DESC, id"))) {
         error = library_.Failure(q.lastError());
         return sessions;
     }
@@ -141,13 +146,15 @@ std::vector<TestingSession> TestingSessions::List(QString& error, QStringList* r
         const bool absent = NumbersOf(q.value(7).toString(), s.absent);
         QString why;
         if (!listed || !absent) {
-            why = QString::fromStdString(Tr("Messages", "番号の一覧が正しくないか、選手が多すぎます (500 人まで)。"));
+            why = QString::fromStdString(
+                Tr("Messages", "番号の一覧が正しくないか、選手が多すぎます (500 人まで)。"));
         }
         if (why.isEmpty() && Holdable(s, why)) {
             sessions.push_back(std::move(s));
         } else if (refused != nullptr) {
-            refused->append(QString::fromStdString(Tr("Messages", "テストのセッション %1 を読みません: %2"))
-                                .arg(Shown(s.id), why));
+            refused->append(
+                QString::fromStdString(Tr("Messages", "テストのセッション %1 を読みません: %2"))
+                    .arg(Shown(s.id), why));
         }
     }
     return sessions;
@@ -184,8 +191,9 @@ std::vector<SessionSeries> TestingSessions::Series(const QString& id, QString& e
     error.clear();
     std::vector<SessionSeries> series;
     QSqlQuery q(QSqlDatabase::database(library_.connection_, false));
-    q.prepare(QStringLiteral("SELECT subject_number, id, started_at, trial FROM series "
-                             "WHERE session_id = ? AND conflict = 0 ORDER BY started_at, id"));
+    q.prepare(
+        QStringLiteral("SELECT subject_number, id, started_at, trial FROM series "
+                       "WHERE session_id = ? AND conflict = 0 ORDER BY started_at, id"));
     q.addBindValue(id);
     if (!q.exec()) {
         error = library_.Failure(q.lastError());
@@ -206,7 +214,7 @@ QString TestingSession::Listed() const {
 }
 
 std::vector<TestingSessions::ReadSeries> TestingSessions::Read(const QString& id,
-                                                             QString& error) const {
+                                                               QString& error) const {
     std::vector<ReadSeries> all;
     for (const SessionSeries& s : Series(id, error)) {
         ReadSeries r;

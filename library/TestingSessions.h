@@ -21,9 +21,9 @@ struct TestingSession {
     QString group;                  // empty for a typed list
     std::vector<uint32_t> numbers;  // the typed list (without a group)
     JumpType type = JumpType::kCmj;
-    uint32_t seriesSize = 0;        // jumps per series
+    uint32_t seriesSize = 0;  // jumps per series
     QString notes;
-    std::vector<uint32_t> absent;   // marked absent (they stay on the roster)
+    std::vector<uint32_t> absent;  // marked absent (they stay on the roster)
 
     // Who is tested, as a list shows it: the group, else the numbers "3,5,12".
     QString Listed() const;

@@ -28,7 +28,8 @@ uint32_t BigEndian(const unsigned char* b) {
 
 // Reads `n` bytes at `offset` of `path` (no link followed); false when short.
 bool ReadAt(const QString& path, off_t offset, unsigned char* out, size_t n) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -56,7 +57,9 @@ WalLedger::~WalLedger() {
     if (fd_ >= 0) ::close(fd_);  // the lock goes with it
 }
 
-QString WalLedger::PathOf(const QString& library) { return library + QStringLiteral(".wal-ledger"); }
+QString WalLedger::PathOf(const QString& library) {
+    return library + QStringLiteral(".wal-ledger");
+}
 
 std::optional<uint32_t> WalLedger::HeaderId(const QString& library) {
     // The database header's application id, bytes 68 to 71, big-endian.
@@ -78,8 +81,9 @@ bool WalLedger::Lock(int waitMs, int& reason) {
     reason = 0;
     if (fd_ < 0) {
         struct stat own {};
-        const mode_t mode =
-            ::stat(QFile::encodeName(library_).constData(), &own) == 0 ? ((own.st_mode & 0666) | 0600) : 0600;
+        const mode_t mode = ::stat(QFile::encodeName(library_).constData(), &own) == 0
+                                ? ((own.st_mode & 0666) | 0600)
+                                : 0600;
         fd_ = ::open(QFile::encodeName(PathOf(library_)).constData(),
                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
         struct stat st {};
@@ -117,17 +121,20 @@ std::vector<WalLedger::Line> WalLedger::Lines() const {
     if (fd < 0) return lines;
     struct stat st {};
     std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxLedgerBytes) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        st.st_size <= kMaxLedgerBytes) {
         text.resize(static_cast<size_t>(st.st_size));
-        if (::pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) text.clear();
+        if (::pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+            text.clear();
     }
     if (fd != fd_) ::close(fd);
     // Whole lines only: one a kill cut short is none.
     for (size_t at = 0; at + kLineBytes <= text.size(); at += kLineBytes) {
         const char* l = text.data() + at;
         Line line{};
-        if (text.compare(at, 10, "brumo-wal ") != 0 || l[18] != ' ' || l[27] != ' ' || l[36] != '\n' ||
-            !Hex8(l + 10, line.id) || !Hex8(l + 19, line.salts.first) || !Hex8(l + 28, line.salts.second)) {
+        if (text.compare(at, 10, "brumo-wal ") != 0 || l[18] != ' ' || l[27] != ' ' ||
+            l[36] != '\n' || !Hex8(l + 10, line.id) || !Hex8(l + 19, line.salts.first) ||
+            !Hex8(l + 28, line.salts.second)) {
             break;
         }
         lines.push_back(line);
@@ -142,7 +149,9 @@ bool WalLedger::Holds(uint32_t id, const WalSalts& salts) const {
     return false;
 }
 
-bool WalLedger::Empty() const { return Lines().empty(); }
+bool WalLedger::Empty() const {
+    return Lines().empty();
+}
 
 bool WalLedger::Add(uint32_t id, const WalSalts& salts, bool alone) {
     if (fd_ < 0) return false;
@@ -156,7 +165,9 @@ bool WalLedger::Add(uint32_t id, const WalSalts& salts, bool alone) {
         if (::ftruncate(fd_, 0) != 0) return false;
         at = 0;
     }
-    if (::pwrite(fd_, line, kLineBytes, at) != static_cast<ssize_t>(kLineBytes) || ::fdatasync(fd_) != 0) return false;
+    if (::pwrite(fd_, line, kLineBytes, at) != static_cast<ssize_t>(kLineBytes) ||
+        ::fdatasync(fd_) != 0)
+        return false;
     if (at != 0) return true;
     // A ledger begun anew: its name is made durable with it.
     const QByteArray folder = QFile::encodeName(QFileInfo(library_).absolutePath());

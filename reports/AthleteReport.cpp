@@ -9,6 +9,7 @@
 
 #include "display/TrendChart.h"
 #include "language/DateText.h"
+#include "library/LibraryHistory.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportText.h"
 
@@ -75,25 +76,28 @@ void AthleteReport::Paint(QPainter& p, int index) const {
     const size_t first = RowsOn(true), later = RowsOn(false);
     if (index == 0) {
         p.setPen(Qt::black);
-        ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                           Translated("Report", QT_TRANSLATE_NOOP("Report", "選手レポート")), 16, true);
-        ReportText::Fitted(p, QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        ReportText::Fitted(
+            p, QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+            Translated("Report", QT_TRANSLATE_NOOP("Report", "選手レポート")), 16, true);
+        ReportText::Fitted(p, QRectF(kMargin, kMargin + 18, kWidth, 16),
+                           Qt::AlignLeft | Qt::AlignVCenter,
                            Translated("MainViewDisplay", "番号：") +
                                QString::number(athlete_.subjectNumber) + "  " + athlete_.name,
                            11);
         // Without dates the report covers every series, and says so.
-        const QString span =
-            from_.isEmpty() && to_.isEmpty()
-                ? Translated("Report", QT_TRANSLATE_NOOP("Report", "すべての系列"))
-                : (Day(from_) + QStringLiteral(" – ") + Day(to_)).trimmed();
-        ReportText::Fitted(p, QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
+        const QString span = from_.isEmpty() && to_.isEmpty()
+                                 ? Translated("Report", QT_TRANSLATE_NOOP("Report", "すべての系列"))
+                                 : (Day(from_) + QStringLiteral(" – ") + Day(to_)).trimmed();
+        ReportText::Fitted(p, QRectF(kMargin, kMargin + 36, kWidth, 14),
+                           Qt::AlignLeft | Qt::AlignVCenter,
                            Translated("Report", QT_TRANSLATE_NOOP("Report", "期間 %1    %2 件"))
                                .arg(span)
                                .arg(rows_.size()),
                            9);
         TrendChart chart;
-        const JumpType type = AthleteLibrary::NewestType(rows_);
-        chart.SetLines({TrendChart::LineOf(athlete_.name, type, AthleteLibrary::Trend(rows_, type))});
+        const JumpType type = LibraryHistory::NewestType(rows_);
+        chart.SetLines(
+            {TrendChart::LineOf(athlete_.name, type, LibraryHistory::Trend(rows_, type))});
         p.setFont(Font(8));
         chart.Paint(p, QRectF(kMargin, kChartTop, kWidth, kChartHeight), ReportPage::Paper());
         PaintTable(p, kFirstTableTop, kFooterTop - 8.0, 0, std::min(rows_.size(), first));

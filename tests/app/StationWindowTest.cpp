@@ -35,6 +35,7 @@
 #include "dialogs/ControlId.h"
 #include "files/CBrumoResultIo.h"
 #include "library/AthleteGroups.h"
+#include "library/LibrarySchema.h"
 #include "library/LibraryImport.h"
 #include "library/TestingSessions.h"
 #include "platform/Cp932.h"
@@ -46,6 +47,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "library/LibraryOutbox.h"
 
 namespace brumo {
 namespace {
@@ -161,13 +163,13 @@ TEST_F(StationWindow, SeriesWaitingForTheClubsServerAreCounted) {
     int folded = 0;
     QString database, error;
     ASSERT_TRUE(
-        AthleteLibrary::SetUpServer(QString::fromLocal8Bit(server), folded, database, error))
+        LibrarySchema::SetUpServer(QString::fromLocal8Bit(server), folded, database, error))
         << error.toStdString();
     Location up(server);
     CMainFrame& f = Frame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.OutboxPane()->isHidden(); }, 10000))
         << f.OutboxPane()->text().toStdString();
-    EXPECT_EQ(f.Library().QueuedCount(), 0);
+    EXPECT_EQ(LibraryOutbox(f.Library()).QueuedCount(), 0);
 }
 
 // The power formula is the user's choice in the Settings menu: the

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "library/AthleteLibrary.h"
+#include "library/LibrarySchema.h"
 #include "library/LibraryReading.h"
 #include "library/LibrarySender.h"
 #include "library/LibrarySync.h"
@@ -24,6 +25,7 @@
 #include "platform/Cp932.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ThrowawayServer.h"
+#include "library/LibraryOutbox.h"
 
 namespace brumo {
 namespace {
@@ -47,7 +49,7 @@ protected:
         if (uri_.isEmpty()) GTEST_SKIP() << why;
         int folded = 0;
         QString name, error;
-        ASSERT_TRUE(AthleteLibrary::SetUpServer(uri_, folded, name, error)) << error.toStdString();
+        ASSERT_TRUE(LibrarySchema::SetUpServer(uri_, folded, name, error)) << error.toStdString();
     }
     // The station's copy with `count` series of 20 jumps waiting to be sent.
     QString Queued(int count) {
@@ -80,13 +82,13 @@ protected:
         AthleteLibrary library;
         QString error;
         if (!library.Open(uri_, error)) return -1;
-        const size_t held = library.Keys(error).size();
+        const size_t held = LibraryOutbox(library).Keys(error).size();
         return error.isEmpty() ? static_cast<int>(held) : -1;
     }
     static int Waiting(const QString& path) {
         AthleteLibrary copy;
         QString error;
-        return copy.Open(path, error) ? copy.QueuedCount() : -1;
+        return copy.Open(path, error) ? LibraryOutbox(copy).QueuedCount() : -1;
     }
     // Waits until a send has put something on the server (and is still
     // going, with this many series).

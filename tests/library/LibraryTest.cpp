@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/AthleteGroups.h"
 #include "library/AthleteLibrary.h"
+#include "library/LibrarySchema.h"
 #include "library/DropProfiles.h"
 #include "library/EccentricUtilisation.h"
 
@@ -32,6 +33,8 @@
 #include "platform/ErrorNumberText.h"
 #include "platform/TextCatalog.h"
 #include "tests/support/TempDir.h"
+#include "library/LibraryUpkeep.h"
+#include "library/LibraryOutbox.h"
 
 namespace brumo {
 namespace {
@@ -114,7 +117,7 @@ protected:
         }
         int folded = 0;
         QString name;
-        ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
+        ASSERT_TRUE(LibrarySchema::SetUpServer(Location(), folded, name, error)) << error.toStdString();
         EXPECT_EQ(name, database);
     }
     void TearDown() override {
@@ -670,8 +673,8 @@ TEST_F(LibraryFile, AnOlderLibraryWithDuplicatesIsFoldedAtOpenAfterACopyIsKept) 
     QString file;
     ASSERT_TRUE(library.Read(key, back, terms, file, error)) << error.toStdString();
     EXPECT_EQ(terms.unweightCancelMs, 200u);  // the record that knew it
-    EXPECT_EQ(library.Queued(error).size(), 2u);
-    EXPECT_TRUE(library.Duplicates(error).empty());
+    EXPECT_EQ(LibraryOutbox(library).Queued(error).size(), 2u);
+    EXPECT_TRUE(LibraryUpkeep(library).Duplicates(error).empty());
     EXPECT_EQ(library.History(2, error).size(), 1u);
     // The library as it was, beside it.
     int copies = 0;
@@ -686,7 +689,7 @@ TEST_P(Library, DuplicatesLeftAreReported) {
     Open();
     Record(Series(1, 16, {1000000, 1450000}));
     QString error;
-    EXPECT_TRUE(library.Duplicates(error).empty()) << error.toStdString();
+    EXPECT_TRUE(LibraryUpkeep(library).Duplicates(error).empty()) << error.toStdString();
     ASSERT_TRUE(Raw(QStringLiteral(
         "INSERT INTO series (id, subject_number, started_at, trial, name, name_cp932, weight_kg, "
         "jumps_per_set, unweight_ms, file_path, file_hash, recorded_at) SELECT 'old', "
@@ -702,7 +705,7 @@ TEST_P(Library, DuplicatesLeftAreReported) {
         "recorded_at FROM series WHERE id = 'old'")));
     ASSERT_TRUE(Raw(QStringLiteral(
         "INSERT INTO instants SELECT 'older', position, instant_us FROM instants WHERE series_id = 'old'")));
-    const std::vector<SeriesFolding::Group> left = library.Duplicates(error);
+    const std::vector<SeriesFolding::Group> left = LibraryUpkeep(library).Duplicates(error);
     ASSERT_EQ(left.size(), 2u) << error.toStdString();
     EXPECT_EQ(left[0].size(), 2u);
     EXPECT_EQ(left[0].front().subject, 1u);
@@ -710,9 +713,9 @@ TEST_P(Library, DuplicatesLeftAreReported) {
     // The owner's set-up folds them.
     int folded = 0;
     QString name;
-    ASSERT_TRUE(AthleteLibrary::SetUpServer(Location(), folded, name, error)) << error.toStdString();
+    ASSERT_TRUE(LibrarySchema::SetUpServer(Location(), folded, name, error)) << error.toStdString();
     EXPECT_EQ(folded, 1);
-    EXPECT_TRUE(library.Duplicates(error).empty());
+    EXPECT_TRUE(LibraryUpkeep(library).Duplicates(error).empty());
     EXPECT_EQ(library.History(1, error).size(), 2u);
 }
 
@@ -728,12 +731,12 @@ TEST_P(Library, AStationNeedsOnlyTheStationsGrants) {
         owners.emplace_back([&] {
             int f = 0;
             QString n, e;
-            if (AthleteLibrary::SetUpServer(Location(), f, n, e)) ++ready;
+            if (LibrarySchema::SetUpServer(Location(), f, n, e)) ++ready;
         });
     }
     for (std::thread& t : owners) t.join();
     EXPECT_EQ(ready, 4);
-    for (QString sql : AthleteLibrary::ServerGrants(database).split(QLatin1Char('\n'))) {
+    for (QString sql : LibrarySchema::ServerGrants(database).split(QLatin1Char('\n'))) {
         if (sql.isEmpty() || sql.startsWith(QStringLiteral("--"))) continue;
         Raw(sql);  // the roles are the cluster's: made once, granted here
     }
@@ -755,7 +758,7 @@ TEST_P(Library, AStationNeedsOnlyTheStationsGrants) {
     }
     // A change the station's role was not granted is said in the station's
     // words, not as the server's code.
-    EXPECT_FALSE(station.SetReading(1, QStringLiteral("やまだ"), error));
+    EXPECT_FALSE(LibraryUpkeep(station).SetReading(1, QStringLiteral("やまだ"), error));
     EXPECT_FALSE(error.contains(QStringLiteral("42501"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("許されていない変更"))) << error.toStdString();
     station.Close();
@@ -1036,7 +1039,7 @@ TEST_F(LibraryFile, ALogFileBesideTheLibraryIsTakenOnlyWhenItIsItsOwn) {
     };
     auto sound = [](AthleteLibrary& l) {
         QString error;
-        const QStringList broken = l.Integrity(error);
+        const QStringList broken = LibraryUpkeep(l).Integrity(error);
         return error.isEmpty() && broken.isEmpty();
     };
     const std::string ours = Path().toStdString();
@@ -1202,7 +1205,7 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     QString error;
     ASSERT_TRUE(local.Open(localPath, error)) << error.toStdString();
     for (uint8_t day : {16, 17, 18}) RecordInto(local, Series(1, day, {1000000, 1400000u + day}));
-    EXPECT_EQ(local.QueuedCount(), 3);
+    EXPECT_EQ(LibraryOutbox(local).QueuedCount(), 3);
     // The server does not answer: everything waits, nothing is lost.
     const QString nowhere = database.isEmpty()
                                 ? QString::fromStdString(dir.Join("no/such/folder/lib.sqlite"))
@@ -1249,7 +1252,7 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     uint32_t next = 0;
     ASSERT_TRUE(library.Athlete(2, athlete, next));
     EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 花子"));
-    EXPECT_EQ(library.Conflicts(error).size(), 1u) << error.toStdString();
+    EXPECT_EQ(LibraryUpkeep(library).Conflicts(error).size(), 1u) << error.toStdString();
     EXPECT_EQ(library.History(2, error).size(), 1u);  // kept apart from 跳躍 花子's
     // The station's copy, told otherwise, now knows the club's athletes as
     // the server does.
@@ -1259,10 +1262,10 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     local.Close();
     // A coach settles it: another athlete, number 3 (number 1 is refused).
     int settled = 0;
-    EXPECT_FALSE(library.Settle(2, QString(), 1, settled, error));
-    ASSERT_TRUE(library.Settle(2, QString(), 3, settled, error)) << error.toStdString();
+    EXPECT_FALSE(LibraryUpkeep(library).Settle(2, QString(), 1, settled, error));
+    ASSERT_TRUE(LibraryUpkeep(library).Settle(2, QString(), 3, settled, error)) << error.toStdString();
     EXPECT_EQ(settled, 1);
-    EXPECT_TRUE(library.Conflicts(error).empty());
+    EXPECT_TRUE(LibraryUpkeep(library).Conflicts(error).empty());
     ASSERT_TRUE(library.Athlete(3, athlete, next));
     EXPECT_EQ(athlete.name, QString::fromUtf8("別の 人"));
     EXPECT_EQ(library.History(3, error).size(), 1u);
@@ -1272,9 +1275,9 @@ TEST_P(Library, TheLocalCopySendsEachSeriesOnceWhenTheServerAnswers) {
     RecordInto(local, Series(2, 18, {1000000, 1360000}, "跳躍 華子"));
     local.Close();
     EXPECT_EQ(LibrarySync::Run(localPath, Location()).conflicts.size(), 1u);
-    ASSERT_TRUE(library.Settle(2, QString::fromUtf8("跳躍 華子"), 0, settled, error))
+    ASSERT_TRUE(LibraryUpkeep(library).Settle(2, QString::fromUtf8("跳躍 華子"), 0, settled, error))
         << error.toStdString();
-    EXPECT_TRUE(library.Conflicts(error).empty());
+    EXPECT_TRUE(LibraryUpkeep(library).Conflicts(error).empty());
     EXPECT_EQ(library.History(2, error).size(), 2u);
     ASSERT_TRUE(library.Athlete(2, athlete, next));
     EXPECT_EQ(athlete.name, QString::fromUtf8("跳躍 華子"));
@@ -1337,7 +1340,7 @@ TEST_P(Library, ADamagedCopysWaitingSeriesAreQueuedAgain) {
             ASSERT_TRUE(station.Local().Record(s, SeriesTerms{5, 200}, QString::fromStdString(file), outcome, error))
                 << error.toStdString();
         }
-        EXPECT_EQ(station.Local().QueuedCount(), 2);  // the server is not asked
+        EXPECT_EQ(LibraryOutbox(station.Local()).QueuedCount(), 2);  // the server is not asked
     }
     const std::string copy = data + "library.sqlite";
     int root = 0;

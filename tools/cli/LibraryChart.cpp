@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "display/TrendChart.h"
+#include "library/LibraryHistory.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/PngFile.h"
 #include "tools/cli/TerminalHost.h"
@@ -32,9 +33,9 @@ int LibraryChart::Write(const AthleteLibrary& library, uint32_t subject, uint32_
             std::fprintf(stderr, "%s\n", TerminalHost::ForTerminal(error.toStdString()).c_str());
             return kFailed;
         }
-        if (!type) type = AthleteLibrary::NewestType(rows);
+        if (!type) type = LibraryHistory::NewestType(rows);
         lines.push_back(TrendChart::LineOf(QStringLiteral("No.%1 %2").arg(who).arg(row.name), *type,
-                                           AthleteLibrary::Trend(rows, *type)));
+                                           LibraryHistory::Trend(rows, *type)));
     }
     TrendChart chart;
     chart.SetLines(std::move(lines));

@@ -13,21 +13,24 @@
 #include <string>
 #include <vector>
 
-#include "session/CBrumoTimerQvDoc.h"
 #include "library/AthleteLibrary.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryLocation.h"
+#include "library/LibraryOutbox.h"
+#include "library/LibrarySchema.h"
+#include "library/LibraryUpkeep.h"
 #include "library/NameSearch.h"
 #include "library/ServerWatch.h"
 #include "library/StationLibrary.h"
 #include "platform/TextCatalog.h"
+#include "session/CBrumoTimerQvDoc.h"
 #include "tools/cli/CliArgs.h"
 #include "tools/cli/CliSeries.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/GroupCommand.h"
 #include "tools/cli/LibraryChart.h"
 #include "tools/cli/LibraryReader.h"
 #include "tools/cli/OffscreenGui.h"
-#include "tools/cli/GroupCommand.h"
 #include "tools/cli/TerminalHost.h"
 
 namespace brumo::cli {
@@ -67,7 +70,8 @@ const char kLibraryHelp[] =
     "                                 the library file (\"integrity\", its words);\n"
     "                                 with a club's server: every series of the local\n"
     "                                 copy on the server or waiting (\"not-on-server\",\n"
-    "                                 subject, start); every recorded result file: still there and\n"
+    "                                 subject, start); every recorded result file: still there "
+    "and\n"
     "                                 unchanged; a series recorded more than once\n"
     "                                 (\"duplicate\", subject, start, trial, records);\n"
     "                                 status 1 when any is found\n"
@@ -105,8 +109,9 @@ std::string LibraryHelp() {
 
 // A message about one subject number ("番号 %1 …") on stderr.
 void SaySubject(const std::string& text, uint32_t subject) {
-    std::fprintf(stderr, "%s\n",
-                 TerminalHost::ForTerminal(TextCatalog::Arg(text, std::to_string(subject))).c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        TerminalHost::ForTerminal(TextCatalog::Arg(text, std::to_string(subject))).c_str());
 }
 
 bool Said(const QString& error) {
@@ -170,7 +175,7 @@ std::string Json(const QString& text) {
 int SetReading(AthleteLibrary& library, uint32_t subject, const std::string& reading) {
     if (!Known(library, subject)) return kFailed;
     QString error;
-    if (!library.SetReading(subject, QString::fromStdString(reading), error)) {
+    if (!LibraryUpkeep(library).SetReading(subject, QString::fromStdString(reading), error)) {
         Said(error);
         return kFailed;
     }
@@ -217,11 +222,11 @@ int CheckServer(LibraryReader& opened) {
     if (opened.FellBack()) return -1;
     QString error;
     QSet<QString> there, waiting;
-    for (const AthleteLibrary::Held& h : server.Keys(error)) there.insert(h.key);
-    for (const QString& k : station.Local().Queued(error)) waiting.insert(k);
+    for (const LibraryOutbox::Held& h : LibraryOutbox(server).Keys(error)) there.insert(h.key);
+    for (const QString& k : LibraryOutbox(station.Local()).Queued(error)) waiting.insert(k);
     if (Said(error)) return -1;
     int lost = 0;
-    for (const AthleteLibrary::Held& h : station.Local().Keys(error)) {
+    for (const LibraryOutbox::Held& h : LibraryOutbox(station.Local()).Keys(error)) {
         if (there.contains(h.key) || waiting.contains(h.key)) continue;
         ++lost;
         std::printf("not-on-server\t%u\t%s\n", h.subject, h.startedAt.toStdString().c_str());
@@ -232,10 +237,10 @@ int CheckServer(LibraryReader& opened) {
 int Check(AthleteLibrary& library) {
     QString error;
     // The file itself first: what SQLite finds wrong in it.
-    const QStringList broken = library.Integrity(error);
+    const QStringList broken = LibraryUpkeep(library).Integrity(error);
     if (Said(error)) return kFailed;
     for (const QString& line : broken) std::printf("integrity\t%s\n", line.toStdString().c_str());
-    const std::vector<RecordedFile> files = library.Check(error);
+    const std::vector<RecordedFile> files = LibraryUpkeep(library).Check(error);
     if (Said(error)) return kFailed;
     int problems = static_cast<int>(broken.size());
     for (const RecordedFile& f : files) {
@@ -246,7 +251,7 @@ int Check(AthleteLibrary& library) {
     }
     // A measurement recorded more than once: its subject, start, trial and
     // how many records it has.
-    const std::vector<SeriesFolding::Group> twice = library.Duplicates(error);
+    const std::vector<SeriesFolding::Group> twice = LibraryUpkeep(library).Duplicates(error);
     if (Said(error)) return kFailed;
     for (const SeriesFolding::Group& g : twice) {
         if (g.size() < 2) continue;
@@ -266,7 +271,7 @@ int Check(AthleteLibrary& library) {
 
 int Conflicts(AthleteLibrary& library) {
     QString error;
-    const std::vector<ConflictRow> rows = library.Conflicts(error);
+    const std::vector<ConflictRow> rows = LibraryUpkeep(library).Conflicts(error);
     if (Said(error)) return kFailed;
     for (const ConflictRow& c : rows) {
         std::printf("%u\t%s\t%s\t%s\t%s\n", c.subject, c.athleteName.toStdString().c_str(),
@@ -280,7 +285,8 @@ int Settle(AthleteLibrary& library, uint32_t subject, const std::string& keep, u
     if (!Known(library, subject)) return kFailed;
     int settled = 0;
     QString error;
-    if (!library.Settle(subject, QString::fromStdString(keep), renumber, settled, error)) {
+    if (!LibraryUpkeep(library).Settle(subject, QString::fromStdString(keep), renumber, settled,
+                                       error)) {
         Said(error);
         return kFailed;
     }
@@ -292,16 +298,19 @@ int SetUpServer(const std::string& uri) {
     const QString location = QString::fromStdString(uri);
     int folded = 0;
     QString database, error;
-    if (!AthleteLibrary::SetUpServer(location, folded, database, error)) {
+    if (!LibrarySchema::SetUpServer(location, folded, database, error)) {
         Said(error);
         return kFailed;
     }
-    std::fputs(AthleteLibrary::ServerGrants(database).toStdString().c_str(), stdout);
-    std::fprintf(stderr, "%s\n",
-                 TerminalHost::ForTerminal(
-                     TextCatalog::Arg(Tr("Cli", "サーバーのライブラリは用意できています (二重の記録 %1 件をまとめました)。"),
-                                      std::to_string(folded)))
-                     .c_str());
+    std::fputs(LibrarySchema::ServerGrants(database).toStdString().c_str(), stdout);
+    std::fprintf(
+        stderr, "%s\n",
+        TerminalHost::ForTerminal(
+            TextCatalog::Arg(
+                Tr("Cli",
+                   "サーバーのライブラリは用意できています (二重の記録 %1 件をまとめました)。"),
+                std::to_string(folded)))
+            .c_str());
     return kOk;
 }
 
@@ -346,8 +355,8 @@ int Library(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv,
                    {"--library", "--subject", "--format", "--versus", "--png", "--size", "--search",
-                    "--reading", "--keep", "--renumber", "--server-wait"}, {}, args,
-                   error)) {
+                    "--reading", "--keep", "--renumber", "--server-wait"},
+                   {}, args, error)) {
         return UsageError("library", error);
     }
     if (args.help) return std::fputs(LibraryHelp().c_str(), stdout), kOk;
@@ -403,9 +412,9 @@ int Library(int argc, char** argv) {
         return UsageError("library", command + ": expected one FILE");
     }
     uint32_t settling = 0;
-    if (command == "settle" &&
-        (args.positional.size() != 2 || !ParseNumber(args.positional[1], 1, 0xFFFFFFFFu, settling) ||
-         keep.empty() == (renumber == 0))) {
+    if (command == "settle" && (args.positional.size() != 2 ||
+                                !ParseNumber(args.positional[1], 1, 0xFFFFFFFFu, settling) ||
+                                keep.empty() == (renumber == 0))) {
         return UsageError("library", "settle: expected N and one of --keep NAME, --renumber M");
     }
     if (command == "setup-server" && args.positional.size() != 2) {
@@ -451,8 +460,9 @@ int Library(int argc, char** argv) {
         AthleteLibrary* reader = &opened.Reader();
         if (command == "chart")
             return opened.Status(LibraryChart::Write(*reader, subject, versus, png, width, height));
-        return opened.Status(command == "athletes" ? Athletes(*reader, QString::fromStdString(search))
-                                                   : History(*reader, subject, format));
+        return opened.Status(command == "athletes"
+                                 ? Athletes(*reader, QString::fromStdString(search))
+                                 : History(*reader, subject, format));
     }
     if (command == "check") {
         const int lost = CheckServer(opened);
@@ -478,8 +488,10 @@ int Library(int argc, char** argv) {
             return kFailed;
         }
         for (uint32_t subject : conflicts) {
-            SaySubject(Tr("Cli", "番号 %1 は別の名前で登録されています。この番号の計測結果は取り込みません。"),
-                       subject);
+            SaySubject(
+                Tr("Cli",
+                   "番号 %1 は別の名前で登録されています。この番号の計測結果は取り込みません。"),
+                subject);
         }
         std::printf("%d\n", added);
         const bool sent = Sync(station, true, opened.Wait());
