@@ -405,6 +405,13 @@ void CMainFrame::SessionChanged(SessionChanges what) {
         warning_->setText(QString::fromStdString(session_.Warning()));
         warning_->setVisible(!session_.Warning().empty());
     }
+    // A reply's text or a warning alone changes no command: each reply of
+    // a landing's batch costs its pane only.
+    const SessionChanges more = SessionChange::kJump | SessionChange::kSeries |
+                                SessionChange::kPhase | SessionChange::kLink |
+                                SessionChange::kSettings | SessionChange::kTestingDay |
+                                SessionChange::kLibrary | SessionChange::kFolder;
+    if (!what.Shares(more)) return;
     if (what.Has(SessionChange::kLink)) {
         // A device back after a loss: its news stays until the next failure
         // or the series' end.

@@ -4,10 +4,9 @@
 // rebuild (layout, background, replay), beside a naive baseline that draws
 // everything from scratch on every paint; and one PlotJump, whose cost must
 // not grow with the jumps already drawn.
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <memory>
 
 #include "core/LoadedSeries.h"
@@ -39,7 +38,9 @@ struct Station {
             t += 3000000;
         }
         int32_t error = 0;
-        brumo::LoadedSeries::Adopt(doc, std::move(series), statistics, error);
+        if (brumo::SeriesStatistics::Compute(series, doc.Power(), statistics, error)) {
+            brumo::LoadedSeries::Take(doc, std::move(series), statistics);
+        }
         display = std::make_unique<brumo::MainViewDisplay>(doc, host, statistics);
         display->Resize(QSize(1024, 768));
         display->SetInitialising(false);

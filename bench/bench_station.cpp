@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
                 [&] { return frame.Controller().State() == brumo::ControllerState::kPrepared; },
                 5000))
             break;
-        if (frame.Controller().Saveable())
-            frame.Action(brumo::Command::kSave)->trigger();  // complete: saved, a new series
+        // Saved as a user saves: once the series of ten is complete, so the
+        // landings measured are those within a series (a saveable series of
+        // one jump would make each landing a new series' first).
+        if (frame.Controller().SeriesComplete()) frame.Action(brumo::Command::kSave)->trigger();
         frame.Controller().OnNext();
         QTest::qWait(5);
         device.Send(Putd(2, 2 * jump + 1, t));

@@ -5,15 +5,6 @@
 
 namespace brumo {
 
-bool LoadedSeries::Adopt(StationDocument& doc, ResultSet series, SeriesStatistics& statistics,
-                         int32_t& error) {
-    SeriesStatistics computed;
-    if (!SeriesStatistics::Compute(series, doc.powerFormula, computed, error)) return false;
-    statistics = computed;
-    Take(doc, std::move(series), statistics);
-    return true;
-}
-
 void LoadedSeries::Take(StationDocument& doc, ResultSet series,
                         const SeriesStatistics& statistics) {
     MeasurementSettings& s = doc.settings;

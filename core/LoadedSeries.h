@@ -14,12 +14,8 @@ namespace brumo {
 
 class LoadedSeries {
 public:
-    // Makes `series` the document's series; false (with the code) when its
-    // statistics cannot be computed, and then nothing is changed.
-    static bool Adopt(StationDocument& doc, ResultSet series, SeriesStatistics& statistics,
-                      int32_t& error);
-    // The same with `statistics` computed already (SeriesStatistics::Compute
-    // on `series` with the document's power formula).
+    // Makes `series` the document's series, its `statistics` computed
+    // already (SeriesStatistics::Compute with the document's power formula).
     static void Take(StationDocument& doc, ResultSet series, const SeriesStatistics& statistics);
 };
 

@@ -433,11 +433,6 @@ void MainViewDisplay::DrawCells(QImage& surface, const std::vector<TextCell>& ce
     }
 }
 
-void MainViewDisplay::DrawHeader(QImage& surface) const {
-    const std::vector<TextCell> cells = TextCells();
-    DrawCells(surface, {cells.front()});
-}
-
 void MainViewDisplay::DrawValues(QImage& surface) const {
     std::vector<TextCell> cells = TextCells();
     cells.erase(cells.begin());

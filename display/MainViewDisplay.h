@@ -91,7 +91,6 @@ public:
     // The steps, public for the tests.
     void LayoutGraphs();
     void DrawBackgroundSurface();
-    void DrawHeader(QImage& surface) const;
     void DrawValues(QImage& surface) const;
     void ClearDisplayValues();
     void ResetPlotting();

@@ -122,10 +122,6 @@ void StationProfile::SetAutoArmMs(int ms) {
     Store().Set(kAutoArmKey, ms);
 }
 
-void StationProfile::ForgetAutoArm() {
-    Store().remove(QString::fromLatin1(kAutoArmKey));
-}
-
 bool StationProfile::AutoArmSound() {
     return Store().Get(kAutoArmSoundKey, false).toBool();
 }

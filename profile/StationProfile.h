@@ -29,7 +29,6 @@ public:
     // and whether a sound marks it.
     static int AutoArmMs();
     static void SetAutoArmMs(int ms);
-    static void ForgetAutoArm();
     static bool AutoArmSound();
     static void SetAutoArmSound(bool on);
     // New series are rebound jumps (false when absent).

@@ -35,6 +35,8 @@ public:
         return (bits_ & static_cast<uint32_t>(one)) != 0;
     }
     constexpr bool Any() const { return bits_ != 0; }
+    // Whether any change of `other` is among these.
+    constexpr bool Shares(SessionChanges other) const { return (bits_ & other.bits_) != 0; }
 
 private:
     uint32_t bits_ = 0;

@@ -80,7 +80,8 @@ protected:
     }
     // A later start in this process: asked from another thread, as another
     // process would ask, while this one's event loop answers.
-    static brumo::SingleInstance::Start Later(const QString& name, const QString& file = QString()) {
+    static brumo::SingleInstance::Start Later(const QString& name,
+                                              const QString& file = QString()) {
         std::atomic<bool> done{false};
         brumo::SingleInstance::Start got = brumo::SingleInstance::Start::kFirst;
         std::thread asking([&] {
@@ -94,6 +95,10 @@ protected:
     }
     bool LockExists(const std::string& name) {
         return std::filesystem::exists(dir.Join("run/" + name + ".lock"));
+    }
+    // The first station answers once its socket is there.
+    bool Listening(const std::string& name) {
+        return std::filesystem::is_socket(dir.Join("run/" + name + ".socket"));
     }
 
     test::TempDir dir;
@@ -148,7 +153,8 @@ TEST_F(SingleInstance, AStartWhileTheFirstIsClosingSaysSo) {
     const pid_t first = Start(BRUMO_APP);
     for (int i = 0; i < 200 && !LockExists("BrumoTimerQv"); ++i) std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(LockExists("BrumoTimerQv"));
-    std::this_thread::sleep_for(300ms);  // listening
+    for (int i = 0; i < 250 && !Listening("BrumoTimerQv"); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(Listening("BrumoTimerQv"));
     ASSERT_EQ(kill(first, SIGSTOP), 0);
     EXPECT_EQ(StatusWithin(Start(BRUMO_APP), 30s), 1);
     kill(first, SIGKILL);
@@ -223,9 +229,8 @@ TEST_F(SingleInstance, AHandOverThatShowsABoxOutlivesTheLaterStart) {
 // running station gets the file.
 TEST_F(SingleInstance, ANameTakenInTheSharedFolderReceivesNoHandOver) {
     const QString name = QStringLiteral("Impostor%1").arg(getpid());
-    const std::string shared =
-        QDir::tempPath().toStdString() + "/BrumoTimerQv-" + name.toStdString() + "-" +
-        std::to_string(getuid());
+    const std::string shared = QDir::tempPath().toStdString() + "/BrumoTimerQv-" +
+                               name.toStdString() + "-" + std::to_string(getuid());
     ::unlink(shared.c_str());
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -257,7 +262,8 @@ TEST_F(SingleInstance, ANameTakenInTheSharedFolderReceivesNoHandOver) {
         QString::fromStdString(dir.Join("run/"))));
     std::vector<QString> opened;
     running.OnOpen([&](const QString& file) { opened.push_back(file); });
-    EXPECT_EQ(Later(name, QStringLiteral("/home/coach/a.csv")), brumo::SingleInstance::Start::kRaised);
+    EXPECT_EQ(Later(name, QStringLiteral("/home/coach/a.csv")),
+              brumo::SingleInstance::Start::kRaised);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 3000));
     int status = 0;
     ASSERT_EQ(waitpid(impostor, &status, 0), impostor);

@@ -35,8 +35,9 @@
 #include "dialogs/ControlId.h"
 #include "files/CBrumoResultIo.h"
 #include "library/AthleteGroups.h"
-#include "library/LibrarySchema.h"
 #include "library/LibraryImport.h"
+#include "library/LibraryOutbox.h"
+#include "library/LibrarySchema.h"
 #include "library/TestingSessions.h"
 #include "platform/Cp932.h"
 #include "profile/StationProfile.h"
@@ -47,7 +48,6 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
-#include "library/LibraryOutbox.h"
 
 namespace brumo {
 namespace {
@@ -162,8 +162,7 @@ TEST_F(StationWindow, SeriesWaitingForTheClubsServerAreCounted) {
     if (server == nullptr) GTEST_SKIP() << "the send itself needs BRUMO_TEST_POSTGRES (.ci/run)";
     int folded = 0;
     QString database, error;
-    ASSERT_TRUE(
-        LibrarySchema::SetUpServer(QString::fromLocal8Bit(server), folded, database, error))
+    ASSERT_TRUE(LibrarySchema::SetUpServer(QString::fromLocal8Bit(server), folded, database, error))
         << error.toStdString();
     Location up(server);
     CMainFrame& f = Frame();
@@ -212,10 +211,12 @@ TEST_F(StationWindow, AutomaticArmingArmsAfterEachLandingUntilTheSeriesIsDone) {
         << f.StatePane()->text().toStdString();
     ASSERT_TRUE(WaitJumps(3));  // no key pressed after the first
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
-    QTest::qWait(500);
-    EXPECT_EQ(f.Controller().State(), ControllerState::kPrepared);  // done: not armed again
+    // Done: nothing is due, so no countdown runs and nothing arms again.
+    EXPECT_FALSE(f.Session().ArmingDue());
+    EXPECT_FALSE(f.StatePane()->text().contains(QString::fromUtf8("秒後に自動で計測を開始します")));
+    EXPECT_EQ(f.Controller().State(), ControllerState::kPrepared);
     EXPECT_EQ(doc.Series().GetJumpCount(), 3u);
-    StationProfile::ForgetAutoArm();
+    StationProfile::SetAutoArmMs(-1);  // off again for the tests that follow
 }
 
 // Rebound jumps (the profile's choice in the Settings menu): one Enter, then
@@ -466,7 +467,7 @@ TEST_F(StationWindow, ThePictureAfterASaveIsTheEmptySeries) {
     ASSERT_TRUE(Measure(1));
     ASSERT_TRUE(Measure(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(Command::kSave); }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Display().Pending().isEmpty(); }, 3000));
     chosen = fx.Dir().Join("saved");
     QImage shown;
     f.View()->painted = [&] { shown = f.Display().Paint().copy(); };
@@ -491,7 +492,6 @@ TEST_F(StationWindow, ThePictureAfterARedoShowsTheStoredJumps) {
     ASSERT_TRUE(WaitJumps(3));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
-    QTest::qWait(50);
     f.Display().MarkChanged();
     EXPECT_EQ(f.Display().Paint().copy(), Reference());
 }
@@ -508,7 +508,8 @@ TEST_F(StationWindow, TheScreenAfterEachLandingIsTheStoredSeries) {
     for (uint32_t n = 1; n <= 8; ++n) {
         ASSERT_TRUE(Measure(n));
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.Display().Pending().isEmpty(); }, 3000)) << n;
-        QTest::qWait(20);  // the backing store flushed to the screen
+        // Any repaint still asked for is painted and flushed now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         const QPoint at = view->mapTo(&f, QPoint(0, 0));
         const QImage screen =
             f.screen()
@@ -523,8 +524,21 @@ TEST_F(StationWindow, TheScreenAfterEachLandingIsTheStoredSeries) {
 // laid out at the new size; nothing beyond an older picture shows black.
 TEST_F(StationWindow, AResizeWhileArmedIsLaidOutAfterTheLanding) {
     jumps = 5;
+    // The jumps come from this test, when it says: the armed device waits.
+    EmulatorOptions silent;
+    silent.waitMinMs = silent.waitMaxMs = 10000000;
+    DeviceEmulator& device = fx.AddDevice(5, silent);
+    deviceAdded = true;
+    auto jump = [&](uint32_t takeOffUs) {
+        device.Send("PUTD,  2,  1," + std::to_string(takeOffUs) + "\r\n");
+        device.Send("PUTD,  1,  2," + std::to_string(takeOffUs + 450000) + "\r\n");
+    };
     CMainFrame& f = Frame();
-    ASSERT_TRUE(Measure(1));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
+    Key(Qt::Key_Return);
+    jump(1000000);
+    ASSERT_TRUE(WaitJumps(1));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
     Key(Qt::Key_Return);
@@ -532,18 +546,19 @@ TEST_F(StationWindow, AResizeWhileArmedIsLaidOutAfterTheLanding) {
     const QSize before = f.View()->size();
     f.resize(f.width() + 120, f.height() + 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.View()->size() != before; }, 3000));
-    if (f.Controller().State() == ControllerState::kStarted) {
-        const QImage waiting = NextPainted();
-        ASSERT_FALSE(waiting.isNull());
-        const QRect beyond(QPoint(before.width(), 0), QSize(waiting.width() - before.width(), 10));
-        for (int x = beyond.left(); x <= beyond.right(); x += 7) {
-            EXPECT_EQ(waiting.pixel(x, 5), qRgb(255, 255, 255)) << x;
-        }
+    ASSERT_EQ(f.Controller().State(),
+              ControllerState::kStarted);  // no jump until this test sends one
+    const QImage waiting = NextPainted();
+    ASSERT_FALSE(waiting.isNull());
+    const QRect beyond(QPoint(before.width(), 0), QSize(waiting.width() - before.width(), 10));
+    for (int x = beyond.left(); x <= beyond.right(); x += 7) {
+        EXPECT_EQ(waiting.pixel(x, 5), qRgb(255, 255, 255)) << x;
     }
+    jump(4000000);
     ASSERT_TRUE(WaitJumps(2));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return f.Controller().State() == ControllerState::kPrepared; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Display().Pending().isEmpty(); }, 3000));
     const QImage& shown = f.Display().Paint();
     EXPECT_EQ(shown.size(), f.View()->size());
     EXPECT_EQ(shown.copy(), Reference());

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator's script: the format as the README shows it, and an expect
 // that waits for a whole command.
-#include "tools/emulator/EmulatorScript.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 
 #include "device/CPulsewrightLib.h"
 #include "tests/support/LinkFixture.h"
+#include "tools/emulator/EmulatorScript.h"
 
 namespace brumo {
 namespace {
@@ -48,17 +47,16 @@ TEST(EmulatorScript, ExpectMatchesAWholeCommand) {
     std::string scriptError;
     ASSERT_TRUE(EmulatorScript::Parse("answers off\nexpect EDGE,  1,  2\nsend GOT\\r\\n\n",
                                       o.script, scriptError));
-    fx.AddDevice(3, o);
+    DeviceEmulator& device = fx.AddDevice(3, o);
     CPulsewrightLib lib;
     lib.SetPortCatalog(&fx.Catalog());
     ASSERT_EQ(lib.SetDcbExchange(3, 256000, 0, 8, 0), 0);
     int error = 0;
     ASSERT_TRUE(lib.SetSendData("EDGE,  1,  1", error));  // same word, other command
-    std::string text;
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(lib.ReadReplyText(text, error));
+    ASSERT_TRUE(device.WaitForCommand("EDGE,  1,  1", 1, std::chrono::seconds(5)));
     ASSERT_TRUE(lib.SetSendData("EDGE,  1,  2", error));
-    std::this_thread::sleep_for(100ms);
+    // The device answers only the second: the one reply read is its.
+    std::string text;
     ASSERT_TRUE(lib.ReadReplyText(text, error));
     EXPECT_EQ(text, "GOT");
 }

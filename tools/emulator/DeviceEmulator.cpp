@@ -2,12 +2,11 @@
 #include "tools/emulator/DeviceEmulator.h"
 
 #include <dirent.h>
-
 #include <fcntl.h>
-#include <sys/file.h>
 #include <poll.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,7 +26,9 @@ using Clock = std::chrono::steady_clock;
 DeviceEmulator::DeviceEmulator(EmulatorOptions options)
     : options_(std::move(options)), rng_(options_.seed) {}
 
-DeviceEmulator::~DeviceEmulator() { Stop(); }
+DeviceEmulator::~DeviceEmulator() {
+    Stop();
+}
 
 int DeviceEmulator::Start() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -81,8 +82,8 @@ void DeviceEmulator::Stop() {
 
 int DeviceEmulator::Register() {
     if (options_.com <= 0) return 0;
-    std::string folder = options_.portsFolder.empty() ? DataFolder::PortsPath()
-                                                      : options_.portsFolder;
+    std::string folder =
+        options_.portsFolder.empty() ? DataFolder::PortsPath() : options_.portsFolder;
     if (int err = DataFolder::MakeSure(folder); err != 0) return err;
     if (folder.back() != '/') folder += '/';
     linkPath_ = folder + "COM" + std::to_string(options_.com);
@@ -162,8 +163,6 @@ std::vector<double> DeviceEmulator::ReArmMs() const {
     return reArmMs_;
 }
 
-uint32_t DeviceEmulator::CounterNow() const { return CounterAt(Clock::now()); }
-
 std::string DeviceEmulator::Putd(uint32_t user, uint32_t timeUs) {
     capture_ = (capture_ + 1) % 256;
     char buf[64];
@@ -199,7 +198,8 @@ void DeviceEmulator::Arm() {
     const uint32_t wait = pick(options_.waitMinMs, options_.waitMaxMs);
     // A rebound: armed while the athlete is still on the ground after a
     // landing, the take-off comes the contact time after that landing.
-    const auto contact = std::chrono::milliseconds(pick(options_.contactMinMs, options_.contactMaxMs));
+    const auto contact =
+        std::chrono::milliseconds(pick(options_.contactMinMs, options_.contactMaxMs));
     const bool rebound = options_.contactMaxMs > 0 && lastLanding_ != Clock::time_point{} &&
                          now < lastLanding_ + contact;
     if (!rebound && options_.toutAfterMs != 0 && wait > options_.toutAfterMs) {
@@ -256,7 +256,8 @@ void DeviceEmulator::OnCommand(const std::string& body) {
     } else if (body == "STAR") {
         answer = "OK";
         if (landingSent_ != Clock::time_point{}) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - landingSent_).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - landingSent_).count();
             std::lock_guard<std::mutex> lock(mutex_);
             reArmMs_.push_back(ms);
         }
@@ -326,7 +327,8 @@ bool DeviceEmulator::HoldsLine(pid_t pid) const {
         char target[256];
         const std::string link = fdDir + "/" + f->d_name;
         const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0 && slavePath_.compare(0, std::string::npos, target, static_cast<size_t>(n)) == 0) {
+        if (n > 0 &&
+            slavePath_.compare(0, std::string::npos, target, static_cast<size_t>(n)) == 0) {
             holds = true;
             break;
         }
@@ -392,8 +394,8 @@ void DeviceEmulator::Loop() {
         }
         int timeoutMs = 50;
         if (!pending_.empty()) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                pending_.front().at - now);
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(pending_.front().at - now);
             timeoutMs = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 50));
         }
         if (!options_.script.empty() && !scriptDone_) timeoutMs = std::min(timeoutMs, 2);

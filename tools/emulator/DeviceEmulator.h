@@ -22,16 +22,16 @@
 namespace brumo {
 
 struct EmulatorOptions {
-    int com = 0;                            // 0: not registered
-    std::string name = "qelmira USB UART";  // friendly name of the registration
-    std::string portsFolder;                // empty: the user's ports folder
-    std::string identity = "PulsewrightQv"; // answer to QVID
-    bool answers = true;                    // false: a port that never answers
+    int com = 0;                             // 0: not registered
+    std::string name = "qelmira USB UART";   // friendly name of the registration
+    std::string portsFolder;                 // empty: the user's ports folder
+    std::string identity = "PulsewrightQv";  // answer to QVID
+    bool answers = true;                     // false: a port that never answers
     uint32_t flightMinMs = 300, flightMaxMs = 600;
     uint32_t waitMinMs = 400, waitMaxMs = 1200;
     uint32_t seed = 1;
-    double blipChance = 0.0;   // an unweighting landing before the real jump
-    uint32_t blipMs = 120;     // its flight, within the usual cancel time
+    double blipChance = 0.0;  // an unweighting landing before the real jump
+    uint32_t blipMs = 120;    // its flight, within the usual cancel time
     uint32_t counterStart = 0;
     uint32_t toutAfterMs = 0;  // armed and no take-off by then: "TOUT"; 0 never
     // Rebound jumps: armed again within this long after a landing, the
@@ -76,8 +76,6 @@ public:
     void Send(const std::string& bytes);
     // Closes the line as an unplugged device does.
     void Hangup();
-    // The counter value now.
-    uint32_t CounterNow() const;
 
 private:
     struct Pending {
@@ -113,7 +111,7 @@ private:
     std::mt19937 rng_;
     uint32_t capture_ = 0;
     std::string line_;
-    std::vector<Pending> pending_;  // jump simulation, by time
+    std::vector<Pending> pending_;                         // jump simulation, by time
     std::chrono::steady_clock::time_point lastLanding_{};  // of the jump simulation
     std::chrono::steady_clock::time_point landingSent_{};  // the last landing written
     std::vector<double> reArmMs_;                          // landing written to STAR read
