@@ -8,6 +8,7 @@
 #include "core/DropJumps.h"
 #include "core/JumpType.h"
 #include "language/DateText.h"
+#include "library/LibraryTime.h"
 #include "platform/Cp932.h"
 #include "platform/PersonName.h"
 
@@ -47,7 +48,7 @@ void DropProfilePanel::Refresh() {
     if (dock_ == nullptr) Build();
     const ResultSet& live = doc_.Series();
     const bool measured = live.GetJumpCount() > 0;
-    const QString day = measured ? QString::fromStdString(live.startTime.Iso()).left(10)
+    const QString day = measured ? LibraryTime::Day(QString::fromStdString(live.startTime.Iso()))
                                  : QDate::currentDate().toString(Qt::ISODate);
     const QString started = measured ? QString::fromStdString(live.startTime.Iso()) : QString();
     // Read once a series: the steps already recorded do not change under it.

@@ -32,6 +32,7 @@
 #include "library/EccentricUtilisation.h"
 #include "library/LibraryHistory.h"
 #include "library/LibraryImport.h"
+#include "library/LibraryTime.h"
 #include "library/LibraryUpkeep.h"
 #include "library/NameSearch.h"
 #include "profile/StationProfile.h"
@@ -54,7 +55,7 @@ QStandardItem* Cell(const QString& text, const QVariant& sortValue, bool number 
 }
 
 QDateTime Started(const QString& text) {
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return LibraryTime::Parse(text);
 }
 
 QTableView* Table(QWidget* parent, const char* name) {

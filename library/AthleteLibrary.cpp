@@ -21,6 +21,7 @@
 #include "library/LibraryHistory.h"
 #include "library/LibraryLog.h"
 #include "library/LibrarySchema.h"
+#include "library/LibraryTime.h"
 #include "library/SeriesKey.h"
 #include "library/SeriesRow.h"
 #include "library/ServerAddress.h"
@@ -479,8 +480,7 @@ bool AthleteLibrary::RecordMany(const std::vector<Pending>& batch, std::vector<b
 }
 
 bool AthleteLibrary::RefreshLatestOnServer(QSqlQuery& q, const QStringList& subjects) const {
-    const QString now =
-        QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = LibraryTime::Text(QDateTime::currentDateTime().addDays(1));
     const QString newest = QStringLiteral(
         "(SELECT s.%1 FROM series s WHERE s.subject_number = athletes.subject_number "
         "AND s.conflict = 0 AND s.started_at <= ? ORDER BY s.started_at DESC, s.recorded_at DESC "
@@ -501,8 +501,7 @@ bool AthleteLibrary::RefreshLatest(QSqlQuery& q, uint32_t subject) const {
     // the library holds, recomputed from all of them: a series dated in
     // the future (a crafted file, a wrong clock) is not the newest, and a
     // series without a name never blanks the athlete's.
-    const QString now =
-        QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = LibraryTime::Text(QDateTime::currentDateTime().addDays(1));
     const QString newest = QStringLiteral(
         "(SELECT s.%1 FROM series s WHERE s.subject_number = athletes.subject_number "
         "AND s.conflict = 0 AND s.started_at <= ? %2 ORDER BY s.started_at DESC, s.recorded_at "

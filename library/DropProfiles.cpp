@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <map>
 
+#include "library/LibraryTime.h"
+
 namespace brumo {
 
 std::vector<DropProfileDay> DropProfiles::Of(const std::vector<HistoryRow>& rows) {
     std::map<QString, std::map<uint32_t, DropStep>> days;  // by day, by box, in order
     for (const HistoryRow& r : rows) {
         if (r.kind != JumpType::kDj || r.rjJumps == 0) continue;
-        DropStep& step = days[r.startedAt.left(10)][r.dropCm];
+        DropStep& step = days[LibraryTime::Day(r.startedAt)][r.dropCm];
         step.dropCm = r.dropCm;
         step.bestRsi = std::max(step.bestRsi, r.bestRj);
         step.bestHeightMetres = std::max(step.bestHeightMetres, r.bestHeightCm / 100.0);

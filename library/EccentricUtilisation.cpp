@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <map>
 
+#include "library/LibraryTime.h"
+
 namespace brumo {
 
 std::vector<EurDay> EccentricUtilisation::Of(const std::vector<HistoryRow>& rows) {
     std::map<QString, EurDay> days;  // by day, in order
     for (const HistoryRow& r : rows) {
         if (r.jumps == 0 || (r.kind != JumpType::kCmj && r.kind != JumpType::kSj)) continue;
-        EurDay& d = days[r.startedAt.left(10)];
+        EurDay& d = days[LibraryTime::Day(r.startedAt)];
         double& best = r.kind == JumpType::kCmj ? d.cmjBestCm : d.sjBestCm;
         best = std::max(best, r.bestHeightCm);
     }

@@ -15,6 +15,7 @@
 #include "core/ReboundJumps.h"
 #include "core/SeriesStatistics.h"
 #include "core/StartTime.h"
+#include "library/LibraryTime.h"
 #include "library/SeriesRow.h"
 #include "platform/Cp932.h"
 
@@ -64,8 +65,7 @@ std::vector<TrendPoint> LibraryHistory::Trend(const std::vector<HistoryRow>& row
         if (it->kind != type) continue;
         const uint32_t jumps = rebound ? it->rjJumps : it->jumps;
         if (jumps == 0) continue;  // nothing measured to draw
-        const QDateTime when =
-            QDateTime::fromString(it->startedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime when = LibraryTime::Parse(it->startedAt);
         TrendPoint q;
         q.msecs = when.toMSecsSinceEpoch();
         q.dayMsecs = QDateTime(when.date(), QTime(0, 0)).toMSecsSinceEpoch();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "library/AthleteGroups.h"
+#include "library/LibraryTime.h"
 
 namespace brumo {
 
@@ -13,7 +14,7 @@ std::vector<double> SessionDay::PreviousDailyBests(const std::vector<HistoryRow>
     std::map<QString, double> best;  // by day, in order
     const bool rebound = JumpTypes::Rebound(type);
     for (const HistoryRow& r : rows) {
-        const QString on = r.startedAt.left(10);
+        const QString on = LibraryTime::Day(r.startedAt);
         if (r.kind != type || on >= day || r.jumps == 0) continue;
         const double value = rebound ? r.bestRj : r.bestHeightCm;
         if (rebound && r.rjJumps == 0) continue;

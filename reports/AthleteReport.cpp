@@ -10,6 +10,7 @@
 #include "display/TrendChart.h"
 #include "language/DateText.h"
 #include "library/LibraryHistory.h"
+#include "library/LibraryTime.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportText.h"
 
@@ -44,7 +45,7 @@ constexpr double kCellPad = 8.0;  // a cell's room beside its widest text
 }  // namespace
 
 bool AthleteReport::InRange(const QString& startedAt, const QString& from, const QString& to) {
-    const QString day = startedAt.left(10);  // "YYYY-MM-DD" sorts as dates do
+    const QString day = LibraryTime::Day(startedAt);  // "YYYY-MM-DD" sorts as dates do
     return (from.isEmpty() || day >= from) && (to.isEmpty() || day <= to);
 }
 
@@ -132,8 +133,7 @@ void AthleteReport::PaintTable(QPainter& p, double top, double bottom, size_t fi
     std::vector<std::array<QString, kCount>> cells;
     for (size_t i = first; i < last; ++i) {
         const HistoryRow& r = rows_[i];
-        const QDateTime started =
-            QDateTime::fromString(r.startedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime started = LibraryTime::Parse(r.startedAt);
         cells.push_back({started.isValid() ? DateText::Minute(started) : r.startedAt.left(16),
                          QString::number(r.trialNumber), QString::number(r.jumps),
                          Fixed(r.meanHeightCm, 3), Fixed(r.bestHeightCm, 3),

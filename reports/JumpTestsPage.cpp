@@ -8,6 +8,7 @@
 
 #include "display/DropProfileChart.h"
 #include "language/DateText.h"
+#include "library/LibraryTime.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportText.h"
 
@@ -25,7 +26,7 @@ QString Said(const char* text) {
 }
 
 QString Day(const QString& iso) {
-    return DateText::Day(QDate::fromString(iso.left(10), Qt::ISODate));
+    return DateText::Day(LibraryTime::Date(iso));
 }
 
 // The last `n` of `all`, oldest first.
@@ -102,10 +103,9 @@ void JumpTestsPage::Paint(QPainter& p) const {
     if (!timed_.empty()) {
         heading(Said(QT_TRANSLATE_NOOP("Report", "時間内の連続跳躍 (Bosco の平均パワー)")));
         for (const HistoryRow& r : Last(timed_, room(0.0))) {
-            const QDateTime at =
-                QDateTime::fromString(r.startedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QDateTime at = LibraryTime::Parse(r.startedAt);
             line(Said(QT_TRANSLATE_NOOP("Report",
-                                      "%1    %2 秒    %3 回    %4 W/kg    RJ 指数 最高 %5"))
+                                        "%1    %2 秒    %3 回    %4 W/kg    RJ 指数 最高 %5"))
                      .arg(at.isValid() ? DateText::Minute(at) : r.startedAt.left(16))
                      .arg(r.testSeconds)
                      .arg(r.jumps)

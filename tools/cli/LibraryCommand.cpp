@@ -18,6 +18,7 @@
 #include "library/LibraryLocation.h"
 #include "library/LibraryOutbox.h"
 #include "library/LibrarySchema.h"
+#include "library/LibraryTime.h"
 #include "library/LibraryUpkeep.h"
 #include "library/NameSearch.h"
 #include "library/ServerWatch.h"
@@ -149,7 +150,8 @@ int Athletes(AthleteLibrary& library, const QString& search) {
     for (const AthleteRow& r : rows) {
         if (!NameSearch::Finds(r, search)) continue;
         std::printf("%u\t%s\t%.2f\t%d\t%s\n", r.subjectNumber, r.name.toStdString().c_str(),
-                    r.weightKg, r.seriesCount, r.lastSeries.left(10).toStdString().c_str());
+                    r.weightKg, r.seriesCount,
+                    LibraryTime::Day(r.lastSeries).toStdString().c_str());
     }
     return kOk;
 }
@@ -191,7 +193,7 @@ int History(AthleteLibrary& library, uint32_t subject, const std::string& format
     if (format == "json") std::printf("[");
     bool first = true;
     for (const HistoryRow& r : rows) {
-        const std::string date = r.startedAt.left(10).toStdString();
+        const std::string date = LibraryTime::Day(r.startedAt).toStdString();
         if (format == "csv") {
             std::printf("%s,%u,%u,%.3f,%.3f,%.2f\n", date.c_str(), r.trialNumber, r.jumps,
                         r.meanHeightCm, r.bestHeightCm, r.weightKg);
@@ -200,7 +202,7 @@ int History(AthleteLibrary& library, uint32_t subject, const std::string& format
                 "%s\n{\"date\":%s,\"time\":%s,\"trial\":%u,\"jumps\":%u,"
                 "\"mean_height_cm\":%.3f,\"best_height_cm\":%.3f,\"weight_kg\":%.2f,"
                 "\"file\":%s}",
-                first ? "" : ",", Json(r.startedAt.left(10)).c_str(),
+                first ? "" : ",", Json(LibraryTime::Day(r.startedAt)).c_str(),
                 Json(r.startedAt.mid(11)).c_str(), r.trialNumber, r.jumps, r.meanHeightCm,
                 r.bestHeightCm, r.weightKg, Json(r.filePath).c_str());
         } else {
