@@ -7,12 +7,13 @@
 #include <QWindow>
 #include <cmath>
 
+#include "core/SessionBoard.h"
+
 namespace brumo {
 namespace {
 
 QString Value(const std::optional<double>& v, bool rebound) {
-    if (!v) return QStringLiteral("-");
-    return QString::number(*v, 'f', rebound ? 2 : 1);
+    return QString::fromStdString(SessionBoard::Value(v, rebound));
 }
 
 // The largest pixel size at which `text` fits `box` (at most `pixels`),

@@ -171,7 +171,7 @@ void HistoryTestingDays::ShowSelected() {
             {tr("番号"), tr("名前"), older.day, newer.day, tr("変化")});
         const bool rebound = JumpTypes::Rebound(newer.type);
         auto value = [rebound](const std::optional<double>& v) {
-            return v ? QString::number(*v, 'f', rebound ? 2 : 1) : QStringLiteral("-");
+            return QString::fromStdString(SessionBoard::Value(v, rebound));
         };
         for (const BoardRow& r : now) {
             auto at = earlier.find(r.subject);
@@ -180,7 +180,7 @@ void HistoryTestingDays::ShowSelected() {
             QString change = QStringLiteral("-");
             if (r.best && then) {
                 const double d = *r.best - *then;
-                change = (d >= 0 ? QStringLiteral("+") : QString()) + QString::number(d, 'f', 2);
+                change = QString::fromStdString(SessionBoard::Change(d, rebound));
             }
             comparison_.appendRow(
                 {Cell(QString::number(r.subject), Qt::AlignRight),
@@ -191,8 +191,13 @@ void HistoryTestingDays::ShowSelected() {
         return;
     }
     std::vector<BoardRow> board;
-    if (rows.size() == 1) BoardOf(sessions_[static_cast<size_t>(rows[0])], board, error);
-    board_.SetRows(std::move(board));
+    bool rebound = false;
+    if (rows.size() == 1) {
+        const TestingSession& chosen = sessions_[static_cast<size_t>(rows[0])];
+        BoardOf(chosen, board, error);
+        rebound = JumpTypes::Rebound(chosen.type);
+    }
+    board_.SetRows(std::move(board), rebound);
     lower_->setCurrentIndex(0);
 }
 

@@ -7,7 +7,8 @@
 
 namespace brumo {
 
-void SessionBoardModel::SetRows(std::vector<BoardRow> rows) {
+void SessionBoardModel::SetRows(std::vector<BoardRow> rows, bool rebound) {
+    rebound_ = rebound;
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
@@ -67,7 +68,7 @@ QVariant SessionBoardModel::data(const QModelIndex& index, int role) const {
     if (index.column() == kReadiness) {
         return QCoreApplication::translate("Report", SessionBoard::Verdict(r));
     }
-    return QString::fromStdString(SessionBoard::Cell(r, index.column()));
+    return QString::fromStdString(SessionBoard::Cell(r, index.column(), rebound_));
 }
 
 }  // namespace brumo

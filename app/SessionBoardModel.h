@@ -32,7 +32,8 @@ public:
     explicit SessionBoardModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     // The board anew (a jump landed, the roster moved on).
-    void SetRows(std::vector<BoardRow> rows);
+    // `rebound`: the values are RJ indices (their decimals).
+    void SetRows(std::vector<BoardRow> rows, bool rebound);
     const std::vector<BoardRow>& Rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -43,6 +44,7 @@ public:
 
 private:
     std::vector<BoardRow> rows_;
+    bool rebound_ = false;
 };
 
 }  // namespace brumo

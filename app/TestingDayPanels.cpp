@@ -22,7 +22,7 @@ namespace brumo {
 namespace {
 
 QString Number(const std::optional<double>& v, bool rebound) {
-    return v ? QString::number(*v, 'f', rebound ? 2 : 1) : QStringLiteral("-");
+    return QString::fromStdString(SessionBoard::Value(v, rebound));
 }
 
 }  // namespace
@@ -273,7 +273,7 @@ void TestingDayPanels::RefreshNow() {
     const bool active = Day().Active();
     const bool rebound = JumpTypes::Rebound(Day().Plan().type);
     const std::vector<BoardRow> rows = active ? Day().Board() : std::vector<BoardRow>{};
-    model_->SetRows(rows);
+    model_->SetRows(rows, rebound);
     roster_->clear();
     const std::optional<size_t> current = Day().Athletes().Current();
     const uint32_t size = Day().Athletes().SeriesSize();

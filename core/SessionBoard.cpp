@@ -11,10 +11,10 @@ namespace brumo {
 
 const char* SessionBoard::Title(int column) {
     static const char* const kTitles[kColumns] = {
-        BRUMO_TR_NOOP("Report", "番号"), BRUMO_TR_NOOP("Report", "名前"),
+        BRUMO_TR_NOOP("Report", "番号"),   BRUMO_TR_NOOP("Report", "名前"),
         BRUMO_TR_NOOP("Report", "跳躍数"), BRUMO_TR_NOOP("Report", "最高"),
-        BRUMO_TR_NOOP("Report", "平均"), BRUMO_TR_NOOP("Report", "順位"),
-        BRUMO_TR_NOOP("Report", "変化"), BRUMO_TR_NOOP("Report", "判定"),
+        BRUMO_TR_NOOP("Report", "平均"),   BRUMO_TR_NOOP("Report", "順位"),
+        BRUMO_TR_NOOP("Report", "変化"),   BRUMO_TR_NOOP("Report", "判定"),
     };
     return column >= 0 && column < kColumns ? kTitles[column] : "";
 }
@@ -24,22 +24,36 @@ const char* SessionBoard::Verdict(const BoardRow& row) {
     return row.absent ? BRUMO_TR_NOOP("Report", "欠席") : "";
 }
 
-std::string SessionBoard::Cell(const BoardRow& row, int column) {
-    auto value = [](const std::optional<double>& v) {
-        return v ? NumberText::Fixed(*v, 2) : std::string("-");
-    };
+std::string SessionBoard::Value(const std::optional<double>& value, bool rebound) {
+    return value ? NumberText::Fixed(*value, rebound ? 2 : 1) : std::string("-");
+}
+
+std::string SessionBoard::Change(double change, bool rebound) {
+    return (change >= 0 ? "+" : "") + NumberText::Fixed(change, rebound ? 2 : 1);
+}
+
+std::string SessionBoard::Cell(const BoardRow& row, int column, bool rebound) {
+    auto value = [rebound](const std::optional<double>& v) { return Value(v, rebound); };
     switch (column) {
-        case kNumber: return std::to_string(row.subject);
-        case kName: return row.name;
-        case kJumps: return std::to_string(row.jumps);
-        case kBest: return value(row.best);
-        case kMean: return value(row.mean);
-        case kRank: return row.rank > 0 ? std::to_string(row.rank) : std::string("-");
+        case kNumber:
+            return std::to_string(row.subject);
+        case kName:
+            return row.name;
+        case kJumps:
+            return std::to_string(row.jumps);
+        case kBest:
+            return value(row.best);
+        case kMean:
+            return value(row.mean);
+        case kRank:
+            return row.rank > 0 ? std::to_string(row.rank) : std::string("-");
         case kChange:
             if (!row.best || !row.baseline) return "-";
-            return (row.flag.change >= 0 ? "+" : "") + NumberText::Fixed(row.flag.change, 2);
-        case kReadiness: return Verdict(row);
-        default: return {};
+            return Change(row.flag.change, rebound);
+        case kReadiness:
+            return Verdict(row);
+        default:
+            return {};
     }
 }
 

@@ -43,9 +43,16 @@ public:
     // A column's title, in the station's Japanese (translated in the
     // context "Report").
     static const char* Title(int column);
-    // A cell's text: numbers with two decimals, a change with its sign, "-"
-    // for none; the readiness column's is Verdict's source text.
-    static std::string Cell(const BoardRow& row, int column);
+    // A board value as every front end shows it (the roster, the
+    // leaderboard, the athletes' screen, the history, the report, the
+    // command line): heights in cm with one decimal, an RJ index
+    // (`rebound`) with two; "-" for none.
+    static std::string Value(const std::optional<double>& value, bool rebound);
+    // A change the same way, with its sign.
+    static std::string Change(double change, bool rebound);
+    // A cell's text: values and the change as above; the readiness
+    // column's is Verdict's source text.
+    static std::string Cell(const BoardRow& row, int column, bool rebound);
     // The readiness said in words, in the station's Japanese (context
     // "Report"): below the baseline, absent, or "" for neither.
     static const char* Verdict(const BoardRow& row);

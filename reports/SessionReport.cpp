@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 
-#include "language/JumpTypeText.h"
 #include "language/DateText.h"
-#include "reports/ReportText.h"
+#include "language/JumpTypeText.h"
 #include "reports/ReportPage.h"
+#include "reports/ReportText.h"
 
 namespace brumo {
 namespace {
@@ -31,7 +31,9 @@ QString Report(const char* text) {
 }  // namespace
 
 SessionReport::SessionReport(TestingSession session, std::vector<BoardRow> rows)
-    : session_(std::move(session)), rows_(std::move(rows)), rebound_(JumpTypes::Rebound(session_.type)) {}
+    : session_(std::move(session)),
+      rows_(std::move(rows)),
+      rebound_(JumpTypes::Rebound(session_.type)) {}
 
 size_t SessionReport::RowsOn(bool firstPage) const {
     return ReportPage::RowsFrom(firstPage ? kFirstTableTop : kMargin, kRow);
@@ -46,24 +48,27 @@ void SessionReport::Paint(QPainter& p, int index) const {
     const size_t first = RowsOn(true), later = RowsOn(false);
     if (index == 0) {
         p.setPen(Qt::black);
-        ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+        ReportText::Fitted(p, QRectF(kMargin, kMargin - 6, kWidth, 22),
+                           Qt::AlignLeft | Qt::AlignVCenter,
                            Report(QT_TRANSLATE_NOOP("Report", "テストのセッション")), 16, true);
         QString who = session_.group;
         if (who.isEmpty()) {
             QStringList numbers;
             for (uint32_t n : session_.numbers) numbers << QString::number(n);
-            who = Report(QT_TRANSLATE_NOOP("Report", "番号 %1")).arg(numbers.join(QStringLiteral(", ")));
+            who = Report(QT_TRANSLATE_NOOP("Report", "番号 %1"))
+                      .arg(numbers.join(QStringLiteral(", ")));
         }
-        ReportText::Fitted(p, QRectF(kMargin, kMargin + 18, kWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                           DateText::Day(QDate::fromString(session_.day, Qt::ISODate)) + QStringLiteral("    ") +
-                               who + QStringLiteral("    ") + JumpTypeText::Shown(session_.type) +
-                               QStringLiteral("    ") +
+        ReportText::Fitted(p, QRectF(kMargin, kMargin + 18, kWidth, 16),
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           DateText::Day(QDate::fromString(session_.day, Qt::ISODate)) +
+                               QStringLiteral("    ") + who + QStringLiteral("    ") +
+                               JumpTypeText::Shown(session_.type) + QStringLiteral("    ") +
                                QCoreApplication::translate("Report", "%n 回", nullptr,
                                                            static_cast<int>(session_.seriesSize)),
                            11);
         if (!session_.notes.isEmpty()) {
-            ReportText::Fitted(p, QRectF(kMargin, kMargin + 36, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                               session_.notes, 9);
+            ReportText::Fitted(p, QRectF(kMargin, kMargin + 36, kWidth, 14),
+                               Qt::AlignLeft | Qt::AlignVCenter, session_.notes, 9);
         }
         PaintBars(p, kBarsTop, kBarsHeight);
         PaintTable(p, kFirstTableTop, 0, std::min(rows_.size(), first));
@@ -92,7 +97,8 @@ void SessionReport::PaintBars(QPainter& p, double top, double height) const {
                rebound_ ? Report(QT_TRANSLATE_NOOP("Report", "その日の最高 RJ指数 (m/s)"))
                         : Report(QT_TRANSLATE_NOOP("Report", "その日の最高跳躍高 (cm)")));
     p.setPen(QPen(QColor(160, 160, 160), 0.4));
-    p.drawLine(QPointF(kMargin, plotTop + plotHeight), QPointF(kMargin + kWidth, plotTop + plotHeight));
+    p.drawLine(QPointF(kMargin, plotTop + plotHeight),
+               QPointF(kMargin + kWidth, plotTop + plotHeight));
     for (size_t i = 0; i < rows_.size(); ++i) {
         const BoardRow& r = rows_[i];
         const double x = kMargin + slot * static_cast<double>(i) + (slot - bar) / 2.0;
@@ -102,12 +108,13 @@ void SessionReport::PaintBars(QPainter& p, double top, double height) const {
                        r.flag.flagged ? kFlagged : QColor(40, 90, 170));
             p.setPen(Qt::black);
             p.drawText(QRectF(x - 10, plotTop + plotHeight - h - 11, bar + 20, 10), Qt::AlignCenter,
-                       ReportText::Fixed(*r.best, 1));
+                       QString::fromStdString(SessionBoard::Value(r.best, rebound_)));
         }
         p.setPen(r.flag.flagged ? kFlagged : Qt::black);
-        p.drawText(QRectF(kMargin + slot * static_cast<double>(i), plotTop + plotHeight + 2, slot, labels),
-                   Qt::AlignCenter,
-                   QString::number(r.subject) + (r.flag.flagged ? QStringLiteral(" \u25BC") : QString()));
+        p.drawText(
+            QRectF(kMargin + slot * static_cast<double>(i), plotTop + plotHeight + 2, slot, labels),
+            Qt::AlignCenter,
+            QString::number(r.subject) + (r.flag.flagged ? QStringLiteral(" \u25BC") : QString()));
     }
 }
 
@@ -118,9 +125,9 @@ void SessionReport::PaintTable(QPainter& p, double top, size_t first, size_t las
     for (size_t i = first; i < last; ++i) {
         std::array<QString, kCount>& row = cells.emplace_back();
         for (size_t c = 0; c < kCount; ++c) {
-            row[c] = c == SessionBoard::kReadiness
-                         ? Report(SessionBoard::Verdict(rows_[i]))
-                         : QString::fromStdString(SessionBoard::Cell(rows_[i], static_cast<int>(c)));
+            row[c] = c == SessionBoard::kReadiness ? Report(SessionBoard::Verdict(rows_[i]))
+                                                   : QString::fromStdString(SessionBoard::Cell(
+                                                         rows_[i], static_cast<int>(c), rebound_));
         }
     }
     const QFont font = ReportText::Font(8);
@@ -134,7 +141,8 @@ void SessionReport::PaintTable(QPainter& p, double top, size_t first, size_t las
     }
     // A name too long for the page gives way (it is elided, the numbers never).
     if (total > kWidth) {
-        widths[SessionBoard::kName] = std::max(40.0, widths[SessionBoard::kName] - (total - kWidth));
+        widths[SessionBoard::kName] =
+            std::max(40.0, widths[SessionBoard::kName] - (total - kWidth));
     }
     p.setFont(font);
     double x = kMargin;

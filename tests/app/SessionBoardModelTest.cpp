@@ -17,16 +17,18 @@ TEST(SessionBoardModel, ItsTextsSortAndFlag) {
     model.SetRows(SessionBoard::Of({{1, "A", false, {40.0, 39.0}, {40.0, 42.0}},
                                     {2, "B", false, {9.5, 45.0}, {44.0, 46.0}},
                                     {3, "C", false, {100.25}, {36.0, 38.0}},
-                                    {4, "D", true, {}, {}}}));
+                                    {4, "D", true, {}, {}}}),
+                  false);
     ASSERT_EQ(model.rowCount(), 4);
     auto text = [&](int row, int column) { return model.index(row, column).data().toString(); };
-    EXPECT_EQ(text(0, SessionBoardModel::kBest), QStringLiteral("40.00"));
-    EXPECT_EQ(text(0, SessionBoardModel::kChange), QStringLiteral("-1.00"));
+    // Heights in cm with one decimal, as every front end shows them.
+    EXPECT_EQ(text(0, SessionBoardModel::kBest), QStringLiteral("40.0"));
+    EXPECT_EQ(text(0, SessionBoardModel::kChange), QStringLiteral("-1.0"));
     EXPECT_EQ(text(0, SessionBoardModel::kReadiness), QString::fromUtf8("基準値より低い"));
     EXPECT_EQ(model.index(0, SessionBoardModel::kReadiness).data(Qt::ForegroundRole).value<QColor>(),
               QColor(192, 0, 0));
     EXPECT_FALSE(model.index(1, SessionBoardModel::kReadiness).data(Qt::ForegroundRole).isValid());
-    EXPECT_EQ(text(2, SessionBoardModel::kChange), QStringLiteral("+63.25"));
+    EXPECT_EQ(text(2, SessionBoardModel::kChange), QStringLiteral("+63.2"));
     EXPECT_EQ(text(3, SessionBoardModel::kRank), QStringLiteral("-"));
     EXPECT_EQ(text(3, SessionBoardModel::kReadiness), QString::fromUtf8("欠席"));
     // Sorted by best, highest first: 100.25 before 45 before 40 (as numbers,
@@ -40,6 +42,9 @@ TEST(SessionBoardModel, ItsTextsSortAndFlag) {
     EXPECT_EQ(order, (QStringList{"C", "B", "A", "D"}));
     sorted.sort(SessionBoardModel::kRank, Qt::AscendingOrder);
     EXPECT_EQ(sorted.index(3, SessionBoardModel::kName).data().toString(), QStringLiteral("D"));
+    // RJ indices with two.
+    model.SetRows(SessionBoard::Of({{1, "A", false, {2.126}, {}}}), true);
+    EXPECT_EQ(text(0, SessionBoardModel::kBest), QStringLiteral("2.13"));
 }
 
 }  // namespace

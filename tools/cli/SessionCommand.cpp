@@ -268,7 +268,7 @@ int Session(int argc, char** argv) {
         std::printf("%s\n", path.c_str());
         return opened.Status(kOk);
     }
-    PrintBoard(board);
+    PrintBoard(board, JumpTypes::Rebound(found->type));
     return opened.Status(kOk);
 }
 

@@ -54,16 +54,13 @@ void Prompt(const StationSession& station) {
 
 }  // namespace
 
-void PrintBoard(const std::vector<BoardRow>& board) {
-    auto value = [](const std::optional<double>& v) {
-        return v ? NumberText::Fixed(*v, 3) : std::string("-");
-    };
+void PrintBoard(const std::vector<BoardRow>& board, bool rebound) {
+    using B = SessionBoard;
     for (const BoardRow& r : board) {
-        const std::string change =
-            r.best && r.baseline ? NumberText::Fixed(r.flag.change, 3) : std::string("-");
-        std::printf("%u\t%s\t%d\t%s\t%s\t%s\t%s\t%s\n", r.subject, r.name.c_str(), r.jumps,
-                    value(r.best).c_str(), value(r.mean).c_str(),
-                    r.rank > 0 ? std::to_string(r.rank).c_str() : "-", change.c_str(),
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", B::Cell(r, B::kNumber, rebound).c_str(),
+                    r.name.c_str(), B::Cell(r, B::kJumps, rebound).c_str(),
+                    B::Cell(r, B::kBest, rebound).c_str(), B::Cell(r, B::kMean, rebound).c_str(),
+                    B::Cell(r, B::kRank, rebound).c_str(), B::Cell(r, B::kChange, rebound).c_str(),
                     r.flag.flagged ? "below" : "");
     }
 }
@@ -232,7 +229,7 @@ int SessionRun(TestingSession session, const SessionRunOptions& o) {
             endAsked = true;
             station.Day().End([&](const std::vector<BoardRow>& board) {
                 ended = true;
-                PrintBoard(board);
+                PrintBoard(board, JumpTypes::Rebound(session.type));
             });
             if (!ended && !station.Day().Saving()) return kFailed;
         }

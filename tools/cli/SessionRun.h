@@ -30,7 +30,8 @@ struct SessionRunOptions {
 int SessionRun(TestingSession session, const SessionRunOptions& options);
 
 // A board as `session show` prints it: subject, name, jumps, best, mean,
-// rank, change, "below" (tab-separated).
-void PrintBoard(const std::vector<BoardRow>& board);
+// rank, change, "below" (tab-separated; the values as every front end
+// shows them, RJ indices when `rebound`).
+void PrintBoard(const std::vector<BoardRow>& board, bool rebound);
 
 }  // namespace brumo::cli
