@@ -10,40 +10,26 @@
 #include "reports/AthleteReport.h"
 #include "reports/PdfReport.h"
 #include "session/ResultFileTexts.h"
+#include "session/ResultFolders.h"
 
 namespace brumo {
-namespace {
 
-QString Translated(const char* text) {
-    return QCoreApplication::translate("ReportCommands", text);
-}
+HistoryHandOuts::HistoryHandOuts(QWidget* parent) : file_(parent) {}
 
-}  // namespace
-
-HistoryHandOuts::HistoryHandOuts(QWidget* parent) : parent_(parent) {
-    choose = [this](const QString& caption, const QString& proposed, const QString& filters,
-                    QString& filter) {
-        return QFileDialog::getSaveFileName(parent_, caption, proposed, filters, &filter)
-            .toStdString();
-    };
-}
-
-QString HistoryHandOuts::Proposed(const AthleteRow& athlete, const char* extension) const {
+std::string HistoryHandOuts::Proposed(const AthleteRow& athlete) const {
     const std::string stem =
         ResultFileTexts::AthleteStem(athlete.subjectNumber, athlete.name.toStdString());
-    const std::string name = stem + extension;
-    if (!resultFolder) return QString::fromStdString(name);
-    return QString::fromStdString(ReportCommands::InAthletesFolder(resultFolder(), stem, name));
+    if (!resultFolder) return stem;
+    ResultFolders folders;
+    folders.Set(resultFolder(), resultFolder());
+    return folders.InAthletesFolder(stem, stem);
 }
 
 std::string HistoryHandOuts::Report(const AthleteRow& athlete, const std::vector<HistoryRow>& rows,
                                     QDate from, QDate to) {
     error_.clear();
-    QString filter = Translated("PDF (*.pdf)");
-    const QString proposed = Proposed(athlete, ".pdf");
-    std::string path = choose(Translated("レポートの書き出し"), proposed, filter, filter);
+    const std::string path = file_.Pdf(HandOutFile::ReportCaption(), Proposed(athlete));
     if (path.empty()) return {};
-    path = RegularFile::WithExtension(path, ".pdf");
     AthleteReport report(athlete, rows, from.isValid() ? from.toString(Qt::ISODate) : QString(),
                          to.isValid() ? to.toString(Qt::ISODate) : QString());
     std::string error;
@@ -60,14 +46,11 @@ std::string HistoryHandOuts::Export(const AthleteLibrary& library, const Athlete
                                     const std::vector<HistoryRow>& rows) {
     error_.clear();
     unread_.clear();
-    const QString csv = Translated("CSV (UTF-8) (*.csv)");
-    const QString xlsx = Translated("Excel ブック (*.xlsx)");
-    QString filter = xlsx;
-    const QString proposed = Proposed(athlete, ".xlsx");
-    std::string path = choose(Translated("表計算ファイルへの書き出し"), proposed,
-                              xlsx + QStringLiteral(";;") + csv, filter);
-    if (path.empty()) return {};
-    const SpreadsheetFile::Format format = ReportCommands::ChosenFormat(path, filter, csv);
+    std::optional<HandOutFile::Sheet> sheet =
+        file_.Spreadsheet(HandOutFile::SpreadsheetCaption(), Proposed(athlete));
+    if (!sheet) return {};
+    std::string& path = sheet->path;
+    const SpreadsheetFile::Format format = sheet->format;
     std::vector<ExportSeries> all;
     for (const HistoryRow& r : rows) {
         // The series as the library keeps it, as the comparison reads it:
@@ -86,8 +69,8 @@ std::string HistoryHandOuts::Export(const AthleteLibrary& library, const Athlete
     std::sort(all.begin(), all.end(),
               [](const ExportSeries& a, const ExportSeries& b) { return a.Start() < b.Start(); });
     if (all.empty()) {
-        error_ = Translated(
-            QT_TRANSLATE_NOOP("ReportCommands", "書き出せる計測結果ファイルがありません。"));
+        error_ = QCoreApplication::translate("ReportCommands",
+                                             "書き出せる計測結果ファイルがありません。");
         return {};
     }
     std::string error;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ReportCommands.h"
+#include "app/HandOutFile.h"
 #include "library/AthleteLibrary.h"
 
 class QWidget;
@@ -22,8 +22,12 @@ class HistoryHandOuts {
 public:
     explicit HistoryHandOuts(QWidget* parent);
 
+private:
+    HandOutFile file_;
+
+public:
     // The file dialog (tests stand in for it).
-    ReportCommands::ChooseTarget choose;
+    HandOutFile::Choose& choose = file_.choose;
     // How the station estimates power now: the spreadsheet's power columns
     // follow it as the main window's hand-outs do (none when not set).
     std::function<PowerFormula()> powerFormula;
@@ -42,10 +46,9 @@ public:
     const QStringList& Unread() const { return unread_; }
 
 private:
-    // The name a dialog proposes for `athlete`'s hand-out.
-    QString Proposed(const AthleteRow& athlete, const char* extension) const;
+    // The name a dialog proposes for `athlete`'s hand-out (no extension).
+    std::string Proposed(const AthleteRow& athlete) const;
 
-    QWidget* parent_;
     QString error_;
     QStringList unread_;
 };

@@ -16,34 +16,14 @@
 #include "reports/SeriesReport.h"
 
 namespace brumo {
-namespace {
-
-constexpr const char* kContext = "ReportCommands";
-
-QString Translated(const char* text) {
-    return QCoreApplication::translate(kContext, text);
-}
-
-}  // namespace
 
 ReportCommands::ReportCommands(const StationDocument& doc, const SeriesStatistics& statistics,
                                MessageHost& host, QWidget* parent)
-    : doc_(doc), statistics_(statistics), host_(host), parent_(parent) {
-    choose = [this](const QString& caption, const QString& proposed, const QString& filters,
-                    QString& filter) {
-        return QFileDialog::getSaveFileName(parent_, caption, proposed, filters, &filter)
-            .toStdString();
-    };
+    : file_(parent), doc_(doc), statistics_(statistics), host_(host), parent_(parent) {
     printDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, parent_);
         return dialog.exec() == QDialog::Accepted;
     };
-}
-
-SpreadsheetFile::Format ReportCommands::ChosenFormat(std::string& path, const QString& filter,
-                                                     const QString& csvFilter) {
-    return SpreadsheetFile::ForName(path, filter == csvFilter ? SpreadsheetFile::Format::kCsvUtf8
-                                                              : SpreadsheetFile::Format::kXlsx);
 }
 
 bool ReportCommands::Enabled() const {
@@ -56,22 +36,11 @@ QString ReportCommands::Source() const {
         .arg(doc_.Series().trialNumber);
 }
 
-std::string ReportCommands::InAthletesFolder(const std::string& resultFolder,
-                                             const std::string& stem, const std::string& name) {
-    const std::string athletes = resultFolder + "/" + stem;
-    const bool has = QFileInfo(QString::fromStdString(athletes)).isDir();
-    return (has ? athletes : resultFolder) + "/" + name;
-}
-
 std::string ReportCommands::ExportReport() {
     if (!Enabled()) return {};
-    QString filter = Translated(QT_TRANSLATE_NOOP("ReportCommands", "PDF (*.pdf)"));
-    const QString proposed = QString::fromStdString(proposedBase ? proposedBase() : std::string()) +
-                             QStringLiteral(".pdf");
-    std::string path = choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "レポートの書き出し")),
-                              proposed, filter, filter);
+    const std::string path =
+        file_.Pdf(HandOutFile::ReportCaption(), proposedBase ? proposedBase() : std::string());
     if (path.empty()) return {};
-    path = RegularFile::WithExtension(path, ".pdf");
     SeriesReport report(doc_.Series(), statistics_, doc_.Power(), Source());
     std::string error;
     if (!PdfReport::Write(
@@ -85,16 +54,11 @@ std::string ReportCommands::ExportReport() {
 
 std::string ReportCommands::Export() {
     if (!Enabled()) return {};
-    const QString csv = Translated(QT_TRANSLATE_NOOP("ReportCommands", "CSV (UTF-8) (*.csv)"));
-    const QString xlsx = Translated(QT_TRANSLATE_NOOP("ReportCommands", "Excel ブック (*.xlsx)"));
-    QString filter = xlsx;
-    const QString proposed = QString::fromStdString(proposedBase ? proposedBase() : std::string()) +
-                             QStringLiteral(".xlsx");
-    std::string path =
-        choose(Translated(QT_TRANSLATE_NOOP("ReportCommands", "表計算ファイルへの書き出し")),
-               proposed, xlsx + QStringLiteral(";;") + csv, filter);
-    if (path.empty()) return {};
-    const SpreadsheetFile::Format format = ChosenFormat(path, filter, csv);
+    std::optional<HandOutFile::Sheet> sheet = file_.Spreadsheet(
+        HandOutFile::SpreadsheetCaption(), proposedBase ? proposedBase() : std::string());
+    if (!sheet) return {};
+    std::string& path = sheet->path;
+    const SpreadsheetFile::Format format = sheet->format;
     std::vector<ExportSeries> all(1);
     all[0].series = doc_.Series();
     all[0].source = Source();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/HandOutFile.h"
 #include "core/MessageHost.h"
 #include "core/SeriesStatistics.h"
 #include "core/StationDocument.h"
@@ -21,33 +22,21 @@ namespace brumo {
 
 class ReportCommands {
 public:
-    // Asks for a file to write: caption, proposed path, the dialog's
-    // filters; the chosen filter is returned through `filter`. Empty when
-    // cancelled. Tests stand in for the dialog.
-    using ChooseTarget = std::function<std::string(const QString& caption, const QString& proposed,
-                                                   const QString& filters, QString& filter)>;
     // Shows Qt's print dialog for `printer`; false when cancelled.
     using PrintDialog = std::function<bool(QPrinter& printer)>;
 
     ReportCommands(const StationDocument& doc, const SeriesStatistics& statistics,
                    MessageHost& host, QWidget* parent);
 
-    ChooseTarget choose;
+private:
+    HandOutFile file_;
+
+public:
+    // The save dialog (tests stand in for it).
+    HandOutFile::Choose& choose = file_.choose;
     PrintDialog printDialog;
     // Where a hand-out of the current series is proposed, without extension.
     std::function<std::string()> proposedBase;
-
-    // The spreadsheet format of a chosen name: its extension (.csv, .xlsx)
-    // when it has one of those, else the dialog's filter (`csvFilter`:
-    // CSV). A name without an extension gets the format's.
-    static SpreadsheetFile::Format ChosenFormat(std::string& path, const QString& filter,
-                                                const QString& csvFilter);
-    // Where a hand-out's dialog opens: `name` in the athlete's folder of the
-    // result folder (`stem`, as ResultFileTexts names it) where the athlete
-    // has one, else in the result folder itself; never the program's
-    // working folder.
-    static std::string InAthletesFolder(const std::string& resultFolder, const std::string& stem,
-                                        const std::string& name);
 
     // A series with a jump to hand out.
     bool Enabled() const;

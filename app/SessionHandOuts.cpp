@@ -10,18 +10,11 @@
 
 namespace brumo {
 
-QString SessionHandOuts::Choose(const QString& title, const QString& filter,
-                                const QString& proposed) {
-    if (chooseFile) return chooseFile(title, filter, proposed);
-    return QFileDialog::getSaveFileName(parent_, title, proposed, filter);
-}
-
 QString SessionHandOuts::Report(const TestingSession& session, const std::vector<BoardRow>& board,
                                 const QString& folder, std::string& error) {
-    QString path = Choose(tr("セッションのレポート"), tr("PDF (*.pdf)"),
-                          folder + QStringLiteral("/") + session.day + QStringLiteral(".pdf"));
+    const QString path = QString::fromStdString(file_.Pdf(
+        tr("セッションのレポート"), (folder + QStringLiteral("/") + session.day).toStdString()));
     if (path.isEmpty()) return {};
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     const SessionReport report(session, board);
     if (!PdfReport::Write(
             path.toStdString(), report.PageCount(),
@@ -34,10 +27,9 @@ QString SessionHandOuts::Report(const TestingSession& session, const std::vector
 
 QString SessionHandOuts::Export(AthleteLibrary& library, const TestingSession& session,
                                 PowerFormula formula, const QString& folder, std::string& error) {
-    const QString path =
-        Choose(tr("セッションを書き出す"), tr("Excel ブック (*.xlsx);;CSV (*.csv)"),
-               folder + QStringLiteral("/") + session.day + QStringLiteral(".xlsx"));
-    if (path.isEmpty()) return {};
+    std::optional<HandOutFile::Sheet> sheet = file_.Spreadsheet(
+        tr("セッションを書き出す"), (folder + QStringLiteral("/") + session.day).toStdString());
+    if (!sheet) return {};
     QString failure;
     std::vector<ExportSeries> all;
     for (TestingSessions::ReadSeries& r : TestingSessions(library).Read(session.id, failure)) {
@@ -47,11 +39,11 @@ QString SessionHandOuts::Export(AthleteLibrary& library, const TestingSession& s
         error = failure.toStdString();
         return {};
     }
-    std::string out = path.toStdString();
-    const SpreadsheetFile::Format as =
-        SpreadsheetFile::ForName(out, SpreadsheetFile::Format::kXlsx);
-    if (!SpreadsheetFile::Write(out, as, all, formula, QLocale::system(), error)) return {};
-    return QString::fromStdString(out);
+    if (!SpreadsheetFile::Write(sheet->path, sheet->format, all, formula, QLocale::system(),
+                                error)) {
+        return {};
+    }
+    return QString::fromStdString(sheet->path);
 }
 
 }  // namespace brumo

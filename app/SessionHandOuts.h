@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HandOutFile.h"
 #include "core/PowerFormula.h"
 #include "core/SessionBoard.h"
 #include "library/TestingSessions.h"
@@ -23,11 +24,14 @@ class SessionHandOuts {
     Q_DECLARE_TR_FUNCTIONS(SessionHandOuts)
 
 public:
-    explicit SessionHandOuts(QWidget* parent) : parent_(parent) {}
+    explicit SessionHandOuts(QWidget* parent) : file_(parent) {}
 
-    // Asks for the file (title, filter, proposed path); tests answer.
-    std::function<QString(const QString& title, const QString& filter, const QString& proposed)>
-        chooseFile;
+private:
+    HandOutFile file_;
+
+public:
+    // The file dialog (tests stand in for it).
+    HandOutFile::Choose& choose = file_.choose;
 
     // The report of `session` with its board, proposed in `folder`: the
     // path written, or empty (cancelled, or `error` says why).
@@ -36,11 +40,6 @@ public:
     // The session's series from `library` as a spreadsheet.
     QString Export(AthleteLibrary& library, const TestingSession& session, PowerFormula formula,
                    const QString& folder, std::string& error);
-
-private:
-    QString Choose(const QString& title, const QString& filter, const QString& proposed);
-
-    QWidget* parent_;
 };
 
 }  // namespace brumo

@@ -51,7 +51,12 @@ std::string ResultFolders::ProposedSavePath(const ResultSet& series) const {
 std::string ResultFolders::ProposedBase(const ResultSet& series) const {
     std::string name = ResultFileTexts::ProposedFileName(series);
     if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-    const std::string athletes = Folder() + "/" + ResultFileTexts::AthleteFolderName(series);
+    return InAthletesFolder(ResultFileTexts::AthleteFolderName(series), name);
+}
+
+std::string ResultFolders::InAthletesFolder(const std::string& stem,
+                                            const std::string& name) const {
+    const std::string athletes = Folder() + "/" + stem;
     return (IsFolder(athletes) ? athletes : Folder()) + "/" + name;
 }
 

@@ -24,6 +24,10 @@ public:
     // A hand-out's name without its extension: the result file's proposed
     // name, in the athlete's folder when there is one.
     std::string ProposedBase(const ResultSet& series) const;
+    // `name` in the athlete's folder (`stem`, as ResultFileTexts names it)
+    // where the athlete has one, else in Folder(): where a hand-out's
+    // dialog opens, never the program's working folder.
+    std::string InAthletesFolder(const std::string& stem, const std::string& name) const;
     // A file was chosen for `series`: its folder is kept, or for a file in
     // the athlete's own folder the folder above, so that the next athlete's
     // folder goes beside it. The folder kept, for the profile.

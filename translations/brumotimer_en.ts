@@ -2264,16 +2264,8 @@ Run brumotimer-cli library import %2 later to record it in the library.</transla
         <translation>Session report</translation>
     </message>
     <message>
-        <source>PDF (*.pdf)</source>
-        <translation>PDF (*.pdf)</translation>
-    </message>
-    <message>
         <source>セッションを書き出す</source>
         <translation>Export the session</translation>
-    </message>
-    <message>
-        <source>Excel ブック (*.xlsx);;CSV (*.csv)</source>
-        <translation>Excel workbook (*.xlsx);;CSV (*.csv)</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 
 #include "app/ReportCommands.h"
 #include "files/CBrumoResultIo.h"
+#include "session/ResultFolders.h"
 #include "tests/support/EditableDocument.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/RunProgram.h"
@@ -167,8 +168,10 @@ TEST(HandOutFolder, TheAthletesFolderWhereItIsElseTheResultFolder) {
         const char* stem;
         std::string expected;
     } cases[] = {{"No7-山田", results + "/No7-山田/x.pdf"}, {"No8-佐藤", results + "/x.pdf"}};
+    ResultFolders folders;
+    folders.Set(results, results);
     for (const auto& c : cases) {
-        EXPECT_EQ(ReportCommands::InAthletesFolder(results, c.stem, "x.pdf"), c.expected) << c.stem;
+        EXPECT_EQ(folders.InAthletesFolder(c.stem, "x.pdf"), c.expected) << c.stem;
     }
 }
 

@@ -1042,9 +1042,12 @@ TEST_F(StationWindow, ATestingDaysKeys) {
     ASSERT_TRUE(WaitJumps(2));
 
     // The day handed on from its menu: the report and the spreadsheet.
-    day.HandOuts().chooseFile = [&](const QString&, const QString&, const QString& proposed) {
-        return QString::fromStdString(results) +
-               (proposed.endsWith(QStringLiteral(".pdf")) ? "/day.pdf" : "/day.csv");
+    // The CSV filter chosen for the spreadsheet: the format follows it.
+    day.HandOuts().choose = [&](const QString&, const QString& proposed, const QString& filters,
+                                QString& filter) {
+        const bool pdf = proposed.endsWith(QStringLiteral(".pdf"));
+        if (!pdf) filter = filters.section(QStringLiteral(";;"), 1, 1);
+        return results + (pdf ? "/day.pdf" : "/day");
     };
     day.Action("sessionReport")->trigger();
     day.Action("sessionExport")->trigger();
