@@ -20,8 +20,7 @@ bool LibraryTestingDay::Entries(std::vector<BoardEntry>& entries, std::string& e
     return false;
 }
 
-bool LibraryTestingDay::Athlete(uint32_t subject, KnownAthlete& known) {
-    AthleteRow row;
+bool LibraryTestingDay::Known(uint32_t subject, AthleteRow& row, KnownAthlete& known) {
     uint32_t next = 1;
     if (!library_.Athlete(subject, row, next)) return false;
     known.name = row.name.toStdString();
@@ -30,14 +29,15 @@ bool LibraryTestingDay::Athlete(uint32_t subject, KnownAthlete& known) {
     return true;
 }
 
+bool LibraryTestingDay::Athlete(uint32_t subject, KnownAthlete& known) {
+    AthleteRow row;
+    return Known(subject, row, known);
+}
+
 bool LibraryTestingDay::WalkIn(uint32_t subject, KnownAthlete& known, BoardEntry& entry,
                                std::string& error) {
     AthleteRow row;
-    uint32_t next = 1;
-    if (!library_.Athlete(subject, row, next)) return false;
-    known.name = row.name.toStdString();
-    known.weightKg = static_cast<float>(row.weightKg);
-    known.nextTrial = next;
+    if (!Known(subject, row, known)) return false;
     QString why;
     if (SessionDay::Entry(library_, session_, row, entry, why)) return true;
     error = why.toStdString();

@@ -26,6 +26,9 @@ public:
     bool SetAbsent(uint32_t subject, bool absent, std::string& error) override;
 
 private:
+    // The athlete the library knows as `subject`: its row and what the day takes of it.
+    bool Known(uint32_t subject, AthleteRow& row, KnownAthlete& known);
+
     AthleteLibrary& library_;
     TestingSession session_;
 };
