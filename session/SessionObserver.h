@@ -53,6 +53,8 @@ public:
     // News of the station's own for a status line (a device that came
     // back, a timed test's end with its power).
     virtual void SessionNews(const std::string& text) { (void)text; }
+    // The session is going (an observer that outlives it forgets it).
+    virtual void SessionGone() {}
 };
 
 }  // namespace brumo

@@ -20,7 +20,10 @@ StationSession::StationSession(StationFrontEnd& frontEnd, ReplySink& sink,
     controller_.SetFiling(&filer_);
 }
 
-StationSession::~StationSession() = default;
+StationSession::~StationSession() {
+    // An index: an observer may stop observing as it hears this.
+    for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->SessionGone();
+}
 
 bool StationSession::LoadSettings() {
     const bool loaded = doc_.LoadSettings();

@@ -30,6 +30,7 @@ public:
     // went away (the run ends: no watch waits for it).
     void SessionChanged(SessionChanges what) override;
     void SessionNews(const std::string& text) override;
+    void SessionGone() override { session_ = nullptr; }
 
     // One line of stdin without its end; false at the end of input.
     static bool ReadLine(std::string& line);
