@@ -107,10 +107,9 @@ public:
     // Empties the shown series and begins a new one for the current subject.
     // False when unsaved jumps could not be filed: the series stays.
     bool ResetSeries(bool clearPlots);
-    // Widens (or with `reset` snaps) the automatic ranges to the statistics
-    // and raises graphJumpCount to the stored jumps; true when anything changed.
-    bool UpdateAutoRanges(bool reset) { return life_.UpdateAutoRanges(reset); }
-    // The same on any document and statistics.
+    // Widens (or with `reset` snaps) a document's automatic ranges to
+    // `statistics` and raises graphJumpCount to the stored jumps; true when
+    // anything changed.
     static bool AutoRanges(StationDocument& doc, const SeriesStatistics& statistics, bool reset) {
         return SeriesLife::AutoRanges(doc, statistics, reset);
     }

@@ -34,7 +34,6 @@ public:
     constexpr bool Has(SessionChange one) const {
         return (bits_ & static_cast<uint32_t>(one)) != 0;
     }
-    constexpr bool Any() const { return bits_ != 0; }
     // Whether any change of `other` is among these.
     constexpr bool Shares(SessionChanges other) const { return (bits_ & other.bits_) != 0; }
 

@@ -103,7 +103,6 @@ public:
     private:
         StationSession& session_;
     };
-    bool BoxesOpen() const { return boxes_ > 0; }
 
     // The host's clock: every kTickMs while WantsTicks(). Ends a timed test
     // a second after its time when nothing ended it, and looks for a device
@@ -210,7 +209,6 @@ public:
     // written or failed. False while a write is under way.
     bool WriteAway(ResultSet series, std::string folder, std::string name, bool replace,
                    std::function<void(const WrittenFile&)> done);
-    bool Writing() const { return filer_.Writing(); }
 
 private:
     // What the change notice compares.
@@ -220,7 +218,6 @@ private:
         uint32_t subject = 0, trial = 0;
         StartTime start;
         bool linkOpen = false, linkLost = false;
-        bool operator==(const Seen&) const = default;
     };
     Seen Look() const;
     void Notify(SessionChanges what);
